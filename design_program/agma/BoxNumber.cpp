@@ -30,15 +30,13 @@ bool isGroupedRun(std::string_view text, std::size_t start, std::size_t end) {
 }
 
 // The text with the commas of grouped integers taken out, in one pass; other
-// commas stay where they are and are counted in `otherCommas`.
-std::string withoutGroupingCommas(std::string_view text, int& otherCommas) {
+// commas stay where they are.
+std::string withoutGroupingCommas(std::string_view text) {
     std::string joined;
     joined.reserve(text.size());
-    otherCommas = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         if (!isDigit(text[i])) {
-            otherCommas += text[i] == ',' ? 1 : 0;
             joined.push_back(text[i++]);
             continue;
         }
@@ -50,10 +48,8 @@ std::string withoutGroupingCommas(std::string_view text, int& otherCommas) {
         for (std::size_t k = start; k < i; ++k) {
             if (text[k] != ',')
                 joined.push_back(text[k]);
-            else if (!grouped) {
-                ++otherCommas;
+            else if (!grouped)
                 joined.push_back(',');
-            }
         }
     }
     return joined;
@@ -64,8 +60,11 @@ std::string withoutGroupingCommas(std::string_view text, int& otherCommas) {
 double boxNumber(std::string_view text) {
     if (text.find(',') == std::string_view::npos)
         return runtime::leadingNumber(text);
-    int otherCommas = 0;
-    return runtime::leadingNumber(withoutGroupingCommas(text, otherCommas));
+    // The leading number skips blanks wherever they stand: skip them first,
+    // so that the grouping rule sees the digits the number is read from.
+    std::string kept(text);
+    std::erase_if(kept, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+    return runtime::leadingNumber(withoutGroupingCommas(kept));
 }
 
 double boxNumberOrZero(std::string_view text) {
@@ -82,15 +81,7 @@ std::optional<double> wholeBoxNumber(std::string_view text) {
         --end;
     if (end > 0 && text[end - 1] == '*')
         --end;
-    // The whole-text reading would take any comma among digits: only true
-    // grouping goes, any other comma makes it no number.
-    int otherCommas = 0;
-    const std::string joined = withoutGroupingCommas(text.substr(0, end), otherCommas);
-    if (otherCommas > 0)
-        return std::nullopt;
-    if (!runtime::isNumeric(joined))
-        return std::nullopt;
-    return runtime::toNumber(joined);
+    return runtime::typedNumber(text.substr(0, end));
 }
 
 std::optional<double> setInputsNumber(std::string_view text) {

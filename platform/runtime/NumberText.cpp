@@ -231,6 +231,21 @@ std::string generalText(DecimalDigits number, int significantDigits) {
     return text.append(digits, 0, point).append(".").append(digits, point);
 }
 
+// The digits and commas of a typed integer part: plain digits, or digits
+// grouped by thousands (1 to 3 digits not led by 0, then groups of exactly 3).
+bool isTypedIntegerPart(std::string_view text) {
+    const std::size_t first = text.find(',');
+    if (first == std::string_view::npos)
+        return true;
+    if (first == 0 || first > 3 || text[0] == '0')
+        return false;
+    for (std::size_t comma = first; comma < text.size(); comma += 4)
+        if (text[comma] != ',' || comma + 3 >= text.size() || !isDigit(text[comma + 1]) ||
+            !isDigit(text[comma + 2]) || !isDigit(text[comma + 3]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 double leadingNumber(std::string_view text) {
@@ -253,6 +268,31 @@ double toNumber(std::string_view text) {
         raise(TypeMismatch);
     if (number.overflow)
         raise(Overflow);
+    return number.value;
+}
+
+std::optional<double> typedNumber(std::string_view text) {
+    std::size_t begin = skipBlanks(text, 0);
+    std::size_t end = text.size();
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    const std::string_view typed = text.substr(begin, end - begin);
+    std::size_t i = 0;
+    if (i < typed.size() && (typed[i] == '+' || typed[i] == '-'))
+        ++i;
+    const std::size_t integerStart = i;
+    while (i < typed.size() && (isDigit(typed[i]) || typed[i] == ','))
+        ++i;
+    if (!isTypedIntegerPart(typed.substr(integerStart, i - integerStart)))
+        return std::nullopt;
+    // Past the integer part only the point, decimals and exponent may stand;
+    // the whole-text scanner checks those and the range.
+    std::string plain(typed.substr(0, i));
+    std::erase(plain, ',');
+    plain.append(typed.substr(i));
+    const ScannedNumber number = scanDecimalNumber(plain, 0, false);
+    if (!number.found || number.overflow || number.end != plain.size())
+        return std::nullopt;
     return number.value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,17 @@ bool isNumeric(std::string_view text);
 // Both readers take the text numberText gives the largest double,
 // "1.79769313486232E+308", and anything up to it, as the largest double.
 double toNumber(std::string_view text);
+
+// The number a user typed in a box, read whole. Blanks around the text are
+// ignored; what remains must be an optional sign, digits with at most one
+// point, and an optional exponent (e, E, d or D, an optional sign, digits).
+// A comma is taken only as thousands grouping: a first group of one to three
+// digits that does not start with 0, then groups of exactly three digits,
+// all before any point ("1,234.5", "12,345,678"). nullopt for anything else,
+// so that a decimal comma or a slip of the keyboard is never read by its
+// leading digits: "", "14,5", "0,004", "1234,567", "20x", "12 teeth",
+// "1.2.3", "1 2", "&H10", and a number beyond the double range.
+std::optional<double> typedNumber(std::string_view text);
 
 // The general form of a number in a text: the shortest text with up to 15
 // significant digits (7 for single precision), no trailing zeros, no trailing

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace runtime;
@@ -143,6 +144,39 @@ TEST(ToNumber, ReadsTheGroupingCommasThatFormatsWrite) {
         EXPECT_EQ(toNumber(c.text), c.value) << '"' << c.text << '"';
     for (const char* text : {",5", "1.5,0", "1e1,0", "1,500.000x", ",", "1 000", "1,500 .0"})
         EXPECT_EQ(errorNumberOf([&] { toNumber(text); }), TypeMismatch) << '"' << text << '"';
+}
+
+TEST(TypedNumber, ReadsTheWholeTextWithCommasOnlyAsThousandsGrouping) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"14.5", 14.5},         {" 1.5 ", 1.5},          {"\t-2\r\n", -2},       {"+.5", 0.5},
+        {"5.", 5},              {"-1.5e-3", -0.0015},    {"2.5D1", 25},           {"1,234", 1234},
+        {"-1,234.5", -1234.5},  {"12,345,678", 12345678}, {"999,999", 999999},    {"1,234e1", 12340},
+        {"14,5", {}},           {"0,004", {}},           {"1,5", {}},             {"0,350", {}},
+        {"012,345", {}},        {"1234,567", {}},        {"1,234,56", {}},        {"1,2345", {}},
+        {"1,234,", {}},         {",5", {}},              {"-,5", {}},             {"1.5,0", {}},
+        {"1.234,5", {}},        {"1,234.5,6", {}},       {"1 ,234", {}},          {"20x", {}},
+        {"12 teeth", {}},       {"1.2.3", {}},           {"1 2", {}},             {"", {}},
+        {" ", {}},              {"-", {}},               {".", {}},               {"1e", {}},
+        {"&H10", {}},           {"1.0*", {}},            {"1e999", {}},           {"0", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TypedNumber, GroupsOfEveryLengthAreGroupingOnlyAtThreeAfterAFirstOfOneToThree) {
+    for (int firstLength = 1; firstLength <= 6; ++firstLength)
+        for (const char lead : {'0', '7'})
+            for (int laterLength = 1; laterLength <= 5; ++laterLength) {
+                const std::string first = lead + std::string(static_cast<std::size_t>(firstLength - 1), '1');
+                const std::string text = first + "," + std::string(static_cast<std::size_t>(laterLength), '2');
+                const bool grouped = firstLength <= 3 && lead != '0' && laterLength == 3;
+                EXPECT_EQ(typedNumber(text).has_value(), grouped) << text;
+                if (grouped)
+                    EXPECT_EQ(*typedNumber(text), std::stod(first + std::string(3, '2'))) << text;
+            }
 }
 
 TEST(NumberText, GeneralFormOfDoubles) {
