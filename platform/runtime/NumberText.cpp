@@ -296,6 +296,11 @@ std::optional<double> typedNumber(std::string_view text) {
     return number.value;
 }
 
+std::string notANumberMessage(std::string_view caption, std::string_view text) {
+    std::string message(caption);
+    return message.append(": \"").append(text).append("\" is not a number.");
+}
+
 std::string numberText(double value) { return generalText(DecimalDigits::of(value), 15); }
 
 std::string singleText(float value) { return generalText(DecimalDigits::of(value), 7); }

@@ -44,6 +44,11 @@ double toNumber(std::string_view text);
 // "1.2.3", "1 2", "&H10", and a number beyond the double range.
 std::optional<double> typedNumber(std::string_view text);
 
+// The one message for a box whose text is no typed number, naming the box as
+// its caption does: notANumberMessage("The pressure angle", "14,5") is
+// The pressure angle: "14,5" is not a number.
+std::string notANumberMessage(std::string_view caption, std::string_view text);
+
 // The general form of a number in a text: the shortest text with up to 15
 // significant digits (7 for single precision), no trailing zeros, no trailing
 // point, "-" only for a negative value (never "-0"), a zero before the point
