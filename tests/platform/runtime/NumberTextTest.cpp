@@ -174,8 +174,9 @@ TEST(TypedNumber, GroupsOfEveryLengthAreGroupingOnlyAtThreeAfterAFirstOfOneToThr
                 const std::string text = first + "," + std::string(static_cast<std::size_t>(laterLength), '2');
                 const bool grouped = firstLength <= 3 && lead != '0' && laterLength == 3;
                 EXPECT_EQ(typedNumber(text).has_value(), grouped) << text;
-                if (grouped)
+                if (grouped) {
                     EXPECT_EQ(*typedNumber(text), std::stod(first + std::string(3, '2'))) << text;
+                }
             }
 }
 
