@@ -200,6 +200,10 @@ bool AtomicFile::open(const std::string& target)
     const fs::path given(target);
     if (target.empty() || given.filename().empty())
         return fail(ENOENT);
+    // A link another user planted in a shared folder is refused whatever the
+    // system is set to: nothing is made, replaced or cleaned where it leads.
+    if (!unfollowedLink(target).empty())
+        return fail(EACCES);
     // The link is kept and the file it names replaced, or made when the
     // link names none yet.
     std::string resolved = writtenPath(target);
@@ -283,6 +287,11 @@ void AtomicFile::discard()
 
 AppendedFile::AppendedFile(const std::string& path) : std::ostream(nullptr)
 {
+    if (!unfollowedLink(path).empty()) {
+        setstate(std::ios::badbit);
+        errno = EACCES;
+        return;
+    }
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         setstate(std::ios::badbit); // errno stays the open's for the caller

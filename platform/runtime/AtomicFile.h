@@ -49,7 +49,9 @@ private:
 // Nothing is committed without commit(): destroyed before it (an exception
 // unwinding included), the temporary is removed and the target left as it
 // was. A symbolic link is followed and kept: the file at the end of its chain
-// of links is replaced, or made when the link names no file yet.
+// of links is replaced, or made when the link names no file yet. A link that
+// another user put in a shared folder is not followed (unfollowedLink): such
+// a target is refused with EACCES, and nothing is written.
 //
 // While it is written the temporary is locked; one of the same target that
 // nobody holds was left by a save that was killed, and the next save of that
@@ -65,7 +67,8 @@ public:
 
     // Starts the temporary of `target`. False with error() set when the
     // target is a folder or another non-regular file (EISDIR, EINVAL), may
-    // not be written (EACCES) or no file can be made beside it.
+    // not be written or leads through a link that is not followed (EACCES),
+    // or no file can be made beside it.
     bool open(const std::string& target);
     bool isOpen() const { return buffer_.descriptor() >= 0; }
     // The file that commit() replaces (a symbolic link resolved).
@@ -89,7 +92,8 @@ private:
     int openError_ = 0;
 };
 
-// An output stream appending to a file, keeping its first write error.
+// An output stream appending to a file, keeping its first write error. A
+// link that is not followed (unfollowedLink) leaves it unopened, errno EACCES.
 class AppendedFile : public std::ostream {
 public:
     explicit AppendedFile(const std::string& path);

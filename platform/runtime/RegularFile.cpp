@@ -2,9 +2,11 @@
 
 #include "RuntimeError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,25 +38,146 @@ std::string specialFileKind(const std::string& path)
     return "a special file";
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows before it gives up.
+constexpr int MostLinks = 40;
+
+// Whether a link (its lstat) in the folder `folder` is followed: always,
+// unless the folder is sticky and others may write it, where only a link of
+// this user or of the folder's owner is. The system's own guard for such
+// folders, kept whatever the system is set to.
+bool linkFollowed(const struct stat& link, const std::string& folder)
+{
+    struct stat status {};
+    // A folder that cannot be looked at fails the open itself.
+    if (::stat(folder.c_str(), &status) != 0)
+        return true;
+    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
+}
+
+std::string folderPart(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Why a link is not followed, for a message, without an ending.
+std::string unfollowedReason(const std::string& link)
+{
+    return "The link " + link + " was put in the shared folder " + folderPart(link) +
+           " by another user, and such a link is not followed";
+}
+
+} // namespace
+
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected)
 {
-    if (systemError == EROFS)
+    if (systemError == EACCES) {
+        if (const std::string link = unfollowedLink(path); !link.empty())
+            return unfollowedReason(link) + ".";
+        if (const std::string linked = linkedFileShown(path); !linked.empty()) {
+            if (std::string folder = folderWriteProblem(path); !folder.empty())
+                return folder;
+            return "The file it links to, " + linked + ", may not be written.";
+        }
+    }
+    if (systemError == EROFS) {
+        if (const std::string linked = linkedFileShown(path); !linked.empty())
+            return "The file it links to, " + linked + ", is on a read-only file system: nothing can be written there.";
         return "The file system is read-only: nothing can be written there.";
+    }
     if (systemError == ELOOP)
         return "The name is a link whose chain of links leads round in a circle.";
+    if (systemError == ENOENT) {
+        if (const std::string linked = linkedFileShown(path); !linked.empty()) {
+            struct stat status {};
+            if (::stat(folderPart(linked).c_str(), &status) != 0)
+                return "The file it links to, " + linked + ", is in a folder that does not exist.";
+            return "The file it links to, " + linked + ", does not exist.";
+        }
+    }
     if (const std::string kind = specialFileKind(path); !kind.empty())
         return "The name is " + kind + ", not " + std::string(expected) + ".";
     return {};
 }
 
+std::string unfollowedLink(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    std::string start = path;
+    if (path.front() != '/') {
+        std::error_code error;
+        const fs::path here = fs::current_path(error);
+        if (error)
+            return {};
+        start = (here / path).string();
+    }
+    // The names still to walk, the next one last; the folder walked so far,
+    // every link in it resolved, so that ".." leads where the system takes it.
+    std::vector<std::string> pending;
+    const auto pushNames = [&pending](const std::string& text) {
+        std::vector<std::string> names;
+        std::size_t begin = 0;
+        while (begin <= text.size()) {
+            const std::size_t end = std::min(text.find('/', begin), text.size());
+            if (end > begin)
+                names.push_back(text.substr(begin, end - begin));
+            begin = end + 1;
+        }
+        pending.insert(pending.end(), names.rbegin(), names.rend());
+    };
+    pushNames(start);
+    std::string walked = "/";
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            walked = folderPart(walked);
+            continue;
+        }
+        const std::string next = walked == "/" ? "/" + name : walked + "/" + name;
+        struct stat status {};
+        // Where nothing is, no link can follow.
+        if (::lstat(next.c_str(), &status) != 0)
+            return {};
+        if (!S_ISLNK(status.st_mode)) {
+            walked = next;
+            continue;
+        }
+        if (!linkFollowed(status, walked))
+            return next;
+        if (++links > MostLinks)
+            return {};
+        char named[PATH_MAX];
+        const ssize_t length = ::readlink(next.c_str(), named, sizeof named);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof named)
+            return {};
+        const std::string target(named, static_cast<std::size_t>(length));
+        if (target.starts_with('/'))
+            walked.assign(1, '/'); // assigned by count: g++ 12 warns falsely (-Wrestrict) on = "/"
+        pushNames(target);
+    }
+    return {};
+}
+
 std::string writtenPath(const std::string& path)
 {
-    namespace fs = std::filesystem;
     fs::path current(path);
-    // As many links as the system itself follows before it gives up.
-    for (int links = 0; links <= 40; ++links) {
+    for (int links = 0; links <= MostLinks; ++links) {
         struct stat status {};
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current.string();
+        if (!linkFollowed(status, current.has_parent_path() ? current.parent_path().string() : std::string(".")))
             return current.string();
         char named[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), named, sizeof named);
@@ -73,11 +196,34 @@ std::string writtenPath(const std::string& path)
     return {};
 }
 
+std::string linkedFileShown(const std::string& path)
+{
+    struct stat status {};
+    if (path.empty() || ::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return {};
+    const std::string written = writtenPath(path);
+    if (written.empty())
+        return {};
+    std::error_code error;
+    const fs::path file = fs::absolute(written, error);
+    if (error)
+        return {};
+    // The folder as it is, links resolved as far as it exists; the file's own name as the link gives it.
+    fs::path folder = fs::weakly_canonical(file.parent_path(), error);
+    if (error)
+        folder = file.parent_path().lexically_normal();
+    return (folder / file.filename()).string();
+}
+
 std::string folderWriteProblem(const std::string& path, int* systemError, std::string_view consequence)
 {
-    namespace fs = std::filesystem;
     if (systemError != nullptr)
         *systemError = 0;
+    if (const std::string link = unfollowedLink(path); !link.empty()) {
+        if (systemError != nullptr)
+            *systemError = EACCES;
+        return unfollowedReason(link) + ": " + std::string(consequence) + ".";
+    }
     // The open reports a chain of links that does not end.
     const std::string written = writtenPath(path);
     if (written.empty())
@@ -94,8 +240,12 @@ std::string folderWriteProblem(const std::string& path, int* systemError, std::s
     const int error = errno == EROFS ? EROFS : EACCES;
     if (systemError != nullptr)
         *systemError = error;
-    if (error == EROFS)
+    if (error == EROFS) {
+        if (const std::string linked = linkedFileShown(path); !linked.empty())
+            return "The file it links to, " + linked + ", is on a read-only file system: " + std::string(consequence) +
+                   ".";
         return "The file system is read-only: " + std::string(consequence) + ".";
+    }
     std::error_code ignored;
     fs::path shown = folder.is_absolute() ? folder : fs::absolute(folder, ignored);
     shown = shown.lexically_normal();

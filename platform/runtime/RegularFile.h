@@ -19,21 +19,39 @@ std::string specialFileKind(const std::string& path);
 // Why a file cannot be used, for a message, where the error number alone
 // does not say it: that the file system is read-only (EROFS), that the name
 // is a link whose links never end (ELOOP), or that it is a folder, pipe,
-// socket or device, not `expected`; empty otherwise.
+// socket or device, not `expected`; for a write refused because of a link
+// that is not followed (EACCES), which link and why; empty otherwise. Through
+// a link, a read-only file system (EROFS), a missing folder (ENOENT) and a
+// file that may not be written (EACCES) name the file the link leads to.
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected = "a plain file");
+
+// The first symbolic link on the way to `path` (a folder on the way, and the
+// links a link leads through, included) that a writer does not follow: one
+// in a sticky folder that others may write, such as the system's temporary
+// folder, owned by neither this user nor the folder's owner. Another user can
+// plant such a link to turn a save onto a file of this user's; the system
+// refuses to follow one only when it is set to. Empty when there is none.
+std::string unfollowedLink(const std::string& path);
 
 // The file that a write of `path` replaces or makes: `path` itself, or for a
 // symbolic link the file at the end of its chain of links, which need not
-// exist yet (a relative link names a file from the link's own folder).
+// exist yet (a relative link names a file from the link's own folder). A link
+// that is not followed (unfollowedLink) ends the chain: it is given itself.
 // Empty, with errno set (ELOOP), when the chain does not end.
 std::string writtenPath(const std::string& path);
 
+// The file a link leads to as the user should read it: absolute, with the
+// links of the folders that exist resolved; empty when `path` is no link or
+// its chain of links does not end.
+std::string linkedFileShown(const std::string& path);
+
 // Why no file can be made where a write of `path` puts it (beside the file
-// a link names, for a link), for a message: that this user may not write
-// that folder (naming it), or that its file system is read-only; empty when
-// the folder can be written or is missing (the open reports that). The
-// reason ends with `consequence`. `systemError`, when given, receives the
-// errno (EACCES or EROFS; 0 when there is no problem).
+// a link names, for a link), for a message: that a link on the way is not
+// followed (naming it), that this user may not write that folder (naming
+// it), or that its file system is read-only (naming the file a link leads
+// to); empty when the folder can be written or is missing (the open reports
+// that). The reason ends with `consequence`. `systemError`, when given,
+// receives the errno (EACCES or EROFS; 0 when there is no problem).
 std::string folderWriteProblem(const std::string& path, int* systemError = nullptr,
                                std::string_view consequence = "nothing can be saved there");
 

@@ -317,6 +317,76 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), ".gear.cnd."), otherLeft);
 }
 
+// A link that another user put in a sticky folder that others may write is
+// not followed by any writer, whatever the system is set to: a replacing
+// write and an appending one are refused with EACCES, and the file the link
+// names is neither made, changed nor given a temporary beside it. The same
+// link of the user, or of the folder's owner, is followed as any link. Run as
+// a user without privileges; only the super-user makes another user's link.
+TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
+{
+    using fs::perms;
+    fs::permissions(folder.path(), perms::all);
+    fs::create_directory(folder.file("shared"));
+    fs::create_directory(folder.file("home"));
+    fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
+    fs::permissions(folder.file("home"), perms::all);
+    const fs::path mine = folder.file("home/mine.cnd");
+    writeFile(mine, "mine");
+    fs::permissions(mine, perms::all);
+    constexpr uid_t Nobody = 65534;
+    constexpr uid_t AnotherUser = 4242;
+    const std::pair<const char*, uid_t> links[] = {
+        {"planted.cnd", AnotherUser}, {"dangling.cnd", AnotherUser}, {"users.cnd", Nobody}, {"owners.cnd", 0}};
+    for (const auto& [name, owner] : links) {
+        const fs::path link = folder.file("shared") / name;
+        fs::create_symlink(std::string(name) == "dangling.cnd" ? folder.file("home/fresh.cnd") : mine, link);
+        if (::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) != 0)
+            GTEST_SKIP() << "links of another user can be made by the super-user only";
+    }
+    // A killed save's temporary beside the file: a refused write cleans nothing there either.
+    const fs::path abandoned = folder.file("home/.mine.cnd.~saving~ABCDEFabcdef");
+    writeFile(abandoned, "left");
+    ASSERT_EQ(::chown(abandoned.c_str(), Nobody, Nobody), 0);
+    const auto told = folder.file("told.txt");
+    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
+    const int result = testsupport::asUnprivilegedUser([&] {
+        for (const char* name : {"planted.cnd", "dangling.cnd"}) {
+            const std::string link = (folder.file("shared") / name).string();
+            runtime::AtomicFile file(link);
+            out << name << "|" << file.isOpen() << "|" << file.error() << "|";
+            file << "theirs";
+            out << file.commit() << "|" << runtime::writeFileAtomically(link, "theirs") << "|";
+            errno = 0;
+            runtime::AppendedFile appended(link);
+            out << appended.isOpen() << "|" << errno << "\n";
+        }
+        out << fs::exists(abandoned) << "\n";
+        out << runtime::writeFileAtomically(folder.file("shared/users.cnd").string(), "by the user's link") << "|";
+        {
+            runtime::AppendedFile appended(folder.file("shared/owners.cnd").string());
+            appended << ", and the owner's";
+            out << appended.finish() << "\n";
+        }
+        out.flush();
+        return 0;
+    });
+    out.close();
+    if (result == 77)
+        GTEST_SKIP() << "no user without privileges to become";
+    ASSERT_EQ(result, 0);
+    const std::string denied = std::to_string(EACCES);
+    EXPECT_EQ(fileText(told), "planted.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
+                                  "dangling.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
+                                  "1\n0|0\n");
+    EXPECT_EQ(fileText(mine), "by the user's link, and the owner's");
+    EXPECT_FALSE(fs::exists(folder.file("home/fresh.cnd")));
+    EXPECT_FALSE(fs::exists(abandoned)) << "cleaned by the first write that went there";
+    for (const auto& [name, owner] : links)
+        EXPECT_TRUE(fs::is_symlink(folder.file("shared") / name)) << name;
+    EXPECT_EQ(testsupport::namesStartingWith(folder.file("shared"), "."), std::vector<std::string>{});
+}
+
 // Saves of one target from many processes at once, some killed half-way:
 // no save takes another's temporary (every commit that runs succeeds), the
 // target is always one save whole, and a later save leaves no temporary.

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include <cerrno>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -154,6 +155,144 @@ TEST(RegularFile, AFolderThatTakesNoNewFileIsNamed)
                                                named("readonly") + "|0\n|0\n|0\n" + "The folder " +
                                                folder.file("readonly").string() +
                                                " may not be written: the design was not saved.\n");
+}
+
+namespace fs = std::filesystem;
+
+constexpr uid_t AnotherUser = 4242;
+
+// Gives a link (not what it names) to another owner; false where this
+// process may not (it is no super-user).
+bool ownLinkBy(const fs::path& link, uid_t owner)
+{
+    return ::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) == 0;
+}
+
+// A link in a sticky folder that others may write is followed only when it
+// belongs to the user who follows it or to the folder's owner; one of
+// another user is not, wherever it stands on the way: the name itself, a
+// folder on the way, or a link further down a chain. Such a link ends a
+// write's chain of links, and the reason for the refusal names it. The
+// system's own setting for such links does not matter. Run as a user
+// without privileges, with links of another user that only the super-user
+// can make.
+TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
+{
+    TemporaryFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    const std::string root = folder.path().string();
+    const auto at = [&](const char* name) { return root + "/" + name; };
+    for (const char* name : {"shared", "home", "open", "stickyonly"})
+        fs::create_directory(at(name));
+    fs::permissions(at("shared"), fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(at("open"), fs::perms::all);
+    fs::permissions(at("stickyonly"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec | fs::perms::sticky_bit);
+    std::ofstream(at("home/mine.cnd")) << "mine";
+    struct Planted {
+        const char* link;
+        std::string named;
+        uid_t owner; // 0: the folders' owner; 1: the user who saves
+    };
+    const Planted planted[] = {
+        {"shared/planted.cnd", at("home/mine.cnd"), AnotherUser},
+        {"shared/dangling.cnd", at("home/fresh.cnd"), AnotherUser},
+        {"shared/folder", at("home"), AnotherUser},
+        {"shared/users.cnd", at("home/mine.cnd"), 1},
+        {"shared/owners.cnd", at("home/mine.cnd"), 0},
+        {"home/chain.cnd", at("shared/planted.cnd"), 1},
+        {"home/up.cnd", "../shared/folder/../shared/planted.cnd", 1},
+        {"open/planted.cnd", at("home/mine.cnd"), AnotherUser},
+        {"stickyonly/planted.cnd", at("home/mine.cnd"), AnotherUser},
+    };
+    constexpr uid_t Nobody = 65534;
+    for (const Planted& p : planted) {
+        fs::create_symlink(p.named, at(p.link));
+        if (!ownLinkBy(at(p.link), p.owner == 1 ? Nobody : p.owner))
+            GTEST_SKIP() << "links of another user can be made by the super-user only";
+    }
+    fs::permissions(at("home"), fs::perms::all);
+    const auto told = folder.file("told.txt");
+    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
+    const char* const paths[] = {"shared/planted.cnd", "shared/dangling.cnd", "shared/folder/mine.cnd",
+                                 "home/chain.cnd",     "home/up.cnd",         "shared/users.cnd",
+                                 "shared/owners.cnd",  "open/planted.cnd",    "stickyonly/planted.cnd"};
+    const int result = testsupport::asUnprivilegedUser([&] {
+        for (const char* path : paths) {
+            int error = -1;
+            const std::string problem = runtime::folderWriteProblem(at(path), &error);
+            out << path << "|" << runtime::unfollowedLink(at(path)) << "|" << runtime::writtenPath(at(path)) << "|"
+                << problem << "|" << error << "|" << runtime::fileProblemReason(at(path), EACCES) << "\n";
+        }
+        out.flush();
+        return 0;
+    });
+    out.close();
+    if (result == 77)
+        GTEST_SKIP() << "no user without privileges to become";
+    ASSERT_EQ(result, 0);
+    const auto refused = [&](const char* path, const char* link, const std::string& written) {
+        const std::string reason = "The link " + at(link) + " was put in the shared folder " + at("shared") +
+                                   " by another user, and such a link is not followed";
+        return std::string(path) + "|" + at(link) + "|" + written + "|" + reason +
+               ": nothing can be saved there.|" + std::to_string(EACCES) + "|" + reason + ".\n";
+    };
+    const auto followed = [&](const char* path) {
+        return std::string(path) + "||" + at("home/mine.cnd") + "||0|The file it links to, " + at("home/mine.cnd") +
+               ", may not be written.\n";
+    };
+    EXPECT_EQ(testsupport::fileText(told),
+              refused("shared/planted.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
+                  refused("shared/dangling.cnd", "shared/dangling.cnd", at("shared/dangling.cnd")) +
+                  // The name itself is no link: the system follows the folder, were it let.
+                  refused("shared/folder/mine.cnd", "shared/folder", at("shared/folder/mine.cnd")) +
+                  refused("home/chain.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
+                  refused("home/up.cnd", "shared/folder", root + "/home/../shared/folder/../shared/planted.cnd") +
+                  followed("shared/users.cnd") + followed("shared/owners.cnd") + followed("open/planted.cnd") +
+                  followed("stickyonly/planted.cnd"));
+}
+
+// Through a link, a save that fails names the file the link leads to: on a
+// read-only file system and where the link leads into a folder that does
+// not exist, as where that file or its folder may not be written.
+TEST(RegularFile, AFailedWriteThroughALinkNamesTheFileItLeadsTo)
+{
+    TemporaryFolder folder;
+    const std::string root = folder.path().string();
+    fs::create_directory(folder.file("ro"));
+    fs::create_symlink("ro/x.cnd", folder.file("l.cnd"));
+    fs::create_symlink("missing/x.cnd", folder.file("nowhere.cnd"));
+    fs::create_symlink("gone.cnd", folder.file("dangling.cnd"));
+    const std::string link = folder.file("l.cnd").string();
+    EXPECT_EQ(runtime::fileProblemReason(folder.file("nowhere.cnd").string(), ENOENT),
+              "The file it links to, " + root + "/missing/x.cnd, is in a folder that does not exist.");
+    EXPECT_EQ(runtime::fileProblemReason(folder.file("dangling.cnd").string(), ENOENT),
+              "The file it links to, " + root + "/gone.cnd, does not exist.");
+    EXPECT_EQ(runtime::fileProblemReason(folder.file("ro/x.cnd").string(), ENOENT), "") << "no link, no reason";
+
+    const std::string ro = folder.file("ro").string();
+    const auto told = folder.file("told.txt");
+    const int result = testsupport::withOwnMounts(
+        [&] {
+            return ::mount(ro.c_str(), ro.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(nullptr, ro.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        },
+        [&] {
+            std::ofstream out(told, std::ios::binary);
+            int error = -1;
+            out << runtime::folderWriteProblem(link, &error, "the design was not saved") << "|" << error << "\n"
+                << runtime::fileProblemReason(link, EROFS) << "\n"
+                << runtime::fileProblemReason(folder.file("ro/x.cnd").string(), EROFS) << "\n";
+            return 0;
+        });
+    if (result == 77)
+        GTEST_SKIP() << "no read-only mount can be made here";
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(testsupport::fileText(told),
+              "The file it links to, " + root + "/ro/x.cnd, is on a read-only file system: the design was not saved.|" +
+                  std::to_string(EROFS) + "\nThe file it links to, " + root +
+                  "/ro/x.cnd, is on a read-only file system: nothing can be written there.\n"
+                  "The file system is read-only: nothing can be written there.\n");
 }
 
 } // namespace
