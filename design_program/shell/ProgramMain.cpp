@@ -6,24 +6,34 @@
 #include "registry/Store.h"
 
 #include <QApplication>
-#include <QStringList>
 
 #include <exception>
+#include <string>
 
 namespace cindrel::shell {
 
 namespace {
 
-// The whole command line after the program's name is the path of one design file.
-QString designFileArgument(const QStringList& arguments)
+// The whole command line after the program's name is the path of one design
+// file. It is kept as the system's bytes: a name that is not valid UTF-8
+// (made in another locale) would not survive a trip through text, and the
+// file it names could then not be found, nor saved back to.
+std::string designFileArgument(int argc, char* argv[])
 {
-    return arguments.mid(1).join(QLatin1Char(' '));
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            path += ' ';
+        path += argv[i];
+    }
+    return path;
 }
 
 } // namespace
 
 int runCindrel(int argc, char* argv[], const ProgramHooksFactory& makeHooks)
 {
+    // Takes the window system's own options out of argc and argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cindrel"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -38,7 +48,7 @@ int runCindrel(int argc, char* argv[], const ProgramHooksFactory& makeHooks)
         ended = true;
         exitCode = code;
         QCoreApplication::exit(code);
-    }, designFileArgument(QApplication::arguments()));
+    }, designFileArgument(argc, argv));
 
     // Without its windows the program could only sit unseen: a failed start
     // is told and ends the run.

@@ -15,8 +15,10 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <cerrno>
 #include <filesystem>
 
+#include <unistd.h>
 
 namespace cindrel::shell {
 
@@ -32,13 +34,47 @@ WindowPlacement placementOf(forms::Form& form)
             static_cast<int>(form.windowState())};
 }
 
+// Why a file could not be made in its folder, when the folder's permission
+// is the reason: the folder may not be written or, when it is missing, the
+// folder it would have been made in may not be. Empty for any other reason.
+std::string folderPermissionProblem(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error))
+        return runtime::folderWriteProblem(path, nullptr, "the run notes cannot go there");
+    fs::path existing = folder.parent_path();
+    while (!fs::is_directory(existing, error)) {
+        if (existing == existing.parent_path() || existing.empty())
+            return {};
+        existing = existing.parent_path();
+    }
+    if (::access(existing.c_str(), W_OK | X_OK) == 0)
+        return {};
+    return "The folder " + folder.string() + " is missing and cannot be made: the folder " + existing.string() +
+           " may not be written.";
+}
+
+// The message for run notes that could not be written: a folder that takes
+// no file is a matter of permission, not of a path not found.
+std::string cannotWriteRunNotes(const std::string& path, int error)
+{
+    if (error == ENOENT || error == EACCES || error == EPERM) {
+        if (const std::string reason = folderPermissionProblem(path); !reason.empty())
+            return "Cannot write the file " + path + ": " + runtime::errorDescription(runtime::PermissionDenied) +
+                   ". " + reason;
+    }
+    return cannotWriteMessage(path, error);
+}
+
 } // namespace
 
 std::string programVersion() { return CINDREL_VERSION; }
 
 std::string versionLine() { return std::string(ProductName) + " Version: " + programVersion(); }
 
-Startup::Startup(registry::Store& store, std::function<void(int)> endProcess, QString commandLine)
+Startup::Startup(registry::Store& store, std::function<void(int)> endProcess, std::string commandLine)
     : store_(store), endProcess_(std::move(endProcess)), commandLine_(std::move(commandLine))
 {
     misc_ = std::make_unique<frmMisc>(*this);
@@ -150,8 +186,8 @@ void Startup::startRunNotesFile()
     runNotesMoved_ = "Run notes cannot be written to " + inProgramFolder + " nor to " + inUserFolder +
                      "; they are kept in this window only";
     dialogs::messageBox(QString::fromStdString("Cindrel goes on without writing its run notes.\r\n" +
-                                               cannotWriteMessage(inProgramFolder, programError) + "\r\n" +
-                                               cannotWriteMessage(inUserFolder, userError)),
+                                               cannotWriteRunNotes(inProgramFolder, programError) + "\r\n" +
+                                               cannotWriteRunNotes(inUserFolder, userError)),
                         dialogs::OKOnly + dialogs::IconExclamation);
 }
 
@@ -178,7 +214,7 @@ void Startup::StartApplication()
     std::string step;
     try {
         step = "Command line";
-        CommandLine_ = commandLine_.toStdString();
+        CommandLine_ = commandLine_;
         WriteRunNote(versionLine());
         if (!runNotesMoved_.empty())
             WriteRunNote(runNotesMoved_);

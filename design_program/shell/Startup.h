@@ -33,8 +33,9 @@ namespace cindrel::shell {
 // and the objects that exist once for the whole run.
 class Startup {
 public:
-    // endProcess ends the process with the given exit code (after the call returns).
-    Startup(registry::Store& store, std::function<void(int)> endProcess, QString commandLine = {});
+    // endProcess ends the process with the given exit code (after the call
+    // returns); commandLine names a design file in the system's bytes.
+    Startup(registry::Store& store, std::function<void(int)> endProcess, std::string commandLine = {});
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
@@ -126,7 +127,7 @@ private:
 
     registry::Store& store_;
     std::function<void(int)> endProcess_;
-    QString commandLine_;
+    std::string commandLine_;
     RunNotes runNotes_;
     UnitSystem units_;
     std::unique_ptr<frmMisc> misc_;

@@ -121,19 +121,24 @@ std::string errorLine(int number)
 // UTF-8, any other as the 8-bit code page of older files (Latin-1), so that
 // one stray byte, or a character cut at the file's end, changes the reading
 // of its own line only. Neither encoding puts a line end inside a character.
+// A leading byte-order mark (some editors write one) is no part of the text:
+// it is dropped before either reading, or a first line in Latin-1 would
+// begin its key with it.
 QString decodeFileText(const std::string& bytes)
 {
+    std::string_view all(bytes);
+    if (all.starts_with("\xEF\xBB\xBF"))
+        all.remove_prefix(3);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const auto decodeUtf8 = [&utf8](std::string_view part) -> std::optional<QString> {
         utf8.resetState();
         QString text = utf8(QByteArrayView(part.data(), static_cast<qsizetype>(part.size())));
         return utf8.hasError() ? std::nullopt : std::optional<QString>(std::move(text));
     };
-    if (std::optional<QString> whole = decodeUtf8(bytes))
+    if (std::optional<QString> whole = decodeUtf8(all))
         return *std::move(whole);
     QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    const std::string_view all(bytes);
+    text.reserve(static_cast<qsizetype>(all.size()));
     for (std::size_t start = 0; start < all.size();) {
         const std::size_t lineEnd = all.find_first_of("\r\n", start);
         const std::size_t end = lineEnd == std::string_view::npos ? all.size() : lineEnd + 1;
@@ -454,15 +459,19 @@ void T_colData::start(const std::string& commandLine)
     active_ = defaultFileName_;
     CollectAllControls();
     note("Setting file name to, " + defaultFileName_);
+    // The default design comes first and a named design over it, as File
+    // Open reads one over the design shown: whatever the named file lacks (a
+    // file cut short, an older or partial design) keeps the default design's
+    // value, never the window's own placeholder. A named design that cannot
+    // be read leaves the default design.
     std::string name = defaultFileName_;
+    ReadFile(name);
     if (!commandLine.empty()) {
-        name = commandLine;
-        note("setting file name to, " + name);
-    }
-    // A command-line design that cannot be read leaves the new design of the default file.
-    if (!ReadFile(name) && name != defaultFileName_) {
-        name = defaultFileName_;
-        ReadFile(name);
+        note("setting file name to, " + commandLine);
+        if (!isDefaultDesign(commandLine)) {
+            name = commandLine;
+            ReadFile(name);
+        }
     }
     note("have read " + active_);
     note("T_colData initialized");

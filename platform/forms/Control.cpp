@@ -114,6 +114,9 @@ void Control::applyGeometry() {
 
 int Control::tabIndex() const { return form_.tabPositionOf(this); }
 void Control::setTabIndex(int position) { form_.setTabPosition(this, position); }
+bool Control::takesTabPlace() const {
+    return widget_ != nullptr && (kind_ == ControlKind::Label || widget_->focusPolicy() != Qt::NoFocus);
+}
 
 void Control::setToolTipText(const QString& text) {
     toolTipText_ = text;

@@ -90,8 +90,12 @@ public:
     void move(double left, double top);
     void move(double left, double top, double width, double height);
 
+    // The place in the window's tab order. Labels hold a place as well,
+    // though they never take the focus: a label's access key leads to the
+    // control after it in that order.
     int tabIndex() const;
     void setTabIndex(int position);
+    bool takesTabPlace() const;
     QString toolTipText() const { return toolTipText_; }
     void setToolTipText(const QString& text);
     QString tag() const { return tag_; }

@@ -384,17 +384,8 @@ void Form::checkFreePlace(const ControlPlace& place) {
 void Form::registerControl(std::unique_ptr<Control> control) {
     Control* raw = control.get();
     lookup_[{lookupName(raw->name()), raw->index()}] = raw;
-    if (raw->widget() != nullptr && raw->widget()->focusPolicy() != Qt::NoFocus) {
+    if (raw->takesTabPlace())
         tabOrder_.push_back(raw);
-        // The labels since the last control that takes the focus lead to
-        // this one: their access keys move the focus here.
-        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-            if (const QWidget* widget = (*it)->widget(); widget != nullptr && widget->focusPolicy() != Qt::NoFocus)
-                break;
-            if (auto* label = dynamic_cast<Label*>(it->get()); label != nullptr && label->next() == nullptr)
-                label->setNext(raw->widget());
-        }
-    }
     controls_.push_back(std::move(control));
     applyTabOrder();
     if (raw->kind() == ControlKind::MenuItem)
@@ -477,6 +468,7 @@ void Form::removeControl(Control* control) {
     lookup_.erase({lookupName(control->name()), control->index()});
     factories_.erase(control);
     std::erase(tabOrder_, control);
+    applyTabOrder();
     for (auto it = watched_.begin(); it != watched_.end();) {
         if (it.value() == control)
             it = watched_.erase(it);
@@ -545,15 +537,32 @@ void Form::setTabPosition(Control* control, int position) {
     applyTabOrder();
 }
 
+namespace {
+
+bool takesFocus(const QWidget* widget) { return widget != nullptr && widget->focusPolicy() != Qt::NoFocus; }
+
+} // namespace
+
+// Controls may be made in another order than the tab order they end in (a
+// layout that makes its saved controls last, then gives each its place): a
+// label's control is therefore found anew from the tab order whenever it
+// changes, never fixed when the label is made.
 void Form::applyTabOrder() {
     QWidget* previous = nullptr;
     for (Control* control : tabOrder_) {
         QWidget* widget = control->widget();
-        if (widget == nullptr)
+        if (!takesFocus(widget))
             continue;
         if (previous != nullptr)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
+    }
+    QWidget* following = nullptr;
+    for (auto it = tabOrder_.rbegin(); it != tabOrder_.rend(); ++it) {
+        if ((*it)->kind() == ControlKind::Label)
+            static_cast<Label*>(*it)->setNext(following);
+        else if (takesFocus((*it)->widget()))
+            following = (*it)->widget();
     }
 }
 
@@ -771,18 +780,19 @@ bool Form::handleAccessKey(Control* control, QShortcutEvent* event) {
     return true;
 }
 
-// A label's access key moves the focus to the control that follows it, or,
-// when that one is disabled or hidden, to the next one in the tab order
-// that can take it. Nothing is clicked.
+// A label's access key moves the focus to the control that follows it in the
+// tab order, or, when that one is disabled or hidden, to the next one that
+// can take it. Nothing is clicked.
 void Form::focusAfterLabel(const Label& label) {
     // A label out of sight (on a hidden page or frame) has no key to press.
     if (!label.widget()->isVisible())
         return;
-    const Control* next = watched_.value(label.next());
-    auto it = std::find(tabOrder_.begin(), tabOrder_.end(), next);
-    for (; it != tabOrder_.end(); ++it) {
+    auto it = std::find(tabOrder_.begin(), tabOrder_.end(), &label);
+    if (it == tabOrder_.end())
+        return;
+    for (++it; it != tabOrder_.end(); ++it) {
         QWidget* widget = (*it)->widget();
-        if (widget != nullptr && widget->isEnabled() && widget->isVisible()) {
+        if (takesFocus(widget) && widget->isEnabled() && widget->isVisible()) {
             widget->setFocus(Qt::ShortcutFocusReason);
             return;
         }

@@ -25,6 +25,8 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::setNext(QWidget* next) {
+    if (next == next_)
+        return;
     next_ = next;
     showCaption();
 }

@@ -23,8 +23,9 @@ public:
     void setTransparent(bool transparent);
     void setBorder(bool border);
     // The control the label's access key moves the focus to: the one that
-    // follows it in the window's order. A caption's access key (a letter or
-    // digit) is shown underlined and acts once the label has one.
+    // follows it in the window's tab order, kept by the window. A caption's
+    // access key (a letter or digit) is shown underlined and acts once the
+    // label has one.
     void setNext(QWidget* next);
     QWidget* next() const { return next_; }
 

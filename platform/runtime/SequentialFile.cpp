@@ -189,6 +189,12 @@ void RecordWriter::endRecord() {
 // ---- RecordReader
 
 int RecordReader::peek(std::size_t offset) {
+    if (!startSeen_) {
+        startSeen_ = true;
+        // A byte-order mark that some editors put first is no part of the first field.
+        if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF)
+            advance(3);
+    }
     while (position_ + offset >= buffer_.size()) {
         if (!in_.good()) {
             if (in_.bad())

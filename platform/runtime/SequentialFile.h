@@ -77,6 +77,7 @@ struct RecordField {
 // at the next quote, line ends included, and what follows it up to the
 // delimiter is dropped; blanks before a field and after a bare one are
 // dropped; a comma at the end of a line or of the file gives one empty field.
+// A UTF-8 byte-order mark at the start of the stream is skipped.
 // Reading with nothing left raises InputPastEndOfFile, asking a number of a
 // field that is none raises TypeMismatch; a failing stream raises
 // DeviceIOError. Nothing is ever read beyond what the stream holds.
@@ -117,6 +118,7 @@ private:
     std::string buffer_;
     std::size_t position_ = 0;
     bool fieldAfterComma_ = false;
+    bool startSeen_ = false;
 };
 
 } // namespace runtime

@@ -641,11 +641,12 @@ void buildMainWindow(forms::Form& form)
             runtime::raise(runtime::InvalidProcedureCall, std::string("No saved control has the key ") + *key);
         forms::buildControl(form, *spec);
     }
-    // The saved controls were made last; give each its place in the table's tab order.
+    // The saved controls were made last; give each its place in the table's tab order,
+    // among the labels whose access keys lead to the control after them.
     int position = 0;
     for (const ControlSpec& spec : mainControls) {
         forms::Control* control = form.find(spec.name, spec.index);
-        if (control->widget() == nullptr || control->widget()->focusPolicy() == Qt::NoFocus)
+        if (!control->takesTabPlace())
             continue;
         if (!spec.dataField.isEmpty())
             control->setTabIndex(position);

@@ -340,6 +340,51 @@ TEST(AccessKeys, ALabelsKeyMovesTheFocusToTheControlAfterIt) {
     EXPECT_EQ(units.text(), QString());
 }
 
+// A window may make its controls in another order than the tab order it
+// gives them (its saved controls last, each then put in its place): a label
+// holds a place in the tab order too, and its key leads to the control after
+// that place, wherever the control was made.
+TEST(AccessKeys, ALabelsKeyFollowsTheTabOrderNotTheOrderControlsWereMade) {
+    Form form(QStringLiteral("frmLabels"));
+    auto& label = form.add<Label>({QStringLiteral("lblYoungsModulusTitle")});
+    auto& poisson = form.add<TextBox>({QStringLiteral("txtPoissonRatio")});
+    auto& previous = form.add<CommandButton>({QStringLiteral("cmdPrevious")});
+    auto& modulus = form.add<TextBox>({QStringLiteral("txtYoungsModulus"), 0});
+    form.move(0, 0, 6000, 5000);
+    int top = 100;
+    for (Control* c : std::vector<Control*>{&label, &modulus, &poisson, &previous}) {
+        c->move(100, top, 2500, 350);
+        top += 450;
+    }
+    label.setCaption(QStringLiteral("&Young's Modulus"));
+    previous.setCaption(QStringLiteral("<- Previous"));
+    int clicks = 0;
+    previous.onClick.connect([&] { ++clicks; });
+    ASSERT_EQ(label.tabIndex(), 0);
+    modulus.setTabIndex(1);
+    ASSERT_EQ(poisson.tabIndex(), 2);
+    form.show();
+    QApplication::setActiveWindow(form.window());
+
+    const auto pressAltY = [&](Control& from) {
+        from.setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+        return form.activeControl();
+    };
+    EXPECT_EQ(pressAltY(poisson), &modulus);
+    EXPECT_EQ(pressAltY(previous), &modulus);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("29e6"));
+    EXPECT_EQ(modulus.text(), QStringLiteral("29e6"));
+
+    // The label moved in the tab order leads to its new neighbour; the
+    // button it now labels takes the focus without a click.
+    label.setTabIndex(1); // modulus, label, poisson, previous
+    EXPECT_EQ(pressAltY(modulus), &poisson);
+    label.setTabIndex(2); // modulus, poisson, label, previous
+    EXPECT_EQ(pressAltY(modulus), &previous);
+    EXPECT_EQ(clicks, 0);
+}
+
 // An access key and a mouse click alike: the button pressed clicks only when
 // the box left lets the focus go to it, enabled and shown.
 TEST(AccessKeys, NoClickWhenTheBoxLeftKeepsTheFocusOrDisablesTheButton) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace runtime;
 using testsupport::errorNumberOf;
@@ -198,6 +199,33 @@ TEST(RecordReader, LinesMixWithFields) {
     EXPECT_EQ(reader.readLine(), "last line");
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(errorNumberOf([&] { reader.readLine(); }), InputPastEndOfFile);
+}
+
+// A byte-order mark leads only the stream; elsewhere its bytes are text.
+TEST(RecordReader, AByteOrderMarkFirstIsNoPartOfTheFirstField) {
+    struct Case {
+        std::string input;
+        std::vector<std::string> fields;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {mark + "0.0625,\"Caf\xE9\"\r\n", {"0.0625", "Caf\xE9"}},
+        {mark + "\"x\"", {"x"}},
+        {"\"a\"," + mark + "b", {"a", mark + "b"}},
+        {"\xEF\xBB" "1", {"\xEF\xBB" "1"}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        RecordReader reader(in);
+        std::vector<std::string> fields;
+        while (!reader.atEnd())
+            fields.push_back(reader.readText());
+        EXPECT_EQ(fields, c.fields) << c.input;
+    }
+    std::istringstream onlyMark(mark);
+    EXPECT_TRUE(RecordReader(onlyMark).atEnd());
+    std::istringstream number(mark + "42\r\n");
+    EXPECT_EQ(RecordReader(number).readNumber(), 42);
 }
 
 TEST(RecordReader, LongInputIsReadInPieces) {

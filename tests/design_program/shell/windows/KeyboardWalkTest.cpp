@@ -2,9 +2,12 @@
 // its leaving handler before the step reads it.
 #include "design_program/shell/windows/WalkedProgram.h"
 
+#include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
+#include "forms/Label.h"
 #include "forms/MenuItem.h"
 #include "forms/OptionButton.h"
+#include "forms/AccessKey.h"
 #include "forms/TextBox.h"
 #include "model/T_Gear.h"
 
@@ -71,6 +74,27 @@ protected:
         return static_cast<int>(counters.size()) - 1;
     }
     int clicks(int counter) const { return *counters[static_cast<std::size_t>(counter)]; }
+
+    // The step panel (picStates index) a control sits on; -1 for none.
+    static int panelOf(const forms::Control* control)
+    {
+        for (; control != nullptr; control = control->container())
+            if (control->name() == QStringLiteral("picStates"))
+                return control->index();
+        return -1;
+    }
+    // On to the next step, each member's fillet hobbed so that the hob steps come too.
+    void walkOn()
+    {
+        if (current() == "Tooth Proportions") {
+            for (int member : {0, 1})
+                main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), member).setListIndex(1);
+            main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
+        }
+        next();
+        QApplication::setActiveWindow(main().window());
+        settle();
+    }
 
     std::vector<std::shared_ptr<int>> counters;
 };
@@ -177,6 +201,73 @@ TEST_F(KeyboardWalk, AnAltLetterOfNoButtonNorMenuTypesNothing)
     altKey(Qt::Key_Z);
     EXPECT_EQ(nextBox->text(), selected);
     EXPECT_EQ(current(), "Main Inputs");
+}
+
+// The label's key on the load step puts the focus in the pinion's modulus
+// box, from wherever it was, and what is typed next goes there.
+TEST_F(KeyboardWalk, AltYPutsTheFocusInThePinionsYoungsModulus)
+{
+    walkToToothThickness();
+    while (current() != "Horsepower and CP" && !HasFatalFailure() && done().size() < 12)
+        walkOn();
+    ASSERT_EQ(current(), "Horsepower and CP");
+    forms::TextBox& modulus = box("txtYoungsModulus", 0);
+    const QString gearModulus = box("txtYoungsModulus", 1).text();
+    for (auto [name, index] : {std::pair{"txtPowerInput1", -1}, {"txtPoissonRatio", 1}, {"txtYoungsModulus", 1}}) {
+        SCOPED_TRACE(name);
+        box(name, index).setFocus();
+        settle();
+        altKey(Qt::Key_Y);
+        ASSERT_EQ(main().activeControl(), &modulus);
+        QTest::keyClick(modulus.keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("29000000"));
+        EXPECT_EQ(modulus.text(), QStringLiteral("29000000"));
+        modulus.setText(QStringLiteral("30000000"));
+    }
+    EXPECT_EQ(box("txtYoungsModulus", 1).text(), gearModulus);
+    EXPECT_EQ(current(), "Horsepower and CP");
+}
+
+// Every label with an access key, on every step where it shows, leads to a
+// control on its own step panel, and never to a button of the window.
+TEST_F(KeyboardWalk, EveryLabelsKeyLandsOnItsOwnPanel)
+{
+    QApplication::setActiveWindow(main().window());
+    settle();
+    int checked = 0;
+    std::vector<std::string> steps;
+    for (;;) {
+        steps.push_back(current());
+        for (forms::Control* control : main().controls()) {
+            auto* label = dynamic_cast<forms::Label*>(control);
+            if (label == nullptr || !label->widget()->isVisible())
+                continue;
+            const QChar key = forms::accessKey(label->caption());
+            if (!key.isLetterOrNumber())
+                continue;
+            SCOPED_TRACE(current() + ": " + label->name().toStdString());
+            QWidget* start = main().get<forms::CommandButton>(QStringLiteral("cmdNext")).widget();
+            start->setFocus();
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key.unicode()), Qt::AltModifier);
+            settle();
+            const forms::Control* focused = main().activeControl();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_NE(focused->kind(), forms::ControlKind::CommandButton) << focused->name().toStdString();
+            EXPECT_EQ(panelOf(focused), panelOf(label)) << focused->name().toStdString();
+            ++checked;
+        }
+        const std::string was = current();
+        auto& nextButton = main().get<forms::CommandButton>(QStringLiteral("cmdNext"));
+        if (!shows(nextButton) || !nextButton.enabled())
+            break;
+        walkOn();
+        if (current() == was || HasFatalFailure())
+            break;
+    }
+    EXPECT_EQ(steps.back(), "Scoring and SubShear Graphs");
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "Gear Hob"), steps.end());
+    EXPECT_GE(checked, 1) << "no label with an access key showed on any step";
 }
 
 } // namespace

@@ -547,3 +547,84 @@ TEST_F(StartedProgram, ThePairHoldsTheRealContactAnalyses)
 }
 
 } // namespace
+
+namespace {
+
+// What the start as a user without privileges is told, through its environment.
+constexpr const char* LockedProgram = "CINDREL_TEST_LOCKED_PROGRAM";
+constexpr const char* LockedUser = "CINDREL_TEST_LOCKED_USER";
+constexpr const char* LockedTold = "CINDREL_TEST_LOCKED_TOLD";
+
+// A per-user folder that may not be written, or is missing in a folder that
+// may not be written, after a program folder that takes no file: the one
+// message says the folder may not be written, not that a path was not found.
+// The start runs as a user without privileges (the super-user writes any
+// folder), in a fresh process of this test program.
+TEST_F(StartedProgram, ALockedDataFolderIsToldAsAFolderThatMayNotBeWritten)
+{
+    using std::filesystem::perms;
+    const perms locked = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                         perms::others_read | perms::others_exec;
+    struct Case {
+        const char* what;
+        const char* user;      // the per-user folder, under the place
+        const char* lockedOne; // the folder made read-only
+    };
+    for (const Case c : {Case{"locked", "data/Cindrel", "data/Cindrel"}, Case{"missing", "data/Cindrel", "data"}}) {
+        SCOPED_TRACE(c.what);
+        const auto place = folder.file(c.what);
+        const auto program = place / "program";
+        const auto user = place / c.user;
+        std::filesystem::create_directories(program);
+        std::filesystem::create_directories(place / c.lockedOne);
+        std::filesystem::copy_file(CINDREL_DEFAULT_DESIGN, program / "Cindrel.def");
+        for (const auto& opened : {folder.path(), place, place / "data"})
+            std::filesystem::permissions(opened, perms::owner_all | locked);
+        for (const auto& closed : {program, place / c.lockedOne})
+            std::filesystem::permissions(closed, locked);
+        const auto told = folder.file(std::string(c.what) + ".told");
+        std::ofstream(told).close();
+        std::filesystem::permissions(told, perms::all & ~perms::owner_exec & ~perms::group_exec & ~perms::others_exec);
+        const int result = testsupport::asUnprivilegedUser([&] {
+            ::setenv(LockedProgram, program.c_str(), 1);
+            ::setenv(LockedUser, user.c_str(), 1);
+            ::setenv(LockedTold, told.c_str(), 1);
+            const char* arguments[] = {"/proc/self/exe", "--gtest_filter=StartedProgram.DISABLED_StartsWithLockedFolders",
+                                       "--gtest_also_run_disabled_tests", nullptr};
+            ::execv(arguments[0], const_cast<char* const*>(arguments));
+            return 127;
+        });
+        if (result == 77)
+            GTEST_SKIP() << "no user without privileges to become";
+        EXPECT_EQ(result, 0) << "see the start's failures above";
+        const std::string message = fileText(told);
+        const std::string notes = (user / "RunNotes.dat").string();
+        const std::string reason =
+            c.lockedOne == std::string(c.user)
+                ? "The folder " + user.string() + " may not be written: the run notes cannot go there."
+                : "The folder " + user.string() + " is missing and cannot be made: the folder " +
+                      (place / c.lockedOne).string() + " may not be written.";
+        EXPECT_NE(message.find("Cannot write the file " + notes + ": Permission denied. " + reason), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find("Path not found"), std::string::npos) << message;
+        EXPECT_EQ(std::filesystem::exists(user), c.lockedOne == std::string(c.user));
+    }
+}
+
+// Run only by the test above, in the folders it prepared.
+TEST_F(StartedProgram, DISABLED_StartsWithLockedFolders)
+{
+    const char* programText = std::getenv(LockedProgram);
+    ASSERT_NE(programText, nullptr) << "run by ALockedDataFolderIsToldAsAFolderThatMayNotBeWritten only";
+    shellservices::setProgramFolderOverride(QString::fromStdString(programText));
+    shellservices::setUserDataFolderOverride(QString::fromStdString(std::getenv(LockedUser)));
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    answerDisclaimer(true, true);
+    EXPECT_THAT(exitCodes, IsEmpty());
+    EXPECT_TRUE(window("frmMain").visible());
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 1u);
+    std::ofstream(std::getenv(LockedTold), std::ios::binary) << boxes[0].text.toStdString();
+}
+
+} // namespace
