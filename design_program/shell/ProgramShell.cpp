@@ -67,9 +67,10 @@ std::string reasonFor(const std::string& path, int error)
     const std::string reason = runtime::fileProblemReason(path, error);
     if (reason.empty())
         return reason;
-    std::string spaced(" "); // appended: g++ 12 warns falsely (-Wrestrict) on " " + reason
-    spaced += reason;
-    return spaced;
+    // The reason is a sentence of its own after the error's description.
+    std::string joined(". "); // appended: g++ 12 warns falsely (-Wrestrict) on ". " + reason
+    joined += reason;
+    return joined;
 }
 
 } // namespace

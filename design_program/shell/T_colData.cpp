@@ -679,10 +679,16 @@ bool T_colData::openFile(const std::string& Name, DesignTextFile& file, std::int
         case runtime::FileNotFound:
             message("File  " + Name + " not found", dialogs::OKOnly, "File find error in OpenFile");
             return false;
-        case runtime::PathNotFound:
-            message(Name + " path not found" + (savingDesign ? ": " + undone + "." : std::string()), dialogs::OKOnly,
-                    "Path find failure");
+        case runtime::PathNotFound: {
+            // Through a link, the folder missing is that of the file it leads to, a name the user did not type.
+            std::string text = Name + " path not found";
+            if (const std::string linked = runtime::fileProblemReason(Name, ENOENT); !linked.empty())
+                text += ". " + linked + (savingDesign ? " The design was not saved." : "");
+            else if (savingDesign)
+                text += ": " + undone + ".";
+            message(text, dialogs::OKOnly, "Path find failure");
             return false;
+        }
         case runtime::FileAlreadyOpen:
             if (retries > 2 || !askToClose(Name + " file is already open, close before proceeding")) {
                 fileMessage(Name, number, "The file is still open: " + undone + ".");

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,9 +122,24 @@ TEST(CompletedOnClose, ACommitThatCannotTakeTheNameIsToldWithItsReason)
     EXPECT_EQ(runtime::commitOutput(*file), EISDIR);
     EXPECT_EQ(reporter.numbers, std::vector<std::string>{"75"});
     EXPECT_EQ(reporter.told, std::vector<std::string>{"Cannot write the file " + target +
-                                                      ": Path/File access error The name is a folder, not a plain file."});
+                                                      ": Path/File access error. The name is a folder, not a plain file."});
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_TRUE(testsupport::namesStartingWith(folder.path(), ".trace.csv.").empty());
+}
+
+TEST(CompletedOnClose, AReasonStandsAsASentenceOfItsOwnAfterTheError)
+{
+    TemporaryFolder folder;
+    const std::string pipe = folder.file("Data.dat").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    NumberReporter reporter;
+    errno = 0;
+    EXPECT_EQ(cindrel::shell::openCompletedOnClose(pipe, reporter, reporter.teller()), nullptr);
+    EXPECT_EQ(cindrel::shell::cannotWriteMessage(pipe, errno),
+              "Cannot write the file " + pipe + ": Device I/O error. The name is a named pipe, not a plain file.");
+    // Without a reason the error's description ends the message.
+    const std::string plain = folder.file("plain.dat").string();
+    EXPECT_EQ(cindrel::shell::cannotWriteMessage(plain, ENOSPC), "Cannot write the file " + plain + ": Disk full");
 }
 
 } // namespace

@@ -1299,7 +1299,8 @@ TEST_F(DesignFiles, ASaveAsOntoALinkSavesTheFileItNamesAndKeepsTheLink)
                                   " may not be written: the design was not saved.\n"
                                   "Overwrite existing file?|file exists, overwrite?\n"
                                   "Path find failure|" +
-                                  path("open/nowhere.cnd") + " path not found: the design was not saved.\n" +
+                                  path("open/nowhere.cnd") + " path not found. The file it links to, " + path("missing/x.cnd") +
+                                  ", is in a folder that does not exist. The design was not saved.\n" +
                                   "Path/File access error|" + path("open/loop.cnd") +
                                   "\r\nError 75: Path/File access error\r\nThe name is a link whose chain of links "
                                   "leads round in a circle. The design was not saved.\n");
