@@ -16,6 +16,10 @@
 #include "shell/Help.h"
 
 
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include <cmath>
 
 namespace vantrope {
@@ -123,6 +127,7 @@ void frmGears::connectMenus()
         else
             startup_.notAvailable("Open");
         startup_.OmeshMaster->ActiveMesh().ReadInputs(false);
+        focusInputsDialog();
     });
     on("mnuSave", [this] {
         startup_.OmeshMaster->LoadAndDraw(1);
@@ -130,6 +135,7 @@ void frmGears::connectMenus()
             startup_.shellServices.SaveInputsFile();
         else
             startup_.notAvailable("Save");
+        focusInputsDialog();
     });
     on("mnuSettings", [this] {
         if (startup_.shellServices.ShowSettings)
@@ -181,6 +187,25 @@ void frmGears::connectMenus()
                                 .arg(QStringLiteral(VANTROPE_VERSION_TEXT)),
                             dialogs::OKOnly, QStringLiteral("Vantrope"));
     });
+}
+
+void frmGears::focusInputsDialog()
+{
+    // The file dialog hands the activation back to the window it came from;
+    // the user's next keys belong to the inputs dialog in front of it.
+    if (!startup_.currentIsInputsDialog() || !startup_.inputs().isLoaded())
+        return;
+    QPointer<QWidget> dialog = startup_.inputs().form().window();
+    auto activate = [dialog] {
+        if (dialog.isNull() || !dialog->isVisible() || dialog->isActiveWindow())
+            return;
+        dialog->raise();
+        dialog->activateWindow();
+    };
+    activate();
+    // A window manager may pass the activation on once the file dialog's
+    // window has gone: asked again after that.
+    QTimer::singleShot(0, dialog.data(), activate);
 }
 
 void frmGears::load()

@@ -59,6 +59,8 @@ private:
     void unloading();
     void fitCanvas();
     void connectMenus();
+    // After Open and Save: the focus back on the inputs dialog in front.
+    void focusInputsDialog();
 
     Startup& startup_;
     std::unique_ptr<CanvasDevice> device_;
