@@ -28,11 +28,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <limits>
 
 namespace vantrope {
