@@ -2,6 +2,7 @@
 
 #include "shell/Startup.h"
 #include "shell/frmInputs.h"
+#include "messages/frmMessage.h"
 
 #include "VantropeLayouts.h"
 #include "dialogs/MessageBox.h"
@@ -15,6 +16,11 @@
 #include "runtime/RuntimeError.h"
 #include "shell/Help.h"
 
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -117,19 +123,23 @@ void frmGears::connectMenus()
         });
     };
     on("mnuOpen", [this] {
+        const std::string logged = startup_.messages().text();
         startup_.OmeshMaster->LoadAndDraw(1);
         if (startup_.shellServices.OpenInputsFile)
             startup_.shellServices.OpenInputsFile();
         else
             startup_.notAvailable("Open");
         startup_.OmeshMaster->ActiveMesh().ReadInputs(false);
+        focusInputsDialog(startup_.messages().text() != logged);
     });
     on("mnuSave", [this] {
+        const std::string logged = startup_.messages().text();
         startup_.OmeshMaster->LoadAndDraw(1);
         if (startup_.shellServices.SaveInputsFile)
             startup_.shellServices.SaveInputsFile();
         else
             startup_.notAvailable("Save");
+        focusInputsDialog(startup_.messages().text() != logged);
     });
     on("mnuSettings", [this] {
         if (startup_.shellServices.ShowSettings)
@@ -181,6 +191,34 @@ void frmGears::connectMenus()
                                 .arg(QStringLiteral(VANTROPE_VERSION_TEXT)),
                             dialogs::OKOnly, QStringLiteral("Vantrope"));
     });
+}
+
+void frmGears::focusInputsDialog(bool told)
+{
+    // The file dialog hands the activation back to the window it came from;
+    // the user's next keys belong to the inputs dialog in front of it.
+    if (!startup_.currentIsInputsDialog() || !startup_.inputs().isLoaded())
+        return;
+    QPointer<QWidget> dialog = startup_.inputs().form().window();
+    QPointer<QWidget> drawing = form().window();
+    QPointer<QWidget> messages = &startup_.messages();
+    auto activate = [dialog, drawing, messages, told] {
+        if (dialog.isNull() || !dialog->isVisible() || dialog->isActiveWindow())
+            return;
+        // A window that took the activation meanwhile keeps it.
+        QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active != drawing.data() && active->isVisible())
+            return;
+        dialog->raise();
+        dialog->activateWindow();
+        // A failure just logged stays in sight above the dialog.
+        if (told && !messages.isNull() && messages->isVisible())
+            messages->raise();
+    };
+    activate();
+    // A window manager may pass the activation on once the file dialog's
+    // window has gone: asked again after that.
+    QTimer::singleShot(0, dialog.data(), activate);
 }
 
 void frmGears::load()

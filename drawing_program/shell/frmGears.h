@@ -59,6 +59,9 @@ private:
     void unloading();
     void fitCanvas();
     void connectMenus();
+    // After Open and Save: the focus back on the inputs dialog in front;
+    // told: a failure was logged meanwhile, whose window stays on top.
+    void focusInputsDialog(bool told);
 
     Startup& startup_;
     std::unique_ptr<CanvasDevice> device_;

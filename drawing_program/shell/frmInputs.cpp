@@ -12,7 +12,9 @@
 #include "forms/OptionButton.h"
 #include "forms/Slider.h"
 #include "forms/TextBox.h"
+#include "dialogs/MessageBox.h"
 #include "runtime/ResumeNext.h"
+#include "runtime/ScopeExit.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
@@ -21,6 +23,11 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vantrope {
 
@@ -34,6 +41,32 @@ constexpr int KeyEnter = 13, KeyPageUp = 33, KeyPageDown = 34, KeyLeft = 37, Key
 std::string textOf(const forms::TextBox& box)
 {
     return box.text().toStdString();
+}
+
+// A box's number: its whole text as typed, a blank box 0; nullopt when the
+// text is no number (a decimal comma, a slip of the keyboard).
+std::optional<double> typedValue(const std::string& text)
+{
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return 0.0;
+    return runtime::typedNumber(text);
+}
+
+// How a refusal names a box: its field and, for a column's box, the element.
+std::string fieldCaption(std::string_view name, int index)
+{
+    static const char* const elements[] = {"", "pinion tool's ", "pinion's ", "gear's ", "gear tool's "};
+    static const std::pair<std::string_view, const char*> fields[] = {
+        {"txtN", "teeth"},           {"txtPhi", "pressure angle"},   {"txtDCO", "center distance"},
+        {"txtAdd", "addendum"},      {"txtDed", "whole depth"},      {"txtEGB", "edge break"},
+        {"txtTTK", "tooth thickness"}, {"txtBKL", "backlash"},       {"txtProtube", "protuberance"}};
+    std::string caption = "The ";
+    if (index >= 1 && index <= 4 && name != "txtDCO")
+        caption += elements[index];
+    for (const auto& [field, words] : fields)
+        if (field == name)
+            return caption + words;
+    return caption + std::string(name);
 }
 
 } // namespace
@@ -74,9 +107,75 @@ forms::TextBox& frmInputs::box(const char* name, int index)
     return form().get<forms::TextBox>(QString::fromLatin1(name), index);
 }
 
-double frmInputs::lenient(const char* name, int index)
+double frmInputs::number(const char* name, int index)
 {
-    return runtime::leadingNumber(textOf(box(name, index)));
+    const std::string text = textOf(box(name, index));
+    // Only a box the user cannot reach on the chosen mesh gets here with a
+    // text that is no number (readableOrRefused checks the others first).
+    return typedValue(text).value_or(runtime::leadingNumber(text));
+}
+
+bool frmInputs::reachable(forms::TextBox& field)
+{
+    QWidget* widget = field.widget();
+    QWidget* window = form().window();
+    return widget != nullptr && window != nullptr && widget->isVisibleTo(window) && widget->isEnabledTo(window);
+}
+
+bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
+{
+    // The boxes of both elements of the mesh, row by row as the dialog shows
+    // them, so that a refused read leaves none of the mesh's values read.
+    std::vector<int> elements{Index};
+    if (Index == MeshIndex + 1 || Index == MeshIndex + 2)
+        elements = {MeshIndex + 1, MeshIndex + 2};
+    std::vector<std::pair<const char*, int>> fields;
+    auto each = [&](const char* name) {
+        for (int e : elements)
+            fields.emplace_back(name, e);
+    };
+    each("txtN");
+    fields.emplace_back("txtPhi", -1);
+    fields.emplace_back("txtDCO", MeshIndex);
+    each("txtAdd");
+    each("txtDed");
+    each("txtEGB");
+    each("txtTTK");
+    if (currentMesh_ == 1 && std::any_of(elements.begin(), elements.end(), [](int e) { return e == 2 || e == 3; }))
+        fields.emplace_back("txtBKL", -1);
+    for (int e : elements)
+        if (e == 1 || e == 4)
+            fields.emplace_back("txtProtube", e);
+    for (const auto& [name, index] : fields) {
+        forms::TextBox& field = box(name, index);
+        const std::string text = textOf(field);
+        if (!typedValue(text) && reachable(field)) {
+            refuse(field, runtime::notANumberMessage(fieldCaption(name, index), text));
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmInputs::refuse(forms::TextBox& field, const std::string& message)
+{
+    refusing_ = true;
+    const auto done = runtime::onScopeExit([this] { refusing_ = false; });
+    ++refusals_;
+    try {
+        dialogs::messageBox(QString::fromStdString(message), dialogs::OKOnly | dialogs::IconExclamation,
+                            QStringLiteral("Vantrope Inputs"));
+    } catch (const std::exception& error) {
+        const auto [number, description] = runtime::errorTextOf(error, 0);
+        startup_.logger().LogMessage("frmInputs", "GetInputs", std::to_string(number), description, message);
+    }
+    runtime::ignoringNumberedErrors([&] {
+        if (QWidget* window = form().window()) {
+            window->raise();
+            window->activateWindow();
+        }
+        field.setFocus();
+    });
 }
 
 std::string frmInputs::ElementCaption(int Index)
@@ -95,21 +194,24 @@ std::int32_t frmInputs::GetInputs(std::int16_t Index, ElementInputs& values, std
     // A field that does not exist raises before anything is written.
     if (Index < 1 || Index > 4 || MeshIndex < 0 || MeshIndex > 2)
         runtime::raise(runtime::SubscriptOutOfRange);
+    // A read that comes while a refusal is being told draws nothing either.
+    if (refusing_ || !readableOrRefused(Index, MeshIndex))
+        return -1;
     ElementInputs read;
-    read.NumbTeeth = runtime::toInt32(runtime::roundHalfEven(lenient("txtN", Index)));
-    read.PressAng = lenient("txtPhi") * Pi / 180.0;
-    read.CenterDist = lenient("txtDCO", MeshIndex);
-    read.Addendum = lenient("txtAdd", Index);
-    read.Dedendum = lenient("txtDed", Index);
-    read.EdgeBreak = lenient("txtEGB", Index);
-    read.ToothThickness = lenient("txtTTK", Index);
+    read.NumbTeeth = runtime::toInt32(runtime::roundHalfEven(number("txtN", Index)));
+    read.PressAng = number("txtPhi") * Pi / 180.0;
+    read.CenterDist = number("txtDCO", MeshIndex);
+    read.Addendum = number("txtAdd", Index);
+    read.Dedendum = number("txtDed", Index);
+    read.EdgeBreak = number("txtEGB", Index);
+    read.ToothThickness = number("txtTTK", Index);
     auto ticked = [&](const char* name, int index) {
         return form().get<forms::CheckBox>(QString::fromLatin1(name), index).checkValue() == 1;
     };
     switch (Index) {
     case 1:
     case 4:
-        read.Protube = lenient("txtProtube", Index);
+        read.Protube = number("txtProtube", Index);
         read.IntExt = 1;
         read.BackLash = 0;
         read.FRR = true;
@@ -117,7 +219,7 @@ std::int32_t frmInputs::GetInputs(std::int16_t Index, ElementInputs& values, std
     default:
         read.Protube = 0;
         read.IntExt = Index == 3 && !ticked("chkIntExt", -1) ? -1 : 1;
-        read.BackLash = currentMesh_ == 1 ? lenient("txtBKL") : 0.0;
+        read.BackLash = currentMesh_ == 1 ? number("txtBKL") : 0.0;
         read.FRR = ticked("chkFRR", Index);
         break;
     }
@@ -252,9 +354,12 @@ void frmInputs::optMesh_Click(int index)
         left.setVisible(true);
         right.setVisible(true);
     });
+    const int refusals = refusals_;
     if (startup_.OmeshMaster)
         startup_.OmeshMaster->ActiveMesh().ReadInputs(false);
-    runtime::ignoringNumberedErrors([&] { window.get<forms::Slider>(QStringLiteral("sldSlider")).setFocus(); });
+    // A refused box keeps the focus it was given.
+    if (refusals_ == refusals)
+        runtime::ignoringNumberedErrors([&] { window.get<forms::Slider>(QStringLiteral("sldSlider")).setFocus(); });
 }
 
 void frmInputs::keyDown(int& keyCode)
@@ -288,10 +393,16 @@ void frmInputs::bind(forms::TextBox& field, const FieldScale& scale, int index)
     sliderScale_ = scale.scale;
     try {
         const std::string text = textOf(field);
-        const double value = scale.reading == Reading::Strict ? runtime::toNumber(text) : runtime::leadingNumber(text);
-        // The slider's scale is 16 bits wide: a value beyond it has no position.
-        const std::int16_t position = runtime::toInt16(runtime::roundHalfEven((value - sliderBase_) * sliderScale_));
-        form().get<forms::Slider>(QStringLiteral("sldSlider")).setValueQuietly(std::clamp<int>(position, 0, SliderMax));
+        // A text that is no number has no position: the thumb stays where it is.
+        // A blank box reads as 0 only where the reading is lenient.
+        const std::optional<double> value =
+            scale.reading == Reading::Strict ? runtime::typedNumber(text) : typedValue(text);
+        if (value) {
+            // The slider's scale is 16 bits wide: a value beyond it has no position.
+            const std::int16_t position =
+                runtime::toInt16(runtime::roundHalfEven((*value - sliderBase_) * sliderScale_));
+            form().get<forms::Slider>(QStringLiteral("sldSlider")).setValueQuietly(std::clamp<int>(position, 0, SliderMax));
+        }
     } catch (const runtime::RuntimeError& error) {
         if (scale.logRoutine)
             startup_.logger().LogMessage("frmInputs", scale.logRoutine, std::to_string(error.number()),
@@ -306,7 +417,8 @@ void frmInputs::bind(forms::TextBox& field, const FieldScale& scale, int index)
 void frmInputs::bindTeeth(forms::TextBox& field, int index)
 {
     static const FieldScale Teeth{0, 100, "teeth", true, Reading::Strict, nullptr};
-    const double reading = runtime::leadingNumber(textOf(field));
+    const std::optional<double> typed = typedValue(textOf(field));
+    const double reading = typed.value_or(std::numeric_limits<double>::quiet_NaN());
     if (reading * 100 > 32767 || reading == 0) {
         unhighlight();
         sliderBase_ = Teeth.base;
@@ -317,7 +429,7 @@ void frmInputs::bindTeeth(forms::TextBox& field, int index)
         boundField_ = nullptr;
         return;
     }
-    // "16x" reads leniently but not strictly: it is bound without moving the thumb.
+    // "16x" is no number: it is bound without moving the thumb.
     bind(field, Teeth, index);
 }
 
@@ -339,8 +451,10 @@ void frmInputs::txtTTK_Change(int index)
         return;
     thicknessBusy_ = true;
     runtime::ignoringNumberedErrors([&] {
+        // A thickness that is no number fills nothing in its mate.
         auto mirror = [&](int from, int to) {
-            box("txtTTK", to).setText(QString::fromStdString(runtime::numberText(1.0 - lenient("txtTTK", from))));
+            if (const auto thickness = typedValue(textOf(box("txtTTK", from))))
+                box("txtTTK", to).setText(QString::fromStdString(runtime::numberText(1.0 - *thickness)));
         };
         if (currentMesh_ == 0 && index == 1)
             mirror(1, 2);

@@ -31,9 +31,11 @@ public:
     // True while the dialog's unload runs.
     bool closing() const { return closing_; }
 
-    // Fields read leniently: a text that is not a number reads as 0. A teeth
-    // value beyond the 32-bit range, or an index that names no field, raises
-    // runtime::RuntimeError.
+    // Each box is read whole, a blank box as 0. A box the user can reach on
+    // the mesh whose text is no number is refused: one message names it, the
+    // focus goes to it and the result is -1, so nothing is drawn. A box out
+    // of reach keeps its leading number. A teeth value beyond the 32-bit
+    // range, or an index that names no field, raises runtime::RuntimeError.
     std::int32_t GetInputs(std::int16_t Index, ElementInputs& values, std::int16_t MeshIndex) override;
     // The active mesh reads again, its rotations zeroed when a teeth field is bound.
     void RedrawActiveMesh();
@@ -61,7 +63,12 @@ private:
     void bindTeeth(forms::TextBox& field, int index);
     void unhighlight();
     forms::TextBox& box(const char* name, int index = -1);
-    double lenient(const char* name, int index = -1);
+    double number(const char* name, int index = -1);
+    // Shown and enabled on the dialog as it stands.
+    bool reachable(forms::TextBox& field);
+    // False, once the user is told, when a box the mesh reads is no number.
+    bool readableOrRefused(std::int16_t Index, std::int16_t MeshIndex);
+    void refuse(forms::TextBox& field, const std::string& message);
 
     Startup& startup_;
     forms::TextBox* boundField_ = nullptr;
@@ -71,6 +78,8 @@ private:
     bool thicknessBusy_ = false;
     bool zeroOffsets_ = false;
     bool closing_ = false;
+    bool refusing_ = false;
+    int refusals_ = 0;
 };
 
 } // namespace vantrope

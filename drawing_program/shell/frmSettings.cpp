@@ -28,11 +28,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <limits>
 
 namespace vantrope {
@@ -43,28 +41,30 @@ const QString Name = QStringLiteral("frmSettings");
 constexpr char BackgroundKey[] = "a5";
 constexpr int Pages = 3;
 
-// The number a text starts with; empty when it starts with none.
-std::optional<double> leadingValue(const QString& text)
+// A box's number: its whole text as typed, a blank box 0 (the count of a
+// text without a number); nullopt when the text is no number.
+std::optional<double> typedValue(const QString& text)
 {
-    static const QRegularExpression startsWithNumber(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
-    if (!startsWithNumber.match(text).hasMatch())
-        return std::nullopt;
-    const double value = runtime::leadingNumber(text.toStdString());
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return runtime::typedNumber(text.toStdString());
 }
 
 // A whole number from `low` to `high`, halves to the even neighbour.
 std::optional<std::int16_t> wholeValue(const QString& text, int low, int high)
 {
-    const std::optional<double> value = leadingValue(text);
+    const std::optional<double> value = typedValue(text);
     if (!value)
         return std::nullopt;
     const double whole = runtime::roundHalfEven(*value);
     if (whole < low || whole > high)
         return std::nullopt;
     return static_cast<std::int16_t>(whole);
+}
+
+QString notANumber(const QString& caption, const QString& text)
+{
+    return QString::fromStdString(runtime::notANumberMessage(caption.toStdString(), text.toStdString()));
 }
 
 std::int32_t colorNumber(const QColor& colour)
@@ -371,6 +371,8 @@ std::optional<frmSettings::Refusal> frmSettings::checkWidth()
     if (editKey_.empty() || editKey_ == BackgroundKey)
         return std::nullopt;
     auto& box = form().get<forms::TextBox>(QStringLiteral("txtLineThickness"));
+    if (!typedValue(box.text()))
+        return Refusal{notANumber(QStringLiteral("Line thickness"), box.text()), &box, 0};
     if (wholeValue(box.text(), 0, std::numeric_limits<std::int16_t>::max()))
         return std::nullopt;
     return Refusal{QStringLiteral("Line thickness: \"%1\" is not a width. Enter a whole number of pixels from 0 to 32767.")
@@ -384,14 +386,20 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
     const char* feature[] = {"Root", "Involute", "Edge break"};
     for (int i = 0; i <= 2; ++i) {
         auto& box = window.get<forms::TextBox>(QStringLiteral("txtIncs"), i);
+        if (!typedValue(box.text()))
+            return Refusal{notANumber(QStringLiteral("Number of points per %1").arg(QString::fromLatin1(feature[i])),
+                                      box.text()),
+                           &box, 1};
         if (!wholeValue(box.text(), 1, std::numeric_limits<std::int16_t>::max()))
             return Refusal{QStringLiteral("Number of points per %1: \"%2\" is not a number of points. Enter 2 to 1000.")
                                .arg(QString::fromLatin1(feature[i]), box.text()),
                            &box, 1};
     }
     auto& sizer = window.get<forms::TextBox>(QStringLiteral("txtSizer"));
-    const std::optional<double> size = leadingValue(sizer.text());
-    if (!size || *size <= 0)
+    const std::optional<double> size = typedValue(sizer.text());
+    if (!size)
+        return Refusal{notANumber(QStringLiteral("Transverse Gear Size"), sizer.text()), &sizer, 2};
+    if (*size <= 0)
         return Refusal{QStringLiteral("Transverse Gear Size: \"%1\" is not a size. Enter a diametral pitch or a module "
                                       "above 0.")
                            .arg(sizer.text()),
@@ -399,6 +407,10 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
     const char* element[] = {"", "PTool", "Pinion", "Gear", "GTool"};
     for (int i = 1; i <= 4; ++i) {
         auto& box = window.get<forms::TextBox>(QStringLiteral("txtTeethDrawn"), i);
+        if (!typedValue(box.text()))
+            return Refusal{notANumber(QStringLiteral("Number of teeth to draw, %1").arg(QString::fromLatin1(element[i])),
+                                      box.text()),
+                           &box, 2};
         if (!wholeValue(box.text(), 0, std::numeric_limits<std::int16_t>::max()))
             return Refusal{QStringLiteral("Number of teeth to draw, %1: \"%2\" is not a count of teeth. Enter 0 to "
                                           "32767.")
@@ -447,7 +459,7 @@ bool frmSettings::SaveFormData()
     }
 
     auto& sizer = window.get<forms::TextBox>(QStringLiteral("txtSizer"));
-    double size = *leadingValue(sizer.text());
+    double size = *typedValue(sizer.text());
     if (size < 0.001) {
         size = 0.001;
         sizer.setText(QStringLiteral("0.001"));

@@ -2,10 +2,10 @@
 
 #include "automation/AutomationError.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -60,46 +60,60 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const int failure = ::posix_spawn(&pid_, program.c_str(), &setup.actions, &setup.attributes,
+    pid_t pid = -1;
+    const int failure = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
                                       argv.data(), environ);
-    if (failure != 0) {
-        pid_ = -1;
+    if (failure != 0)
         raiseAutomationError(CannotCreateObject,
                              program + " could not be started (" + std::strerror(failure) + ")");
+    state_->pid = pid;
+    try {
+        watcher_ = std::thread(&ChildProcess::watch, state_, pid);
+    } catch (const std::system_error& error) {
+        // Without a watcher the child could not be reaped when it ends.
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        state_->pid = -1;
+        raiseAutomationError(CannotCreateObject,
+                             program + " could not be watched (" + error.what() + ")");
     }
 }
 
 ChildProcess::~ChildProcess() { finish(std::chrono::milliseconds(0)); }
 
+void ChildProcess::watch(std::shared_ptr<State> state, pid_t pid) {
+    // Waits for the end without taking the child's status, so that the
+    // child stays a zombie, and its id ours, until it is reaped under the lock.
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    const std::lock_guard guard(state->lock);
+    // ECHILD here too when the program ignores its children: nothing to reap.
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    state->pid = -1;
+    state->ended.notify_all();
+}
+
+pid_t ChildProcess::id() const {
+    const std::lock_guard guard(state_->lock);
+    return state_->pid;
+}
+
 bool ChildProcess::hasEnded() {
-    if (pid_ <= 0)
-        return true;
-    int status = 0;
-    const pid_t reaped = ::waitpid(pid_, &status, WNOHANG);
-    if (reaped == 0)
-        return false;
-    if (reaped < 0 && errno == EINTR)
-        return false;
-    // Reaped, or not our child any more (children ignored by the program).
-    pid_ = -1;
-    return true;
+    const std::lock_guard guard(state_->lock);
+    return state_->pid <= 0;
 }
 
 void ChildProcess::finish(std::chrono::milliseconds grace) {
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    auto pause = std::chrono::milliseconds(1);
-    while (!hasEnded()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    {
+        std::unique_lock guard(state_->lock);
+        if (!state_->ended.wait_for(guard, grace, [this] { return state_->pid <= 0; }))
+            ::kill(state_->pid, SIGKILL);
     }
+    if (watcher_.joinable())
+        watcher_.join();
 }
 
 } // namespace automation

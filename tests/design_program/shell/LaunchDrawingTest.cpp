@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cmath>
+#include <fstream>
+#include <thread>
 
 using namespace cindrel::model;
 using namespace cindrel::model::testing;
@@ -62,6 +64,17 @@ void expectNumbers(const RecordedCall& call, std::initializer_list<Expected> exp
 }
 
 bool processGone(int pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Gone from the process list within the bound: a zombie is still listed.
+bool listedWithin(int pid, std::chrono::seconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::ifstream("/proc/" + std::to_string(pid) + "/stat")) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -182,6 +195,18 @@ TEST_F(HandOverToTestServer, ASecondDrawEndsTheFirstDrawingProgramAndThePairEnds
     EXPECT_EQ(recorded[11]["UsingResumeNextOnError"], "True");
     EXPECT_TRUE(processGone(first));
     EXPECT_TRUE(processGone(second));
+}
+
+TEST_F(HandOverToTestServer, ADrawingProgramThatEndsWhileItsPairLivesIsReaped) {
+    setUpSpurDrawingPair(*pair);
+    EXPECT_EQ(pair->LaunchDrawing(), 1);
+    const auto recorded = calls();
+    ASSERT_FALSE(recorded.empty());
+    const int pid = recorded[0].processId;
+    // Ended from outside, as a closed or killed drawing window ends it,
+    // while the pair still holds it and nothing asks after it.
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    EXPECT_FALSE(listedWithin(pid, std::chrono::seconds(20)));
 }
 
 class HandOverToDyingServer : public HandOverToTestServer {

@@ -82,21 +82,90 @@ TEST_F(InputsDialog, GetInputsReadsTheFieldsOfTheElementAndMesh)
     EXPECT_DOUBLE_EQ(read(2, 1).Protube, 0);
 }
 
-TEST_F(InputsDialog, FieldsThatAreNoNumbersReadAsZeroOrTheirLeadingNumber)
+TEST_F(InputsDialog, APressureAngleWithADecimalCommaIsRefusedAndNothingIsDrawn)
 {
-    struct Case {
+    // The pinion's base radius is half its 16 teeth times the cosine of the
+    // pressure angle: 8 cos 20.5 degrees, worked outside the program.
+    constexpr double BaseRadiusAt20_5 = 7.4933775139871805;
+    auto& mesh = startup->OmeshMaster->ActiveMesh();
+    const double baseRadius = mesh.firstElement()->Rb;
+    const QImage before = gears().drawing();
+
+    box("txtPhi").setText("20,5");
+    focus("txtAdd", 2);
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
+    EXPECT_TRUE(box("txtPhi").hasFocus());
+    EXPECT_EQ(mesh.firstElement()->Rb, baseRadius) << "not drawn at 20 degrees";
+    EXPECT_EQ(gears().drawing(), before);
+
+    box("txtPhi").setText(" 20.5 ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().size(), 1u);
+    EXPECT_NEAR(mesh.firstElement()->Rb, BaseRadiusAt20_5, 1e-12);
+    EXPECT_NE(gears().drawing(), before);
+}
+
+TEST_F(InputsDialog, EveryBoxTheUserCanReachIsReadWholeOrRefused)
+{
+    struct Read {
         const char* text;
         double value;
-    } cases[] = {{"abc", 0}, {"", 0}, {"1.5mm", 1.5}, {" 2 .5", 2.5}, {"&H10", 16}, {"-", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+    };
+    for (const Read& c : {Read{"", 0}, Read{"  ", 0}, Read{" 1.5 ", 1.5}, Read{"-0.25", -0.25}, Read{"12e-1", 1.2}}) {
         box("txtAdd", 2).setText(c.text);
-        EXPECT_DOUBLE_EQ(read(2, 1).Addendum, c.value);
+        EXPECT_DOUBLE_EQ(read(2, 1).Addendum, c.value) << c.text;
     }
-    box("txtN", 2).setText("16.5");
-    EXPECT_EQ(read(2, 1).NumbTeeth, 16) << "halves round to even";
-    box("txtN", 2).setText("17.5");
-    EXPECT_EQ(read(2, 1).NumbTeeth, 18);
+    box("txtAdd", 2).setText("1.22");
+
+    struct Refused {
+        const char* box;
+        int index;
+        const char* text;
+        const char* message;
+    };
+    const Refused cases[] = {
+        {"txtN", 3, "32x", "The gear's teeth: \"32x\" is not a number."},
+        {"txtDCO", 1, "0,3", "The center distance: \"0,3\" is not a number."},
+        {"txtAdd", 2, "1,22", "The pinion's addendum: \"1,22\" is not a number."},
+        {"txtDed", 3, "2.35.1", "The gear's whole depth: \"2.35.1\" is not a number."},
+        {"txtEGB", 2, "0 1", "The pinion's edge break: \"0 1\" is not a number."},
+        {"txtTTK", 3, "&H1", "The gear's tooth thickness: \"&H1\" is not a number."},
+        {"txtBKL", -1, "0,004", "The backlash: \"0,004\" is not a number."},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString kept = box(c.box, c.index).text();
+        focus("txtPhi");
+        box(c.box, c.index).setText(c.text);
+        dialogProvider.answerMessageBox(dialogs::ButtonOK);
+        ElementInputs values;
+        values.NumbTeeth = 77;
+        // Either element of the mesh: nothing of the mesh is read.
+        EXPECT_EQ(inputs().GetInputs(2, values, 1), -1);
+        EXPECT_EQ(values.NumbTeeth, 77);
+        const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().text.toStdString(), c.message);
+        EXPECT_TRUE(box(c.box, c.index).hasFocus());
+        box(c.box, c.index).setText(kept);
+    }
+    EXPECT_EQ(dialogProvider.unusedAnswers(), 0u);
+    EXPECT_TRUE(dialogProvider.failures().isEmpty());
+
+    // Boxes out of reach on this mesh keep their leading number: a hidden
+    // tool column, and a whole depth disabled with its full root radius.
+    box("txtAdd", 1).setText("1.5mm");
+    EXPECT_DOUBLE_EQ(read(1, 0).Addendum, 1.5);
+    check("chkFRR", 3).setCheckValue(0);
+    box("txtDed", 3).setText("2,35");
+    EXPECT_DOUBLE_EQ(read(3, 1).Dedendum, 2);
+    EXPECT_EQ(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().size(), std::size(cases));
 }
 
 TEST_F(InputsDialog, ValuesNoFieldCanHoldReachTheCaller)
@@ -107,10 +176,15 @@ TEST_F(InputsDialog, ValuesNoFieldCanHoldReachTheCaller)
         EXPECT_THROW(inputs().GetInputs(index, values, mesh), runtime::RuntimeError);
         EXPECT_EQ(values.NumbTeeth, 77) << "nothing is written";
     }
-    for (const char* teeth : {"3000000000", "1e999"}) {
-        box("txtN", 2).setText(teeth);
-        EXPECT_THROW(inputs().GetInputs(2, values, 1), runtime::RuntimeError) << teeth;
-    }
+    // Beyond the double range a text is no number the user can mean.
+    box("txtN", 2).setText("1e999");
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    EXPECT_EQ(inputs().GetInputs(2, values, 1), -1);
+    EXPECT_EQ(values.NumbTeeth, 77);
+    EXPECT_EQ(dialogProvider.unusedAnswers(), 0u);
+
+    box("txtN", 2).setText("3000000000");
+    EXPECT_THROW(inputs().GetInputs(2, values, 1), runtime::RuntimeError);
     // The mesh logs it and keeps the drawing it had.
     const QImage before = gears().drawing();
     inputs().RedrawActiveMesh();
@@ -120,6 +194,7 @@ TEST_F(InputsDialog, ValuesNoFieldCanHoldReachTheCaller)
 
 TEST_F(InputsDialog, GarbageInEveryFieldNeverCrashes)
 {
+    dialogProvider.answerEveryMessageBox(dialogs::ButtonOK);
     const char* garbage[] = {"abc", "-5", "0", "1e300", "-1e300", "99999", "&HFFFF", ".", "1e-300"};
     const char* fields[] = {"txtN", "txtAdd", "txtDed", "txtEGB", "txtTTK"};
     for (const char* text : garbage) {
@@ -162,6 +237,8 @@ TEST_F(InputsDialog, ThicknessesOfAPairAreComplementary)
     EXPECT_EQ(box("txtTTK", 3).text(), "0.4");
     box("txtTTK", 3).setText(".45");
     EXPECT_EQ(box("txtTTK", 2).text(), "0.55");
+    box("txtTTK", 2).setText("0,6");
+    EXPECT_EQ(box("txtTTK", 3).text(), ".45") << "a thickness that is no number fills nothing";
 
     check("chkFRR", 2).setCheckValue(0);
     meshButton(0).setSelected(true);

@@ -5,6 +5,8 @@
 #include "support/FifoWatchdog.h"
 #include "support/TemporaryFolder.h"
 
+#include <QApplication>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -194,6 +196,45 @@ TEST_F(InputsFile, ANameWithoutExtensionGetsTheInputsFilesAndIsNotReplacedUnaske
 
     save(folder.file("pair"), dialogs::ButtonYes);
     EXPECT_NE(readFile(folder.file("pair.VPX")), saved);
+}
+
+TEST_F(InputsFile, AFileHoldingADecimalCommaOpensAsItIsAndIsRefusedWhenRead)
+{
+    save(folder.file("pair.VPX"));
+    std::string text = readFile(folder.file("pair.VPX"));
+    const std::string angle = "\"frmInputs_txtPhi\",\"27.236\"";
+    ASSERT_NE(text.find(angle), std::string::npos);
+    text.replace(text.find(angle), angle.size(), "\"frmInputs_txtPhi\",\"20,5\"");
+    writeFile(folder.file("comma.VPX"), text);
+
+    const QImage before = gears().drawing();
+    dialogProvider.answerFile(QString::fromStdString(folder.file("comma.VPX").string()));
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    menu("mnuOpen").click();
+    settle();
+    EXPECT_EQ(box("txtPhi").text(), "20,5");
+    const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
+    EXPECT_TRUE(box("txtPhi").hasFocus());
+    EXPECT_EQ(gears().drawing(), before);
+    EXPECT_EQ(messages(), "") << "a refusal is told, not logged";
+}
+
+TEST_F(InputsFile, ACancelledOpenOrSaveGivesTheFocusBackToTheInputsDialog)
+{
+    for (const char* command : {"mnuOpen", "mnuSave"}) {
+        // The menu is chosen on the drawing window, which is then active.
+        gears().form().window()->activateWindow();
+        settle();
+        ASSERT_EQ(QApplication::activeWindow(), gears().form().window()) << command;
+        dialogProvider.cancelFile();
+        menu(command).click();
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), dialog().window()) << command;
+        EXPECT_TRUE(dialog().window()->isAncestorOf(QApplication::focusWidget())) << command;
+    }
+    EXPECT_EQ(dialogProvider.unusedAnswers(), 0u);
 }
 
 TEST(ControlsDictionary, OddArraysKeepThePlainKeyForTheLastMember)

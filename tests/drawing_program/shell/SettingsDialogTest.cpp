@@ -145,7 +145,7 @@ TEST_F(SettingsDialog, OkSavesNumbersRoundedAndBoundedIntoSettingsAndStore)
     };
     for (const Case& c : {Case{{"1", "1500", "7.5"}, {2, 1000, 8}, 0, "8", 0.125, "8"},
                           Case{{"6.5", "2", "1000"}, {6, 2, 1000}, 1, "2.5", 2.5, "2.5"},
-                          Case{{"12 pts", "20", "3"}, {12, 20, 3}, 0, "0.0001", 1000, "0.001"}}) {
+                          Case{{" 12 ", "20", "3"}, {12, 20, 3}, 0, "0.0001", 1000, "0.001"}}) {
         for (int i = 0; i <= 2; ++i)
             text("txtIncs", i).setText(c.points[i]);
         get<forms::OptionButton>("optSizer", c.sizerKind).setSelected(true);
@@ -203,7 +203,7 @@ TEST_F(SettingsDialog, ABadEntryIsRefusedWithAMessageAndNothingSaved)
     for (const Case& c : {Case{"txtIncs", 0, "abc"}, Case{"txtIncs", 1, "0"}, Case{"txtIncs", 2, "100000"},
                           Case{"txtSizer", -1, "-2"}, Case{"txtSizer", -1, "0"}, Case{"txtSizer", -1, ""},
                           Case{"txtTeethDrawn", 1, "x"}, Case{"txtTeethDrawn", 4, "40000"},
-                          Case{"txtLineThickness", -1, "abc"}}) {
+                          Case{"txtLineThickness", -1, "abc"}, Case{"txtIncs", 0, "12 pts"}}) {
         pick(vantrope::option::Gear);
         // Edits that would be saved alongside the bad one.
         text("txtIncs", 1).setText("50");
@@ -222,6 +222,54 @@ TEST_F(SettingsDialog, ABadEntryIsRefusedWithAMessageAndNothingSaved)
     // Mended, the same dialog saves.
     ok();
     EXPECT_FALSE(settings().isLoaded());
+}
+
+TEST_F(SettingsDialog, ANumberWithADecimalCommaIsRefusedAsNoNumber)
+{
+    const Snapshot before = snapshot();
+    struct Case {
+        const char* box;
+        int index;
+        const char* entry;
+        int page;
+        const char* message;
+    };
+    for (const Case& c : {Case{"txtLineThickness", -1, "1,5", 0, "Line thickness: \"1,5\" is not a number."},
+                          Case{"txtIncs", 1, "7,5", 1, "Number of points per Involute: \"7,5\" is not a number."},
+                          Case{"txtSizer", -1, "2,5", 2, "Transverse Gear Size: \"2,5\" is not a number."},
+                          Case{"txtTeethDrawn", 3, "3,0", 2,
+                               "Number of teeth to draw, Gear: \"3,0\" is not a number."}}) {
+        pick(vantrope::option::Gear);
+        get<forms::MenuItem>(c.page == 0 ? "mnu2" : "mnu1").click();
+        const QString kept = text(c.box, c.index).text();
+        text(c.box, c.index).setText(c.entry);
+        dialogProvider.answerMessageBox(dialogs::ButtonOK);
+        ok();
+        const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_FALSE(told.empty()) << c.entry;
+        EXPECT_EQ(told.back().text.toStdString(), c.message);
+        EXPECT_TRUE(settings().isLoaded()) << c.entry;
+        EXPECT_TRUE(get<forms::PictureBox>("pct1", c.page).visible()) << c.entry;
+        EXPECT_TRUE(text(c.box, c.index).hasFocus()) << c.entry;
+        EXPECT_EQ(snapshot(), before) << c.entry;
+        text(c.box, c.index).setText(kept);
+    }
+    // The width is refused also when another row is picked, which would store it.
+    pick(vantrope::option::Gear);
+    text("txtLineThickness").setText("2,5");
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    pick(vantrope::option::Pinion);
+    EXPECT_EQ(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString(),
+              "Line thickness: \"2,5\" is not a number.");
+    EXPECT_EQ(list().selectedItem(), vantrope::option::Gear - 1) << "the gear's width stays in the editors";
+    EXPECT_EQ(dialogProvider.unusedAnswers(), 0u);
+
+    // Blank, a count is 0: no teeth of that element are drawn.
+    text("txtLineThickness").setText("1");
+    text("txtTeethDrawn", 4).setText(" ");
+    ok();
+    EXPECT_FALSE(settings().isLoaded());
+    EXPECT_EQ(live().NumbTeeth(4), 0);
 }
 
 TEST_F(SettingsDialog, CancelKeepsEverythingButTheLogSwitch)

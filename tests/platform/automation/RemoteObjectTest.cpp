@@ -11,7 +11,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace automation;
 using namespace std::chrono_literals;
@@ -59,6 +61,28 @@ bool endsWithin(RemoteObject& object, std::chrono::milliseconds bound) {
 }
 
 bool processExists(int pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+// The process's state letter as the system lists it ('Z' a zombie); 0 once
+// no process has the id.
+char processState(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return 0;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+// Waits, without asking the object anything, until the process is gone.
+bool goneWithin(int pid, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (processState(pid) != 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
 
 std::string echo(RemoteObject& object, std::vector<Value> arguments) {
     return std::get<std::string>(object.call("Echo", arguments));
@@ -229,4 +253,26 @@ TEST(RemoteObject, ReleaseLetsTheServerEndAndReapsIt) {
     EXPECT_TRUE(object->hasEnded());
     EXPECT_EQ(errorNumberOf([&] { object->call("Calls", {}); }), ServerUnavailable);
     object->release();
+}
+
+TEST(RemoteObject, AServerThatEndsByItselfIsReapedAtOnceAndNoOtherChild) {
+    // A child of the caller's own, ended before the server starts: it is
+    // the caller's to reap, not the object's.
+    const pid_t own = ::fork();
+    ASSERT_GE(own, 0);
+    if (own == 0)
+        ::_exit(7);
+    auto object = startProbe();
+    const int pid = object->processId();
+    ASSERT_GT(pid, 0);
+    object->call("Quit", {});
+    // Not a call of the object: it has to be reaped while nobody asks.
+    EXPECT_TRUE(goneWithin(pid, 20s)) << "state " << processState(pid);
+    EXPECT_EQ(object->processId(), 0);
+    EXPECT_TRUE(object->hasEnded());
+
+    EXPECT_EQ(processState(own), 'Z');
+    int status = 0;
+    ASSERT_EQ(::waitpid(own, &status, 0), own);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }

@@ -181,6 +181,24 @@ TEST_F(DrawHandOverWalk, DrawHandsTheDefaultPairOverAndASecondDrawReplacesTheDra
     exitAndExpectNoDrawingProgramLeft(2, true);
 }
 
+TEST_F(DrawHandOverWalk, ADrawingProgramThatEndsByItselfIsReapedWhileTheDesignProgramRuns)
+{
+    next();
+    press(main(), "cmdFinished");
+    choose("mnuDraw");
+    const int first = drawnBy(1);
+    // Ended as its closed window ends it, through its own end; the design
+    // program holds it still, and this process never waits for it.
+    ASSERT_EQ(::kill(first, SIGTERM), 0);
+    EXPECT_TRUE(waitFor([] { return drawingPrograms().empty(); })) << "left unreaped";
+    EXPECT_EQ(count(log(), "\"Ending program......\""), 1u);
+
+    choose("mnuDraw");
+    EXPECT_NE(drawnBy(2), first);
+    EXPECT_THAT(dialogs.requests(), IsEmpty());
+    exitAndExpectNoDrawingProgramLeft(2, true);
+}
+
 TEST_F(DrawHandOverWalk, HelicalMetricPairTravelsInItsTransversePlane)
 {
     next();
