@@ -6,6 +6,7 @@
 
 #include "VantropeLayouts.h"
 #include "dialogs/MessageBox.h"
+#include "runtime/ScopeExit.h"
 #include "forms/BusyCursor.h"
 #include "forms/Form.h"
 #include "forms/MenuItem.h"
@@ -253,8 +254,13 @@ void frmGears::resized()
     Dims(height != previousHeight_);
     previousHeight_ = form().height();
     // The canvas was cut or grown with the window: what was drawn is drawn again.
-    if (!closing_ && !startup_.hasEnded() && startup_.OmeshMaster && startup_.OmeshMaster->ActiveMesh().drawn())
+    // A box that is no number is told when the user reads the inputs, not at
+    // every step of a drag: here it only keeps the drawing from being made.
+    if (!closing_ && !startup_.hasEnded() && startup_.OmeshMaster && startup_.OmeshMaster->ActiveMesh().drawn()) {
+        startup_.inputs().setQuietRefusals(true);
+        const auto told = runtime::onScopeExit([this] { startup_.inputs().setQuietRefusals(false); });
         startup_.OmeshMaster->ActiveMesh().ReadInputs(false);
+    }
 }
 
 void frmGears::Dims(bool ChangeWidth)

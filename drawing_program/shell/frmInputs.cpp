@@ -159,9 +159,11 @@ bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
 
 void frmInputs::refuse(forms::TextBox& field, const std::string& message)
 {
+    ++refusals_;
+    if (quietRefusals_)
+        return;
     refusing_ = true;
     const auto done = runtime::onScopeExit([this] { refusing_ = false; });
-    ++refusals_;
     try {
         dialogs::messageBox(QString::fromStdString(message), dialogs::OKOnly | dialogs::IconExclamation,
                             QStringLiteral("Vantrope Inputs"));

@@ -37,6 +37,9 @@ public:
     // of reach keeps its leading number. A teeth value beyond the 32-bit
     // range, or an index that names no field, raises runtime::RuntimeError.
     std::int32_t GetInputs(std::int16_t Index, ElementInputs& values, std::int16_t MeshIndex) override;
+    // While set, a refused box is not told and keeps the focus where it is:
+    // a redraw the window asks for itself (a resize) is no read by the user.
+    void setQuietRefusals(bool quiet) { quietRefusals_ = quiet; }
     // The active mesh reads again, its rotations zeroed when a teeth field is bound.
     void RedrawActiveMesh();
     // "Pinion Tool ", "Pinion ", "Gear ", "Gear Tool "; empty for other numbers.
@@ -79,6 +82,7 @@ private:
     bool zeroOffsets_ = false;
     bool closing_ = false;
     bool refusing_ = false;
+    bool quietRefusals_ = false;
     int refusals_ = 0;
 };
 

@@ -111,6 +111,30 @@ TEST_F(InputsDialog, APressureAngleWithADecimalCommaIsRefusedAndNothingIsDrawn)
     EXPECT_NE(gears().drawing(), before);
 }
 
+TEST_F(InputsDialog, AResizeWithABoxThatIsNoNumberTellsNothingAndTheNextReadIsRefused)
+{
+    auto& mesh = startup->OmeshMaster->ActiveMesh();
+    const double baseRadius = mesh.firstElement()->Rb;
+    box("txtPhi").setText("20,5");
+    // Each step of a drag redraws what was drawn: none may stop it with a message.
+    QWidget* drawing = gears().form().window();
+    for (int step = 1; step <= 3; ++step) {
+        drawing->resize(drawing->width() + 20, drawing->height() + 10);
+        settle();
+    }
+    EXPECT_TRUE(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().empty());
+    EXPECT_EQ(mesh.firstElement()->Rb, baseRadius);
+
+    focus("txtAdd", 2);
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
+    EXPECT_TRUE(box("txtPhi").hasFocus());
+}
+
 TEST_F(InputsDialog, EveryBoxTheUserCanReachIsReadWholeOrRefused)
 {
     struct Read {
