@@ -90,7 +90,12 @@ void Form::load() {
     setCaption(caption_.isNull() ? name_ : caption_);
     if (registry_ != nullptr)
         registry_->noteLoaded(*this);
-    auto done = runtime::onScopeExit([this] { loading_ = false; });
+    // The layout's controls take their tab places one by one: the order is
+    // applied once they all stand, not again at each control.
+    auto done = runtime::onScopeExit([this] {
+        loading_ = false;
+        applyTabOrder();
+    });
     if (builder_)
         builder_(*this);
     onLoad();
@@ -548,6 +553,8 @@ bool takesFocus(const QWidget* widget) { return widget != nullptr && widget->foc
 // label's control is therefore found anew from the tab order whenever it
 // changes, never fixed when the label is made.
 void Form::applyTabOrder() {
+    if (loading_)
+        return;
     QWidget* previous = nullptr;
     for (Control* control : tabOrder_) {
         QWidget* widget = control->widget();
