@@ -28,14 +28,6 @@ constexpr float KilowattsPerHorsepower = 0.7457f;
 
 double numberOrZero(const std::optional<double>& value) { return value ? *value : 0; }
 
-std::optional<double> strictNumber(const std::string& text) {
-    try {
-        return runtime::toNumber(text);
-    } catch (const runtime::RuntimeError&) {
-        return std::nullopt;
-    }
-}
-
 constexpr int CfShSfChTab = 7, KmTab = 4, KoKrKsKtTab = 5, KvTab = 2, KbTab = 3, YnZnTab = 6, MaterialsTab = 1,
               SetInputsTab = 0;
 
@@ -241,7 +233,8 @@ std::optional<UnreadableBox> unreadableBox(const CommitTexts& t) {
 }
 
 std::optional<std::string> surfaceFinishText(const std::string& ra, double rmsFactor) {
-    const std::optional<double> value = strictNumber(ra);
+    // As typed: "16,5" is no finish of 165 (nor of 16).
+    const std::optional<double> value = runtime::typedNumber(ra);
     if (!value)
         return std::nullopt;
     return runtime::formatNumber(*value * RaToRms * rmsFactor, "0.0###");

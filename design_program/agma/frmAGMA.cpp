@@ -1330,10 +1330,15 @@ void frmAGMA::SetLengthUnit(const std::string& unitLabel, double lengthFactor)
         const std::string length = text("txtKBin", k);
         if (lengthFactor <= 0 || lengthFactor == lengthFactor_ || length.empty())
             continue;
+        // Not a length ("2,25"): the box keeps what the user typed, and is
+        // named when it is read; no length comes from its first digits.
+        const std::optional<double> typed = wholeBoxNumber(length);
+        if (!typed)
+            continue;
         try {
-            setText("txtKBin", k, runtime::numberText(boxNumber(length) / lengthFactor_ * lengthFactor));
+            setText("txtKBin", k, runtime::numberText(*typed / lengthFactor_ * lengthFactor));
         } catch (const runtime::RuntimeError&) {
-            // Not a length: the box keeps what the user typed.
+            // Beyond the range of a number: the box keeps its text.
         }
     }
     if (lengthFactor > 0)

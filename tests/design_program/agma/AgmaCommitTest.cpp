@@ -170,6 +170,8 @@ TEST_F(AgmaCommit, SurfaceFinishInTheBoxsUnit)
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
     t.rms = "smooth";
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
+    t.rms = "16,5";
+    EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
 }
 
 // A box that holds no number refuses the whole commit, named in the message;
