@@ -30,6 +30,12 @@ double boxNumberOrZero(std::string_view text);
 // "0,350", "1234,567", "", "*", and a number beyond the double range.
 std::optional<double> wholeBoxNumber(std::string_view text);
 
+// The number of a box the user types in: its whole text as wholeBoxNumber
+// reads it, an empty box 0 (as the box's calculators take an empty box).
+// nullopt for any other text, so that nothing is worked from the first
+// digits of "300,5" or "2,25".
+std::optional<double> typedBoxNumber(std::string_view text);
+
 // The number of a "Set Inputs" box (speed, face width, pitch diameter,
 // diametral pitch, ratio): its whole text as wholeBoxNumber reads it, an
 // empty box 0. nullopt for any other text, so that "1,5" is never a face of

@@ -1112,7 +1112,7 @@ void frmAGMA::TreeView_NodeClick(const QString& nodeKey)
     setCaption("lblNotes", -1, choice.note);
     // The same material chosen again (a design being read) keeps the surface
     // hardness the design saved, as it keeps the hardness.
-    if (!same || boxNumberOrZero(text("txtSurfaceBHN", c)) == 0)
+    if (!same || typedBoxNumber(text("txtSurfaceBHN", c)) == 0.0)
         setText("txtSurfaceBHN", c, choice.surfaceHardness);
     setCaption(choice.shortUnit ? "lblHardType2" : "lblHardType1", c, choice.hardnessUnit);
     setVisible("lblHardType2", c, choice.shortUnit);
@@ -1195,7 +1195,7 @@ void frmAGMA::txtBHN_Change(int Index)
         return;
     const bool reversing = ticked("chkReversing", Index);
     const std::string typed = text("txtBHN", Index);
-    double hardness = boxNumberOrZero(typed);
+    std::optional<double> hardness = typedBoxNumber(typed);
     if (const std::optional<HardnessStresses> stresses = stressesForHardness(*material, typed, reversing)) {
         hardness = stresses->hardness;
         setCaption("lblNotes", -1, stresses->note);
@@ -1638,7 +1638,7 @@ void frmAGMA::txtRMS_Change()
 {
     finishEdited_ = !state_.StopTheEvents;
     const std::string finish = text("txtRMS");
-    if (boxNumberOrZero(finish) > 64) {
+    if (typedBoxNumber(finish).value_or(0) > 64) {
         setText("txtCh", 1, "1.0");
         return;
     }
