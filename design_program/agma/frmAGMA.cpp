@@ -1250,7 +1250,9 @@ void frmAGMA::txtContacts_Change(int Index)
 
 void frmAGMA::txtContacts_LostFocus(int Index)
 {
-    if (state_.ReturningFocus || lifeNumber(text("txtContacts", Index)).value_or(0) >= 1)
+    // A count that is no number is named as such on leaving the tab.
+    const std::optional<double> contacts = typedBoxNumber(text("txtContacts", Index));
+    if (state_.ReturningFocus || !contacts || *contacts >= 1)
         return;
     FlagScope returning(state_.ReturningFocus);
     message(Index == 0 ? "Set pinion contacts per revolution greater than 1"
