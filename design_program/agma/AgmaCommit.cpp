@@ -28,14 +28,6 @@ constexpr float KilowattsPerHorsepower = 0.7457f;
 
 double numberOrZero(const std::optional<double>& value) { return value ? *value : 0; }
 
-std::optional<double> strictNumber(const std::string& text) {
-    try {
-        return runtime::toNumber(text);
-    } catch (const runtime::RuntimeError&) {
-        return std::nullopt;
-    }
-}
-
 constexpr int CfShSfChTab = 7, KmTab = 4, KoKrKsKtTab = 5, KvTab = 2, KbTab = 3, YnZnTab = 6, MaterialsTab = 1,
               SetInputsTab = 0;
 
@@ -68,12 +60,19 @@ constexpr BoxName BoxNames[] = {
     {"txtJay", "J, the bending geometry factor", true},
     {"txtEye", "I, the pitting geometry factor", false},
     {"txtCP", "Cp, the elastic coefficient", false},
+    {"txtBHN", "The hardness", true},
+    {"txtSurfaceBHN", "The minimum surface hardness", true},
+    {"txtRMS", "The pinion surface finish", false},
+    {"txtKmSpan", "The length between bearings (S)", false},
+    {"txtKmOffset", "The offset of the face from the bearing span (S1)", false},
 };
 
 // The life boxes and the Set Inputs boxes are named by their index.
 const char* const LifeNames[] = {"The pinion load cycles", "The gear load cycles", "The life in hours"};
 const char* const SetInputsNames[] = {"The pinion speed", "The face width", "The pinion operating pitch diameter",
                                       "The transverse diametral pitch", "The gear ratio"};
+const char* const RimThicknessNames[] = {"The whole depth of the pinion", "The rim thickness of the pinion",
+                                         "The whole depth of the gear", "The rim thickness of the gear"};
 
 UnreadableBox refusal(const char* name, int index, int tab, const std::string& reason) {
     return {name, index, tab, boxDescription(name, index) + ": " + reason + ". Nothing was committed: correct it and try again."};
@@ -110,6 +109,8 @@ std::string boxDescription(std::string_view name, int index) {
         return LifeNames[index];
     if (name == "txtInps" && inRange(SetInputsNames))
         return SetInputsNames[index];
+    if (name == "txtKBin" && inRange(RimThicknessNames))
+        return RimThicknessNames[index];
     for (const BoxName& box : BoxNames) {
         if (name != box.name)
             continue;
@@ -151,7 +152,13 @@ std::optional<PowerBox> unreadableSetInput(const std::array<std::string_view, 5>
 }
 
 std::string setInputsSlipMessage(int index, std::string_view text) {
-    return boxDescription("txtInps", index) + ": " + quoted(text) + " is not a number. Correct it to go on.";
+    return runtime::notANumberMessage(boxDescription("txtInps", index), text);
+}
+
+std::optional<std::string> notANumberSlip(std::string_view name, int index, std::string_view text) {
+    if (text.empty() || wholeBoxNumber(text))
+        return std::nullopt;
+    return runtime::notANumberMessage(boxDescription(name, index), text);
 }
 
 std::optional<PowerBox> elasticDataFault(const std::array<std::string_view, 2>& modulus,
@@ -211,11 +218,14 @@ std::optional<UnreadableBox> unreadableBox(const CommitTexts& t) {
     for (int k = 0; k < 3; ++k)
         boxes.push_back({"txtLife", k, YnZnTab, t.life[static_cast<std::size_t>(k)], true});
     for (int i : {0, 1})
-        boxes.push_back({"txtContacts", i, MaterialsTab, t.contacts[static_cast<std::size_t>(i)], true});
+        boxes.push_back({"txtContacts", i, YnZnTab, t.contacts[static_cast<std::size_t>(i)], true});
 
     for (const Box& box : boxes) {
         if (box.mayBeEmpty && box.text.empty())
             continue;
+        // A text that is no number is said as such, and only that.
+        if (std::optional<std::string> slip = notANumberSlip(box.name, box.index, box.text))
+            return UnreadableBox{box.name, box.index, box.tab, std::move(*slip)};
         if (const std::optional<std::string> fault = faultOf(box.text))
             return refusal(box.name, box.index, box.tab, *fault);
     }
@@ -223,7 +233,8 @@ std::optional<UnreadableBox> unreadableBox(const CommitTexts& t) {
 }
 
 std::optional<std::string> surfaceFinishText(const std::string& ra, double rmsFactor) {
-    const std::optional<double> value = strictNumber(ra);
+    // As typed: "16,5" is no finish of 165 (nor of 16).
+    const std::optional<double> value = runtime::typedNumber(ra);
     if (!value)
         return std::nullopt;
     return runtime::formatNumber(*value * RaToRms * rmsFactor, "0.0###");

@@ -98,8 +98,14 @@ std::string powerFailureMessage(const PowerBox& fault, std::string_view text);
 std::optional<PowerBox> unreadableSetInput(const std::array<std::string_view, 5>& inps);
 
 // What leaving the Set Inputs tab says of txtInps(index) holding `text`,
-// no number: the box named, its text, and that it must be mended first.
+// no number: the box named and its text.
 std::string setInputsSlipMessage(int index, std::string_view text);
+
+// The message for a box of the window whose text is not empty and not a
+// number once an override mark is set aside (wholeBoxNumber), naming the box
+// as boxDescription does: `Kr, the reliability factor: "0,350*" is not a
+// number.` nullopt for an empty box or a number.
+std::optional<std::string> notANumberSlip(std::string_view name, int index, std::string_view text);
 
 // Why Cp is missing: the first modulus (txtYoungs) or Poisson's ratio
 // (txtPoissons), pinion before gear, that gives no Cp: empty, not a number,

@@ -51,7 +51,11 @@ std::optional<HardnessStresses> stressesForHardness(const MaterialRecord& materi
         if (highest == 0)
             return std::nullopt;
         HardnessStresses result;
-        const float h = static_cast<float>(boxNumber(hardness));
+        // A hardness that is no number ("300,5") gives no stresses: the boxes stay.
+        const std::optional<double> typed = typedBoxNumber(hardness);
+        if (!typed)
+            return std::nullopt;
+        const float h = static_cast<float>(*typed);
         if (!(h >= lowest && h <= highest)) {
             result.note = hardnessRangeMessage(lowest, highest);
             const std::string zero(1, '0');

@@ -84,11 +84,13 @@ std::optional<double> wholeBoxNumber(std::string_view text) {
     return runtime::typedNumber(text.substr(0, end));
 }
 
-std::optional<double> setInputsNumber(std::string_view text) {
+std::optional<double> typedBoxNumber(std::string_view text) {
     if (text.empty())
         return 0.0;
     return wholeBoxNumber(text);
 }
+
+std::optional<double> setInputsNumber(std::string_view text) { return typedBoxNumber(text); }
 
 bool carriesMark(std::string_view text) { return !text.empty() && text.back() == '*'; }
 

@@ -11,8 +11,12 @@ namespace cindrel::agma {
 // 10000000, "7,001*" is 7001). An integer is grouped when its first group has
 // one to three digits and does not start with 0, and each later group has
 // exactly three; any other comma ends the number ("1,5" and "1234,567" read
-// their digits before the comma, "0,350" is 0). 0 when the text does not
-// start with a number. Overflow (runtime error 6) beyond the double range.
+// their digits before the comma, "0,350" is 0). Blanks are skipped before the
+// groups are told, as the leading number skips them: "1.5 2,345" is 1.52,
+// "1234 5,678" is 12345 and "0 1,234" is 1. 0 when the text does not start
+// with a number. Overflow (runtime error 6) beyond the double range. For the
+// model's reading of texts already checked; a box the user typed is read
+// whole (wholeBoxNumber).
 double boxNumber(std::string_view text);
 
 // The same where a number beyond the double range counts as no number (0).
@@ -25,6 +29,12 @@ double boxNumberOrZero(std::string_view text);
 // keyboard is never read by its first digits: "17x000", "1 000", "1,5",
 // "0,350", "1234,567", "", "*", and a number beyond the double range.
 std::optional<double> wholeBoxNumber(std::string_view text);
+
+// The number of a box the user types in: its whole text as wholeBoxNumber
+// reads it, an empty box 0 (as the box's calculators take an empty box).
+// nullopt for any other text, so that nothing is worked from the first
+// digits of "300,5" or "2,25".
+std::optional<double> typedBoxNumber(std::string_view text);
 
 // The number of a "Set Inputs" box (speed, face width, pitch diameter,
 // diametral pitch, ratio): its whole text as wholeBoxNumber reads it, an

@@ -79,8 +79,9 @@ std::optional<int> kvPositionForRecorded(std::string_view recordedPosition) {
 
 RimThicknessOutcome rimThicknessFactor(std::string_view wholeDepth, std::string_view rimThickness) {
     try {
-        const double h = boxNumber(wholeDepth);
-        const double t = boxNumber(rimThickness);
+        // A length that is no number is as unreadable as one beyond the range.
+        const double h = typedBoxNumber(wholeDepth).value_or(0);
+        const double t = typedBoxNumber(rimThickness).value_or(0);
         if (h <= 0 || t <= 0)
             return {};
         // mB is worked with as shown, to two decimals.

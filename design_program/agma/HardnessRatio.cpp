@@ -67,6 +67,15 @@ bool withinRange(const MaterialRecord* material, float hardness) {
     return !(lowest != 0 && hardness < lowest) && !(highest != 0 && hardness > highest);
 }
 
+// A hardness or finish as typed, an empty box 0; one that is no number
+// ("300,5") is unreadable, never the number of its first digits.
+double typedValue(std::string_view text) {
+    const std::optional<double> value = typedBoxNumber(text);
+    if (!value)
+        runtime::raise(runtime::TypeMismatch);
+    return *value;
+}
+
 std::string atLeastOne(const std::string& text) {
     return runtime::leadingNumber(text) < 1 ? std::string(NoGain) : text;
 }
@@ -82,13 +91,13 @@ std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs
     if (!inputs.applies)
         return std::nullopt;
     try {
-        const float hbg = static_cast<float>(boxNumber(inputs.surfaceHardness[1]));
+        const float hbg = static_cast<float>(typedValue(inputs.surfaceHardness[1]));
         if (!(hbg > 0))
             return std::nullopt;
-        const double ra = boxNumber(inputs.finish);
+        const double ra = typedValue(inputs.finish);
         if (ra == 0)
             return NoGain;
-        const float hbp = static_cast<float>(boxNumber(inputs.surfaceHardness[0]));
+        const float hbp = static_cast<float>(typedValue(inputs.surfaceHardness[0]));
         const int changed = inputs.changed == 0 ? 0 : 1;
         if (!withinRange(inputs.materials[static_cast<std::size_t>(changed)], changed == 0 ? hbp : hbg))
             return NoGain;
@@ -115,7 +124,7 @@ std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs
 
 std::optional<std::string> hardnessRatioFactorForFinish(const HardnessRatioInputs& inputs) {
     try {
-        if (boxNumber(inputs.finish) > RoughestFinish)
+        if (typedValue(inputs.finish) > RoughestFinish)
             return NoGain;
     } catch (const runtime::RuntimeError&) {
         return NoGain;

@@ -119,34 +119,29 @@ KmOutcome loadDistributionFactor(const KmInputs& inputs) {
     }
 }
 
-CpmOutcome pinionProportionModifier(std::string_view offset, std::string_view span) {
-    try {
-        const double s1 = boxNumber(offset);
-        if (s1 == 0)
-            return {std::string(CpmStraddleCaption), false};
-        const double s = boxNumber(span);
-        if (s == 0)
-            return {};
-        return {s1 / s >= OverhangRatio ? "Cpm= 1.1" : std::string(CpmStraddleCaption), true};
-    } catch (const runtime::RuntimeError&) {
-        return {};
-    }
-}
-
 namespace {
 
-// Reads both boxes; an unreadable one fails the check.
-bool readLengths(std::string_view offset, std::string_view span, double& s1, double& s) {
-    try {
-        s1 = boxNumber(offset);
-        s = boxNumber(span);
-        return true;
-    } catch (const runtime::RuntimeError&) {
-        return false;
-    }
+// A bearing length as typed: an empty box is 0; none for a text that is no
+// number ("10,5", "1e400"), which is never read by its first digits.
+std::optional<double> typedLength(std::string_view text) {
+    if (text.empty())
+        return 0.0;
+    return wholeBoxNumber(text);
 }
 
 } // namespace
+
+CpmOutcome pinionProportionModifier(std::string_view offset, std::string_view span) {
+    const std::optional<double> s1 = typedLength(offset);
+    if (!s1)
+        return {};
+    if (*s1 == 0)
+        return {std::string(CpmStraddleCaption), false};
+    const std::optional<double> s = typedLength(span);
+    if (!s || *s == 0)
+        return {};
+    return {*s1 / *s >= OverhangRatio ? "Cpm= 1.1" : std::string(CpmStraddleCaption), true};
+}
 
 BearingSpanChecks::Outcome BearingSpanChecks::count(bool passed, int& failures, int toldAt, const char* why) {
     if (passed) {
@@ -159,15 +154,17 @@ BearingSpanChecks::Outcome BearingSpanChecks::count(bool passed, int& failures, 
     return {false, why};
 }
 
+// A length that is no number passes: leaving the Km tab names it, and
+// only as no number.
 BearingSpanChecks::Outcome BearingSpanChecks::offsetLeft(std::string_view offset, std::string_view span) {
-    double s1 = 0, s = 0;
-    return count(readLengths(offset, span, s1, s) && !(s1 > s / 2), offsetFailures_, 3,
+    const std::optional<double> s1 = typedLength(offset), s = typedLength(span);
+    return count(!s1 || !s || !(*s1 > *s / 2), offsetFailures_, 3,
                  "The offset must be less than half of the span between bearings");
 }
 
 BearingSpanChecks::Outcome BearingSpanChecks::spanLeft(std::string_view offset, std::string_view span) {
-    double s1 = 0, s = 0;
-    return count(readLengths(offset, span, s1, s) && !(2 * s1 > s), spanFailures_, 2,
+    const std::optional<double> s1 = typedLength(offset), s = typedLength(span);
+    return count(!s1 || !s || !(2 * *s1 > *s), spanFailures_, 2,
                  "The span between bearings must be at least twice the offset");
 }
 

@@ -61,7 +61,8 @@ std::string_view cmcCaption(bool leadsModified);    // "Cmc=1.0" / "Cmc=0.8"
 std::string_view ceCaption(bool adjustedAtAssembly); // "Ce=1.0" / "Ce=0.8"
 inline constexpr std::string_view CpmStraddleCaption = "Cpm= 1.0";
 
-// The pinion proportion modifier from the bearing offset S1 and span S.
+// The pinion proportion modifier from the bearing offset S1 and span S, each
+// read whole (an empty box is 0): a length that is no number changes nothing.
 struct CpmOutcome {
     std::optional<std::string> caption; // lblCpm; nullopt keeps it
     bool recomputeKm = false;           // Km follows (unless events are stopped)
@@ -69,7 +70,8 @@ struct CpmOutcome {
 CpmOutcome pinionProportionModifier(std::string_view offset, std::string_view span);
 
 // The lost-focus checks of the offset and the span, with their counts of
-// failures in a row (they live as long as the window).
+// failures in a row (they live as long as the window). A length that is no
+// number passes them: leaving the tab names it.
 class BearingSpanChecks {
 public:
     struct Outcome {

@@ -44,14 +44,20 @@ MaterialChoice chooseMaterial(const MaterialRecord& material, bool sameMaterial,
     MaterialChoice choice;
     choice.modulus = formatted(material, Col::Modulus, "###,###,###");
     choice.poisson = formatted(material, Col::Poisson, "0.000");
-    if (!sameMaterial || boxNumberOrZero(typedHardness) == 0)
+    // A typed hardness that is no number ("300,5") stays as typed, and no
+    // stress is worked from its first digits.
+    const std::optional<double> typed = typedBoxNumber(typedHardness);
+    if (!sameMaterial || typed == 0.0)
         choice.hardness = formatted(material, Col::HardnessLowest, "###,###");
-    const double h = boxNumberOrZero(choice.hardness ? std::string_view(*choice.hardness) : typedHardness);
+    const std::optional<double> h =
+        choice.hardness ? std::optional<double>(boxNumberOrZero(*choice.hardness)) : typed;
     try {
-        choice.sac = runtime::formatNumber(h * material.number(Col::SacSlope) + material.number(Col::SacIntercept),
+        if (!h)
+            runtime::raise(runtime::TypeMismatch);
+        choice.sac = runtime::formatNumber(*h * material.number(Col::SacSlope) + material.number(Col::SacIntercept),
                                            "###,###");
         choice.satUnreduced = runtime::formatNumber(
-            h * material.number(Col::SatSlope) + material.number(Col::SatIntercept), "###,###");
+            *h * material.number(Col::SatSlope) + material.number(Col::SatIntercept), "###,###");
     } catch (const runtime::RuntimeError&) {
         choice.sac.clear();
         choice.satUnreduced.clear();

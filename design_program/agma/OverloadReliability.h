@@ -36,11 +36,12 @@ inline constexpr std::array<FactorOption, 5> ReliabilityOptions = {{
 inline constexpr int ReliabilityNoteOption = 4;
 
 // The overload option a typed Ko chooses; none below 1 (the chosen option
-// then stays). A text that does not start with a readable number counts as 0.
+// then stays). A text that is not one number, an override mark aside
+// (wholeBoxNumber: "1,5", "2x"), counts as 0.
 std::optional<int> overloadOptionFor(std::string_view typedKo);
 
 // The reliability option a typed Kr chooses; anything below 0.85, a text
-// without a readable number included, chooses the last.
+// that is not one number included ("0,350*"), chooses the last.
 int reliabilityOptionFor(std::string_view typedKr);
 
 } // namespace cindrel::agma

@@ -61,7 +61,10 @@ CycleFactor bendingFactor(const StressCycleMember& member, double n, bool& conse
         n = std::max(n, m.number(Col::YnLowestCycles));
         if (runtime::toNumber(m.text(Col::YnBelowKnee)) != ByHardness)
             return factorOf(curveAt(m, Col::YnBelowKnee), n, member.cycles);
-        const std::optional<Curve> curve = bendingCurveForHardness(boxNumber(member.hardness));
+        const std::optional<double> hardness = typedBoxNumber(member.hardness);
+        if (!hardness)
+            return failed(); // no curve from the first digits of "300,5"
+        const std::optional<Curve> curve = bendingCurveForHardness(*hardness);
         if (!curve)
             return {std::string(FactorError), std::string(NoCurveBelow160), {}};
         return factorOf(*curve, n, member.cycles);

@@ -64,6 +64,8 @@ constexpr int KbTab = 3;
 constexpr int FactorsTab = 7;
 constexpr int PowerTab = 8;
 constexpr int RightButton = 2;
+// What the design sequence writes for a J or I factor its routine could not work.
+constexpr std::string_view FailedGeometryFactor = "failed";
 
 // The boxes of one member that the tree edits.
 constexpr const char* MemberBoxes[] = {"txtYoungs", "txtPoissons", "txtBHN", "txtSAC", "txtSAT"};
@@ -573,23 +575,21 @@ void frmAGMA::tabMain_Click(int Left)
 
     int shown = New;
     if (form_->visible() && Left != New) {
+        // A box that is no number keeps the user on its page and says so;
+        // its first digits would read as a zero, or as some other number.
+        // No other page is shown while a Set Inputs box is one: the values
+        // worked from it are empty, and their pages would keep the user
+        // until one was typed.
+        if (const std::optional<ZeroBox> slip = notANumberBoxOf(Left)) {
+            refuseNotANumber(Left, *slip);
+            return;
+        }
         if (const std::optional<ZeroBox> zero = zeroBoxOf(Left)) {
             returnToTab(Left);
             if (zero->innerTab >= 0)
                 form_->get<forms::TabStrip>(q("TabKb")).setSelectedTab(zero->innerTab);
             focus(box(zero->name, zero->index));
             return;
-        }
-        // No other page is shown while a Set Inputs box holds no number:
-        // the values worked from it are empty, and their pages would keep
-        // the user until one was typed.
-        if (Left == 0) {
-            if (const std::optional<PowerBox> slip = setInputsSlip()) {
-                returnToTab(0);
-                message(setInputsSlipMessage(slip->index, text("txtInps", slip->index)));
-                focus(box("txtInps", slip->index));
-                return;
-            }
         }
         const bool materialsComplete = hasMaterial(0) && hasMaterial(1);
         if (Left == 0 && !materialsComplete && New != MaterialsTab) {
@@ -649,6 +649,67 @@ std::optional<frmAGMA::ZeroBox> frmAGMA::zeroBoxOf(int tab)
         if (boxNumberOrZero(text(zero.name, zero.index)) == 0)
             return zero;
     return std::nullopt;
+}
+
+std::optional<frmAGMA::ZeroBox> frmAGMA::notANumberBoxOf(int tab)
+{
+    // The boxes each page takes typed numbers in, in the page's order; the
+    // inner Kb tab (or the member of the materials page) beside each.
+    static const std::vector<ZeroBox> boxesOf[TabCount] = {
+        {{"txtInps", 0, -1}, {"txtInps", 1, -1}, {"txtInps", 2, -1}, {"txtInps", 3, -1}, {"txtInps", 4, -1},
+         {"txtJay", 0, -1}, {"txtJay", 1, -1}, {"txtEye", -1, -1}},
+        {{"txtYoungs", 0, 0}, {"txtPoissons", 0, 0}, {"txtBHN", 0, 0}, {"txtSAC", 0, 0}, {"txtSAT", 0, 0},
+         {"txtYoungs", 1, 1}, {"txtPoissons", 1, 1}, {"txtBHN", 1, 1}, {"txtSAC", 1, 1}, {"txtSAT", 1, 1},
+         {"txtCP", -1, -1}},
+        {{"txtKV", -1, -1}},
+        {{"txtKBin", 0, 0}, {"txtKBin", 1, 0}, {"txtKb", 0, 0}, {"txtKBin", 2, 1}, {"txtKBin", 3, 1}, {"txtKb", 1, 1}},
+        {{"txtKmSpan", -1, -1}, {"txtKmOffset", -1, -1}, {"txtKm", -1, -1}},
+        {{"txtKo", -1, -1}, {"txtKr", -1, -1}, {"txtKt", -1, -1}, {"txtKs", -1, -1}},
+        {{"txtYn", 0, -1}, {"txtYn", 1, -1}, {"txtZn", 0, -1}, {"txtZn", 1, -1}, {"txtLife", 0, -1},
+         {"txtLife", 1, -1}, {"txtLife", 2, -1}, {"txtContacts", 0, -1}, {"txtContacts", 1, -1}},
+        {{"txtSf", 0, -1}, {"txtSf", 1, -1}, {"txtSh", 0, -1}, {"txtSh", 1, -1}, {"txtCf", -1, -1},
+         {"txtRMS", -1, -1}, {"txtSurfaceBHN", 0, -1}, {"txtSurfaceBHN", 1, -1}, {"txtCh", 0, -1}, {"txtCh", 1, -1}},
+        {},
+    };
+    if (tab < 0 || tab >= TabCount)
+        return std::nullopt;
+    for (const ZeroBox& slip : boxesOf[tab]) {
+        forms::Control* control = form_->find(q(slip.name), slip.index);
+        if (control == nullptr || !reachable(*control))
+            continue;
+        const std::string typed = text(slip.name, slip.index);
+        // A geometry factor whose routine failed: the power tab names it.
+        if (tab == 0 && typed == FailedGeometryFactor)
+            continue;
+        if (notANumberSlip(slip.name, slip.index, typed))
+            return slip;
+    }
+    return std::nullopt;
+}
+
+// Shown once its page, inner tab or member is chosen: the box and the frames
+// around it are not hidden. A box the user cannot reach is never refused.
+bool frmAGMA::reachable(const forms::Control& control) const
+{
+    for (const forms::Control* each = &control; each != nullptr; each = each->container()) {
+        const QString name = each->name();
+        if (name == QStringLiteral("pict") || name == QStringLiteral("TabKb") || name == QStringLiteral("tabMain"))
+            continue;
+        if (!each->visible())
+            return false;
+    }
+    return true;
+}
+
+void frmAGMA::refuseNotANumber(int tab, const ZeroBox& slip)
+{
+    returnToTab(tab);
+    if (tab == KbTab && slip.innerTab >= 0)
+        form_->get<forms::TabStrip>(q("TabKb")).setSelectedTab(slip.innerTab);
+    if (tab == MaterialsTab && slip.innerTab >= 0)
+        cmdPoG_Click(slip.innerTab);
+    message(*notANumberSlip(slip.name, slip.index, text(slip.name, slip.index)));
+    focus(box(slip.name, slip.index));
 }
 
 bool frmAGMA::hasMaterial(int member) const
@@ -861,7 +922,14 @@ void frmAGMA::CommitFactors(std::int32_t direction)
         t.contacts[static_cast<std::size_t>(i)] = text("txtContacts", i);
     t.kmEquation = state_.KmEquation;
     // A box that holds no number stops the commit before anything changes:
-    // the user stays on the window, on the box at fault.
+    // the user stays on the window, on the box at fault. The calculators'
+    // inputs first, as their factors are worked from them.
+    for (int tab = 0; tab < TabCount; ++tab) {
+        if (const std::optional<ZeroBox> slip = notANumberBoxOf(tab)) {
+            refuseNotANumber(tab, *slip);
+            return;
+        }
+    }
     if (const std::optional<UnreadableBox> fault = unreadableBox(t)) {
         returnToTab(fault->tab);
         if (fault->tab == MaterialsTab && fault->index >= 0)
@@ -1044,7 +1112,7 @@ void frmAGMA::TreeView_NodeClick(const QString& nodeKey)
     setCaption("lblNotes", -1, choice.note);
     // The same material chosen again (a design being read) keeps the surface
     // hardness the design saved, as it keeps the hardness.
-    if (!same || boxNumberOrZero(text("txtSurfaceBHN", c)) == 0)
+    if (!same || typedBoxNumber(text("txtSurfaceBHN", c)) == 0.0)
         setText("txtSurfaceBHN", c, choice.surfaceHardness);
     setCaption(choice.shortUnit ? "lblHardType2" : "lblHardType1", c, choice.hardnessUnit);
     setVisible("lblHardType2", c, choice.shortUnit);
@@ -1127,7 +1195,7 @@ void frmAGMA::txtBHN_Change(int Index)
         return;
     const bool reversing = ticked("chkReversing", Index);
     const std::string typed = text("txtBHN", Index);
-    double hardness = boxNumberOrZero(typed);
+    std::optional<double> hardness = typedBoxNumber(typed);
     if (const std::optional<HardnessStresses> stresses = stressesForHardness(*material, typed, reversing)) {
         hardness = stresses->hardness;
         setCaption("lblNotes", -1, stresses->note);
@@ -1182,7 +1250,9 @@ void frmAGMA::txtContacts_Change(int Index)
 
 void frmAGMA::txtContacts_LostFocus(int Index)
 {
-    if (state_.ReturningFocus || lifeNumber(text("txtContacts", Index)).value_or(0) >= 1)
+    // A count that is no number is named as such on leaving the tab.
+    const std::optional<double> contacts = typedBoxNumber(text("txtContacts", Index));
+    if (state_.ReturningFocus || !contacts || *contacts >= 1)
         return;
     FlagScope returning(state_.ReturningFocus);
     message(Index == 0 ? "Set pinion contacts per revolution greater than 1"
@@ -1262,10 +1332,15 @@ void frmAGMA::SetLengthUnit(const std::string& unitLabel, double lengthFactor)
         const std::string length = text("txtKBin", k);
         if (lengthFactor <= 0 || lengthFactor == lengthFactor_ || length.empty())
             continue;
+        // Not a length ("2,25"): the box keeps what the user typed, and is
+        // named when it is read; no length comes from its first digits.
+        const std::optional<double> typed = wholeBoxNumber(length);
+        if (!typed)
+            continue;
         try {
-            setText("txtKBin", k, runtime::numberText(boxNumber(length) / lengthFactor_ * lengthFactor));
+            setText("txtKBin", k, runtime::numberText(*typed / lengthFactor_ * lengthFactor));
         } catch (const runtime::RuntimeError&) {
-            // Not a length: the box keeps what the user typed.
+            // Beyond the range of a number: the box keeps its text.
         }
     }
     if (lengthFactor > 0)
@@ -1565,7 +1640,7 @@ void frmAGMA::txtRMS_Change()
 {
     finishEdited_ = !state_.StopTheEvents;
     const std::string finish = text("txtRMS");
-    if (boxNumberOrZero(finish) > 64) {
+    if (typedBoxNumber(finish).value_or(0) > 64) {
         setText("txtCh", 1, "1.0");
         return;
     }

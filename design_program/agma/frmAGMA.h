@@ -210,6 +210,11 @@ private:
         int innerTab;
     };
     std::optional<ZeroBox> zeroBoxOf(int tab);
+    // The first box of a tab's page, as the user can reach it, whose text is
+    // neither empty nor a number; and the refusal that keeps the user there.
+    std::optional<ZeroBox> notANumberBoxOf(int tab);
+    bool reachable(const forms::Control& control) const;
+    void refuseNotANumber(int tab, const ZeroBox& slip);
     bool hasMaterial(int member) const;
     // Sets the tab back to one left, without tests or entry actions.
     void returnToTab(int tab);

@@ -69,18 +69,9 @@ void selectIfListed(forms::ComboBox& list, std::optional<int> position)
         list.setListIndex(*position);
 }
 
-// The number a box holds, the whole text being one number; none for "", "abc", "1.2.3".
-std::optional<double> boxNumber(const forms::TextBox& box)
-{
-    const std::string text = box.text().trimmed().toStdString();
-    if (!runtime::isNumeric(text))
-        return std::nullopt;
-    try {
-        return runtime::toNumber(text);
-    } catch (const runtime::RuntimeError&) {
-        return std::nullopt;
-    }
-}
+// The number a box holds, the whole text being one number as a user types
+// it; none for "", "abc", "1.2.3" and "0,5".
+std::optional<double> boxNumber(const forms::TextBox& box) { return runtime::typedNumber(box.text().toStdString()); }
 
 } // namespace
 
@@ -346,10 +337,18 @@ bool frmMFGOutputs::ApplyEditedValues()
     if (table == nullptr)
         return false;
     const auto refuse = [&window](forms::TextBox& box, const QString& message) {
-        dialogs::messageBox(message + QStringLiteral("\r\n\r\n\"<---  move defaults  <---\" fills in the default values."),
-                            dialogs::OKOnly | dialogs::IconExclamation, window.caption());
+        // A text that is no number is said as such, and only that.
+        const QString said =
+            box.text().trimmed().isEmpty() || boxNumber(box)
+                ? message + QStringLiteral("\r\n\r\n\"<---  move defaults  <---\" fills in the default values.")
+                : message;
+        dialogs::messageBox(said, dialogs::OKOnly | dialogs::IconExclamation, window.caption());
         box.setFocus();
         return false;
+    };
+    const auto notANumber = [](const char* caption, const QString& name, const forms::TextBox& box) {
+        return QString::fromStdString(
+            runtime::notANumberMessage(QString::fromLatin1(caption).arg(name).toStdString(), box.text().toStdString()));
     };
     // Every value is read before any is handed on, so a refusal changes nothing.
     struct Member {
@@ -361,17 +360,23 @@ bool frmMFGOutputs::ApplyEditedValues()
         const QString name = QString::fromLatin1(MemberNames[member]);
         auto& pinBox = control<forms::TextBox>(window, "txtPinDiam", member);
         const std::optional<double> pin = boxNumber(pinBox);
+        if (!pin && !pinBox.text().trimmed().isEmpty())
+            return refuse(pinBox, notANumber("The measuring pin diameter of the %1", name, pinBox));
         if (!pin || !(*pin > 0) || !std::isfinite(*pin / lengthFactor))
             return refuse(pinBox, QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not \"%2\".")
                                       .arg(name, pinBox.text()));
         auto& tifBox = control<forms::TextBox>(window, "txtTIF", member);
         const std::optional<double> tif = boxNumber(tifBox);
+        if (!tif && !tifBox.text().trimmed().isEmpty())
+            return refuse(tifBox, notANumber("The true involute form clearance of the %1", name, tifBox));
         if (!tif || *tif < 0 || !std::isfinite(*tif))
             return refuse(tifBox, QStringLiteral("The true involute form clearance of the %1 must be a number of 0 or more "
                                                  "(in), not \"%2\".")
                                       .arg(name, tifBox.text()));
         auto& spanBox = control<forms::TextBox>(window, "txtTeethSpanned", member);
         const std::optional<double> spanned = boxNumber(spanBox);
+        if (!spanned && !spanBox.text().trimmed().isEmpty())
+            return refuse(spanBox, notANumber("The number of teeth for span measure of the %1", name, spanBox));
         if (!spanned || *spanned < 0 || *spanned > 32767)
             return refuse(spanBox, QStringLiteral("The number of teeth for span measure of the %1 must be a whole number from 0 "
                                                   "to 32767, not \"%2\".")

@@ -6,6 +6,7 @@
 #include "outputs/clsQXOutputs.h"
 
 #include "dialogs/CommonDialogs.h"
+#include "dialogs/DialogTypes.h"
 #include "dialogs/MessageBox.h"
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
@@ -82,8 +83,21 @@ void FillFileLocations(Startup& startup)
     list.refresh();
 }
 
-// A whole number from a text that must be a number as a whole (rounded, ties to even).
-std::int32_t wholeNumber(const QString& text)
+// A typed box of the dialog whose number is stored: its caption, as its
+// label names it, and the tab it stands on.
+struct NumberBox {
+    const char* box;
+    const char* caption;
+    int tab;
+    bool emptyIsZero; // an empty box stores 0, as the setting's own limits take it
+};
+constexpr NumberBox NumberBoxes[] = {
+    {"txtRecentFiles", "Number of recent files on File menu", 0, false},
+    {"txtGraphFontSize", "Font size on graphs", 1, true},
+};
+
+// A whole number from a caption the dialog writes itself (rounded, ties to even).
+std::int32_t captionWhole(const QString& text)
 {
     const std::string value = text.trimmed().toStdString();
     if (!runtime::isNumeric(value))
@@ -91,9 +105,39 @@ std::int32_t wholeNumber(const QString& text)
     return runtime::toInt32(runtime::roundHalfEven(runtime::toNumber(value)));
 }
 
-std::int32_t leadingWhole(const QString& text)
+// The number typed in a box; none for a text that is no number ("10,5", "six").
+std::optional<double> typedNumberOf(const NumberBox& box, const QString& text)
 {
-    return runtime::toInt32(runtime::roundHalfEven(runtime::leadingNumber(text.toStdString())));
+    if (box.emptyIsZero && text.trimmed().isEmpty())
+        return 0.0;
+    return runtime::typedNumber(text.toStdString());
+}
+
+// The typed number rounded to a whole number (ties to even); Overflow beyond
+// 32 bits, TypeMismatch for no number.
+std::int32_t typedWhole(const NumberBox& box, const QString& text)
+{
+    const std::optional<double> number = typedNumberOf(box, text);
+    if (!number)
+        runtime::raise(runtime::TypeMismatch);
+    return runtime::toInt32(runtime::roundHalfEven(*number));
+}
+
+// A box that is no number is refused before anything is stored: its tab is
+// shown, the message names it, and the focus goes into it.
+bool refusedNumberBox(Startup& startup)
+{
+    for (const NumberBox& box : NumberBoxes) {
+        auto& typed = control<forms::TextBox>(startup, box.box);
+        if (typedNumberOf(box, typed.text()))
+            continue;
+        control<forms::TabStrip>(startup, "tabOptions").setSelectedTab(box.tab);
+        dialogs::messageBox(QString::fromStdString(runtime::notANumberMessage(box.caption, typed.text().toStdString())),
+                            dialogs::OKOnly | dialogs::IconExclamation, dialog(startup).caption());
+        runtime::ignoringAnyException([&typed] { typed.setFocus(); });
+        return true;
+    }
+    return false;
 }
 
 void chooseFont(Startup& startup)
@@ -189,8 +233,8 @@ void build(Startup& startup, forms::Form& form)
         dialog(startup).get<forms::Control>(QString::fromLatin1(name), index).onClick.connect(std::move(handler));
     };
     on("cmdOK", [&startup] {
-        SaveOptionsDialog(startup);
-        dialog(startup).unload();
+        if (SaveOptionsDialog(startup))
+            dialog(startup).unload();
     });
     on("cmdApply", [&startup] { SaveOptionsDialog(startup); });
     on("cmdCancel", [&startup] { dialog(startup).unload(); });
@@ -221,10 +265,14 @@ void build(Startup& startup, forms::Form& form)
         recent.setSelLength(static_cast<int>(recent.text().size()));
     });
     recent.onKeyUp.connect([&recent](int&, int) {
-        const double number = runtime::leadingNumber(recent.text().toStdString());
-        if (number < 1)
+        // A text that is no number stays as typed: OK and Apply name it.
+        const std::optional<double> number =
+            recent.text().trimmed().isEmpty() ? 0.0 : runtime::typedNumber(recent.text().toStdString());
+        if (!number)
+            return;
+        if (*number < 1)
             recent.setText(QStringLiteral("1"));
-        else if (number > 20)
+        else if (*number > 20)
             recent.setText(QStringLiteral("18"));
     });
 
@@ -277,9 +325,11 @@ void FillOptionsDialog(Startup& startup)
         .setEnabled(control<forms::CheckBox>(startup, "chkCreateCSV").checkValue() == 1);
 }
 
-void SaveOptionsDialog(Startup& startup)
+bool SaveOptionsDialog(Startup& startup)
 {
     clsRegisty& store = settings(startup);
+    if (refusedNumberBox(startup))
+        return false;
     std::optional<runtime::RuntimeError> lastError;
     // Each setting is stored on its own: a failing one skips only itself.
     const auto step = [&](auto&& storeSetting) {
@@ -322,15 +372,16 @@ void SaveOptionsDialog(Startup& startup)
             });
     };
     storeUserInfo({"txtAddress1", "txtAddress2", "txtEMail", "txtCity", "txtCompanyName"});
-    step([&] { store.RecentFileNumberOf(wholeNumber(text("txtRecentFiles"))); });
+    step([&] { store.RecentFileNumberOf(typedWhole(NumberBoxes[0], text("txtRecentFiles"))); });
     storeUserInfo({"txtPhoneNumber", "txtState", "txtUserName", "txtWebSite", "txtZip"});
-    step([&] { store.Graphfontsize(leadingWhole(text("txtGraphFontSize"))); });
-    step([&] { store.DiamRad(wholeNumber(control<forms::Label>(startup, "lblDiamRad").caption())); });
+    step([&] { store.Graphfontsize(typedWhole(NumberBoxes[1], text("txtGraphFontSize"))); });
+    step([&] { store.DiamRad(captionWhole(control<forms::Label>(startup, "lblDiamRad").caption())); });
     step([&] { store.FileVersionCheck(control<forms::CheckBox>(startup, "chkFileInconsistence").checkValue()); });
     step([&] { store.SubSurfaceLongPrint(control<forms::CheckBox>(startup, "chkSubSurfaceLongPrint").checkValue()); });
     if (lastError)
         startup.WriteRunNote("SaveOptionsDialog, " + std::to_string(lastError->number()) + ", " +
                              lastError->description());
+    return true;
 }
 
 } // namespace cindrel::shell

@@ -23,6 +23,8 @@ void showOptionsDialog(Startup& startup, int tab, forms::Form* owner = nullptr);
 
 // What the settings object does with the dialog's controls; each needs the dialog loaded.
 void FillOptionsDialog(Startup& startup);
-void SaveOptionsDialog(Startup& startup);
+// Stores the dialog's settings; false, with nothing stored, when a number box
+// holds no number (the user is told and taken to the box).
+bool SaveOptionsDialog(Startup& startup);
 
 } // namespace cindrel::shell

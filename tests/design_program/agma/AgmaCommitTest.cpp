@@ -1,4 +1,5 @@
 #include "agma/AgmaCommit.h"
+#include "runtime/NumberText.h"
 
 #include "design_program/model/RecordingShell.h"
 #include "model/T_AGMA1.h"
@@ -169,6 +170,8 @@ TEST_F(AgmaCommit, SurfaceFinishInTheBoxsUnit)
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
     t.rms = "smooth";
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
+    t.rms = "16,5";
+    EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
 }
 
 // A box that holds no number refuses the whole commit, named in the message;
@@ -216,8 +219,10 @@ TEST_F(AgmaCommit, ABoxThatHoldsNoNumberChangesNothing)
         {&t.life[2], "-3", "txtLife", 2, 6, "The life in hours: \"-3\" is below 0"},
         {&t.life[0], "1,5", "txtLife", 0, 6, "The pinion load cycles: \"1,5\" is not a number"},
         {&t.life[1], "4e6 cycles", "txtLife", 1, 6, "The gear load cycles: \"4e6 cycles\""},
-        {&t.contacts[1], "2x", "txtContacts", 1, 1, "The contacts per revolution of the gear: \"2x\""},
-        {&t.contacts[0], "-1", "txtContacts", 0, 1, "The contacts per revolution of the pinion: \"-1\" is below 0"},
+        {&t.contacts[1], "2x", "txtContacts", 1, 6, "The contacts per revolution of the gear: \"2x\""},
+        {&t.contacts[0], "-1", "txtContacts", 0, 6, "The contacts per revolution of the pinion: \"-1\" is below 0"},
+        {&t.Kr, "0,350*", "txtKr", -1, 5, "Kr, the reliability factor: \"0,350*\" is not a number."},
+        {&t.Kr, ",5*", "txtKr", -1, 5, "Kr, the reliability factor: \",5*\" is not a number."},
         {&t.speed, "17x000", "txtInps", 0, 0, "The pinion speed: \"17x000\" is not a number"},
         {&t.speed, "-1800", "txtInps", 0, 0, "The pinion speed: \"-1800\" is below 0"},
         // The other Set Inputs alike: "1,5" is no face of 1, "2,5" no ratio of 2.
@@ -245,6 +250,10 @@ TEST_F(AgmaCommit, ABoxThatHoldsNoNumberChangesNothing)
         EXPECT_EQ(r.refused->index, c.index);
         EXPECT_EQ(r.refused->tab, c.tab);
         EXPECT_NE(r.refused->message.find(c.named), std::string::npos) << r.refused->message;
+        // A text that is no number is said as such, and only that.
+        if (r.refused->message.find("is not a number") != std::string::npos) {
+            EXPECT_EQ(r.refused->message, runtime::notANumberMessage(boxDescription(c.box, c.index), c.value));
+        }
         EXPECT_TRUE(r.writes.empty());
         EXPECT_FALSE(r.showPowerFrame);
         EXPECT_FALSE(r.powerTable.has_value());

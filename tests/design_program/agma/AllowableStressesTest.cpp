@@ -42,7 +42,7 @@ TEST_F(AllowableStresses, FromTheHardnessWithinTheRange) {
 }
 
 TEST_F(AllowableStresses, OutsideTheRangeZeroAndTheRangeMessage) {
-    for (const char* hardness : {"700", "99.9", "", "abc", "650.1"}) {
+    for (const char* hardness : {"700", "99.9", "", "650.1"}) {
         const auto stresses = stressesForHardness(table.record(Grade1), hardness, true);
         ASSERT_TRUE(stresses) << hardness;
         EXPECT_FALSE(stresses->withinRange);
@@ -51,6 +51,10 @@ TEST_F(AllowableStresses, OutsideTheRangeZeroAndTheRangeMessage) {
         EXPECT_EQ(stresses->sac, "0");
         EXPECT_EQ(stresses->sat, "0");
     }
+    // A hardness that is no number gives neither stresses nor the range
+    // message: never those of its first digits.
+    for (const char* hardness : {"abc", "300,5", "300 BHN", "3 00"})
+        EXPECT_EQ(stressesForHardness(table.record(Grade1), hardness, false), std::nullopt) << hardness;
 }
 
 TEST_F(AllowableStresses, MaterialsWithoutARangeKeepTheirBoxes) {

@@ -30,7 +30,7 @@ TEST(BoxNumber, GroupingCommasBelongToTheNumber) {
         {"0", 0},                  {"1,234.5,678", 1234.5},
         // Blanks are skipped before the groups are told, as the number is read.
         {"1.5 2,345", 1.52},       {"1234 5,678", 12345},    {"0 1,234", 1},
-        {"2,000, 3", 2},
+        {"2,000, 3", 2},           {",5*", 0},               {"1.5 2,345*", 1.52},
     };
     for (const Case& c : cases)
         EXPECT_EQ(boxNumber(c.text), c.expected) << '"' << c.text << '"';
@@ -53,7 +53,10 @@ TEST(BoxNumber, AWholeTextIsANumberOrNone) {
         {"1e400", std::nullopt}, {"0,350", std::nullopt}, {"0,350*", std::nullopt},
         {"1234,567", std::nullopt}, {"0,500", std::nullopt}, {"012,345", std::nullopt},
         {"1,234,56", std::nullopt}, {"1,234.5", 1234.5}, {"12,345,678*", 12345678},
-        {"1,234,", std::nullopt},
+        {"1,234,", std::nullopt}, {",5*", std::nullopt},
+        // Blanks inside are no number, whatever groups they seem to part.
+        {"1.5 2,345", std::nullopt}, {"1234 5,678", std::nullopt}, {"0 1,234", std::nullopt},
+        {"1, 234", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wholeBoxNumber(c.text), c.expected) << '"' << c.text << '"';

@@ -170,6 +170,11 @@ TEST_F(HardnessRatio, TheChangedMembersRange) {
     EXPECT_EQ(ch(ThroughHardened, ThroughHardened, "300", "200", "0", "3"), "1.0");       // no finish
     EXPECT_EQ(ch(ThroughHardened, ThroughHardened, "300", "0", "32", "3"), std::nullopt); // no gear hardness
     EXPECT_EQ(ch(ThroughHardened, ThroughHardened, "1e400", "200", "32", "3"), "1.0");
+    // A hardness or finish that is no number gains nothing, never from its
+    // first digits: 360/200 would give 1.01 and Ra 16 with 600 HB 1.09.
+    EXPECT_EQ(ch(ThroughHardened, ThroughHardened, "360,5", "200", "32", "3"), "1.0");
+    EXPECT_EQ(ch(ThroughHardened, ThroughHardened, "360", "200,5", "32", "3"), "1.0");
+    EXPECT_EQ(ch(Carburized, ThroughHardened, "600", "300", "16,5", "3"), "1.0");
     const MaterialRecord steel = table.record(ThroughHardened);
     EXPECT_EQ(hardnessRatioFactor({false, {"300", "200"}, "32", "3", {&steel, &steel}}), std::nullopt);
 }

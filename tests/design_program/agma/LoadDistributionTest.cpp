@@ -141,7 +141,9 @@ TEST(LoadDistribution, PinionProportionModifierFromOffsetAndSpan) {
     const Case cases[] = {
         {"0", "10", "Cpm= 1.0", false}, {"0", "0", "Cpm= 1.0", false}, {"2", "0", std::nullopt, false},
         {"2", "10", "Cpm= 1.1", true},  {"1.75", "10", "Cpm= 1.1", true}, {"1.74", "10", "Cpm= 1.0", true},
-        {"-2", "10", "Cpm= 1.0", true},
+        {"-2", "10", "Cpm= 1.0", true}, {"", "10", "Cpm= 1.0", false},
+        // A length that is no number changes nothing, never read by its first digits.
+        {"2,5", "10", std::nullopt, false}, {"2", "10,5", std::nullopt, false}, {"1e400", "10", std::nullopt, false},
     };
     for (const Case& c : cases) {
         const CpmOutcome outcome = pinionProportionModifier(c.offset, c.span);
@@ -174,7 +176,11 @@ TEST(LoadDistribution, SpanCheckTellsWhyOnTheSecondFailureInARow) {
     EXPECT_FALSE(second.passed);
     EXPECT_EQ(second.message, "The span between bearings must be at least twice the offset");
     EXPECT_EQ(checks.spanLeft("6", "10").message, "");
-    EXPECT_FALSE(checks.spanLeft("1e400", "10").passed);
+    // A length that is no number is named on leaving the tab, not by these checks.
+    for (const auto& [offset, span] : {std::pair{"6", "1e400"}, std::pair{"6", "1,0"}, std::pair{"6,5", "10"}}) {
+        EXPECT_TRUE(checks.spanLeft(offset, span).passed) << offset << " / " << span;
+        EXPECT_TRUE(checks.offsetLeft(offset, span).passed) << offset << " / " << span;
+    }
 }
 
 TEST(LoadDistribution, SelectionLabelsNameAnOptionOrNone) {

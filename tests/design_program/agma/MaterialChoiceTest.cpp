@@ -48,6 +48,12 @@ TEST_F(MaterialChoiceTest, TheSameMaterialKeepsATypedHardness) {
     EXPECT_EQ(materialSourceLine("p", reversing.sac, reversing.sat, 300, "BHN", true),
               "p: 125,700 psi-SAC 25,193 psi-SAT @300 BHN fully reversing");
     EXPECT_EQ(materialSourceLine("p", "0", "0", 0, "BHN", false), "p: 0 psi-SAC 0 psi-SAT @0 BHN");
+    // A hardness that is no number stays as typed, and no stress is worked
+    // from its first digits.
+    const MaterialChoice slip = chooseMaterial(table.record(Grade1), true, "300,5", false);
+    EXPECT_EQ(slip.hardness, std::nullopt);
+    EXPECT_EQ(slip.sac, "");
+    EXPECT_EQ(slip.sat, "");
 }
 
 TEST_F(MaterialChoiceTest, NodesWithoutDataShowEmptyBoxes) {

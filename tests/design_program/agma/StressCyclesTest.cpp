@@ -228,6 +228,9 @@ TEST_F(StressCycleFactors, BendingCurveByHardness) {
     EXPECT_EQ(soft.yn.value, "Err");
     EXPECT_EQ(soft.yn.factor, "no curve below 160 HB");
     EXPECT_EQ(soft.zn.value, "1.138"); // pitting does not depend on it: 2.466 · 10^6^-0.056
+    // A hardness that is no number chooses no curve, never that of "400".
+    EXPECT_EQ(one(ThroughHardened, "1000000", "400,5").yn.value, "Err");
+    EXPECT_EQ(one(ThroughHardened, "1000000", "400,5").zn.value, "1.138");
 }
 
 // Nitrided steels, Nitralloy 135M grade 3 as the others: at 10^6 cycles

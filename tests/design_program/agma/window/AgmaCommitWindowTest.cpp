@@ -136,6 +136,44 @@ TEST_F(AgmaCommitWindow, ABoxThatHoldsNoNumberKeepsTheUserOnIt)
     EXPECT_EQ(pair.oAGMA1->Km(), "1.25*");
 }
 
+// A calculator's input that is no number stops the commit as a factor does:
+// the factor it worked came from its first digits. Kr "0,350*" is no zero.
+TEST_F(AgmaCommitWindow, ACalculatorInputThatIsNoNumberStopsTheCommit)
+{
+    struct Case {
+        const char* name;
+        int index;
+        const char* typed;
+        int tab;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"txtKBin", 2, "2,25", 3, "The whole depth of the gear: \"2,25\" is not a number."},
+        {"txtKmOffset", -1, "0,5", 4, "The offset of the face from the bearing span (S1): \"0,5\" is not a number."},
+        {"txtKr", -1, "0,350*", 5, "Kr, the reliability factor: \"0,350*\" is not a number."},
+        {"txtContacts", 0, "1,0", 6, "The contacts per revolution of the pinion: \"1,0\" is not a number."},
+        {"txtRMS", -1, "16,5", 7, "The pinion surface finish: \"16,5\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::string kept = text(c.name, c.index);
+        agma->StopTheEvents(true);
+        type(c.name, c.index, c.typed);
+        agma->StopTheEvents(false);
+        click("cmdNext");
+        EXPECT_EQ(lastMessage(), c.said);
+        EXPECT_EQ(tabs().selectedTab(), c.tab);
+        EXPECT_TRUE(box(c.name, c.index).hasFocus());
+        agma->StopTheEvents(true);
+        type(c.name, c.index, kept);
+        agma->StopTheEvents(false);
+    }
+    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(tables.empty());
+    EXPECT_EQ(pair.oAGMA1->Kr(), "1.0");
+    EXPECT_EQ(mainText("txtSurfaceFinish"), "");
+}
+
 // A Set Inputs box holding no whole number stops the commit: nothing goes
 // to the pair or the main window, and the user is on the box.
 TEST_F(AgmaCommitWindow, ASetInputsSlipIsRefusedByName)

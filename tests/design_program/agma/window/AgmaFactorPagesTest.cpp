@@ -695,6 +695,11 @@ TEST_F(AgmaWindowTest, TheKbLengthsFollowTheDisplayUnitAndKeepTheirRatio)
     agma->SetLengthUnit("(in) ", 1);
     EXPECT_EQ(text("txtKBin", 2), "2.25");
     EXPECT_EQ(text("lblKbUnits", 0), "(in) ");
+    // A length that is no number keeps its text, never a length of its first digits.
+    type("txtKBin", 0, "2,25");
+    agma->SetLengthUnit("(mm) ", 25.4);
+    EXPECT_EQ(text("txtKBin", 0), "2,25");
+    EXPECT_EQ(text("txtKBin", 2), "57.15");
 }
 
 TEST_F(AgmaWindowTest, TheCloseBoxKeepsTheWindowAndItsValues)

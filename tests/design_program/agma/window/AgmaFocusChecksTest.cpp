@@ -22,10 +22,17 @@ TEST_F(AgmaFocusChecks, FewerThanOneContactIsToldAndTheFocusGoesBack)
     moveFocusTo("txtLife", 0);
     EXPECT_EQ(lastMessage(), "Set Gear contacts per revolution greater than 1");
     EXPECT_TRUE(focused("txtContacts", 1));
-    // A count that is not a number is no count, whatever its first digit.
-    type("txtContacts", 1, "2x");
+    // A count that is not a number is no count, whatever its first digit, and
+    // is said to be no number, once, when the tab is left.
+    type("txtContacts", 1, "2,5");
     moveFocusTo("txtLife", 0);
+    EXPECT_EQ(messageCount(), 1u);
+    EXPECT_TRUE(focused("txtLife", 0));
+    tabs().setSelectedTab(5);
+    settle();
     EXPECT_EQ(messageCount(), 2u);
+    EXPECT_EQ(lastMessage(), "The contacts per revolution of the gear: \"2,5\" is not a number.");
+    EXPECT_EQ(tabs().selectedTab(), 6);
     EXPECT_TRUE(focused("txtContacts", 1));
     type("txtContacts", 1, "1");
     moveFocusTo("txtLife", 0);

@@ -100,6 +100,84 @@ TEST_F(AgmaTabs, AZeroFactorKeepsItsTabAndTakesTheFocus)
     }
 }
 
+// A box that is no number keeps its tab and says so by name, the focus in
+// it: its first digits are read neither as the zero that would keep the tab
+// without a word nor as another number. Only "not a number" is said.
+TEST_F(AgmaTabs, ABoxThatIsNoNumberKeepsItsTabAndSaysSo)
+{
+    withMaterials();
+    // Hard enough for a bending curve at any count of cycles the cases make.
+    for (int i : {0, 1})
+        quietly("txtBHN", i, "300");
+    struct Case {
+        int tab;
+        const char* name;
+        int index;
+        int innerTab; // of the Kb page; the member on the materials page
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {5, "txtKr", -1, -1, "0,350*", "Kr, the reliability factor: \"0,350*\" is not a number."},
+        {5, "txtKr", -1, -1, ",5*", "Kr, the reliability factor: \",5*\" is not a number."},
+        {5, "txtKo", -1, -1, "1,5", "Ko, the overload factor: \"1,5\" is not a number."},
+        {5, "txtKs", -1, -1, "1 0", "Ks, the size factor: \"1 0\" is not a number."},
+        {2, "txtKV", -1, -1, "1,2*", "Kv, the dynamic factor: \"1,2*\" is not a number."},
+        {3, "txtKBin", 3, 1, "2,7", "The rim thickness of the gear: \"2,7\" is not a number."},
+        {3, "txtKb", 0, 0, "0,9", "Kb, the rim thickness factor of the pinion: \"0,9\" is not a number."},
+        {4, "txtKmSpan", -1, -1, "10,5", "The length between bearings (S): \"10,5\" is not a number."},
+        {6, "txtZn", 0, -1, "0,95*", "Zn, the pitting stress cycle factor of the pinion: \"0,95*\" is not a number."},
+        {6, "txtContacts", 1, -1, "1,5", "The contacts per revolution of the gear: \"1,5\" is not a number."},
+        {7, "txtSh", 1, -1, "1,0", "Sh, the pitting safety factor of the gear: \"1,0\" is not a number."},
+        {1, "txtBHN", 1, 1, "300,5", "The hardness of the gear: \"300,5\" is not a number."},
+        {0, "txtJay", 0, -1, "0,45", "J, the bending geometry factor of the pinion: \"0,45\" is not a number."},
+        {0, "txtInps", 0, -1, "1,8", "The pinion speed: \"1,8\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        select(c.tab);
+        ASSERT_EQ(tabs().selectedTab(), c.tab);
+        if (c.tab == 1)
+            form().get<forms::CommandButton>(q("cmdPoG"), 0).click(); // the other member's page
+        if (c.tab == 3)
+            form().get<forms::TabStrip>(q("TabKb")).setSelectedTab(1 - c.innerTab);
+        const std::string kept = text(c.name, c.index);
+        type(c.name, c.index, c.typed);
+        const std::size_t before = messageCount();
+        select(c.tab == 5 ? 6 : 5);
+        EXPECT_EQ(messageCount(), before + 1);
+        EXPECT_EQ(lastMessage(), c.said);
+        EXPECT_EQ(tabs().selectedTab(), c.tab);
+        EXPECT_TRUE(visible("pict", c.tab));
+        EXPECT_TRUE(box(c.name, c.index).hasFocus());
+        if (c.tab == 3) {
+            EXPECT_EQ(form().get<forms::TabStrip>(q("TabKb")).selectedTab(), c.innerTab);
+        }
+        // Mended, the tab is left without a further word.
+        type(c.name, c.index, kept);
+        select(c.tab == 5 ? 6 : 5);
+        EXPECT_EQ(tabs().selectedTab(), c.tab == 5 ? 6 : 5);
+        EXPECT_EQ(messageCount(), before + 1) << lastMessage();
+    }
+}
+
+// A box of a page the user cannot see is never the one refused: the Ch
+// frame is hidden while Ch does not apply to the pair's materials.
+TEST_F(AgmaTabs, AHiddenBoxIsNotRefused)
+{
+    chooseMaterial(0, rows::CarburizedGrade1);
+    chooseMaterial(1, rows::CarburizedGrade1);
+    tabs().setSelectedTab(0);
+    select(7);
+    ASSERT_EQ(tabs().selectedTab(), 7);
+    ASSERT_FALSE(visible("fraCh"));
+    quietly("txtRMS", -1, "16,5");
+    const std::size_t before = messageCount();
+    select(5);
+    EXPECT_EQ(tabs().selectedTab(), 5);
+    EXPECT_EQ(messageCount(), before);
+}
+
 TEST_F(AgmaTabs, TwoZeroFactorsEndOnTheTabLeft)
 {
     withMaterials();
@@ -195,7 +273,7 @@ TEST_F(AgmaTabs, ASetInputsSlipShowsNoPowerAndGoesBackToTheBox)
         spurPair();
         type("txtInps", c.index, c.slip);
         select(8);
-        EXPECT_EQ(lastMessage(), std::string(c.named) + " Correct it to go on.");
+        EXPECT_EQ(lastMessage(), c.named);
         EXPECT_EQ(tabs().selectedTab(), 0);
         EXPECT_TRUE(visible("pict", 0));
         EXPECT_TRUE(box("txtInps", c.index).hasFocus());
@@ -245,7 +323,7 @@ TEST_F(AgmaTabs, ASpeedSlipIsNamedNotTheBoxesItEmptied)
     ASSERT_EQ(text("txtYn", 1), "");
     for (int tab : {2, 6, 1}) {
         select(tab);
-        EXPECT_EQ(lastMessage(), "The pinion speed: \"1,8\" is not a number. Correct it to go on.") << tab;
+        EXPECT_EQ(lastMessage(), "The pinion speed: \"1,8\" is not a number.") << tab;
         EXPECT_EQ(tabs().selectedTab(), 0) << tab;
         EXPECT_TRUE(box("txtInps", 0).hasFocus()) << tab;
     }

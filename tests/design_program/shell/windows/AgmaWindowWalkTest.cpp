@@ -401,4 +401,42 @@ TEST_F(AgmaWindowWalk, SavedAndReopenedTheWindowsControlsAndPowersReturn)
     EXPECT_THAT(dialogs.requestsOf<dialogs::MessageBoxRequest>(), IsEmpty()) << messagesShown();
 }
 
+// Kr typed with a decimal comma, as much of Europe writes 0.350: the mark
+// goes on as on any typed factor, and the tab then stays and says why, the
+// focus in Kr. Nothing reaches the sequence until it is a number.
+TEST_F(AgmaWindowWalk, AKrWithADecimalCommaKeepsItsTabAndIsNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToTheFactorsWindow(true));
+    ASSERT_NO_FATAL_FAILURE(enterTheFactors());
+    selectTab(KoTab);
+    typeInto("txtKr", -1, "0,350");
+    focusOn("txtKs");
+    ASSERT_EQ(textOf(agma(), "txtKr"), "0,350*");
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    const char* const said = "Kr, the reliability factor: \"0,350*\" is not a number.";
+    for (int tab : {PowerTab, KvTab}) {
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        selectTab(tab);
+        const auto shown = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_EQ(shown.size(), before + 1) << tab;
+        EXPECT_EQ(shown.back().text.toStdString(), said) << tab;
+        EXPECT_EQ(tabs().selectedTab(), KoTab) << tab;
+        EXPECT_TRUE(agma().get<forms::TextBox>(QStringLiteral("txtKr")).hasFocus()) << tab;
+    }
+    // The close box commits as Next does: refused alike, and the sequence stays.
+    bool cancel = false;
+    agma().onQueryUnload(cancel, forms::UnloadReason::FormControlMenu);
+    EXPECT_EQ(dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString(), said);
+    EXPECT_EQ(current(), "AGMA Factors");
+    EXPECT_TRUE(agma().visible());
+
+    typeInto("txtKr", -1, "0.85");
+    focusOn("txtKs");
+    selectTab(PowerTab);
+    ASSERT_EQ(tabs().selectedTab(), PowerTab) << messagesShown();
+    press(agma(), "cmdNext");
+    ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
+    expectShows(main(), {{"txtKr", -1, "0.85*"}});
+}
+
 } // namespace

@@ -111,26 +111,59 @@ TEST_F(OptionsDialog, OKStoresEverySettingAndCancelDropsThem)
 
 TEST_F(OptionsDialog, NumbersAreStoredAsTheSettingsTakeThem)
 {
-    const std::pair<const char*, int> graphFonts[] = {{"9", 8}, {"13", 12}, {"20", 14}, {"abc", 8}, {"10.5", 10}};
+    const std::pair<const char*, int> graphFonts[] = {{"9", 8}, {"13", 12}, {"20", 14}, {"", 8}, {"10.5", 10}, {" 12 ", 12}};
     for (const auto& [typed, stored] : graphFonts) {
         type("txtGraphFontSize", QString::fromLatin1(typed));
         press("cmdApply");
         EXPECT_EQ(settings().Graphfontsize(), stored) << typed;
     }
+}
 
+// A box that is no number stores nothing at all: its tab is shown, the
+// message names it, and the dialog stays open on OK.
+TEST_F(OptionsDialog, ABoxThatIsNoNumberIsRefusedByName)
+{
+    struct Case {
+        const char* box;
+        const char* typed;
+        int tab;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"txtGraphFontSize", "10,5", 1, "Font size on graphs: \"10,5\" is not a number."},
+        {"txtGraphFontSize", "abc", 1, "Font size on graphs: \"abc\" is not a number."},
+        {"txtRecentFiles", "1,5", 0, "Number of recent files on File menu: \"1,5\" is not a number."},
+        {"txtRecentFiles", "six", 0, "Number of recent files on File menu: \"six\" is not a number."},
+    };
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    settings().Graphfontsize(10);
     settings().RecentFileNumberOf(6);
-    type("txtRecentFiles", QStringLiteral("six"));
-    type("txtUserName", QStringLiteral("stored all the same"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        get<forms::TabStrip>("tabOptions").setSelectedTab(c.tab == 0 ? 4 : 0);
+        type(c.box, QString::fromLatin1(c.typed));
+        type("txtUserName", QStringLiteral("not stored either"));
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        press("cmdOK");
+        const auto said = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_EQ(said.size(), before + 1);
+        EXPECT_EQ(said.back().text.toStdString(), c.said);
+        EXPECT_TRUE(startup->windows().isLoaded(QStringLiteral("frmOptions")));
+        EXPECT_EQ(get<forms::TabStrip>("tabOptions").selectedTab(), c.tab);
+        EXPECT_EQ(settings().Graphfontsize(), 10);
+        EXPECT_EQ(settings().RecentFileNumberOf(), 6);
+        EXPECT_EQ(settings().UserInfo("UserName"), "");
+        type(c.box, std::string_view(c.box) == "txtRecentFiles" ? QStringLiteral("6") : QStringLiteral("10"));
+    }
     press("cmdApply");
-    EXPECT_EQ(settings().RecentFileNumberOf(), 6) << "a text that is no number stores nothing";
-    EXPECT_EQ(settings().UserInfo("UserName"), "stored all the same");
-    EXPECT_EQ(lastNote(), "SaveOptionsDialog, 13, Type mismatch");
+    EXPECT_EQ(settings().UserInfo("UserName"), "not stored either");
 }
 
 TEST_F(OptionsDialog, TheRecentFilesBoxKeepsBetweenOneAndEighteen)
 {
     auto& box = get<forms::TextBox>("txtRecentFiles");
-    const std::pair<const char*, const char*> cases[] = {{"0", "1"}, {"", "1"}, {"25", "18"}, {"20", "20"}, {"3", "3"}};
+    const std::pair<const char*, const char*> cases[] = {{"0", "1"},     {"", "1"},     {"25", "18"},  {"20", "20"},
+                                                         {"3", "3"},     {"25,5", "25,5"}, {"0,5", "0,5"}, {"-", "-"}};
     for (const auto& [typed, kept] : cases) {
         box.setText(QString::fromLatin1(typed));
         int key = 0;

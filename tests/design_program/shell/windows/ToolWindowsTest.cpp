@@ -126,18 +126,28 @@ TEST_F(StartedProgram, HardnessConversions)
     const Case cases[] = {
         {"txtBHN", "400", "43"}, {"txtHRC", "50", "489"}, {"txtBHN", "299", "0"}, {"txtHRC", "66", "0"},
         {"txtBHN", "750", "65"}, {"txtHRC", "65", "740"}, {"txtBHN", "300", "32"}, {"txtHRC", "32", "297"},
-        {"txtBHN", "", "0"},     {"txtBHN", "abc", "0"},  {"txtHRC", "45.5x", "432"},
+        {"txtBHN", "", "0"},     {"txtHRC", " 50 ", "489"}, {"txtBHN", "1,000", "0"},
+        // No number converts to nothing, never from its first digits.
+        {"txtBHN", "400,5", ""}, {"txtHRC", "45,5", ""},   {"txtBHN", "abc", ""},  {"txtHRC", "45.5x", ""},
+        {"txtBHN", "4 00", ""},
     };
     forms::Form& converter = window("frmHardnessConverter");
     EXPECT_EQ(converter.caption(), "hardness converter");
+    const QString note = converter.get<forms::Label>(QStringLiteral("lblNotes")).caption();
     for (const Case& c : cases) {
+        const bool bhn = std::string_view(c.box) == "txtBHN";
         auto& typedBox = converter.get<forms::TextBox>(QString::fromLatin1(c.box));
-        auto& otherBox = converter.get<forms::TextBox>(
-            QString::fromLatin1(std::string_view(c.box) == "txtBHN" ? "txtHRC" : "txtBHN"));
+        auto& otherBox = converter.get<forms::TextBox>(QString::fromLatin1(bhn ? "txtHRC" : "txtBHN"));
         typedBox.setText(QStringLiteral("1")); // a change to start from
         typedBox.setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(otherBox.text(), c.other) << c.box << " " << c.typed;
         EXPECT_EQ(typedBox.text(), c.typed) << "the box being typed in is never rewritten";
+        const std::string said = converter.get<forms::Label>(QStringLiteral("lblNotes")).caption().toStdString();
+        if (std::string_view(c.other).empty()) {
+            EXPECT_EQ(said, std::string(bhn ? "BHN" : "HRC") + ": \"" + c.typed + "\" is not a number.");
+        } else {
+            EXPECT_EQ(said, note.toStdString()) << c.box << " " << c.typed;
+        }
     }
 }
 
