@@ -16,7 +16,28 @@ std::string StepInputs::text(std::string_view name, int index) const
     return controls_.value(mainWindowControl(name, index));
 }
 
-double StepInputs::boxValue(std::string_view name, int index) const { return runtime::leadingNumber(text(name, index)); }
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+double StepInputs::boxValue(std::string_view name, int index) const
+{
+    const std::string typed = text(name, index);
+    if (const std::optional<double> number = runtime::typedNumber(typed))
+        return *number;
+    if (trimmed(typed).empty())
+        return 0;
+    return runtime::leadingNumber(typed);
+}
 
 std::int32_t StepInputs::wholeValue(std::string_view name, int index) const
 {
@@ -41,6 +62,29 @@ void StepInputs::write(std::string_view name, int index, std::string_view text)
 void StepInputs::writeNumber(std::string_view name, int index, double value)
 {
     write(name, index, runtime::numberText(value));
+}
+
+bool readableNumberText(std::string_view text, bool markAllowed)
+{
+    const std::string_view number = trimmed(text);
+    if (number.empty() || runtime::typedNumber(number))
+        return true;
+    return markAllowed && number.size() > 1 && number.back() == '*' &&
+           runtime::typedNumber(number.substr(0, number.size() - 1)).has_value();
+}
+
+std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
+                                                const NumberBoxes& boxes)
+{
+    for (const NumberBox& box : boxes) {
+        const ControlId id = mainWindowControl(box.name, box.index);
+        if (!controls.reachableOn(id, panel))
+            continue;
+        std::string text = controls.value(id);
+        if (!readableNumberText(text, box.markAllowed))
+            return UnreadableBox{box, std::move(text)};
+    }
+    return std::nullopt;
 }
 
 } // namespace cindrel::sequence

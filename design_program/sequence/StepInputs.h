@@ -3,8 +3,10 @@
 #include "sequence/Ports.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cindrel::sequence {
 
@@ -18,7 +20,10 @@ public:
 
     // The control's text (a text box's text, a label's caption, a check box's value).
     std::string text(std::string_view name, int index = -1) const;
-    // The leading number of the text, 0 when the text does not begin with one.
+    // The number the text is, as a user types one; 0 for a text of blanks
+    // only. A text that is neither (only a box the user cannot reach still
+    // holds one when its step reads it) gives its leading number, 0 when it
+    // does not begin with one.
     double boxValue(std::string_view name, int index = -1) const;
     // The box value rounded to a whole number, halves to even; Overflow
     // outside the 32-bit range.
@@ -49,5 +54,32 @@ private:
 
 // The main window's control of a name and array index.
 ControlId mainWindowControl(std::string_view name, int index = -1);
+
+// A box of a step's panel that the step reads a number from, named as the
+// panel and the step's checks name it ("The pressure angle"). A factor's
+// override mark, a trailing "*", is part of a number only where markAllowed.
+struct NumberBox {
+    std::string name;
+    int index = -1;
+    std::string caption;
+    bool markAllowed = false;
+
+    friend bool operator==(const NumberBox&, const NumberBox&) = default;
+};
+using NumberBoxes = std::vector<NumberBox>;
+
+// Whether a box's text may be read: blanks only (the step's own meaning of
+// an empty box), or a number as a user types one, with an override mark at
+// the end where it is allowed.
+bool readableNumberText(std::string_view text, bool markAllowed);
+
+// The first of the boxes that a user can reach on the panel and whose text
+// cannot be read, with that text; none when every such box can be read.
+struct UnreadableBox {
+    NumberBox box;
+    std::string text;
+};
+std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
+                                                const NumberBoxes& boxes);
 
 } // namespace cindrel::sequence

@@ -93,6 +93,34 @@ void readDepth(const StepInputs& in, const T_Set& Oset, T_Gear& gear, int i)
         gear.aaRootRadius(divide(typed, lengthFactor) / 2);
 }
 
+// The boxes readToothProportions takes numbers from, member by member in its
+// order, each named by the form its mode label gives it.
+NumberBoxes toothProportionsBoxes(const T_StateNavigator& navigator, const T_State&)
+{
+    static const char* const addendumForms[] = {"The addendum factor", "The actual addendum", "The tip radius",
+                                                "The tip diameter"};
+    static const char* const depthForms[] = {"The whole depth factor", "The dedendum factor", "The whole depth",
+                                             "The dedendum",           "The root radius",     "The root diameter"};
+    // The form of a mode value, or none for a value that reads no box.
+    const auto formOf = [](double mode, const auto& forms) -> const char* {
+        for (std::size_t form = 0; form < std::size(forms); ++form)
+            if (mode == static_cast<double>(form))
+                return forms[form];
+        return nullptr;
+    };
+    const StepInputs in(navigator.ports().controls, navigator.ports().units);
+    NumberBoxes boxes;
+    for (const int i : {0, 1}) {
+        const std::string member = i == 0 ? " of the pinion" : " of the gear";
+        boxes.push_back({"TxtAddTol", i, "The addendum tolerance" + member});
+        if (const char* form = formOf(in.modeValue("lblODHowInput", i), addendumForms))
+            boxes.push_back({"txtODDim", i, form + member});
+        if (const char* form = formOf(in.modeValue("lblWholeDepthHowInput", i), depthForms))
+            boxes.push_back({"txtWholeDepth", i, form + member});
+    }
+    return boxes;
+}
+
 void readToothProportions(T_StateNavigator& navigator, T_State&)
 {
     const NavigatorPorts& ports = navigator.ports();
@@ -314,7 +342,7 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
 
 StepHandler toothProportionsStep()
 {
-    return {readToothProportions, checkToothProportions, toothProportionsTable};
+    return {toothProportionsBoxes, readToothProportions, checkToothProportions, toothProportionsTable};
 }
 
 } // namespace cindrel::sequence
