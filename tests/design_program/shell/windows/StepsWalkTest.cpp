@@ -1,6 +1,7 @@
 #include "design_program/shell/windows/WalkedProgram.h"
 
 #include "forms/ComboBox.h"
+#include "forms/MenuItem.h"
 #include "forms/TextBox.h"
 #include "forms/OptionButton.h"
 #include "forms/PictureBox.h"
@@ -15,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -570,6 +572,34 @@ TEST_F(StepsWalk, AFactorWithADecimalCommaIsRefused)
     next();
     expectOn("Horsepower and CP", 7);
     EXPECT_EQ(navigator().Oset().oAGMA1->Ko(), "1.5*");
+}
+
+// A design file keeps the texts it holds: one with a decimal comma opens as
+// it is, shows the text, and the step that reads it refuses it.
+TEST_F(StepsWalk, ADesignWithADecimalCommaOpensAndIsRefusedWhenRead)
+{
+    std::string design = fileText(programFolder() / "Cindrel.def");
+    const std::string record = "\"frmMain_txtPADeg\",\"20\"";
+    ASSERT_NE(design.find(record), std::string::npos);
+    design.replace(design.find(record), record.size(), "\"frmMain_txtPADeg\",\"14,5\"");
+    const auto path = folder.file("comma.cnd");
+    std::ofstream(path, std::ios::binary) << design;
+
+    dialogs.answerFile(QString::fromStdString(path.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+    QCoreApplication::processEvents();
+    EXPECT_THAT(messages(), IsEmpty());
+    EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtPADeg")).text(), QStringLiteral("14,5"));
+    expectOn("Startup Screen", 0);
+
+    next();
+    expectOn("Main Inputs", 1);
+    QApplication::setActiveWindow(main().window());
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_THAT(messages(), ElementsAre("The pressure angle: \"14,5\" is not a number."));
+    acknowledgeMessages();
+    expectOn("Main Inputs", 1);
 }
 
 } // namespace
