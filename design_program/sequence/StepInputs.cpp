@@ -44,6 +44,16 @@ std::int32_t StepInputs::wholeValue(std::string_view name, int index) const
     return runtime::toInt32(boxValue(name, index));
 }
 
+double StepInputs::labelValue(std::string_view name, int index) const
+{
+    return runtime::leadingNumber(text(name, index));
+}
+
+std::int32_t StepInputs::wholeLabelValue(std::string_view name, int index) const
+{
+    return runtime::toInt32(labelValue(name, index));
+}
+
 double StepInputs::lengthInput(std::string_view name, int index) const
 {
     return runtime::divide(boxValue(name, index), units_.LengthFactor());

@@ -28,10 +28,17 @@ public:
     // The box value rounded to a whole number, halves to even; Overflow
     // outside the 32-bit range.
     std::int32_t wholeValue(std::string_view name, int index = -1) const;
+    // A hidden label's or a check box's caption read by its leading number, 0
+    // when it does not begin with one: no user types it, and the panel
+    // rebuilt from it takes it the same way.
+    double labelValue(std::string_view name, int index = -1) const;
+    // The label value rounded to a whole number, halves to even; Overflow
+    // outside the 32-bit range.
+    std::int32_t wholeLabelValue(std::string_view name, int index = -1) const;
     // A hidden mode label's value, compared by the caller with exact whole numbers.
-    double modeValue(std::string_view name, int index = -1) const { return boxValue(name, index); }
+    double modeValue(std::string_view name, int index = -1) const { return labelValue(name, index); }
     // A mode label or check box read as true when its value is not 0.
-    bool flag(std::string_view name, int index = -1) const { return boxValue(name, index) != 0; }
+    bool flag(std::string_view name, int index = -1) const { return labelValue(name, index) != 0; }
     // A typed length in inches: the box value over the display length factor.
     double lengthInput(std::string_view name, int index = -1) const;
     // True while the box shows `shown` as the program writes it, in `pattern`:

@@ -42,7 +42,7 @@ NumberBoxes loadBoxes(const T_StateNavigator& navigator)
         {"txtPoissonRatio", 1, "The Poisson ratio of the gear"},
         {"txtYoungsModulus", 1, "The Young's modulus of the gear"},
     };
-    const double mode = in.boxValue("lblPowerHowInput");
+    const double mode = in.modeValue("lblPowerHowInput");
     if (mode == 0 || mode == 1)
         boxes.push_back({"txtPowerInput1", -1, "The power"});
     else if (mode == 2)
@@ -79,7 +79,7 @@ void readLoad(T_StateNavigator& navigator)
     // the gear's speed and torque, from the two given.
     const auto power = [&](std::string_view box) { return runtime::divide(in.boxValue(box), units.PowerFactor()); };
     const auto torque = [&](std::string_view box) { return runtime::divide(in.boxValue(box), units.TorqueFactor()); };
-    const double mode = in.boxValue("lblPowerHowInput");
+    const double mode = in.modeValue("lblPowerHowInput");
     if (mode == 0) {
         pinion.aaSpeed(GoLet, 0);
         Oset.aaHorsePower(GoLet, power("txtPowerInput1"));

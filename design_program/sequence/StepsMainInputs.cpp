@@ -42,7 +42,7 @@ std::optional<double> angleInput(const StepInputs& in, double mode, std::string_
     if (mode == 1)
         return in.boxValue(radiansBox);
     if (mode == 2)
-        return model::MMath::Deg2Rad(model::MMath::DMSToDegrees(in.wholeValue(packedLabel)));
+        return model::MMath::Deg2Rad(model::MMath::DMSToDegrees(in.wholeLabelValue(packedLabel)));
     return std::nullopt;
 }
 
@@ -263,7 +263,7 @@ void readCenterDistance(T_StateNavigator& navigator, T_State&)
 {
     StepInputs in = inputsOf(navigator);
     T_Set& Oset = navigator.Oset();
-    Oset.aaInternal_External(in.wholeValue("lblMeshOption"));
+    Oset.aaInternal_External(in.wholeLabelValue("lblMeshOption"));
     const double mode = in.modeValue("lblOCDHowInput");
     if (mode == 0) {
         Oset.aaOperatingCenterDistance(0, Oset.DC_s());

@@ -130,7 +130,7 @@ void readToothProportions(T_StateNavigator& navigator, T_State&)
         T_Gear& gear = Oset.member(i);
         readAddendum(in, Oset, gear, i);
         readDepth(in, Oset, gear, i);
-        gear.aaFilletRadius(in.wholeValue("lblFilletType", i));
+        gear.aaFilletRadius(in.wholeLabelValue("lblFilletType", i));
         // The rim-thickness input starts from the whole depth; the window
         // must not take the write for the user's.
         const EventsStopped stopped(ports.agmaWindow);
@@ -140,7 +140,7 @@ void readToothProportions(T_StateNavigator& navigator, T_State&)
     // Any fillet kind but the full circular one is cut by a hob, as the J
     // routines take it.
     navigator.HobMode = (Oset.oPinion->FilletRadius() != 0 ? 1 : 0) + (Oset.oGear->FilletRadius() != 0 ? 2 : 0);
-    navigator.AgmaInputMode = in.boxValue("chkAGMA") == 1 ? 8 : 5;
+    navigator.AgmaInputMode = in.labelValue("chkAGMA") == 1 ? 8 : 5;
 }
 
 // A clearance warning with the clearance in display units, and its unit.

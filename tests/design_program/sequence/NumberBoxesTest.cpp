@@ -87,6 +87,22 @@ TEST(NumberBoxText, BoxValueReadsTheWholeTypedNumber)
     }
 }
 
+// A hidden mode label is read as the panel built from it reads it, by its
+// leading number: a caption of "1,000" is the choice 1 on both.
+TEST(NumberBoxText, ModeLabelsKeepTheirLeadingNumber)
+{
+    const std::pair<const char*, double> cases[] = {{"1,000", 1}, {"2", 2}, {"-1", -1}, {"lblMeshOption", 0}, {"", 0}};
+    FakeControls controls;
+    FakeUnits units;
+    controls.add(mainControl("lblMeshOption"));
+    const StepInputs in(controls, units);
+    for (const auto& [text, value] : cases) {
+        controls.setValue(mainControl("lblMeshOption"), text);
+        EXPECT_EQ(in.modeValue("lblMeshOption"), value) << '"' << text << '"';
+        EXPECT_EQ(in.wholeLabelValue("lblMeshOption"), value) << '"' << text << '"';
+    }
+}
+
 // A box the user can reach on the step's panel whose text is no number: one
 // message naming it, the focus in it, nothing of the step read, the step as
 // it was.
