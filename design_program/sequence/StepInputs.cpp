@@ -76,11 +76,17 @@ void StepInputs::writeNumber(std::string_view name, int index, double value)
 
 bool readableNumberText(std::string_view text, bool markAllowed)
 {
-    const std::string_view number = trimmed(text);
-    if (number.empty() || runtime::typedNumber(number))
+    std::string_view number = trimmed(text);
+    if (number.empty())
         return true;
-    return markAllowed && number.size() > 1 && number.back() == '*' &&
-           runtime::typedNumber(number.substr(0, number.size() - 1)).has_value();
+    if (!markAllowed)
+        return runtime::typedNumber(number).has_value();
+    if (number.size() > 1 && number.back() == '*')
+        number.remove_suffix(1);
+    // The factor's text goes on as it stands, and the pair reads its leading
+    // number: grouping, which that reading would stop at, is refused here.
+    const std::optional<double> value = runtime::typedNumber(number);
+    return value && *value == runtime::leadingNumber(text);
 }
 
 std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,

@@ -76,8 +76,10 @@ struct NumberBox {
 using NumberBoxes = std::vector<NumberBox>;
 
 // Whether a box's text may be read: blanks only (the step's own meaning of
-// an empty box), or a number as a user types one, with an override mark at
-// the end where it is allowed.
+// an empty box), or a number as a user types one. Where the override mark is
+// allowed (a factor, handed on as text and read by its leading number) it
+// may end the number, and the number must be one that reading takes whole:
+// "1,000" there is no factor of a thousand.
 bool readableNumberText(std::string_view text, bool markAllowed);
 
 // The first of the boxes that a user can reach on the panel and whose text

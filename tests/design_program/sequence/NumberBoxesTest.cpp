@@ -62,7 +62,8 @@ TEST(NumberBoxText, ANumberAsTypedBlanksOnlyOrAMarkedFactor)
         {"20x", false, false},   {"12 teeth", false, false}, {"1.2.3", false, false}, {"1 2", false, false},
         {"&H10", false, false},  {"1.0*", false, false},  {"1.0*", true, true},     {" 1.3* ", true, true},
         {"1.3 *", true, true},   {"*", true, false},      {"1.3**", true, false},   {"1,5*", true, false},
-        {",5*", true, false},    {"*1.3", true, false},   {"1.3 measured", true, false},
+        {",5*", true, false},    {"*1.3", true, false},   {"1.3 measured", true, false}, {"1.25", true, true},
+        {"1,000", true, false},  {"1,000*", true, false}, {"1,000", false, true},  {"", true, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readableNumberText(c.text, c.markAllowed), c.readable)
