@@ -363,9 +363,14 @@ TEST_P(HobPanelSwitch, ConvertsTheShownDimensions)
     press(main(), "cmdPrevious");
     expectOn("Pinion Hob", 5);
     type("txtHobTThk", "not a number", 0);
+    // The actual edge radius with a decimal comma: "0,03" or "0,9".
+    std::string withComma = c.actual[1];
+    withComma[withComma.find('.')] = ',';
+    type("txtHobEdgeRad", withComma.c_str(), 0);
     select("optNormedHob", 0);
     EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobAddendum"), 0).text(), QStringLiteral("1.25"));
-    EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobEdgeRad"), 0).text(), QStringLiteral("0.3"));
+    EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobEdgeRad"), 0).text().toStdString(), withComma)
+        << "a decimal comma is not converted as a number";
     EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobTThk"), 0).text(), QStringLiteral("not a number"))
         << "a text that is no number is left as typed";
 }
