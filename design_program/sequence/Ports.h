@@ -55,6 +55,12 @@ public:
     // The control's own visibility.
     virtual bool visible(const ControlId& control) const = 0;
     virtual void setVisible(const ControlId& control, bool visible) = 0;
+    // Whether a user can see and reach the control while `panel` shows: the
+    // control and every container between it and the panel are visible and
+    // enabled. False for a control that does not lie on the panel.
+    virtual bool reachableOn(const ControlId& control, const ControlId& panel) const = 0;
+    // Gives the control the input focus; a run-time error when it cannot take it.
+    virtual void setFocus(const ControlId& control) = 0;
 
     // Calls the handler on every click of the control until the binding is released.
     virtual std::unique_ptr<Binding> bindClick(const ControlId& control, std::function<void()> handler) = 0;

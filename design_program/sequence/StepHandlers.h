@@ -1,9 +1,12 @@
 #pragma once
 
+#include "sequence/StepInputs.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cindrel::results {
 class TableRun;
@@ -32,6 +35,11 @@ inline constexpr std::string_view ScoringGraphs = "Scoring and SubShear Graphs";
 
 // What one step does at a Next, each part optional (a missing part does nothing).
 struct StepHandler {
+    // The boxes of the step's panel that its reading takes a number from, as
+    // its mode labels stand now, each with its caption; kept beside the
+    // reading so that the two name the same boxes. A box the user can reach
+    // whose text is no number stops the Next before anything is read.
+    std::function<std::vector<NumberBox>(const T_StateNavigator&, const T_State&)> numberBoxes;
     // Reads the step's panel into the gear pair model. Errors pass to the navigator.
     std::function<void(T_StateNavigator&, T_State&)> read;
     // Checks the step after its reading: false stops the Next on the step

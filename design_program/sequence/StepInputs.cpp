@@ -16,11 +16,42 @@ std::string StepInputs::text(std::string_view name, int index) const
     return controls_.value(mainWindowControl(name, index));
 }
 
-double StepInputs::boxValue(std::string_view name, int index) const { return runtime::leadingNumber(text(name, index)); }
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+double StepInputs::boxValue(std::string_view name, int index) const
+{
+    const std::string typed = text(name, index);
+    if (const std::optional<double> number = runtime::typedNumber(typed))
+        return *number;
+    if (trimmed(typed).empty())
+        return 0;
+    return runtime::leadingNumber(typed);
+}
 
 std::int32_t StepInputs::wholeValue(std::string_view name, int index) const
 {
     return runtime::toInt32(boxValue(name, index));
+}
+
+double StepInputs::labelValue(std::string_view name, int index) const
+{
+    return runtime::leadingNumber(text(name, index));
+}
+
+std::int32_t StepInputs::wholeLabelValue(std::string_view name, int index) const
+{
+    return runtime::toInt32(labelValue(name, index));
 }
 
 double StepInputs::lengthInput(std::string_view name, int index) const
@@ -41,6 +72,35 @@ void StepInputs::write(std::string_view name, int index, std::string_view text)
 void StepInputs::writeNumber(std::string_view name, int index, double value)
 {
     write(name, index, runtime::numberText(value));
+}
+
+bool readableNumberText(std::string_view text, bool markAllowed)
+{
+    std::string_view number = trimmed(text);
+    if (number.empty())
+        return true;
+    if (!markAllowed)
+        return runtime::typedNumber(number).has_value();
+    if (number.size() > 1 && number.back() == '*')
+        number.remove_suffix(1);
+    // The factor's text goes on as it stands, and the pair reads its leading
+    // number: grouping, which that reading would stop at, is refused here.
+    const std::optional<double> value = runtime::typedNumber(number);
+    return value && *value == runtime::leadingNumber(text);
+}
+
+std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
+                                                const NumberBoxes& boxes)
+{
+    for (const NumberBox& box : boxes) {
+        const ControlId id = mainWindowControl(box.name, box.index);
+        if (!controls.reachableOn(id, panel))
+            continue;
+        std::string text = controls.value(id);
+        if (!readableNumberText(text, box.markAllowed))
+            return UnreadableBox{box, std::move(text)};
+    }
+    return std::nullopt;
 }
 
 } // namespace cindrel::sequence

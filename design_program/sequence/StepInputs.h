@@ -3,8 +3,10 @@
 #include "sequence/Ports.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cindrel::sequence {
 
@@ -18,15 +20,25 @@ public:
 
     // The control's text (a text box's text, a label's caption, a check box's value).
     std::string text(std::string_view name, int index = -1) const;
-    // The leading number of the text, 0 when the text does not begin with one.
+    // The number the text is, as a user types one; 0 for a text of blanks
+    // only. A text that is neither (only a box the user cannot reach still
+    // holds one when its step reads it) gives its leading number, 0 when it
+    // does not begin with one.
     double boxValue(std::string_view name, int index = -1) const;
     // The box value rounded to a whole number, halves to even; Overflow
     // outside the 32-bit range.
     std::int32_t wholeValue(std::string_view name, int index = -1) const;
+    // A hidden label's or a check box's caption read by its leading number, 0
+    // when it does not begin with one: no user types it, and the panel
+    // rebuilt from it takes it the same way.
+    double labelValue(std::string_view name, int index = -1) const;
+    // The label value rounded to a whole number, halves to even; Overflow
+    // outside the 32-bit range.
+    std::int32_t wholeLabelValue(std::string_view name, int index = -1) const;
     // A hidden mode label's value, compared by the caller with exact whole numbers.
-    double modeValue(std::string_view name, int index = -1) const { return boxValue(name, index); }
+    double modeValue(std::string_view name, int index = -1) const { return labelValue(name, index); }
     // A mode label or check box read as true when its value is not 0.
-    bool flag(std::string_view name, int index = -1) const { return boxValue(name, index) != 0; }
+    bool flag(std::string_view name, int index = -1) const { return labelValue(name, index) != 0; }
     // A typed length in inches: the box value over the display length factor.
     double lengthInput(std::string_view name, int index = -1) const;
     // True while the box shows `shown` as the program writes it, in `pattern`:
@@ -49,5 +61,34 @@ private:
 
 // The main window's control of a name and array index.
 ControlId mainWindowControl(std::string_view name, int index = -1);
+
+// A box of a step's panel that the step reads a number from, named as the
+// panel and the step's checks name it ("The pressure angle"). A factor's
+// override mark, a trailing "*", is part of a number only where markAllowed.
+struct NumberBox {
+    std::string name;
+    int index = -1;
+    std::string caption;
+    bool markAllowed = false;
+
+    friend bool operator==(const NumberBox&, const NumberBox&) = default;
+};
+using NumberBoxes = std::vector<NumberBox>;
+
+// Whether a box's text may be read: blanks only (the step's own meaning of
+// an empty box), or a number as a user types one. Where the override mark is
+// allowed (a factor, handed on as text and read by its leading number) it
+// may end the number, and the number must be one that reading takes whole:
+// "1,000" there is no factor of a thousand.
+bool readableNumberText(std::string_view text, bool markAllowed);
+
+// The first of the boxes that a user can reach on the panel and whose text
+// cannot be read, with that text; none when every such box can be read.
+struct UnreadableBox {
+    NumberBox box;
+    std::string text;
+};
+std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
+                                                const NumberBoxes& boxes);
 
 } // namespace cindrel::sequence

@@ -35,6 +35,32 @@ const T_AGMA1& factorsOf(const model::T_Set& Oset)
     return *Oset.oAGMA1;
 }
 
+// The factor boxes readFactorsOnMain hands on, in its order, named as the
+// AGMA factors window names them. A factor typed by hand may carry its
+// override mark.
+NumberBoxes factorsOnMainBoxes()
+{
+    NumberBoxes boxes = {
+        {"txtKm", -1, "Km, the load distribution factor", true},
+        {"txtKo", -1, "Ko, the overload factor", true},
+        {"txtKr", -1, "Kr, the reliability factor", true},
+        {"txtKs", -1, "Ks, the size factor", true},
+        {"txtKt", -1, "Kt, the temperature factor", true},
+        {"txtKV", -1, "Kv, the dynamic factor", true},
+        {"txtCf", -1, "Cf, the surface condition factor", true},
+        {"txtCh", -1, "Ch, the hardness ratio factor of the gear", true},
+    };
+    for (const int i : {0, 1}) {
+        const std::string member = i == 0 ? " of the pinion" : " of the gear";
+        boxes.push_back({"txtKb", i, "Kb, the rim thickness factor" + member, true});
+        boxes.push_back({"txtSf", i, "Sf, the bending safety factor" + member, true});
+        boxes.push_back({"txtSh", i, "Sh, the pitting safety factor" + member, true});
+        boxes.push_back({"txtYn", i, "Yn, the bending stress cycle factor" + member, true});
+        boxes.push_back({"txtZn", i, "Zn, the pitting stress cycle factor" + member, true});
+    }
+    return boxes;
+}
+
 void readFactorsOnMain(T_StateNavigator& navigator)
 {
     const StepInputs in(navigator.ports().controls, navigator.ports().units);
@@ -188,6 +214,7 @@ bool checkElasticConstants(T_StateNavigator& navigator, double lowestModulus)
 StepHandler agmaOnMainStep()
 {
     StepHandler step;
+    step.numberBoxes = [](const T_StateNavigator&, const T_State&) { return factorsOnMainBoxes(); };
     step.read = [](T_StateNavigator& navigator, T_State&) { readFactorsOnMain(navigator); };
     step.check = [](T_StateNavigator& navigator, T_State&) { return checkRatingFactors(navigator); };
     step.table = [](T_StateNavigator& navigator, T_State&, TableRun& run, bool&) { factorsTable(navigator, run); };

@@ -45,14 +45,34 @@ bool containsIgnoringCase(std::string_view text, std::string_view part)
 
 // The hob's dimensions, typed for a normal diametral pitch of 1 (a module of
 // 1 in metric units) or as they are; the pressure angle in degrees either way.
+// The member whose hob a step names: 0 the pinion, 1 the gear, -1 neither.
+int hobMember(const T_State& state)
+{
+    if (containsIgnoringCase(state.Name, "Pinion"))
+        return 0;
+    if (containsIgnoringCase(state.Name, "Gear"))
+        return 1;
+    return -1;
+}
+
+// The boxes readHob takes numbers from, in its order.
+NumberBoxes hobBoxes(const T_StateNavigator&, const T_State& state)
+{
+    const int i = hobMember(state);
+    if (i < 0)
+        return {};
+    const std::string member = i == 0 ? " of the pinion" : " of the gear";
+    return {{"txtHobAddendum", i, "The hob addendum" + member},
+            {"txtHobEdgeRad", i, "The hob edge radius" + member},
+            {"txtHobPA", i, "The hob pressure angle" + member},
+            {"txtHobTThk", i, "The hob tooth thickness" + member},
+            {"txtHobProtuberance", i, "The hob protuberance" + member}};
+}
+
 void readHob(T_StateNavigator& navigator, T_State& state)
 {
-    int i = -1;
-    if (containsIgnoringCase(state.Name, "Pinion"))
-        i = 0;
-    else if (containsIgnoringCase(state.Name, "Gear"))
-        i = 1;
-    else
+    const int i = hobMember(state);
+    if (i < 0)
         return;
     const NavigatorPorts& ports = navigator.ports();
     const StepInputs in(ports.controls, ports.units);
@@ -330,12 +350,12 @@ void gearHobTable(T_StateNavigator& navigator, T_State& state, TableRun& run, bo
 
 StepHandler pinionHobStep()
 {
-    return {readHob, checkPinionHob, pinionHobTable};
+    return {hobBoxes, readHob, checkPinionHob, pinionHobTable};
 }
 
 StepHandler gearHobStep()
 {
-    return {readHob, checkGearHob, gearHobTable};
+    return {hobBoxes, readHob, checkGearHob, gearHobTable};
 }
 
 } // namespace cindrel::sequence

@@ -31,6 +31,29 @@ using results::TableRun;
 
 constexpr bool GoLet = true;
 
+// The boxes readLoad takes numbers from, in its order; the two load boxes
+// named by what the load option makes them hold.
+NumberBoxes loadBoxes(const T_StateNavigator& navigator)
+{
+    const StepInputs in(navigator.ports().controls, navigator.ports().units);
+    NumberBoxes boxes = {
+        {"txtPoissonRatio", 0, "The Poisson ratio of the pinion"},
+        {"txtYoungsModulus", 0, "The Young's modulus of the pinion"},
+        {"txtPoissonRatio", 1, "The Poisson ratio of the gear"},
+        {"txtYoungsModulus", 1, "The Young's modulus of the gear"},
+    };
+    const double mode = in.modeValue("lblPowerHowInput");
+    if (mode == 0 || mode == 1)
+        boxes.push_back({"txtPowerInput1", -1, "The power"});
+    else if (mode == 2)
+        boxes.push_back({"txtPowerInput1", -1, "The pinion speed"});
+    if (mode == 0 || mode == 2)
+        boxes.push_back({"txtPowerInput2", -1, "The pinion torque"});
+    else if (mode == 1)
+        boxes.push_back({"txtPowerInput2", -1, "The pinion speed"});
+    return boxes;
+}
+
 void readLoad(T_StateNavigator& navigator)
 {
     const StepInputs in(navigator.ports().controls, navigator.ports().units);
@@ -56,7 +79,7 @@ void readLoad(T_StateNavigator& navigator)
     // the gear's speed and torque, from the two given.
     const auto power = [&](std::string_view box) { return runtime::divide(in.boxValue(box), units.PowerFactor()); };
     const auto torque = [&](std::string_view box) { return runtime::divide(in.boxValue(box), units.TorqueFactor()); };
-    const double mode = in.boxValue("lblPowerHowInput");
+    const double mode = in.modeValue("lblPowerHowInput");
     if (mode == 0) {
         pinion.aaSpeed(GoLet, 0);
         Oset.aaHorsePower(GoLet, power("txtPowerInput1"));
@@ -250,6 +273,7 @@ void loadTable(T_StateNavigator& navigator, TableRun& run)
 StepHandler horsepowerStep()
 {
     StepHandler step;
+    step.numberBoxes = [](const T_StateNavigator& navigator, const T_State&) { return loadBoxes(navigator); };
     step.read = [](T_StateNavigator& navigator, T_State&) { readLoad(navigator); };
     step.check = [](T_StateNavigator& navigator, T_State&) { return checkLoad(navigator); };
     step.table = [](T_StateNavigator& navigator, T_State&, TableRun& run, bool&) { loadTable(navigator, run); };

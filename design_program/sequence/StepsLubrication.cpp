@@ -40,6 +40,17 @@ T_MiscVars& miscOf(const model::T_Set& Oset)
     return *Oset.oMiscVars;
 }
 
+// The boxes readLubrication takes numbers from, in its order.
+NumberBoxes lubricationBoxes()
+{
+    return {{"txtLubeTemp", -1, "The lube bulk temperature"},
+            {"txtFrictionCoeff", -1, "The friction coefficient"},
+            {"txtLubeExponent", -1, "The lubricant pressure viscosity exponent"},
+            {"txtSafetyFactorSS", -1, "The sub shear safety factor"},
+            {"txtSurfaceFinish", -1, "The surface finish"},
+            {"txtLubeViscosity", -1, "The lubricant viscosity"}};
+}
+
 void readLubrication(T_StateNavigator& navigator)
 {
     const StepInputs in(navigator.ports().controls, navigator.ports().units);
@@ -245,6 +256,7 @@ void scoringTable(T_StateNavigator& navigator, TableRun& run)
 StepHandler scoringInputsStep()
 {
     StepHandler step;
+    step.numberBoxes = [](const T_StateNavigator&, const T_State&) { return lubricationBoxes(); };
     step.read = [](T_StateNavigator& navigator, T_State&) { readLubrication(navigator); };
     step.check = [](T_StateNavigator& navigator, T_State&) { return checkLubrication(navigator); };
     step.table = [](T_StateNavigator& navigator, T_State&, TableRun& run, bool&) { scoringTable(navigator, run); };

@@ -42,7 +42,7 @@ std::optional<double> angleInput(const StepInputs& in, double mode, std::string_
     if (mode == 1)
         return in.boxValue(radiansBox);
     if (mode == 2)
-        return model::MMath::Deg2Rad(model::MMath::DMSToDegrees(in.wholeValue(packedLabel)));
+        return model::MMath::Deg2Rad(model::MMath::DMSToDegrees(in.wholeLabelValue(packedLabel)));
     return std::nullopt;
 }
 
@@ -102,6 +102,45 @@ void readPressureAngle(const StepInputs& in, T_Set& Oset)
     const double mode = in.modeValue("lblPAHowMeasured");
     if (const auto angle = angleInput(in, mode, "txtPADeg", "txtPARad", "lblPADMS"))
         Oset.aaPressureAngle(transverse, *angle);
+}
+
+// The three boxes of an angle typed in degrees, minutes and seconds, which
+// the panel packs into the hidden label that the step reads.
+void addPackedAngleBoxes(NumberBoxes& boxes, std::string_view name, const std::string& angle)
+{
+    const char* const parts[] = {"The degrees of ", "The minutes of ", "The seconds of "};
+    for (int part = 0; part < 3; ++part)
+        boxes.push_back({std::string(name), part, parts[part] + ("the " + angle)});
+}
+
+void addAngleBoxes(NumberBoxes& boxes, double mode, std::string_view degreesBox, std::string_view radiansBox,
+                   std::string_view packedBoxes, const std::string& angle)
+{
+    const std::string caption = "The " + angle;
+    if (mode == 0)
+        boxes.push_back({std::string(degreesBox), -1, caption});
+    else if (mode == 1)
+        boxes.push_back({std::string(radiansBox), -1, caption});
+    else if (mode == 2)
+        addPackedAngleBoxes(boxes, packedBoxes, angle);
+}
+
+// The boxes readMainInputs takes numbers from, in its order.
+NumberBoxes mainInputsBoxes(const T_StateNavigator& navigator, const T_State&)
+{
+    const StepInputs in = inputsOf(navigator);
+    NumberBoxes boxes = {
+        {"txtNumTeeth", 0, "The number of teeth of the pinion"},
+        {"txtNumTeeth", 1, "The number of teeth of the gear"},
+        {"txtFaceWidth", 0, "The face width of the pinion"},
+        {"txtFaceWidth", 1, "The face width of the gear"},
+    };
+    if (in.modeValue("lblToothOrient") != 0)
+        addAngleBoxes(boxes, in.modeValue("lblHAHowMeasured"), "txtHelixAngleDEG", "txtHelixAngleRAD",
+                      "txtHelixAngleDMS", "helix angle");
+    boxes.push_back({"txtDP", -1, in.units().MetricUnits() ? "The module" : "The diametral pitch"});
+    addAngleBoxes(boxes, in.modeValue("lblPAHowMeasured"), "txtPADeg", "txtPARad", "txtPADMS", "pressure angle");
+    return boxes;
 }
 
 void readMainInputs(T_StateNavigator& navigator, T_State&)
@@ -209,12 +248,22 @@ void mainInputsTable(T_StateNavigator& navigator, T_State&, TableRun& run, bool&
 
 // ---- Center Distance ----
 
+NumberBoxes centerDistanceBoxes(const T_StateNavigator& navigator, const T_State&)
+{
+    const double mode = inputsOf(navigator).modeValue("lblOCDHowInput");
+    if (mode == 1)
+        return {{"txtOCD", -1, "The actual center distance"}};
+    if (mode == 2)
+        return {{"txtOCD", -1, "The deviation from the standard center distance"}};
+    return {};
+}
+
 // The mesh kind first: the standard centre distance depends on it.
 void readCenterDistance(T_StateNavigator& navigator, T_State&)
 {
     StepInputs in = inputsOf(navigator);
     T_Set& Oset = navigator.Oset();
-    Oset.aaInternal_External(in.wholeValue("lblMeshOption"));
+    Oset.aaInternal_External(in.wholeLabelValue("lblMeshOption"));
     const double mode = in.modeValue("lblOCDHowInput");
     if (mode == 0) {
         Oset.aaOperatingCenterDistance(0, Oset.DC_s());
@@ -304,12 +353,12 @@ void centerDistanceTable(T_StateNavigator& navigator, T_State&, TableRun& run, b
 
 StepHandler mainInputsStep()
 {
-    return {readMainInputs, checkMainInputs, mainInputsTable};
+    return {mainInputsBoxes, readMainInputs, checkMainInputs, mainInputsTable};
 }
 
 StepHandler centerDistanceStep()
 {
-    return {readCenterDistance, checkCenterDistance, centerDistanceTable};
+    return {centerDistanceBoxes, readCenterDistance, checkCenterDistance, centerDistanceTable};
 }
 
 } // namespace cindrel::sequence

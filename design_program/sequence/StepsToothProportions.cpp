@@ -93,6 +93,34 @@ void readDepth(const StepInputs& in, const T_Set& Oset, T_Gear& gear, int i)
         gear.aaRootRadius(divide(typed, lengthFactor) / 2);
 }
 
+// The boxes readToothProportions takes numbers from, member by member in its
+// order, each named by the form its mode label gives it.
+NumberBoxes toothProportionsBoxes(const T_StateNavigator& navigator, const T_State&)
+{
+    static const char* const addendumForms[] = {"The addendum factor", "The actual addendum", "The tip radius",
+                                                "The tip diameter"};
+    static const char* const depthForms[] = {"The whole depth factor", "The dedendum factor", "The whole depth",
+                                             "The dedendum",           "The root radius",     "The root diameter"};
+    // The form of a mode value, or none for a value that reads no box.
+    const auto formOf = [](double mode, const auto& forms) -> const char* {
+        for (std::size_t form = 0; form < std::size(forms); ++form)
+            if (mode == static_cast<double>(form))
+                return forms[form];
+        return nullptr;
+    };
+    const StepInputs in(navigator.ports().controls, navigator.ports().units);
+    NumberBoxes boxes;
+    for (const int i : {0, 1}) {
+        const std::string member = i == 0 ? " of the pinion" : " of the gear";
+        boxes.push_back({"TxtAddTol", i, "The addendum tolerance" + member});
+        if (const char* form = formOf(in.modeValue("lblODHowInput", i), addendumForms))
+            boxes.push_back({"txtODDim", i, form + member});
+        if (const char* form = formOf(in.modeValue("lblWholeDepthHowInput", i), depthForms))
+            boxes.push_back({"txtWholeDepth", i, form + member});
+    }
+    return boxes;
+}
+
 void readToothProportions(T_StateNavigator& navigator, T_State&)
 {
     const NavigatorPorts& ports = navigator.ports();
@@ -102,7 +130,7 @@ void readToothProportions(T_StateNavigator& navigator, T_State&)
         T_Gear& gear = Oset.member(i);
         readAddendum(in, Oset, gear, i);
         readDepth(in, Oset, gear, i);
-        gear.aaFilletRadius(in.wholeValue("lblFilletType", i));
+        gear.aaFilletRadius(in.wholeLabelValue("lblFilletType", i));
         // The rim-thickness input starts from the whole depth; the window
         // must not take the write for the user's.
         const EventsStopped stopped(ports.agmaWindow);
@@ -112,7 +140,7 @@ void readToothProportions(T_StateNavigator& navigator, T_State&)
     // Any fillet kind but the full circular one is cut by a hob, as the J
     // routines take it.
     navigator.HobMode = (Oset.oPinion->FilletRadius() != 0 ? 1 : 0) + (Oset.oGear->FilletRadius() != 0 ? 2 : 0);
-    navigator.AgmaInputMode = in.boxValue("chkAGMA") == 1 ? 8 : 5;
+    navigator.AgmaInputMode = in.labelValue("chkAGMA") == 1 ? 8 : 5;
 }
 
 // A clearance warning with the clearance in display units, and its unit.
@@ -314,7 +342,7 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
 
 StepHandler toothProportionsStep()
 {
-    return {readToothProportions, checkToothProportions, toothProportionsTable};
+    return {toothProportionsBoxes, readToothProportions, checkToothProportions, toothProportionsTable};
 }
 
 } // namespace cindrel::sequence

@@ -158,6 +158,45 @@ void clearEnteredBacklash(T_Set& Oset)
     Oset.aaBackLash(Minimum, 0);
 }
 
+std::string ofMember(int i) { return i == 0 ? " of the pinion" : " of the gear"; }
+
+// The boxes readToothThickness takes numbers from, in its order: each
+// member's by its method, the shared backlash where the method reads it,
+// then the member's edge break.
+NumberBoxes toothThicknessBoxes(const T_StateNavigator& navigator, const T_State&)
+{
+    const StepInputs in(navigator.ports().controls, navigator.ports().units);
+    NumberBoxes boxes;
+    const auto add = [&boxes](const char* name, int i, const std::string& caption) {
+        boxes.push_back({name, i, caption + (i < 0 ? "" : ofMember(i))});
+    };
+    for (const int i : {0, 1}) {
+        const double mode = in.modeValue("lblTThkHowInput", i);
+        if (mode == 1) {
+            add("txtMaxTThk", i, "The maximum tooth thickness");
+            add("txtMinTThk", i, "The minimum tooth thickness");
+        } else if (mode == 2) {
+            add("txtMinPinMeas", i, "The minimum pin measurement");
+            add("txtMaxPinMeas", i, "The maximum pin measurement");
+            add("txtPinDia", i, "The pin diameter");
+        } else if (mode == 3) {
+            add("txtMinBlockMeas", i, "The minimum span measurement");
+            add("txtMaxBlockMeas", i, "The maximum span measurement");
+            add("txtNumTeethMeas", i, "The number of teeth in the span measurement");
+        } else if (mode == 0 || mode == 4) {
+            add("txtMinBL", -1, "The minimum backlash");
+            add("txtMaxBL", -1, "The maximum backlash");
+            if (mode == 0)
+                add("txtTThkPercentage", i, "The tooth thickness percentage");
+            else
+                add("txtAddendumMod", i, "The addendum modification coefficient");
+        }
+        add("txtMinEdgeBreak", i, "The minimum edge break");
+        add("txtMaxEdgeBreak", i, "The maximum edge break");
+    }
+    return boxes;
+}
+
 void readToothThickness(T_StateNavigator& navigator, T_State&)
 {
     StepInputs in(navigator.ports().controls, navigator.ports().units);
@@ -315,7 +354,7 @@ void toothThicknessTable(T_StateNavigator& navigator, T_State&, TableRun& run, b
 
 StepHandler toothThicknessStep()
 {
-    return {readToothThickness, checkToothThickness, toothThicknessTable};
+    return {toothThicknessBoxes, readToothThickness, checkToothThickness, toothThicknessTable};
 }
 
 } // namespace cindrel::sequence

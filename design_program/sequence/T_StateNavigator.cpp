@@ -7,6 +7,7 @@
 #include "model/T_Hob.h"
 #include "resources/ResourceStrings.h"
 #include "results/TableRun.h"
+#include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScopeExit.h"
@@ -185,10 +186,22 @@ void T_StateNavigator::ForgetDesignResults()
     next([this] { clearShownAllowablePowers(ports_.controls); });
 }
 
-void T_StateNavigator::LetTTKandTTProps()
+bool T_StateNavigator::LetTTKandTTProps()
 {
-    for (const std::string_view name : {steps::ToothThickness, steps::ToothProportions})
+    constexpr std::array names = {steps::ToothThickness, steps::ToothProportions};
+    // Both panels are checked before either is read: the hob made from them
+    // must not come from half a reading. Their panels are not shown here, so
+    // the focus cannot go to the box; the message names it.
+    bool readable = true;
+    for (const std::string_view name : names) {
+        if (readable)
+            contain("LetStateInputs", false, [&] { readable = NumberBoxesRead(state(name), false); });
+    }
+    if (!readable)
+        return false;
+    for (const std::string_view name : names)
         contain("LetStateInputs", false, [&] { LetStateInputs(state(name)); });
+    return true;
 }
 
 void T_StateNavigator::reportEscapedError(std::string_view routine, int number, const std::string& description,
@@ -222,8 +235,17 @@ T_StateNavigator::NextOutcome T_StateNavigator::next()
         return false;
     };
 
-    if (!attempt("LetStateInputs", [&] { LetStateInputs(current); }))
+    bool readable = false;
+    if (!attempt("LetStateInputs", [&] {
+            readable = NumberBoxesRead(current, true);
+            if (readable)
+                LetStateInputs(current);
+        }))
         return NextOutcome::Stayed;
+    if (!readable) {
+        PendingNextState_ = nullptr;
+        return NextOutcome::Stayed;
+    }
     PendingNextState_ = nullptr;
     if (!attempt("FutureState", [&] { PendingNextState_ = FutureState(current); }))
         return NextOutcome::Stayed;
@@ -345,6 +367,25 @@ void T_StateNavigator::LetStateInputs(T_State& state)
     const StepHandler* handler = handlers_.find(state.Name);
     if (handler != nullptr && handler->read)
         handler->read(*this, state);
+}
+
+bool T_StateNavigator::NumberBoxesRead(const T_State& state, bool focus)
+{
+    const StepHandler* handler = handlers_.find(state.Name);
+    if (handler == nullptr || !handler->numberBoxes || state.AssociatedView.isWindow())
+        return true;
+    const std::optional<UnreadableBox> unreadable =
+        firstUnreadableBox(ports_.controls, state.AssociatedView, handler->numberBoxes(*this, state));
+    if (!unreadable)
+        return true;
+    ports_.messages.show(0, runtime::notANumberMessage(unreadable->box.caption, unreadable->text));
+    if (focus) {
+        // The box is on the panel shown; one that cannot take the focus now
+        // leaves it where it was, the message having named the box.
+        runtime::ResumeNext next(ports_.runLog, "StateNavigator", "NumberBoxesRead");
+        next([&] { ports_.controls.setFocus(mainWindowControl(unreadable->box.name, unreadable->box.index)); });
+    }
+    return false;
 }
 
 T_State* T_StateNavigator::FutureState(T_State& state)

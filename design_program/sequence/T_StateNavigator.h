@@ -82,7 +82,9 @@ public:
     void PushNextButton(std::int32_t direction);
     // Reads the "Tooth Thickness" and then the "Tooth Proportions" inputs,
     // whatever step is current; an error is logged and the reading goes on.
-    void LetTTKandTTProps();
+    // A box of either panel that a user can reach there and whose text is no
+    // number is named in a message, and nothing is read: false then.
+    bool LetTTKandTTProps();
 
     // ---- The sequence's state ----
     // The done steps; the outputs object reads them, only the navigator changes them.
@@ -154,6 +156,10 @@ private:
     void finish();
     void ShowCurrentView();
     void LetStateInputs(T_State& state);
+    // The step's number boxes that a user can reach on its panel: false,
+    // with one message naming the first whose text is no number (and the
+    // focus in it, when asked), true when each can be read.
+    bool NumberBoxesRead(const T_State& state, bool focus);
     T_State* FutureState(T_State& state);
     T_State* chooseFollowingStep(const T_State& state);
     T_State* agmaStep();

@@ -23,6 +23,27 @@ namespace {
 
 double numberOf(const QString& text) { return runtime::leadingNumber(text.toStdString()); }
 
+// A number as a user types it, the whole text.
+std::optional<double> typedOf(const QString& text) { return runtime::typedNumber(text.toStdString()); }
+
+// The three parts of a packed angle as typed, an empty box 0; none when one
+// holds a text that is no number, so that nothing is packed from it.
+std::optional<std::array<double, 3>> angleParts(const QString& degrees, const QString& minutes,
+                                                const QString& seconds)
+{
+    std::array<double, 3> parts{};
+    const QString* texts[] = {&degrees, &minutes, &seconds};
+    for (std::size_t part = 0; part < 3; ++part) {
+        if (texts[part]->trimmed().isEmpty())
+            continue;
+        const std::optional<double> number = typedOf(*texts[part]);
+        if (!number)
+            return std::nullopt;
+        parts[part] = *number;
+    }
+    return parts;
+}
+
 QString format(double value, const char* pattern) { return QString::fromStdString(runtime::formatNumber(value, pattern)); }
 
 forms::TextBox& box(forms::Form& main, const char* name, int index = -1)
@@ -38,12 +59,14 @@ forms::Label& label(forms::Form& main, const char* name, int index = -1)
 // Packs an angle's three boxes into its hidden label when any of them is left,
 // and unpacks the label into the boxes whenever its caption changes.
 void bindPackedAngle(forms::Form& main, const char* boxes, const char* packedLabel,
-                     QString (*pack)(const QString&, const QString&, const QString&))
+                     std::optional<QString> (*pack)(const QString&, const QString&, const QString&))
 {
     forms::Label& packed = label(main, packedLabel);
     for (int part = 0; part < 3; ++part) {
         box(main, boxes, part).onLostFocus.connect([&main, &packed, boxes, pack] {
-            packed.setCaption(pack(box(main, boxes, 0).text(), box(main, boxes, 1).text(), box(main, boxes, 2).text()));
+            if (const std::optional<QString> angle =
+                    pack(box(main, boxes, 0).text(), box(main, boxes, 1).text(), box(main, boxes, 2).text()))
+                packed.setCaption(*angle);
         });
     }
     packed.onChange.connect([&main, &packed, boxes] {
@@ -88,15 +111,21 @@ std::optional<QString> reshownHeldValue(const std::string& typed, const std::fun
 
 } // namespace
 
-QString packHelixAngle(const QString& degrees, const QString& minutes, const QString& seconds)
+std::optional<QString> packHelixAngle(const QString& degrees, const QString& minutes, const QString& seconds)
 {
-    const double packed = numberOf(degrees) * 10000 + numberOf(minutes) * 100 + numberOf(seconds);
+    const auto parts = angleParts(degrees, minutes, seconds);
+    if (!parts)
+        return std::nullopt;
+    const double packed = (*parts)[0] * 10000 + (*parts)[1] * 100 + (*parts)[2];
     return QString::fromStdString(runtime::numberText(packed));
 }
 
-QString packPressureAngle(const QString& degrees, const QString& minutes, const QString& seconds)
+std::optional<QString> packPressureAngle(const QString& degrees, const QString& minutes, const QString& seconds)
 {
-    return format(numberOf(degrees), "00") + format(numberOf(minutes), "00") + format(numberOf(seconds), "00");
+    const auto parts = angleParts(degrees, minutes, seconds);
+    if (!parts)
+        return std::nullopt;
+    return format((*parts)[0], "00") + format((*parts)[1], "00") + format((*parts)[2], "00");
 }
 
 std::array<QString, 3> unpackAngle(const QString& packed)
@@ -112,23 +141,26 @@ std::array<QString, 3> unpackAngle(const QString& packed)
 
 std::optional<QString> complementPercentage(const QString& text)
 {
-    if (!runtime::isNumeric(text.toStdString()))
+    const std::optional<double> share = typedOf(text);
+    if (!share)
         return std::nullopt;
-    return QString::fromStdString(runtime::numberText(100 - runtime::toNumber(text.toStdString())));
+    return QString::fromStdString(runtime::numberText(100 - *share));
 }
 
 std::optional<QString> suggestedGearCoefficient(double sum, int intExt, const QString& pinionText)
 {
-    if (!runtime::isNumeric(pinionText.toStdString()))
+    const std::optional<double> pinion = typedOf(pinionText);
+    if (!pinion)
         return std::nullopt;
-    return format(sum - runtime::toNumber(pinionText.toStdString()) * intExt, "#.####");
+    return format(sum - *pinion * intExt, "#.####");
 }
 
 std::optional<QString> suggestedPinionCoefficient(double sum, int intExt, const QString& gearText)
 {
-    if (intExt == 0 || !runtime::isNumeric(gearText.toStdString()))
+    const std::optional<double> gear = typedOf(gearText);
+    if (intExt == 0 || !gear)
         return std::nullopt;
-    return format((sum - runtime::toNumber(gearText.toStdString())) / intExt, "#.####");
+    return format((sum - *gear) / intExt, "#.####");
 }
 
 void cmdDefaultHob_Click(Startup& startup, forms::Form& main, int h)
@@ -144,8 +176,10 @@ void cmdDefaultHob_Click(Startup& startup, forms::Form& main, int h)
             scale /= 25.4;
     }
     model::T_Hob& hob = *(h == 0 ? pair->oPinion : pair->oGear)->oHob;
-    if (startup.gobjStateNavigator() != nullptr)
-        startup.gobjStateNavigator()->LetTTKandTTProps();
+    // A thickness or proportion box that holds no number has been named to
+    // the user; a hob made from the pair as it stood would not fit the design.
+    if (startup.gobjStateNavigator() != nullptr && !startup.gobjStateNavigator()->LetTTKandTTProps())
+        return;
     hob.SetDefaultHob(1);
     const double length = units.LengthFactor * scale;
     box(main, "txtHobEdgeRad", h).setText(format(length * hob.TipRadius(), "0.0000"));
@@ -187,9 +221,10 @@ void convertHobDimensions(Startup& startup, forms::Form& main, int h, bool toNor
             dimension.setText(*shown);
             continue;
         }
-        if (!runtime::isNumeric(typed))
+        const std::optional<double> number = runtime::typedNumber(typed);
+        if (!number)
             continue;
-        const double converted = runtime::toNumber(typed) * factor;
+        const double converted = *number * factor;
         if (std::isfinite(converted))
             dimension.setText(QString::fromStdString(runtime::numberText(converted)));
     }

@@ -20,10 +20,11 @@ class Startup;
 void connectAuxiliaryFields(Startup& startup, forms::Form& main);
 
 // The helix angle's three boxes packed as D·10000 + M·100 + S, a plain number
-// (the seconds keep their fraction): 5, 30, 0 give "53000".
-QString packHelixAngle(const QString& degrees, const QString& minutes, const QString& seconds);
+// (the seconds keep their fraction): 5, 30, 0 give "53000". An empty box is
+// 0; none when a box holds a text that is not a number.
+std::optional<QString> packHelixAngle(const QString& degrees, const QString& minutes, const QString& seconds);
 // The pressure angle's boxes each rounded to two digits and joined: "053000".
-QString packPressureAngle(const QString& degrees, const QString& minutes, const QString& seconds);
+std::optional<QString> packPressureAngle(const QString& degrees, const QString& minutes, const QString& seconds);
 // A packed angle back into its three two-digit boxes: the caption's number
 // rounded and zero-padded to six digits, cut into pairs.
 std::array<QString, 3> unpackAngle(const QString& packed);

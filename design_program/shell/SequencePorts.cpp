@@ -102,6 +102,20 @@ bool FormControls::visible(const sequence::ControlId& id) const { return control
 
 void FormControls::setVisible(const sequence::ControlId& id, bool visible) { control(id).setVisible(visible); }
 
+bool FormControls::reachableOn(const sequence::ControlId& id, const sequence::ControlId& panel) const
+{
+    const forms::Control& on = control(panel);
+    for (const forms::Control* at = &control(id); at != nullptr; at = at->container()) {
+        if (at == &on)
+            return true;
+        if (!at->visible() || !at->enabled())
+            return false;
+    }
+    return false;
+}
+
+void FormControls::setFocus(const sequence::ControlId& id) { control(id).setFocus(); }
+
 std::unique_ptr<sequence::Binding> FormControls::bindClick(const sequence::ControlId& id,
                                                            std::function<void()> handler)
 {

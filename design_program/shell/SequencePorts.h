@@ -41,6 +41,8 @@ public:
     void setEnabled(const sequence::ControlId& control, bool enabled) override;
     bool visible(const sequence::ControlId& control) const override;
     void setVisible(const sequence::ControlId& control, bool visible) override;
+    bool reachableOn(const sequence::ControlId& control, const sequence::ControlId& panel) const override;
+    void setFocus(const sequence::ControlId& control) override;
 
     std::unique_ptr<sequence::Binding> bindClick(const sequence::ControlId& control,
                                                  std::function<void()> handler) override;

@@ -96,7 +96,7 @@ TEST(FirstStepsChecksTest, MessagesInOrderAndTheStepReached)
     const Case cases[] = {
         {"gear has fewer teeth", teeth("18", "17"), {}, {}, {2028}, "Main Inputs"},
         {"equal teeth, external", teeth("20", "20"), {}, {}, {}, "Tooth Proportions"},
-        {"no pinion teeth", teeth("abc", "30"), {}, {}, {3002}, "Main Inputs"},
+        {"no pinion teeth", teeth("", "30"), {}, {}, {3002}, "Main Inputs"},
         {"two negative tooth counts", teeth("-20", "-30"), {}, {}, {3002}, "Main Inputs"},
         {"negative gear face", set("txtFaceWidth", "-1", 1), {}, {}, {3002}, "Main Inputs"},
         {"zero pitch", set("txtDP", "0"), {}, {}, {3002}, "Main Inputs"},

@@ -40,6 +40,10 @@ struct FirstStepsFixture : SequenceFixture {
         set("txtHelixAngleDEG", "");
         set("txtHelixAngleRAD", "");
         set("lblHelixAngleDMS", "0");
+        for (int part = 0; part < 3; ++part) {
+            set("txtHelixAngleDMS", "", part);
+            set("txtPADMS", "", part);
+        }
         set("txtDP", "10");
         set("lblDPPlane", "1");
         set("lblPAHowMeasured", "0");

@@ -41,6 +41,11 @@ public:
     void setEnabled(const ControlId& id, bool enabled) override { inner_.setEnabled(id, enabled); }
     bool visible(const ControlId& id) const override { return inner_.visible(id); }
     void setVisible(const ControlId& id, bool visible) override { inner_.setVisible(id, visible); }
+    bool reachableOn(const ControlId& id, const ControlId& panel) const override
+    {
+        return inner_.reachableOn(id, panel);
+    }
+    void setFocus(const ControlId& id) override { inner_.setFocus(id); }
     std::unique_ptr<Binding> bindClick(const ControlId& id, std::function<void()> handler) override
     {
         return inner_.bindClick(id, std::move(handler));

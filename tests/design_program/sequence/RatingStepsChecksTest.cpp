@@ -33,7 +33,7 @@ TEST(RatingStepsChecks, MessagesInOrderAndTheStepReached)
         {"factors typed", AgmaOnMain, [](auto& f) { box(f, "txtKV", "1.0*"); }, {}, HorsepowerAndCP},
         {"an empty factor", AgmaOnMain, [](auto& f) { box(f, "txtKs", ""); }, {3013}, AgmaOnMain},
         {"a negative factor", AgmaOnMain, [](auto& f) { box(f, "txtZn", "-0.9", 1); }, {3013}, AgmaOnMain},
-        {"a factor without a number", AgmaOnMain, [](auto& f) { box(f, "txtCf", "n/a"); }, {3013}, AgmaOnMain},
+        {"an empty factor", AgmaOnMain, [](auto& f) { box(f, "txtCf", ""); }, {3013}, AgmaOnMain},
         {"500,000 psi on the load step", HorsepowerAndCP, [](auto& f) { box(f, "txtYoungsModulus", "500000", 0); },
          {}, ScoringInputs},
         {"the lowest modulus on the load step", HorsepowerAndCP,

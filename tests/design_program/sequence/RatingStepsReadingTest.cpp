@@ -153,14 +153,14 @@ TEST_F(RatingStepsReadingTest, FactorTextsReachThePairAsTypedAndThePinionHardnes
     set("txtSAT", "52.3 HP", 1);
     controls.setVisible(mainControl("fraAGMA_HPs"), true);
     set("txtKV", "1.0*");
-    set("txtKm", "1.3 measured");
+    set("txtKm", "1.30");
     set("txtCh", "1.07");
     set("txtZn", "0.95*", 1);
     set("txtSf", "1.2", 0);
     next();
     const model::T_AGMA1& factors = *Oset.oAGMA1;
     EXPECT_EQ(factors.Kv(), "1.0*");
-    EXPECT_EQ(factors.Km(), "1.3 measured");
+    EXPECT_EQ(factors.Km(), "1.30");
     EXPECT_EQ(factors.Ch(0), "1");
     EXPECT_EQ(factors.Ch(1), "1.07");
     EXPECT_EQ(factors.Zn(1), "0.95*");

@@ -36,6 +36,10 @@ public:
     std::map<std::string, Window> windows;
     // Every setVisible of a control and setWindowVisible, in order: (control, visible).
     std::vector<std::pair<ControlId, bool>> visibilityLog;
+    // Every setFocus, in order.
+    std::vector<ControlId> focusLog;
+    // Every value read, in order.
+    mutable std::vector<ControlId> readLog;
 
     void add(const ControlId& id, std::string value = {}, bool visible = true)
     {
@@ -43,8 +47,19 @@ public:
         windows.try_emplace(id.window);
     }
     void remove(const ControlId& id) { controls_.erase(key(id)); }
+    // Puts a control in a container (a frame, a panel); without one it lies
+    // on every panel.
+    void placeIn(const ControlId& id, const ControlId& container)
+    {
+        get(id);
+        containers_[key(id)] = container;
+    }
 
-    std::string value(const ControlId& id) const override { return get(id).value; }
+    std::string value(const ControlId& id) const override
+    {
+        readLog.push_back(id);
+        return get(id).value;
+    }
     void setValue(const ControlId& id, std::string_view value) override { get(id).value = value; }
     bool enabled(const ControlId& id) const override { return get(id).enabled; }
     void setEnabled(const ControlId& id, bool enabled) override { get(id).enabled = enabled; }
@@ -53,6 +68,26 @@ public:
     {
         get(id).visible = visible;
         visibilityLog.emplace_back(id, visible);
+    }
+    bool reachableOn(const ControlId& id, const ControlId& panel) const override
+    {
+        const bool placed = containers_.count(key(id)) != 0;
+        for (ControlId at = id;; at = containers_.at(key(at))) {
+            if (at == panel)
+                return true;
+            const State& state = get(at);
+            if (!state.visible || !state.enabled)
+                return false;
+            if (containers_.count(key(at)) == 0)
+                return !placed;
+        }
+    }
+    void setFocus(const ControlId& id) override
+    {
+        const State& state = get(id);
+        if (!state.visible || !state.enabled)
+            runtime::raise(runtime::InvalidProcedureCall);
+        focusLog.push_back(id);
     }
 
     std::unique_ptr<Binding> bindClick(const ControlId& id, std::function<void()> handler) override
@@ -120,6 +155,7 @@ private:
     }
 
     mutable std::map<std::string, State> controls_;
+    std::map<std::string, ControlId> containers_;
     std::map<std::string, std::pair<int, std::function<void()>>> handlers_;
     int lastBinding_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "support/ErrorCapture.h"
 #include "support/TemporaryFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -214,6 +215,60 @@ TEST_F(FormControlsTest, ABindingOutlivesItsControlSafely)
     auto again = controls.bindClick(id("cmdNext"), [&] { ++calls; });
     steps().get<forms::CommandButton>(QStringLiteral("cmdNext")).click();
     EXPECT_EQ(calls, 1);
+}
+
+// A box a user can reach on a panel: it and every frame round it shown and
+// enabled up to the panel, whatever the panel itself shows now.
+TEST(FormControlsReach, ABoxIsReachableOnItsPanelThroughShownEnabledFrames)
+{
+    forms::Forms windows;
+    windows.define(QStringLiteral("frmPanels"), [](forms::Form& form) {
+        const std::vector<forms::ControlSpec> layout = {
+            {.kind = ControlKind::PictureBox, .name = QStringLiteral("picStates"), .index = 1, .visible = false},
+            {.kind = ControlKind::PictureBox, .name = QStringLiteral("picStates"), .index = 2, .visible = false},
+            {.kind = ControlKind::Frame, .name = QStringLiteral("fraPA"), .index = 0,
+             .container = QStringLiteral("picStates"), .containerIndex = 1},
+            {.kind = ControlKind::TextBox, .name = QStringLiteral("txtPADeg"), .container = QStringLiteral("fraPA"),
+             .containerIndex = 0},
+            {.kind = ControlKind::TextBox, .name = QStringLiteral("txtDP"), .container = QStringLiteral("picStates"),
+             .containerIndex = 1},
+            {.kind = ControlKind::TextBox, .name = QStringLiteral("txtOCD"), .container = QStringLiteral("picStates"),
+             .containerIndex = 2},
+            {.kind = ControlKind::TextBox, .name = QStringLiteral("txtAlone")},
+        };
+        forms::buildLayout(form, layout);
+    });
+    forms::Form& form = windows[QStringLiteral("frmPanels")];
+    form.load();
+    FormControls controls{windows};
+    const auto id = [](const char* name, int index = -1) { return ControlId{"frmPanels", name, index}; };
+    const ControlId panel = id("picStates", 1);
+
+    EXPECT_TRUE(controls.reachableOn(id("txtPADeg"), panel)) << "the panel is hidden until its step shows";
+    EXPECT_TRUE(controls.reachableOn(id("txtDP"), panel));
+    EXPECT_FALSE(controls.reachableOn(id("txtOCD"), panel)) << "on another panel";
+    EXPECT_FALSE(controls.reachableOn(id("txtAlone"), panel)) << "on no panel";
+
+    controls.setVisible(id("fraPA", 0), false);
+    EXPECT_FALSE(controls.reachableOn(id("txtPADeg"), panel)) << "in a hidden frame";
+    controls.setVisible(id("fraPA", 0), true);
+    controls.setEnabled(id("fraPA", 0), false);
+    EXPECT_FALSE(controls.reachableOn(id("txtPADeg"), panel)) << "in a disabled frame";
+    controls.setEnabled(id("fraPA", 0), true);
+    controls.setEnabled(id("txtPADeg"), false);
+    EXPECT_FALSE(controls.reachableOn(id("txtPADeg"), panel)) << "disabled";
+    controls.setEnabled(id("txtPADeg"), true);
+    controls.setVisible(id("txtPADeg"), false);
+    EXPECT_FALSE(controls.reachableOn(id("txtPADeg"), panel)) << "hidden";
+
+    // The focus goes only where a user could put it.
+    controls.setVisible(id("txtPADeg"), true);
+    EXPECT_NE(errorNumberOf([&] { controls.setFocus(id("txtPADeg")); }), 0) << "its panel is hidden";
+    controls.setVisible(panel, true);
+    controls.setWindowVisible("frmPanels", true);
+    QApplication::setActiveWindow(form.window());
+    controls.setFocus(id("txtPADeg"));
+    EXPECT_TRUE(form.get<forms::TextBox>(QStringLiteral("txtPADeg")).hasFocus());
 }
 
 TEST(MessageBoxesTest, ShowsTheTextWithOKAloneAndTheProgramsTitle)

@@ -1,17 +1,22 @@
 #include "design_program/shell/windows/WalkedProgram.h"
 
 #include "forms/ComboBox.h"
+#include "forms/MenuItem.h"
 #include "forms/TextBox.h"
 #include "forms/OptionButton.h"
 #include "forms/PictureBox.h"
 #include "model/T_Gear.h"
 #include "model/T_Hob.h"
 #include "sequence/T_StateNavigator.h"
+#include "model/T_AGMA1.h"
 #include "shell/Clipboard.h"
+
+#include <QApplication>
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -86,7 +91,14 @@ protected:
         expectOn("Startup Screen", 0);
         next();
         expectOn("Main Inputs", 1);
+        fillMainInputs(pair, pitch);
+        next();
+        expectOn("Center Distance", 2);
+        walkOnToToothProportions(pair);
+    }
 
+    void fillMainInputs(const Pair& pair, const char* pitch = nullptr)
+    {
         tick("chkMetricUnits", pair.metric);
         type("txtNumTeeth", "21", 0);
         type("txtNumTeeth", "43", 1);
@@ -102,9 +114,10 @@ protected:
         type("txtPADeg", "20");
         pick("cmbDPPlane", 0);
         type("txtDP", pitch != nullptr ? pitch : pair.metric ? "3" : "8");
-        next();
-        expectOn("Center Distance", 2);
+    }
 
+    void walkOnToToothProportions(const Pair& pair)
+    {
         select("optMesh", 0);
         select("optOCDHowInput", 0);
         next();
@@ -350,9 +363,14 @@ TEST_P(HobPanelSwitch, ConvertsTheShownDimensions)
     press(main(), "cmdPrevious");
     expectOn("Pinion Hob", 5);
     type("txtHobTThk", "not a number", 0);
+    // The actual edge radius with a decimal comma: "0,03" or "0,9".
+    std::string withComma = c.actual[1];
+    withComma[withComma.find('.')] = ',';
+    type("txtHobEdgeRad", withComma.c_str(), 0);
     select("optNormedHob", 0);
     EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobAddendum"), 0).text(), QStringLiteral("1.25"));
-    EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobEdgeRad"), 0).text(), QStringLiteral("0.3"));
+    EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobEdgeRad"), 0).text().toStdString(), withComma)
+        << "a decimal comma is not converted as a number";
     EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobTThk"), 0).text(), QStringLiteral("not a number"))
         << "a text that is no number is left as typed";
 }
@@ -418,6 +436,175 @@ TEST_F(StepsWalk, ATypedHobConvertsAsTyped)
     select("optNormedHob", 1);
     EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobEdgeRad"), 0).text(), QStringLiteral("0.03"));
     EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtHobTThk"), 0).text(), QStringLiteral("0.157"));
+}
+
+// A number box holding a decimal comma, or anything after its number, is
+// refused at Next: one message names the box and quotes it, the focus goes
+// into it, the step stays and nothing of it reaches the pair; the box keeps
+// what was typed.
+struct Slip {
+    const char* name;
+    Pair pair;
+    const char* box;
+    int index;
+    const char* text;
+    const char* message;
+};
+
+class SlipOnMainInputs : public StepsWalk, public ::testing::WithParamInterface<Slip> {};
+
+TEST_P(SlipOnMainInputs, IsRefusedAtNextWithTheFocusInTheBox)
+{
+    const Slip& c = GetParam();
+    next();
+    fillMainInputs(c.pair);
+    next();
+    expectOn("Center Distance", 2);
+    press(main(), "cmdPrevious");
+    expectOn("Main Inputs", 1);
+    const auto& set = navigator().Oset();
+    const double teeth = set.oGear->N(), face = set.oPinion->GearFace(), pitch = set.pd(), angle = set.Phi();
+
+    type(c.box, c.text, c.index);
+    QApplication::setActiveWindow(main().window());
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+
+    EXPECT_THAT(messages(), ElementsAre(c.message));
+    acknowledgeMessages();
+    auto& box = main().get<forms::TextBox>(QString::fromLatin1(c.box), c.index);
+    EXPECT_EQ(QApplication::focusWidget(), box.keyTarget()) << "the focus is in the box refused";
+    EXPECT_EQ(box.text().toStdString(), c.text);
+    expectOn("Main Inputs", 1);
+    EXPECT_THAT(done(), ElementsAre("Startup Screen"));
+    EXPECT_EQ(set.oGear->N(), teeth);
+    EXPECT_EQ(set.oPinion->GearFace(), face);
+    EXPECT_EQ(set.pd(), pitch);
+    EXPECT_EQ(set.Phi(), angle);
+    // Finish stops there too, with the same word.
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    press(main(), "cmdFinished");
+    EXPECT_THAT(messages(), ElementsAre(c.message));
+    acknowledgeMessages();
+    expectOn("Main Inputs", 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SlipOnMainInputs,
+    ::testing::Values(
+        Slip{"PressureAngle", {false, false}, "txtPADeg", -1, "14,5", "The pressure angle: \"14,5\" is not a number."},
+        // Read as 1 it would have been designed at 1 inch without a word.
+        Slip{"Face", {false, true}, "txtFaceWidth", 0, "1,5", "The face width of the pinion: \"1,5\" is not a number."},
+        Slip{"Teeth", {false, false}, "txtNumTeeth", 1, "20x",
+             "The number of teeth of the gear: \"20x\" is not a number."},
+        Slip{"Module", {true, false}, "txtDP", -1, "2,5", "The module: \"2,5\" is not a number."},
+        Slip{"DiametralPitch", {false, false}, "txtDP", -1, "8,5", "The diametral pitch: \"8,5\" is not a number."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Blanks round a number and a period as its point read as the number typed.
+TEST_F(StepsWalk, TypedNumbersReadWhole)
+{
+    next();
+    fillMainInputs({false, false});
+    type("txtPADeg", "14.5");
+    type("txtFaceWidth", " 1.5 ", 0);
+    next();
+    expectOn("Center Distance", 2);
+    const auto& set = navigator().Oset();
+    EXPECT_NEAR(set.Phi(), 14.5 * M_PI / 180, 1e-12);
+    EXPECT_EQ(set.oPinion->GearFace(), 1.5);
+}
+
+// Leaving a thickness share fills the other member's with the rest of 100;
+// a share that is no number fills nothing, and Next names it.
+TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
+{
+    next();
+    fillMainInputs({false, false});
+    next();
+    select("optMesh", 0);
+    select("optOCDHowInput", 0);
+    next();
+    expectOn("Tooth Thickness", 3);
+    pick("cmbTThkHowInput", 0, 0);
+    pick("cmbTThkHowInput", 0, 1);
+    type("txtMinBL", "0.004");
+    type("txtMaxBL", "0.008");
+    QApplication::setActiveWindow(main().window());
+    auto& pinion = main().get<forms::TextBox>(QStringLiteral("txtTThkPercentage"), 0);
+    auto& gear = main().get<forms::TextBox>(QStringLiteral("txtTThkPercentage"), 1);
+    const auto leave = [&](const char* text) {
+        pinion.setFocus();
+        QCoreApplication::processEvents();
+        pinion.setText(QString::fromLatin1(text));
+        gear.setFocus();
+        QCoreApplication::processEvents();
+    };
+    leave("45");
+    EXPECT_EQ(gear.text(), QStringLiteral("55"));
+    leave("50,5");
+    EXPECT_EQ(gear.text(), QStringLiteral("55")) << "the gear's share is left as it was";
+
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_THAT(messages(),
+                ElementsAre("The tooth thickness percentage of the pinion: \"50,5\" is not a number."));
+    acknowledgeMessages();
+    EXPECT_EQ(QApplication::focusWidget(), pinion.keyTarget());
+    expectOn("Tooth Thickness", 3);
+}
+
+// The factors typed on the main window: a decimal comma is refused, not
+// rated as its leading digit; a factor marked as typed by hand passes.
+TEST_F(StepsWalk, AFactorWithADecimalCommaIsRefused)
+{
+    walkToToothProportions({false, false});
+    fillToothProportions({false, false}, false, false, false);
+    next();
+    expectAgmaStep(false);
+    const std::string before = navigator().Oset().oAGMA1->Ko();
+    type("txtKo", "1,5");
+    QApplication::setActiveWindow(main().window());
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_THAT(messages(), ElementsAre("Ko, the overload factor: \"1,5\" is not a number."));
+    acknowledgeMessages();
+    EXPECT_EQ(QApplication::focusWidget(), main().get<forms::TextBox>(QStringLiteral("txtKo")).keyTarget());
+    expectOn("Agma on Main", 8);
+    EXPECT_EQ(navigator().Oset().oAGMA1->Ko(), before);
+
+    type("txtKo", "1.5*");
+    next();
+    expectOn("Horsepower and CP", 7);
+    EXPECT_EQ(navigator().Oset().oAGMA1->Ko(), "1.5*");
+}
+
+// A design file keeps the texts it holds: one with a decimal comma opens as
+// it is, shows the text, and the step that reads it refuses it.
+TEST_F(StepsWalk, ADesignWithADecimalCommaOpensAndIsRefusedWhenRead)
+{
+    std::string design = fileText(programFolder() / "Cindrel.def");
+    const std::string record = "\"frmMain_txtPADeg\",\"20\"";
+    ASSERT_NE(design.find(record), std::string::npos);
+    design.replace(design.find(record), record.size(), "\"frmMain_txtPADeg\",\"14,5\"");
+    const auto path = folder.file("comma.cnd");
+    std::ofstream(path, std::ios::binary) << design;
+
+    dialogs.answerFile(QString::fromStdString(path.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+    QCoreApplication::processEvents();
+    EXPECT_THAT(messages(), IsEmpty());
+    EXPECT_EQ(main().get<forms::TextBox>(QStringLiteral("txtPADeg")).text(), QStringLiteral("14,5"));
+    expectOn("Startup Screen", 0);
+
+    next();
+    expectOn("Main Inputs", 1);
+    QApplication::setActiveWindow(main().window());
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_THAT(messages(), ElementsAre("The pressure angle: \"14,5\" is not a number."));
+    acknowledgeMessages();
+    expectOn("Main Inputs", 1);
 }
 
 } // namespace
