@@ -186,22 +186,10 @@ void T_StateNavigator::ForgetDesignResults()
     next([this] { clearShownAllowablePowers(ports_.controls); });
 }
 
-bool T_StateNavigator::LetTTKandTTProps()
+void T_StateNavigator::LetTTKandTTProps()
 {
-    constexpr std::array names = {steps::ToothThickness, steps::ToothProportions};
-    // Both panels are checked before either is read: the hob made from them
-    // must not come from half a reading. Their panels are not shown here, so
-    // the focus cannot go to the box; the message names it.
-    bool readable = true;
-    for (const std::string_view name : names) {
-        if (readable)
-            contain("LetStateInputs", false, [&] { readable = NumberBoxesRead(state(name), false); });
-    }
-    if (!readable)
-        return false;
-    for (const std::string_view name : names)
+    for (const std::string_view name : {steps::ToothThickness, steps::ToothProportions})
         contain("LetStateInputs", false, [&] { LetStateInputs(state(name)); });
-    return true;
 }
 
 void T_StateNavigator::reportEscapedError(std::string_view routine, int number, const std::string& description,

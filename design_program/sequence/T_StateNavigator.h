@@ -82,9 +82,9 @@ public:
     void PushNextButton(std::int32_t direction);
     // Reads the "Tooth Thickness" and then the "Tooth Proportions" inputs,
     // whatever step is current; an error is logged and the reading goes on.
-    // A box of either panel that a user can reach there and whose text is no
-    // number is named in a message, and nothing is read: false then.
-    bool LetTTKandTTProps();
+    // Neither panel is shown then, and both were checked at their own Next:
+    // their boxes are read as hidden boxes are, and none is refused.
+    void LetTTKandTTProps();
 
     // ---- The sequence's state ----
     // The done steps; the outputs object reads them, only the navigator changes them.

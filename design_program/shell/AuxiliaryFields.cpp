@@ -176,10 +176,8 @@ void cmdDefaultHob_Click(Startup& startup, forms::Form& main, int h)
             scale /= 25.4;
     }
     model::T_Hob& hob = *(h == 0 ? pair->oPinion : pair->oGear)->oHob;
-    // A thickness or proportion box that holds no number has been named to
-    // the user; a hob made from the pair as it stood would not fit the design.
-    if (startup.gobjStateNavigator() != nullptr && !startup.gobjStateNavigator()->LetTTKandTTProps())
-        return;
+    if (startup.gobjStateNavigator() != nullptr)
+        startup.gobjStateNavigator()->LetTTKandTTProps();
     hob.SetDefaultHob(1);
     const double length = units.LengthFactor * scale;
     box(main, "txtHobEdgeRad", h).setText(format(length * hob.TipRadius(), "0.0000"));

@@ -337,39 +337,6 @@ TEST(NumberBoxesRefused, FinishStopsAtTheStepWithTheBox)
     EXPECT_EQ(f.controls.focusLog, std::vector<ControlId>{mainControl("txtMinTThk", 1)});
 }
 
-// The standard-hob button reads both panels, neither of them shown: a box
-// of either that is no number is named, and neither is read.
-TEST(NumberBoxesRefused, TheStandardHobReadingReadsNothingPastABoxThatIsNoNumber)
-{
-    const struct {
-        const char* box;
-        int index;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"txtMinTThk", 0, "0,151", "The minimum tooth thickness of the pinion: \"0,151\" is not a number."},
-        {"txtWholeDepth", 1, "2,25", "The whole depth factor of the gear: \"2,25\" is not a number."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
-        FirstStepsFixture f;
-        std::map<std::string, int, std::less<>> reads;
-        f.startSteps(counted(reads, designSteps()));
-        f.set(c.box, c.text, c.index);
-        EXPECT_FALSE(f.navigator->LetTTKandTTProps());
-        EXPECT_EQ(f.messages.shown, (std::vector<std::pair<int, std::string>>{{0, c.message}}));
-        EXPECT_TRUE(f.controls.focusLog.empty()) << "the box's panel is not shown";
-        EXPECT_EQ(reads[std::string(steps::ToothThickness)], 0);
-        EXPECT_EQ(reads[std::string(steps::ToothProportions)], 0);
-    }
-    FirstStepsFixture f;
-    std::map<std::string, int, std::less<>> reads;
-    f.startSteps(counted(reads, designSteps()));
-    EXPECT_TRUE(f.navigator->LetTTKandTTProps());
-    EXPECT_EQ(reads[std::string(steps::ToothThickness)], 1);
-    EXPECT_EQ(reads[std::string(steps::ToothProportions)], 1);
-}
-
 // Every text box a step's reading takes its text from, in every mode the
 // panel offers, is among the step's number boxes, with a caption: a box added
 // to a reading cannot be left unchecked.
