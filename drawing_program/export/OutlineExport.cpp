@@ -4,10 +4,10 @@
 #include "runtime/ResumeNext.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberText.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -191,8 +191,7 @@ ExportResult WriteTextFile(const MeshOutline& mesh, bool DXFSTyle, const AskFile
             writeDxfEnd(TS);
         if (const int error = runtime::writeFileAtomically(fileName, TS.text()); error != 0) {
             const int number = runtime::fileErrorNumber(error);
-            return failed(number, runtime::errorDescription(number),
-                          "cannot write " + fileName + ": " + std::strerror(error));
+            return failed(number, runtime::errorDescription(number), runtime::cannotWriteDetail(fileName, error));
         }
         trace.write("Bottom of sub WriteTextFile, successful");
         return ExportResult::Written;

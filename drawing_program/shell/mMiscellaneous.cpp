@@ -298,7 +298,7 @@ void mMiscellaneous::SaveInputsFile()
     if (const int error = runtime::writeFileAtomically(fileName, text); error != 0) {
         const int number = runtime::fileErrorNumber(error);
         report("SaveInputsFile", std::to_string(number),
-               runtime::errorDescription(number) + ": cannot write " + fileName + ": " + std::strerror(error), fileName);
+               runtime::errorDescription(number) + ": " + runtime::cannotWriteDetail(fileName, error), fileName);
     }
 }
 

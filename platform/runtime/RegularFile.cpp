@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -105,6 +106,14 @@ std::string fileProblemReason(const std::string& path, int systemError, std::str
     if (const std::string kind = specialFileKind(path); !kind.empty())
         return "The name is " + kind + ", not " + std::string(expected) + ".";
     return {};
+}
+
+std::string cannotWriteDetail(const std::string& path, int systemError)
+{
+    std::string detail = "cannot write " + path + ": " + std::strerror(systemError);
+    if (const std::string reason = fileProblemReason(path, systemError); !reason.empty())
+        detail.append(". ").append(reason);
+    return detail;
 }
 
 std::string unfollowedLink(const std::string& path)

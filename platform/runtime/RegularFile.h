@@ -25,6 +25,10 @@ std::string specialFileKind(const std::string& path);
 // file that may not be written (EACCES) name the file the link leads to.
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected = "a plain file");
 
+// "cannot write <path>: <system text>", and the fileProblemReason as a
+// sentence of its own where there is one, for a writer's failure message.
+std::string cannotWriteDetail(const std::string& path, int systemError);
+
 // The first symbolic link on the way to `path` (a folder on the way, and the
 // links a link leads through, included) that a writer does not follow: one
 // in a sticky folder that others may write, such as the system's temporary

@@ -174,6 +174,12 @@ TEST_F(InputsFile, FailedSaveLeavesTheOldFile)
     save(folder.file("no-such-folder") / "pair.VPX");
     EXPECT_FALSE(std::filesystem::exists(folder.file("no-such-folder")));
     EXPECT_EQ(std::filesystem::directory_iterator(folder.path())->path(), path) << "no temporary file left";
+    // The reason follows the system's words as a sentence of its own.
+    std::filesystem::create_directory(folder.file("taken.VPX"));
+    save(folder.file("taken.VPX"), dialogs::ButtonYes);
+    EXPECT_NE(messages().find(": Is a directory. The name is a folder, not a plain file."), std::string::npos)
+        << messages();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("taken.VPX")));
 }
 
 // A name typed bare gets the file type's extension, so that Open lists it;
