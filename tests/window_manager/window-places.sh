@@ -284,13 +284,15 @@ if [ -z "$before" ]; then
   fail "no drawing window, or no frame of it, after Draw"
   touch "$work/minimised" "$work/maximised" "$work/closed"
 else
-  xdotool windowminimize --sync "$drawing"
+  xdotool windowminimize "$drawing"
+  hasState() { xprop -id "$drawing" _NET_WM_STATE | grep -q "$1"; }
+  waitFor 30 hasState _NET_WM_STATE_HIDDEN || fail "the drawing window was not minimised"
   drawsLeaveTheFrame minimised minimised drawn
   checkAllFrames "after the Draws" Cindrel Vantrope
   # Maximised by a double click on its title bar.
   read -r fx fy fw fh <<<"$before"
   xdotool mousemove --sync $((fx + fw / 2)) $((fy + 8)) click --repeat 2 --delay 80 1
-  maximised() { xprop -id "$drawing" _NET_WM_STATE | grep -q MAXIMIZED_VERT; }
+  maximised() { hasState _NET_WM_STATE_MAXIMIZED_VERT && hasState _NET_WM_STATE_MAXIMIZED_HORZ; }
   if waitFor 30 maximised; then
     drawsLeaveTheFrame maximised maximised drawn-again
   else
@@ -392,8 +394,10 @@ if waitFor 300 windowNamed Vantrope; then
     inputs=$(windowNamed "Vantrope Inputs")
     sleep 0.5
     inFront "$inputs" "$drawing" || fail "the inputs dialog opened behind the drawing window"
-    checkAllFrames "with the inputs dialog open" Vantrope "Vantrope Inputs"
+    waitFor 100 windowNamed Open || fail "File > Open showed no file dialog"
+    checkAllFrames "with the inputs dialog open" Vantrope "Vantrope Inputs" Open
     xdotool key Escape
+    waitFor 50 bash -c "! xdotool search --onlyvisible --name '^Open\$'" || fail "the file dialog did not close on Escape"
     sleep 0.5
     inFront "$inputs" "$drawing" || fail "the drawing window came over the inputs dialog when the file dialog closed"
     xdotool windowactivate --sync "$inputs" 2>/dev/null
