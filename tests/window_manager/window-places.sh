@@ -22,6 +22,8 @@ suppressions="$source_folder/../../scripts/lsan-suppressions.txt"
 for tool in Xvfb openbox xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAILED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
+# The waits go by the clock.
+[ -n "${EPOCHREALTIME:-}" ] || { echo "FAILED: this check needs bash 5 or later"; exit 1; }
 # The processes are read from /proc: the check of the drawing programs' ends
 # needs no other tool.
 [ -r /proc/self/stat ] || { echo "FAILED: /proc is not mounted; the programs' processes cannot be read"; exit 1; }
