@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -473,29 +474,46 @@ TEST_F(DesignFiles, EachLineIsReadInItsOwnEncoding)
     }
 }
 
-// A file cut at any byte: each record before the cut reads whole, in its own
-// encoding, and the record cut keeps its box as it was, never a part of it.
+// A file cut at any byte: a record is read, whole and in its own encoding,
+// exactly when the cut lies at or after its closing quote; a record cut
+// before that keeps its box as it was, never a part of the value.
 TEST_F(DesignFiles, ACutAtAnyByteReadsTheRecordsBeforeItWholeAndNoPartOfTheCutOne)
 {
     start();
     const std::string notes = "Gr\xC3\xB6\xC3\x9F" "e \xE4\xB8\xAD\xE6\x96\x87"; // "Größe 中文" in UTF-8
     const QString notesText = QString::fromUtf8(notes);
-    const std::string whole = record("frmMain_lblRunNotes", notes) + record("frmMFGOutputs_txtMFGNotes", notes) +
-                              record("frmMain_txtNumTeeth#0", "31");
+    struct Box {
+        std::string record;
+        std::function<QString()> value;
+        QString before;
+        QString read;
+    };
+    const std::vector<Box> boxes = {
+        {record("frmMain_lblRunNotes", notes), [&] { return label("frmMain", "lblRunNotes").caption(); },
+         QStringLiteral("before"), notesText},
+        {record("frmMFGOutputs_txtMFGNotes", notes), [&] { return text("frmMFGOutputs", "txtMFGNotes").text(); },
+         QStringLiteral("kept"), notesText},
+        {record("frmMain_txtNumTeeth#0", "31"), [&] { return text("frmMain", "txtNumTeeth", 0).text(); },
+         QStringLiteral("23"), QStringLiteral("31")},
+    };
+    std::string whole;
+    std::vector<std::size_t> closingQuoteEnds; // the length of a cut file that just holds the closing quote
+    for (const Box& box : boxes) {
+        whole += box.record;
+        closingQuoteEnds.push_back(whole.size() - 2); // before the CR LF
+    }
     dialogs.answerEveryMessageBox(dialogs::ButtonOK);
     for (std::size_t cut = 1; cut <= whole.size(); ++cut) {
-        label("frmMain", "lblRunNotes").setCaption(QStringLiteral("before"));
-        text("frmMFGOutputs", "txtMFGNotes").setText(QStringLiteral("kept"));
-        text("frmMain", "txtNumTeeth", 0).setText(QStringLiteral("23"));
+        label("frmMain", "lblRunNotes").setCaption(boxes[0].before);
+        text("frmMFGOutputs", "txtMFGNotes").setText(boxes[1].before);
+        text("frmMain", "txtNumTeeth", 0).setText(boxes[2].before);
         writeFile("scan.cnd", whole.substr(0, cut));
         std::string name = folder.file("scan.cnd").string();
         files->ReadFile(name);
-        const QString runNotes = label("frmMain", "lblRunNotes").caption();
-        const QString mfgNotes = text("frmMFGOutputs", "txtMFGNotes").text();
-        const QString teeth = text("frmMain", "txtNumTeeth", 0).text();
-        EXPECT_TRUE(runNotes == QStringLiteral("before") || runNotes == notesText) << cut << ": " << runNotes.toStdString();
-        EXPECT_TRUE(mfgNotes == QStringLiteral("kept") || mfgNotes == notesText) << cut << ": " << mfgNotes.toStdString();
-        EXPECT_TRUE(teeth == QStringLiteral("23") || teeth == QStringLiteral("31")) << cut << ": " << teeth.toStdString();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const QString expected = cut >= closingQuoteEnds[i] ? boxes[i].read : boxes[i].before;
+            EXPECT_EQ(boxes[i].value(), expected) << "cut after byte " << cut << ", record " << i;
+        }
     }
 }
 
