@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registry/Store.h"
+#include "registry/Value.h"
 #include "support/TemporaryFolder.h"
 
 #include <QProcess>
@@ -14,6 +16,20 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The first of the recent files the program stored, empty when none is.
+inline std::string firstRecentFile(const std::filesystem::path& registryFile)
+{
+    registry::Store store(registryFile);
+    registry::Handle key = 0;
+    if (store.openKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Files\\RecentFiles",
+                      registry::access::Read, key) != registry::status::Success)
+        return {};
+    registry::Value value;
+    const bool found = store.queryValue(key, "File1", value) == registry::status::Success;
+    store.closeKey(key);
+    return found ? value.asText().value_or("") : std::string();
+}
 
 inline std::vector<std::string> linesOf(const std::string& text)
 {
@@ -43,6 +59,13 @@ protected:
     // Runs the program with the script's commands; returns its exit code.
     int run(const std::string& commands, const QStringList& arguments = {})
     {
+        return runThrough(commands, QStringLiteral(CINDREL_EXECUTABLE), arguments);
+    }
+
+    // The same, started by `starter` (the program itself, or a shell that
+    // starts it with a command line a QProcess cannot pass).
+    int runThrough(const std::string& commands, const QString& starter, const QStringList& arguments)
+    {
         const auto script = folder.file("script.txt");
         std::ofstream(script) << "program-folder " << programFolder().string() << "\n" << commands;
         QProcess process;
@@ -55,7 +78,7 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(CINDREL_EXECUTABLE), arguments);
+        process.start(starter, arguments);
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();

@@ -1,7 +1,5 @@
 #include "CindrelRun.h"
 
-#include "registry/Store.h"
-#include "registry/Value.h"
 #include "support/FileText.h"
 
 #include <gmock/gmock.h>
@@ -21,44 +19,13 @@ protected:
     int runOn(const std::string& commands, const std::string& prefix, const std::string& octalByte,
               const std::string& suffix)
     {
-        const auto script = folder.file("script.txt");
-        std::ofstream(script) << "program-folder " << programFolder().string() << "\n" << commands;
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString root = QString::fromStdString(folder.path().string());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("CINDREL_TEST_SCRIPT"), QString::fromStdString(script.string()));
-        environment.insert(QStringLiteral("GEARSUITE_REGISTRY"), root + QStringLiteral("/registry.sqlite3"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1$(printf '\\%1')$2\"").arg(QString::fromStdString(octalByte)),
-                       QStringLiteral(CINDREL_EXECUTABLE), QString::fromStdString(prefix), QString::fromStdString(suffix)});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-            return -1;
-        }
-        errors = process.readAllStandardError().toStdString();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return runThrough(commands, QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("exec \"$0\" \"$1$(printf '\\%1')$2\"").arg(QString::fromStdString(octalByte)),
+                           QStringLiteral(CINDREL_EXECUTABLE), QString::fromStdString(prefix),
+                           QString::fromStdString(suffix)});
     }
 };
-
-std::string firstRecentFile(const std::filesystem::path& registryFile)
-{
-    registry::Store store(registryFile);
-    registry::Handle key = 0;
-    if (store.openKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Files\\RecentFiles",
-                      registry::access::Read, key) != registry::status::Success)
-        return {};
-    registry::Value value;
-    const bool found = store.queryValue(key, "File1", value) == registry::status::Success;
-    store.closeKey(key);
-    return found ? value.asText().value_or("") : std::string();
-}
 
 // Opened at start, listed among the recent files and saved back by File
 // Save under its own bytes: no other file is made.

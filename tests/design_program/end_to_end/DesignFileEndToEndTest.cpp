@@ -1,7 +1,5 @@
 #include "CindrelRun.h"
 
-#include "registry/Store.h"
-#include "registry/Value.h"
 #include "support/FileText.h"
 
 #include <gmock/gmock.h>
@@ -32,19 +30,6 @@ std::vector<std::string> notesOf(const std::string& text)
 bool holds(const std::vector<std::string>& notes, const std::string& note)
 {
     return std::find(notes.begin(), notes.end(), note) != notes.end();
-}
-
-std::string firstRecentFile(const std::filesystem::path& registryFile)
-{
-    registry::Store store(registryFile);
-    registry::Handle key = 0;
-    if (store.openKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Files\\RecentFiles",
-                      registry::access::Read, key) != registry::status::Success)
-        return {};
-    registry::Value value;
-    const bool found = store.queryValue(key, "File1", value) == registry::status::Success;
-    store.closeKey(key);
-    return found ? value.asText().value_or("") : std::string();
 }
 
 TEST_F(CindrelRun, TheDesignNamedOnTheCommandLineIsOpenedAtStart)
