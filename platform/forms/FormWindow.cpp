@@ -9,13 +9,22 @@
 
 namespace forms {
 
+namespace {
+
+constexpr int FrameWatchInterval = 20;
+// About two seconds of a running event loop.
+constexpr int FrameWatchTicks = 100;
+// After the wait: a frame may yet come, or never.
+constexpr int LateFrameWatchInterval = 250;
+
+} // namespace
+
 FormWindow::FormWindow(Form& form) : form_(form), client_(new QWidget(this)) {
     // Every control of the window inherits it, unless it sets its own.
     setFont(interfaceFont());
     client_->setMouseTracking(true);
     setMouseTracking(true);
-    frameWatch_.setInterval(20);
-    connect(&frameWatch_, &QTimer::timeout, this, [this] { placeAgainIfFramed(); });
+    connect(&frameWatch_, &QTimer::timeout, this, [this] { frameWatchTick(); });
 }
 
 QMenuBar* FormWindow::menuBar() {
@@ -51,31 +60,58 @@ bool FormWindow::frameKnown() const {
     return (windowFlags() & Qt::FramelessWindowHint) || !knownFrameMargins(*this).isNull();
 }
 
+bool FormWindow::frameNoted() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins noted(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+    return noted == knownFrameMargins(*this);
+}
+
 void FormWindow::keepOnScreen() {
-    const bool framed = frameKnown();
-    // A window system that never frames the window must not have it pulled
-    // back long after, when the user drags it.
-    placeAgainWhenFramed_ = isVisible() && !framed;
-    if (placeAgainWhenFramed_)
+    // Placed again once framed, even after the wait: a window cannot be
+    // dragged before it has a frame, and one never framed is never pulled
+    // back. Qt's own account of the frame, which the place is read from, may
+    // lag the window system's; it is placed again when that has caught up.
+    awaited_.setKeepOnScreenOnceFramed(isVisible() && !(frameKnown() && frameNoted()));
+    if (awaited_.keepsOnScreenOnceFramed())
         watchForFrame();
     if (keepFrameOnScreen(*this, expectedFrameMargins(*this)))
         layoutClient();
 }
 
-QPoint FormWindow::framePosition() const { return pendingFramePosition_.value_or(pos()); }
+QPoint FormWindow::framePosition() const { return awaited_.askedPlace().value_or(pos()); }
 
 void FormWindow::moveFrame(const QPoint& topLeft) {
-    // Before its native window exists, a widget's position is its frame's;
-    // once framed, Qt turns it into the client's through the frame it knows.
-    // In between it takes the point for the client's and has the window
-    // system keep the client there (static gravity).
-    if (testAttribute(Qt::WA_WState_Created) && !frameKnown()) {
-        pendingFramePosition_ = topLeft;
+    // Before its native window exists, a widget's position is its frame's.
+    // After, Qt takes a point for the client area's, less the frame it noted,
+    // and has the window system keep the client there (static gravity): one
+    // not yet framed goes there once its frame is known.
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        awaited_.forget();
+        move(topLeft);
+        return;
+    }
+    if (!frameKnown()) {
+        awaited_.ask(topLeft);
         watchForFrame();
         return;
     }
-    pendingFramePosition_.reset();
-    move(topLeft);
+    awaited_.forgetPlace();
+    putFrameAt(topLeft);
+}
+
+void FormWindow::putFrameAt(const QPoint& topLeft) {
+    if (!isVisible()) {
+        move(topLeft);
+        return;
+    }
+    // A shown window's client area goes inside the frame the window system
+    // told. Qt would add the frame it noted at the window's last move or
+    // resize, which may lag that one: its part is taken back.
+    const QMargins margins = knownFrameMargins(*this);
+    const QPoint client = topLeft + QPoint(margins.left(), margins.top());
+    move(client - (geometry().topLeft() - pos()));
 }
 
 QRect FormWindow::normalFrameGeometry() const {
@@ -97,10 +133,9 @@ void FormWindow::keepInFrontOf(FormWindow& owner) {
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         // The native window made anew takes a place asked for as its frame's.
-        if (pendingFramePosition_ && !testAttribute(Qt::WA_WState_Created)) {
-            move(*pendingFramePosition_);
-            pendingFramePosition_.reset();
-        }
+        if (!testAttribute(Qt::WA_WState_Created))
+            if (const auto asked = awaited_.takeAskedPlace())
+                move(*asked);
         if (shown)
             show();
     }
@@ -117,7 +152,7 @@ QMargins FormWindow::normalFrameMargins() const {
 }
 
 void FormWindow::noteNormalFrame() {
-    if (isVisible() && frameKnown() &&
+    if (isVisible() && frameKnown() && frameNoted() &&
         !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         normalFrame_ = QRect(framePosition(), frameGeometry().size());
         normalMargins_ = knownFrameMargins(*this);
@@ -128,30 +163,35 @@ void FormWindow::watchForFrame() {
     // A hidden window is framed when shown; the watch starts then.
     if (!isVisible())
         return;
-    framedDeadline_.setRemainingTime(2000);
-    frameWatch_.start();
+    frameWatchTicksLeft_ = awaited_.gaveUp() ? 0 : FrameWatchTicks;
+    frameWatch_.start(awaited_.gaveUp() ? LateFrameWatchInterval : FrameWatchInterval);
 }
 
-void FormWindow::placeAgainIfFramed() {
-    if (!placeAgainWhenFramed_ && !pendingFramePosition_) {
+void FormWindow::frameWatchTick() {
+    placeAgainIfFramed();
+    if (!awaited_.awaiting()) {
         frameWatch_.stop();
         return;
     }
-    const bool framed = frameKnown();
-    if (!framed && !framedDeadline_.hasExpired())
+    if (awaited_.gaveUp() || --frameWatchTicksLeft_ > 0)
         return;
-    // Framed, or never to be: a window system that does not frame it puts
-    // the client where its frame would be.
-    frameWatch_.stop();
-    if (pendingFramePosition_) {
-        const QPoint topLeft = *pendingFramePosition_;
-        pendingFramePosition_.reset();
-        move(topLeft);
-    }
-    const bool placeAgain = placeAgainWhenFramed_ && framed;
-    placeAgainWhenFramed_ = false;
-    if (placeAgain)
+    // No frame yet: a window system that does not frame it puts the client
+    // where its frame would be. A frame that comes later is still taken.
+    if (const auto place = awaited_.giveUp())
+        putFrameAt(*place);
+    frameWatch_.start(LateFrameWatchInterval);
+    noteNormalFrame();
+}
+
+void FormWindow::placeAgainIfFramed() {
+    if (!awaited_.awaiting() || !frameKnown())
+        return;
+    if (const auto place = awaited_.placeOnceFramed())
+        putFrameAt(*place);
+    if (awaited_.keepsOnScreenOnceFramed() && frameNoted())
         keepOnScreen();
+    if (!awaited_.awaiting())
+        frameWatch_.stop();
     noteNormalFrame();
 }
 
@@ -187,7 +227,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 void FormWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A place asked for stays asked for; it is taken when next shown.
-    placeAgainWhenFramed_ = false;
+    awaited_.setKeepOnScreenOnceFramed(false);
     frameWatch_.stop();
     if (!event->spontaneous())
         form_.windowHidden();
@@ -195,7 +235,7 @@ void FormWindow::hideEvent(QHideEvent* event) {
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (pendingFramePosition_)
+    if (awaited_.awaiting())
         watchForFrame();
     if (!event->spontaneous())
         form_.windowShown();

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "ScreenPlacement.h"
+
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <optional>
 
 namespace forms {
 
@@ -28,7 +27,7 @@ public:
     // Brings the frame within the available area of the window's screen,
     // smaller where it must be. Until the window system tells the frame of a
     // window just shown, the frame of another window stands in, and the window
-    // is placed again as soon as its own frame is known.
+    // is placed again as soon as its own frame is known, however late.
     void keepOnScreen();
     // Where the frame's top-left corner is, or goes once the window system
     // has framed the window.
@@ -36,7 +35,9 @@ public:
     // Puts the frame's top-left corner at `topLeft`. A window whose native
     // window exists but is not yet framed goes there once its frame is known:
     // moved before, it would be the client area that is put there (the frame
-    // then above and left of it, its title bar off a screen's top).
+    // then above and left of it, its title bar off a screen's top). Should the
+    // wait for the frame end first, the client area goes there, and the frame
+    // does once it comes.
     void moveFrame(const QPoint& topLeft);
     // The frame's place and size in the normal state, also while minimised
     // or maximised: the bounds the window returns to.
@@ -62,18 +63,27 @@ private:
     QWidget* client_;
     QPointer<QMenuBar> menuBar_;
     bool menuBarShown_ = false;
-    bool placeAgainWhenFramed_ = false;
-    std::optional<QPoint> pendingFramePosition_;
+    AwaitedFrame awaited_;
     QRect normalFrame_;
     QMargins normalMargins_;
-    QDeadlineTimer framedDeadline_;
     // Looks for the frame while a placement waits for it: the window system
-    // may frame a window without moving or resizing it.
+    // may frame a window without moving or resizing it. The wait is counted
+    // in its ticks, not by the clock, so a program busy past it (a slow
+    // start) has still run its event loop, and seen the frame, before giving
+    // up; after that it looks more seldom.
     QTimer frameWatch_;
+    int frameWatchTicksLeft_ = 0;
 
+    // The window system has told the frame.
     bool frameKnown() const;
+    // Qt's own account of the frame (frameGeometry, pos) is the one told.
+    bool frameNoted() const;
     void watchForFrame();
+    void frameWatchTick();
     void placeAgainIfFramed();
+    // Puts the frame's top-left corner at `topLeft` now, in the frame the
+    // window system told (none yet: the client area goes there).
+    void putFrameAt(const QPoint& topLeft);
     void noteNormalFrame();
 };
 

@@ -90,6 +90,9 @@ QList<QRect> availableScreenAreas() {
 }
 
 QMargins knownFrameMargins(const QWidget& window) {
+    if (const QWindow* native = window.windowHandle();
+        window.isVisible() && native != nullptr && native->handle() != nullptr)
+        return native->frameMargins();
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
@@ -136,6 +139,49 @@ bool keepFrameOnScreen(QWidget& window, const QMargins& margins) {
             window.move(placed.topLeft());
     }
     return true;
+}
+
+void AwaitedFrame::ask(const QPoint& frameTopLeft) {
+    asked_ = frameTopLeft;
+    guessedFrame_.reset();
+    gaveUp_ = false;
+}
+
+std::optional<QPoint> AwaitedFrame::takeAskedPlace() {
+    const std::optional<QPoint> asked = asked_;
+    asked_.reset();
+    return asked;
+}
+
+std::optional<QPoint> AwaitedFrame::giveUp() {
+    gaveUp_ = true;
+    if (asked_)
+        guessedFrame_ = asked_;
+    return takeAskedPlace();
+}
+
+std::optional<QPoint> AwaitedFrame::placeOnceFramed() {
+    const std::optional<QPoint> frame = asked_ ? asked_ : guessedFrame_;
+    forgetPlace();
+    return frame;
+}
+
+void AwaitedFrame::setKeepOnScreenOnceFramed(bool keep) {
+    keepOnScreen_ = keep;
+    gaveUp_ = gaveUp_ && awaiting();
+}
+
+void AwaitedFrame::forgetPlace() {
+    asked_.reset();
+    guessedFrame_.reset();
+    gaveUp_ = gaveUp_ && awaiting();
+}
+
+void AwaitedFrame::forget() {
+    asked_.reset();
+    guessedFrame_.reset();
+    keepOnScreen_ = false;
+    gaveUp_ = false;
 }
 
 } // namespace forms

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
 
 namespace forms {
@@ -24,7 +26,9 @@ QRect areaFor(const QRect& frame, const QList<QRect>& areas);
 QList<QRect> availableScreenAreas();
 
 // The frame the window system puts round a top-level widget, once known
-// (null while it is hidden for the first time or not yet framed).
+// (null while it is hidden for the first time or not yet framed). A shown
+// window's is read from its native window: the widget's own copy is taken at
+// its last move or resize, and stays empty when the frame became known after.
 QMargins knownFrameMargins(const QWidget& window);
 
 // What the window system's frame will likely be: the frame of a shown window
@@ -39,5 +43,45 @@ QMargins expectedFrameMargins(const QWidget& window);
 // within the available area of its screen. `margins` stands in for the frame
 // while the window system has not told it. True when the widget was changed.
 bool keepFrameOnScreen(QWidget& window, const QMargins& margins);
+
+// A window's place asked for, or its frame to be brought on the screen,
+// while the window system has not yet framed it; followed through events that
+// may come in either order: the frame becoming known, or the wait for it
+// ending first. Points are screen coordinates.
+class AwaitedFrame {
+public:
+    // The frame goes to `frameTopLeft` once known.
+    void ask(const QPoint& frameTopLeft);
+    std::optional<QPoint> askedPlace() const { return asked_; }
+    // Takes the asked place away, for a caller that puts it in effect itself.
+    std::optional<QPoint> takeAskedPlace();
+    // The frame, once known, is to be brought within the screen.
+    void setKeepOnScreenOnceFramed(bool keep);
+    bool keepsOnScreenOnceFramed() const { return keepOnScreen_; }
+    // Something still waits for the frame.
+    bool awaiting() const { return asked_ || guessedFrame_ || keepOnScreen_; }
+    // Whether the wait ended with no frame, the frame still taken if it comes.
+    bool gaveUp() const { return gaveUp_; }
+    // The wait for the frame ended first: the place asked, if any, to be put
+    // in effect now. A window system that never frames puts the client area
+    // there. Should the frame come after all, the place is put in effect
+    // again, as if the frame were known in time (a window cannot be dragged
+    // before it has a frame).
+    std::optional<QPoint> giveUp();
+    // The frame became known: the place for it, if any, to be put in effect
+    // now. Bringing the frame on the screen still waits for the caller.
+    std::optional<QPoint> placeOnceFramed();
+    // The place is put in effect otherwise (the frame being known).
+    void forgetPlace();
+    // Nothing is awaited any more.
+    void forget();
+
+private:
+    std::optional<QPoint> asked_;
+    // The place asked when the wait ended, put in effect with no frame known.
+    std::optional<QPoint> guessedFrame_;
+    bool keepOnScreen_ = false;
+    bool gaveUp_ = false;
+};
 
 } // namespace forms

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +90,78 @@ TEST(AreaFor, TheScreenAFrameIsMostlyOnOrTheNearestOne) {
     for (const auto& c : cases)
         EXPECT_EQ(text(areaFor(c.frame, areas)), text(c.area)) << text(c.frame);
     EXPECT_TRUE(areaFor({0, 0, 10, 10}, {}).isNull());
+}
+
+// The events round a window's frame, in the orders a real window manager
+// gives them: the program may see the frame before its wait ends, or only
+// after it (a slow start, a busy event loop). A place put in effect with no
+// frame known puts the client area there (the frame then above and left of
+// it); with the frame known, the frame.
+TEST(AwaitedFrame, TheFrameEndsWhereAskedWhicheverComesFirst) {
+    enum class Event { Ask, AskElsewhere, GiveUp, Framed, PlacedOtherwise };
+    const QMargins frame(1, 20, 1, 5); // a title bar 20 pixels high
+    const QPoint asked(7, 7), elsewhere(100, 50);
+    const struct {
+        const char* why;
+        std::vector<Event> events;
+        bool framed;
+        QPoint frameAt; // or the client area's, never framed
+    } cases[] = {
+        {"framed in time", {Event::Ask, Event::Framed}, true, asked},
+        {"the wait ends first, then the frame comes", {Event::Ask, Event::GiveUp, Event::Framed}, true, asked},
+        {"asked again after the wait ended", {Event::Ask, Event::GiveUp, Event::AskElsewhere, Event::Framed}, true,
+         elsewhere},
+        {"never framed", {Event::Ask, Event::GiveUp}, false, asked},
+        {"placed by code meanwhile, not put back", {Event::Ask, Event::GiveUp, Event::PlacedOtherwise, Event::Framed},
+         true, elsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        AwaitedFrame awaited;
+        QPoint client(0, 0);
+        bool framed = false;
+        for (const Event event : c.events) {
+            switch (event) {
+            case Event::Ask: awaited.ask(asked); break;
+            case Event::AskElsewhere: awaited.ask(elsewhere); break;
+            case Event::GiveUp:
+                EXPECT_TRUE(awaited.awaiting());
+                if (const auto at = awaited.giveUp())
+                    client = *at;
+                break;
+            case Event::Framed:
+                framed = true;
+                if (const auto at = awaited.placeOnceFramed())
+                    client = *at + QPoint(frame.left(), frame.top());
+                break;
+            case Event::PlacedOtherwise:
+                awaited.forgetPlace();
+                client = elsewhere + QPoint(frame.left(), frame.top());
+                break;
+            }
+        }
+        // The run-log window's frame on a 1024x768 screen.
+        const QRect placed(framed ? client - QPoint(frame.left(), frame.top()) : client, QSize(330, 351));
+        EXPECT_EQ(text(placed), text(QRect(c.frameAt, placed.size())));
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(placed)) << text(placed);
+        EXPECT_EQ(awaited.awaiting(), !framed) << "the frame is still looked for only while it is unknown";
+    }
+}
+
+// A window to be brought on the screen once framed, with no place asked,
+// still is when its frame comes after the wait; once that is dropped, a later
+// wait is a whole one.
+TEST(AwaitedFrame, BringingTheFrameOnTheScreenWaitsForItHoweverLate) {
+    AwaitedFrame awaited;
+    awaited.setKeepOnScreenOnceFramed(true);
+    EXPECT_EQ(awaited.giveUp(), std::nullopt) << "nothing asked, nothing moved";
+    EXPECT_TRUE(awaited.gaveUp());
+    EXPECT_EQ(awaited.placeOnceFramed(), std::nullopt);
+    EXPECT_TRUE(awaited.keepsOnScreenOnceFramed());
+    EXPECT_TRUE(awaited.awaiting());
+    awaited.setKeepOnScreenOnceFramed(false);
+    EXPECT_FALSE(awaited.awaiting());
+    EXPECT_FALSE(awaited.gaveUp()) << "a later wait is a whole one";
 }
 
 struct Windows {
