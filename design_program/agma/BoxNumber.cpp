@@ -85,8 +85,8 @@ std::optional<double> wholeBoxNumber(std::string_view text) {
 }
 
 std::optional<double> typedBoxNumber(std::string_view text) {
-    if (text.empty())
-        return 0.0;
+    if (const std::optional<double> plain = runtime::typedBoxValue(text))
+        return plain;
     return wholeBoxNumber(text);
 }
 

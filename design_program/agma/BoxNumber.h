@@ -31,7 +31,7 @@ double boxNumberOrZero(std::string_view text);
 std::optional<double> wholeBoxNumber(std::string_view text);
 
 // The number of a box the user types in: its whole text as wholeBoxNumber
-// reads it, an empty box 0 (as the box's calculators take an empty box).
+// reads it, an empty box (blanks only) 0, as the calculators take one.
 // nullopt for any other text, so that nothing is worked from the first
 // digits of "300,5" or "2,25".
 std::optional<double> typedBoxNumber(std::string_view text);

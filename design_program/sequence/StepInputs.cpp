@@ -32,11 +32,7 @@ std::string_view trimmed(std::string_view text)
 double StepInputs::boxValue(std::string_view name, int index) const
 {
     const std::string typed = text(name, index);
-    if (const std::optional<double> number = runtime::typedNumber(typed))
-        return *number;
-    if (trimmed(typed).empty())
-        return 0;
-    return runtime::leadingNumber(typed);
+    return runtime::typedBoxValue(typed).value_or(runtime::leadingNumber(typed));
 }
 
 std::int32_t StepInputs::wholeValue(std::string_view name, int index) const
@@ -76,11 +72,11 @@ void StepInputs::writeNumber(std::string_view name, int index, double value)
 
 bool readableNumberText(std::string_view text, bool markAllowed)
 {
+    if (!markAllowed)
+        return runtime::typedBoxValue(text).has_value();
     std::string_view number = trimmed(text);
     if (number.empty())
         return true;
-    if (!markAllowed)
-        return runtime::typedNumber(number).has_value();
     if (number.size() > 1 && number.back() == '*')
         number.remove_suffix(1);
     // The factor's text goes on as it stands, and the pair reads its leading

@@ -34,9 +34,7 @@ std::optional<std::array<double, 3>> angleParts(const QString& degrees, const QS
     std::array<double, 3> parts{};
     const QString* texts[] = {&degrees, &minutes, &seconds};
     for (std::size_t part = 0; part < 3; ++part) {
-        if (texts[part]->trimmed().isEmpty())
-            continue;
-        const std::optional<double> number = typedOf(*texts[part]);
+        const std::optional<double> number = runtime::typedBoxValue(texts[part]->toStdString());
         if (!number)
             return std::nullopt;
         parts[part] = *number;

@@ -23,7 +23,7 @@ namespace {
 std::optional<QString> convertedText(const QString& typed, std::optional<double> (*convert)(double))
 {
     const std::string text = typed.toStdString();
-    const std::optional<double> number = typed.trimmed().isEmpty() ? 0.0 : runtime::typedNumber(text);
+    const std::optional<double> number = runtime::typedBoxValue(text);
     if (!number)
         return std::nullopt;
     const std::optional<double> converted = convert(*number);

@@ -108,9 +108,8 @@ std::int32_t captionWhole(const QString& text)
 // The number typed in a box; none for a text that is no number ("10,5", "six").
 std::optional<double> typedNumberOf(const NumberBox& box, const QString& text)
 {
-    if (box.emptyIsZero && text.trimmed().isEmpty())
-        return 0.0;
-    return runtime::typedNumber(text.toStdString());
+    const std::string typed = text.toStdString();
+    return box.emptyIsZero ? runtime::typedBoxValue(typed) : runtime::typedNumber(typed);
 }
 
 // The typed number rounded to a whole number (ties to even); Overflow beyond
@@ -266,8 +265,7 @@ void build(Startup& startup, forms::Form& form)
     });
     recent.onKeyUp.connect([&recent](int&, int) {
         // A text that is no number stays as typed: OK and Apply name it.
-        const std::optional<double> number =
-            recent.text().trimmed().isEmpty() ? 0.0 : runtime::typedNumber(recent.text().toStdString());
+        const std::optional<double> number = runtime::typedBoxValue(recent.text().toStdString());
         if (!number)
             return;
         if (*number < 1)

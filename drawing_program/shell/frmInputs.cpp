@@ -43,15 +43,6 @@ std::string textOf(const forms::TextBox& box)
     return box.text().toStdString();
 }
 
-// A box's number: its whole text as typed, a blank box 0; nullopt when the
-// text is no number (a decimal comma, a slip of the keyboard).
-std::optional<double> typedValue(const std::string& text)
-{
-    if (text.find_first_not_of(" \t") == std::string::npos)
-        return 0.0;
-    return runtime::typedNumber(text);
-}
-
 // How a refusal names a box: its field and, for a column's box, the element.
 std::string fieldCaption(std::string_view name, int index)
 {
@@ -112,7 +103,7 @@ double frmInputs::number(const char* name, int index)
     const std::string text = textOf(box(name, index));
     // Only a box the user cannot reach on the chosen mesh gets here with a
     // text that is no number (readableOrRefused checks the others first).
-    return typedValue(text).value_or(runtime::leadingNumber(text));
+    return runtime::typedBoxValue(text).value_or(runtime::leadingNumber(text));
 }
 
 bool frmInputs::reachable(forms::TextBox& field)
@@ -149,7 +140,7 @@ bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
     for (const auto& [name, index] : fields) {
         forms::TextBox& field = box(name, index);
         const std::string text = textOf(field);
-        if (!typedValue(text) && reachable(field)) {
+        if (!runtime::typedBoxValue(text) && reachable(field)) {
             refuse(field, runtime::notANumberMessage(fieldCaption(name, index), text));
             return false;
         }
@@ -398,7 +389,7 @@ void frmInputs::bind(forms::TextBox& field, const FieldScale& scale, int index)
         // A text that is no number has no position: the thumb stays where it is.
         // A blank box reads as 0 only where the reading is lenient.
         const std::optional<double> value =
-            scale.reading == Reading::Strict ? runtime::typedNumber(text) : typedValue(text);
+            scale.reading == Reading::Strict ? runtime::typedNumber(text) : runtime::typedBoxValue(text);
         if (value) {
             // The slider's scale is 16 bits wide: a value beyond it has no position.
             const std::int16_t position =
@@ -419,7 +410,7 @@ void frmInputs::bind(forms::TextBox& field, const FieldScale& scale, int index)
 void frmInputs::bindTeeth(forms::TextBox& field, int index)
 {
     static const FieldScale Teeth{0, 100, "teeth", true, Reading::Strict, nullptr};
-    const std::optional<double> typed = typedValue(textOf(field));
+    const std::optional<double> typed = runtime::typedBoxValue(textOf(field));
     const double reading = typed.value_or(std::numeric_limits<double>::quiet_NaN());
     if (reading * 100 > 32767 || reading == 0) {
         unhighlight();
@@ -455,7 +446,7 @@ void frmInputs::txtTTK_Change(int index)
     runtime::ignoringNumberedErrors([&] {
         // A thickness that is no number fills nothing in its mate.
         auto mirror = [&](int from, int to) {
-            if (const auto thickness = typedValue(textOf(box("txtTTK", from))))
+            if (const auto thickness = runtime::typedBoxValue(textOf(box("txtTTK", from))))
                 box("txtTTK", to).setText(QString::fromStdString(runtime::numberText(1.0 - *thickness)));
         };
         if (currentMesh_ == 0 && index == 1)

@@ -45,9 +45,7 @@ constexpr int Pages = 3;
 // text without a number); nullopt when the text is no number.
 std::optional<double> typedValue(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    return runtime::typedNumber(text.toStdString());
+    return runtime::typedBoxValue(text.toStdString());
 }
 
 // A whole number from `low` to `high`, halves to the even neighbour.

@@ -14,8 +14,10 @@ namespace {
 constexpr int FrameWatchInterval = 20;
 // About two seconds of a running event loop.
 constexpr int FrameWatchTicks = 100;
-// After the wait: a frame may yet come, or never.
+// After the wait: a frame may yet come, or never; after a minute more the
+// watch ends, so that a window system that never frames costs nothing.
 constexpr int LateFrameWatchInterval = 250;
+constexpr int LateFrameWatchTicks = 240;
 
 } // namespace
 
@@ -163,7 +165,7 @@ void FormWindow::watchForFrame() {
     // A hidden window is framed when shown; the watch starts then.
     if (!isVisible())
         return;
-    frameWatchTicksLeft_ = awaited_.gaveUp() ? 0 : FrameWatchTicks;
+    frameWatchTicksLeft_ = awaited_.gaveUp() ? LateFrameWatchTicks : FrameWatchTicks;
     frameWatch_.start(awaited_.gaveUp() ? LateFrameWatchInterval : FrameWatchInterval);
 }
 
@@ -173,12 +175,17 @@ void FormWindow::frameWatchTick() {
         frameWatch_.stop();
         return;
     }
-    if (awaited_.gaveUp() || --frameWatchTicksLeft_ > 0)
+    if (--frameWatchTicksLeft_ > 0)
         return;
+    if (awaited_.gaveUp()) {
+        frameWatch_.stop();
+        return;
+    }
     // No frame yet: a window system that does not frame it puts the client
     // where its frame would be. A frame that comes later is still taken.
     if (const auto place = awaited_.giveUp())
         putFrameAt(*place);
+    frameWatchTicksLeft_ = LateFrameWatchTicks;
     frameWatch_.start(LateFrameWatchInterval);
     noteNormalFrame();
 }

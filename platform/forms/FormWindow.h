@@ -27,7 +27,7 @@ public:
     // Brings the frame within the available area of the window's screen,
     // smaller where it must be. Until the window system tells the frame of a
     // window just shown, the frame of another window stands in, and the window
-    // is placed again as soon as its own frame is known, however late.
+    // is placed again as soon as its own frame is known, even a late one.
     void keepOnScreen();
     // Where the frame's top-left corner is, or goes once the window system
     // has framed the window.

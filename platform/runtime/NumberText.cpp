@@ -296,6 +296,12 @@ std::optional<double> typedNumber(std::string_view text) {
     return number.value;
 }
 
+std::optional<double> typedBoxValue(std::string_view text) {
+    if (skipBlanks(text, 0) == text.size())
+        return 0.0;
+    return typedNumber(text);
+}
+
 std::string notANumberMessage(std::string_view caption, std::string_view text) {
     std::string message(caption);
     return message.append(": \"").append(text).append("\" is not a number.");

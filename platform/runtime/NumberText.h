@@ -44,6 +44,10 @@ double toNumber(std::string_view text);
 // "1.2.3", "1 2", "&H10", and a number beyond the double range.
 std::optional<double> typedNumber(std::string_view text);
 
+// A box's typed number, where an empty box means 0: 0 for a text of blanks
+// only, otherwise typedNumber.
+std::optional<double> typedBoxValue(std::string_view text);
+
 // The one message for a box whose text is no typed number, naming the box as
 // its caption does: notANumberMessage("The pressure angle", "14,5") is
 // The pressure angle: "14,5" is not a number.

@@ -180,6 +180,17 @@ TEST(TypedNumber, GroupsOfEveryLengthAreGroupingOnlyAtThreeAfterAFirstOfOneToThr
             }
 }
 
+TEST(TypedBoxValue, ABoxOfBlanksIsZeroAndAnyOtherTextAsTyped) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"", 0}, {" \t ", 0}, {" 2.5 ", 2.5}, {"1,234", 1234}, {"14,5", {}}, {"20x", {}}, {"1.0*", {}}, {"- ", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedBoxValue(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(NumberText, GeneralFormOfDoubles) {
     const struct {
         double value;
