@@ -169,7 +169,9 @@ const ControlsDictionary::Entry* ControlsDictionary::find(const std::string& key
 std::optional<std::vector<InputsRecord>> parseInputsFile(const std::string& text, std::string& error)
 {
     std::vector<InputsRecord> records;
-    std::size_t start = 0;
+    // A byte-order mark that some editors put first is no part of the first key.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    std::size_t start = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     int lineNumber = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

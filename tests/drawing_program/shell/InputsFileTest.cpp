@@ -82,6 +82,16 @@ TEST_F(InputsFile, GoldenFileReadsBackIntoTheFields)
     open(Golden);
     EXPECT_EQ(fields(), before);
     EXPECT_TRUE(meshButton(1).isSelected());
+
+    // As an editor saves it, with a byte-order mark first.
+    box("txtN", 2).setText("18");
+    settle();
+    const auto marked = folder.file("marked.VPX");
+    writeFile(marked, "\xEF\xBB\xBF" + readFile(Golden));
+    startup->messages().setText("");
+    open(marked);
+    EXPECT_EQ(fields(), before);
+    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(InputsFile, KnownKeysAreSetAndUnknownOnesSkipped)
