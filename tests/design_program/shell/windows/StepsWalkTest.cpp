@@ -554,6 +554,60 @@ TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
     expectOn("Tooth Thickness", 3);
 }
 
+// Under the panel rule the backlash shows only while "Percentage Split" is
+// chosen last, yet "Addendum Modification" reads it: a hidden text that is no
+// number is refused at Next and Finish, naming the box and the method that
+// reads it and how to show it; a hidden number is read as the Part reads it.
+TEST_F(StepsWalk, AHiddenBacklashIsCheckedWhereAddendumModificationReadsIt)
+{
+    next();
+    fillMainInputs({false, false});
+    next();
+    select("optMesh", 0);
+    select("optOCDHowInput", 0);
+    next();
+    expectOn("Tooth Thickness", 3);
+    const auto addendumModification = [&] {
+        pick("cmbTThkHowInput", 4, 0);
+        pick("cmbTThkHowInput", 4, 1);
+        type("txtAddendumMod", "0", 0);
+        type("txtAddendumMod", "0", 1);
+    };
+    pick("cmbTThkHowInput", 0, 0);
+    type("txtMinBL", "0.004");
+    type("txtMaxBL", "0,008");
+    addendumModification();
+    ASSERT_FALSE(shows(main().get<forms::TextBox>(QStringLiteral("txtMaxBL"))));
+
+    const std::string said = "The maximum backlash: \"0,008\" is not a number. The pinion's \"Addendum Modification\" "
+                             "reads this hidden box; choose \"Percentage Split\" for a member to show it and put it "
+                             "right.";
+    QApplication::setActiveWindow(main().window());
+    for (const char* button : {"cmdNext", "cmdFinished"}) {
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        press(main(), button);
+        EXPECT_THAT(messages(), ElementsAre(said)) << button;
+        acknowledgeMessages();
+        expectOn("Tooth Thickness", 3);
+        EXPECT_THAT(done(), ElementsAre("Startup Screen", "Main Inputs", "Center Distance"));
+    }
+
+    // Shown as the message says, put right, hidden again.
+    pick("cmbTThkHowInput", 0, 0);
+    type("txtMaxBL", "0.008");
+    addendumModification();
+    next();
+    expectOn("Tooth Proportions", 4);
+    // With no modification the standard thickness is pi / (2 Pd) = pi / 16;
+    // each limit loses half the backlash of the other: 0.008 / 2 from the
+    // minimum, 0.004 / 2 from the maximum.
+    const auto& set = navigator().Oset();
+    for (const auto* member : {set.oPinion.get(), set.oGear.get()}) {
+        EXPECT_NEAR(member->TTK_s(0), 0.196349540849362 - 0.004, 1e-9);
+        EXPECT_NEAR(member->TTK_s(1), 0.196349540849362 - 0.002, 1e-9);
+    }
+}
+
 // The factors typed on the main window: a decimal comma is refused, not
 // rated as its leading digit; a factor marked as typed by hand passes.
 TEST_F(StepsWalk, AFactorWithADecimalCommaIsRefused)
