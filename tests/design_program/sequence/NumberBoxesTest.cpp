@@ -1,5 +1,6 @@
 #include "FirstStepsFixture.h"
 #include "RatingStepsFixture.h"
+#include "StepModes.h"
 
 #include "sequence/StepInputs.h"
 
@@ -392,41 +393,9 @@ TEST(NumberBoxesRefused, AHiddenBacklashIsCheckedWhereAMethodReadsIt)
 // to a reading cannot be left unchecked.
 TEST(NumberBoxesListed, EveryBoxAStepReadsIsListedWithACaption)
 {
-    struct Modes {
-        std::string_view step;
-        std::vector<std::tuple<const char*, int, const char*>> labels;
-    };
-    std::vector<Modes> cases;
-    for (const char* orientation : {"0", "1"})
-        for (const char* helix : {"0", "1", "2"})
-            for (const char* pressure : {"0", "1", "2"})
-                cases.push_back({steps::MainInputs,
-                                 {{"lblToothOrient", -1, orientation},
-                                  {"lblHAHowMeasured", -1, helix},
-                                  {"lblPAHowMeasured", -1, pressure}}});
-    for (const char* mode : {"0", "1", "2"})
-        cases.push_back({steps::CenterDistance, {{"lblOCDHowInput", -1, mode}}});
-    for (const char* pinion : {"0", "1", "2", "3", "4"})
-        for (const char* gear : {"0", "1", "2", "3", "4"})
-            cases.push_back({steps::ToothThickness, {{"lblTThkHowInput", 0, pinion}, {"lblTThkHowInput", 1, gear}}});
-    for (const char* addendum : {"0", "1", "2", "3"})
-        for (const char* depth : {"0", "1", "2", "3", "4", "5"})
-            cases.push_back({steps::ToothProportions,
-                             {{"lblODHowInput", 0, addendum},
-                              {"lblODHowInput", 1, addendum},
-                              {"lblWholeDepthHowInput", 0, depth},
-                              {"lblWholeDepthHowInput", 1, depth}}});
-    for (const std::string_view hob : {steps::PinionHob, steps::GearHob})
-        for (const char* normalised : {"0", "1"})
-            cases.push_back({hob, {{"lblHobNormalVsActual", 0, normalised}, {"lblHobNormalVsActual", 1, normalised}}});
-    for (const char* load : {"0", "1", "2"})
-        cases.push_back({steps::HorsepowerAndCP, {{"lblPowerHowInput", -1, load}}});
-    cases.push_back({steps::AgmaOnMain, {}});
-    cases.push_back({steps::ScoringInputs, {}});
-
     const StepHandlers handlers = designSteps();
     for (const bool metric : {false, true}) {
-        for (const Modes& c : cases) {
+        for (const testing::StepModes& c : testing::everyStepInEveryMode()) {
             RatingStepsFixture f;
             if (metric)
                 f.useMetric();

@@ -116,12 +116,26 @@ protected:
         type("txtDP", pitch != nullptr ? pitch : pair.metric ? "3" : "8");
     }
 
-    void walkOnToToothProportions(const Pair& pair)
+    // From "Center Distance" on: an external pair at its standard distance.
+    void walkOnToToothThickness()
     {
         select("optMesh", 0);
         select("optOCDHowInput", 0);
         next();
         expectOn("Tooth Thickness", 3);
+    }
+    // From the start, the spur pair of diametral pitch 8.
+    void walkToToothThickness()
+    {
+        next();
+        fillMainInputs({false, false});
+        next();
+        walkOnToToothThickness();
+    }
+
+    void walkOnToToothProportions(const Pair& pair)
+    {
+        walkOnToToothThickness();
 
         // Each member's thickness as its share of the backlash.
         pick("cmbTThkHowInput", 0, 0);
@@ -519,13 +533,7 @@ TEST_F(StepsWalk, TypedNumbersReadWhole)
 // a share that is no number fills nothing, and Next names it.
 TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
 {
-    next();
-    fillMainInputs({false, false});
-    next();
-    select("optMesh", 0);
-    select("optOCDHowInput", 0);
-    next();
-    expectOn("Tooth Thickness", 3);
+    walkToToothThickness();
     pick("cmbTThkHowInput", 0, 0);
     pick("cmbTThkHowInput", 0, 1);
     type("txtMinBL", "0.004");
@@ -560,13 +568,7 @@ TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
 // reads it and how to show it; a hidden number is read as the Part reads it.
 TEST_F(StepsWalk, AHiddenBacklashIsCheckedWhereAddendumModificationReadsIt)
 {
-    next();
-    fillMainInputs({false, false});
-    next();
-    select("optMesh", 0);
-    select("optOCDHowInput", 0);
-    next();
-    expectOn("Tooth Thickness", 3);
+    walkToToothThickness();
     const auto addendumModification = [&] {
         pick("cmbTThkHowInput", 4, 0);
         pick("cmbTThkHowInput", 4, 1);
