@@ -132,8 +132,6 @@ bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
     each("txtDed");
     each("txtEGB");
     each("txtTTK");
-    if (currentMesh_ == 1 && std::any_of(elements.begin(), elements.end(), [](int e) { return e == 2 || e == 3; }))
-        fields.emplace_back("txtBKL", -1);
     for (int e : elements)
         if (e == 1 || e == 4)
             fields.emplace_back("txtProtube", e);
@@ -142,6 +140,21 @@ bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
         const std::string text = textOf(field);
         if (!runtime::typedBoxValue(text) && reachable(field)) {
             refuse(field, runtime::notANumberMessage(fieldCaption(name, index), text));
+            return false;
+        }
+    }
+    // The pinion and gear mesh turns the gear by the backlash, which the
+    // dialog shows only while both are drawn with a full root radius: a
+    // hidden backlash is checked too, and told how to show it.
+    if (currentMesh_ == 1 && std::any_of(elements.begin(), elements.end(), [](int e) { return e == 2 || e == 3; })) {
+        forms::TextBox& backlash = box("txtBKL");
+        const std::string text = textOf(backlash);
+        if (!runtime::typedBoxValue(text)) {
+            std::string message = runtime::notANumberMessage(fieldCaption("txtBKL", -1), text);
+            if (!reachable(backlash))
+                message += " The pinion and gear mesh reads this hidden box; tick \"FRR\" for both the pinion and "
+                           "the gear to show it and put it right.";
+            refuse(backlash, message);
             return false;
         }
     }
