@@ -90,13 +90,22 @@ std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const 
 {
     for (const NumberBox& box : boxes) {
         const ControlId id = mainWindowControl(box.name, box.index);
-        if (!controls.reachableOn(id, panel))
+        const bool hidden = !controls.reachableOn(id, panel);
+        if (hidden && box.readWhileHidden.empty())
             continue;
         std::string text = controls.value(id);
         if (!readableNumberText(text, box.markAllowed))
-            return UnreadableBox{box, std::move(text)};
+            return UnreadableBox{box, std::move(text), hidden};
     }
     return std::nullopt;
+}
+
+std::string unreadableBoxMessage(const UnreadableBox& unreadable)
+{
+    std::string message = runtime::notANumberMessage(unreadable.box.caption, unreadable.text);
+    if (unreadable.hidden)
+        message += " " + unreadable.box.readWhileHidden;
+    return message;
 }
 
 } // namespace cindrel::sequence

@@ -65,11 +65,16 @@ ControlId mainWindowControl(std::string_view name, int index = -1);
 // A box of a step's panel that the step reads a number from, named as the
 // panel and the step's checks name it ("The pressure angle"). A factor's
 // override mark, a trailing "*", is part of a number only where markAllowed.
+// A box the panel's own rule may hide while the step reads it carries
+// readWhileHidden, the sentence that tells which choice reads it and how to
+// show it: it is checked hidden too, since the user could not see what it
+// would be read as.
 struct NumberBox {
     std::string name;
     int index = -1;
     std::string caption;
     bool markAllowed = false;
+    std::string readWhileHidden = {};
 
     friend bool operator==(const NumberBox&, const NumberBox&) = default;
 };
@@ -82,12 +87,17 @@ using NumberBoxes = std::vector<NumberBox>;
 // "1,000" there is no factor of a thousand.
 bool readableNumberText(std::string_view text, bool markAllowed);
 
-// The first of the boxes that a user can reach on the panel and whose text
-// cannot be read, with that text; none when every such box can be read.
+// The first of the boxes that a user can reach on the panel, or that is read
+// while hidden, whose text cannot be read, with that text; none when every
+// such box can be read.
 struct UnreadableBox {
     NumberBox box;
     std::string text;
+    bool hidden = false;
 };
+// What the user is told of such a box: the one message for a text that is no
+// number and, for a hidden box, the box's readWhileHidden.
+std::string unreadableBoxMessage(const UnreadableBox& unreadable);
 std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
                                                 const NumberBoxes& boxes);
 

@@ -160,6 +160,17 @@ void clearEnteredBacklash(T_Set& Oset)
 
 std::string ofMember(int i) { return i == 0 ? " of the pinion" : " of the gear"; }
 
+// The panel shows the backlash only while "Percentage Split" is chosen last,
+// yet both methods that keep a backlash read it: named by the choices the
+// user sees in the method lists.
+std::string backlashReadWhileHidden(double mode, int i)
+{
+    const std::string member = i == 0 ? "pinion's" : "gear's";
+    const std::string method = mode == 0 ? "\"Percentage Split\"" : "\"Addendum Modification\"";
+    return "The " + member + " " + method +
+           " reads this hidden box; choose \"Percentage Split\" for a member to show it and put it right.";
+}
+
 // The boxes readToothThickness takes numbers from, in its order: each
 // member's by its method, the shared backlash where the method reads it,
 // then the member's edge break.
@@ -167,8 +178,8 @@ NumberBoxes toothThicknessBoxes(const T_StateNavigator& navigator, const T_State
 {
     const StepInputs in(navigator.ports().controls, navigator.ports().units);
     NumberBoxes boxes;
-    const auto add = [&boxes](const char* name, int i, const std::string& caption) {
-        boxes.push_back({name, i, caption + (i < 0 ? "" : ofMember(i))});
+    const auto add = [&boxes](const char* name, int i, const std::string& caption, std::string readWhileHidden = {}) {
+        boxes.push_back({name, i, caption + (i < 0 ? "" : ofMember(i)), false, std::move(readWhileHidden)});
     };
     for (const int i : {0, 1}) {
         const double mode = in.modeValue("lblTThkHowInput", i);
@@ -184,8 +195,8 @@ NumberBoxes toothThicknessBoxes(const T_StateNavigator& navigator, const T_State
             add("txtMaxBlockMeas", i, "The maximum span measurement");
             add("txtNumTeethMeas", i, "The number of teeth in the span measurement");
         } else if (mode == 0 || mode == 4) {
-            add("txtMinBL", -1, "The minimum backlash");
-            add("txtMaxBL", -1, "The maximum backlash");
+            add("txtMinBL", -1, "The minimum backlash", backlashReadWhileHidden(mode, i));
+            add("txtMaxBL", -1, "The maximum backlash", backlashReadWhileHidden(mode, i));
             if (mode == 0)
                 add("txtTThkPercentage", i, "The tooth thickness percentage");
             else

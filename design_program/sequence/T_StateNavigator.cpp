@@ -366,8 +366,9 @@ bool T_StateNavigator::NumberBoxesRead(const T_State& state, bool focus)
         firstUnreadableBox(ports_.controls, state.AssociatedView, handler->numberBoxes(*this, state));
     if (!unreadable)
         return true;
-    ports_.messages.show(0, runtime::notANumberMessage(unreadable->box.caption, unreadable->text));
-    if (focus) {
+    ports_.messages.show(0, unreadableBoxMessage(*unreadable));
+    // A hidden box cannot take the focus: its message says how to show it.
+    if (focus && !unreadable->hidden) {
         // The box is on the panel shown; one that cannot take the focus now
         // leaves it where it was, the message having named the box.
         runtime::ResumeNext next(ports_.runLog, "StateNavigator", "NumberBoxesRead");

@@ -21,10 +21,9 @@ namespace cindrel::shell {
 
 namespace {
 
-double numberOf(const QString& text) { return runtime::leadingNumber(text.toStdString()); }
-
-// A number as a user types it, the whole text.
-std::optional<double> typedOf(const QString& text) { return runtime::typedNumber(text.toStdString()); }
+// A packed angle label or a mode label, which the program writes: read by its
+// leading number, as the panel built from it reads it.
+double leadingNumberOf(const QString& text) { return runtime::leadingNumber(text.toStdString()); }
 
 // The three parts of a packed angle as typed, an empty box 0; none when one
 // holds a text that is no number, so that nothing is packed from it.
@@ -130,7 +129,7 @@ std::array<QString, 3> unpackAngle(const QString& packed)
 {
     QString digits;
     try {
-        digits = format(numberOf(packed), "000000").left(6);
+        digits = format(leadingNumberOf(packed), "000000").left(6);
     } catch (const runtime::RuntimeError&) {
         // A number beyond the double range: nothing to unpack.
     }
@@ -139,7 +138,7 @@ std::array<QString, 3> unpackAngle(const QString& packed)
 
 std::optional<QString> complementPercentage(const QString& text)
 {
-    const std::optional<double> share = typedOf(text);
+    const std::optional<double> share = runtime::typedNumber(text.toStdString());
     if (!share)
         return std::nullopt;
     return QString::fromStdString(runtime::numberText(100 - *share));
@@ -147,7 +146,7 @@ std::optional<QString> complementPercentage(const QString& text)
 
 std::optional<QString> suggestedGearCoefficient(double sum, int intExt, const QString& pinionText)
 {
-    const std::optional<double> pinion = typedOf(pinionText);
+    const std::optional<double> pinion = runtime::typedNumber(pinionText.toStdString());
     if (!pinion)
         return std::nullopt;
     return format(sum - *pinion * intExt, "#.####");
@@ -155,7 +154,7 @@ std::optional<QString> suggestedGearCoefficient(double sum, int intExt, const QS
 
 std::optional<QString> suggestedPinionCoefficient(double sum, int intExt, const QString& gearText)
 {
-    const std::optional<double> gear = typedOf(gearText);
+    const std::optional<double> gear = runtime::typedNumber(gearText.toStdString());
     if (intExt == 0 || !gear)
         return std::nullopt;
     return format((sum - *gear) / intExt, "#.####");
@@ -168,7 +167,7 @@ void cmdDefaultHob_Click(Startup& startup, forms::Form& main, int h)
         return;
     const UnitSystem& units = startup.units();
     double scale = 1;
-    if (numberOf(label(main, "lblHobNormalVsActual", h).caption()) == 0) {
+    if (leadingNumberOf(label(main, "lblHobNormalVsActual", h).caption()) == 0) {
         scale = pair->Pd_n() == 0 ? 1 : pair->Pd_n();
         if (units.MetricUnits)
             scale /= 25.4;

@@ -69,9 +69,9 @@ void selectIfListed(forms::ComboBox& list, std::optional<int> position)
         list.setListIndex(*position);
 }
 
-// The number a box holds, the whole text being one number as a user types
-// it; none for "", "abc", "1.2.3" and "0,5".
-std::optional<double> boxNumber(const forms::TextBox& box) { return runtime::typedNumber(box.text().toStdString()); }
+// The number typed in a box, an empty box 0, as every window reads it; none
+// for "abc", "1.2.3" and "0,5".
+std::optional<double> typedIn(const forms::TextBox& box) { return runtime::typedBoxValue(box.text().toStdString()); }
 
 } // namespace
 
@@ -339,7 +339,7 @@ bool frmMFGOutputs::ApplyEditedValues()
     const auto refuse = [&window](forms::TextBox& box, const QString& message) {
         // A text that is no number is said as such, and only that.
         const QString said =
-            box.text().trimmed().isEmpty() || boxNumber(box)
+            typedIn(box)
                 ? message + QStringLiteral("\r\n\r\n\"<---  move defaults  <---\" fills in the default values.")
                 : message;
         dialogs::messageBox(said, dialogs::OKOnly | dialogs::IconExclamation, window.caption());
@@ -359,30 +359,32 @@ bool frmMFGOutputs::ApplyEditedValues()
     for (int member : {0, 1}) {
         const QString name = QString::fromLatin1(MemberNames[member]);
         auto& pinBox = control<forms::TextBox>(window, "txtPinDiam", member);
-        const std::optional<double> pin = boxNumber(pinBox);
-        if (!pin && !pinBox.text().trimmed().isEmpty())
+        const std::optional<double> pin = typedIn(pinBox);
+        if (!pin)
             return refuse(pinBox, notANumber("The measuring pin diameter of the %1", name, pinBox));
-        if (!pin || !(*pin > 0) || !std::isfinite(*pin / lengthFactor))
+        if (!(*pin > 0) || !std::isfinite(*pin / lengthFactor))
             return refuse(pinBox, QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not \"%2\".")
                                       .arg(name, pinBox.text()));
         auto& tifBox = control<forms::TextBox>(window, "txtTIF", member);
-        const std::optional<double> tif = boxNumber(tifBox);
-        if (!tif && !tifBox.text().trimmed().isEmpty())
+        const std::optional<double> tif = typedIn(tifBox);
+        if (!tif)
             return refuse(tifBox, notANumber("The true involute form clearance of the %1", name, tifBox));
-        if (!tif || *tif < 0 || !std::isfinite(*tif))
+        if (*tif < 0 || !std::isfinite(*tif))
             return refuse(tifBox, QStringLiteral("The true involute form clearance of the %1 must be a number of 0 or more "
                                                  "(in), not \"%2\".")
                                       .arg(name, tifBox.text()));
         auto& spanBox = control<forms::TextBox>(window, "txtTeethSpanned", member);
-        const std::optional<double> spanned = boxNumber(spanBox);
-        if (!spanned && !spanBox.text().trimmed().isEmpty())
+        const std::optional<double> spanned = typedIn(spanBox);
+        if (!spanned)
             return refuse(spanBox, notANumber("The number of teeth for span measure of the %1", name, spanBox));
-        if (!spanned || *spanned < 0 || *spanned > 32767)
-            return refuse(spanBox, QStringLiteral("The number of teeth for span measure of the %1 must be a whole number from 0 "
+        // A span holds at least one tooth: over none there is nothing to measure.
+        const double teeth = runtime::roundHalfEven(*spanned);
+        if (!(teeth >= 1 && teeth <= 32767))
+            return refuse(spanBox, QStringLiteral("The number of teeth for span measure of the %1 must be a whole number from 1 "
                                                   "to 32767, not \"%2\".")
                                        .arg(name, spanBox.text()));
         // The pin is typed in display units, the clearance in inches; the table holds inches.
-        read[member] = {*pin / lengthFactor, *tif, runtime::toInt16(runtime::roundHalfEven(*spanned))};
+        read[member] = {*pin / lengthFactor, *tif, static_cast<std::int16_t>(teeth)};
     }
     const int places = control<forms::ComboBox>(window, "cmbDecimalPlacesMFG").listIndex();
     if (places < 0) {

@@ -27,6 +27,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cindrel::shell {
 
@@ -89,11 +90,14 @@ struct NumberBox {
     const char* box;
     const char* caption;
     int tab;
-    bool emptyIsZero; // an empty box stores 0, as the setting's own limits take it
+    // The one reader of typed numbers, in the form the setting takes: a
+    // graph font size stores 0 for an empty box, as its own limits take it;
+    // no file menu holds no recent files, so there an empty box is no number.
+    std::optional<double> (*typed)(std::string_view);
 };
 constexpr NumberBox NumberBoxes[] = {
-    {"txtRecentFiles", "Number of recent files on File menu", 0, false},
-    {"txtGraphFontSize", "Font size on graphs", 1, true},
+    {"txtRecentFiles", "Number of recent files on File menu", 0, runtime::typedNumber},
+    {"txtGraphFontSize", "Font size on graphs", 1, runtime::typedBoxValue},
 };
 
 // A whole number from a caption the dialog writes itself (rounded, ties to even).
@@ -105,18 +109,11 @@ std::int32_t captionWhole(const QString& text)
     return runtime::toInt32(runtime::roundHalfEven(runtime::toNumber(value)));
 }
 
-// The number typed in a box; none for a text that is no number ("10,5", "six").
-std::optional<double> typedNumberOf(const NumberBox& box, const QString& text)
-{
-    const std::string typed = text.toStdString();
-    return box.emptyIsZero ? runtime::typedBoxValue(typed) : runtime::typedNumber(typed);
-}
-
 // The typed number rounded to a whole number (ties to even); Overflow beyond
-// 32 bits, TypeMismatch for no number.
+// 32 bits, TypeMismatch for no number ("10,5", "six").
 std::int32_t typedWhole(const NumberBox& box, const QString& text)
 {
-    const std::optional<double> number = typedNumberOf(box, text);
+    const std::optional<double> number = box.typed(text.toStdString());
     if (!number)
         runtime::raise(runtime::TypeMismatch);
     return runtime::toInt32(runtime::roundHalfEven(*number));
@@ -128,7 +125,7 @@ bool refusedNumberBox(Startup& startup)
 {
     for (const NumberBox& box : NumberBoxes) {
         auto& typed = control<forms::TextBox>(startup, box.box);
-        if (typedNumberOf(box, typed.text()))
+        if (box.typed(typed.text().toStdString()))
             continue;
         control<forms::TabStrip>(startup, "tabOptions").setSelectedTab(box.tab);
         dialogs::messageBox(QString::fromStdString(runtime::notANumberMessage(box.caption, typed.text().toStdString())),

@@ -68,7 +68,7 @@ struct frmInputs::FieldScale {
     std::int32_t scale;
     const char* caption;     // after the element caption
     bool elementCaption;     // the caption starts with the element's
-    Reading reading;
+    EmptyBox empty;
     const char* logRoutine;  // a failed position step is logged under it; null: skipped
 };
 
@@ -98,7 +98,7 @@ forms::TextBox& frmInputs::box(const char* name, int index)
     return form().get<forms::TextBox>(QString::fromLatin1(name), index);
 }
 
-double frmInputs::number(const char* name, int index)
+double frmInputs::typedOrLeadingNumber(const char* name, int index)
 {
     const std::string text = textOf(box(name, index));
     // Only a box the user cannot reach on the chosen mesh gets here with a
@@ -132,8 +132,6 @@ bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
     each("txtDed");
     each("txtEGB");
     each("txtTTK");
-    if (currentMesh_ == 1 && std::any_of(elements.begin(), elements.end(), [](int e) { return e == 2 || e == 3; }))
-        fields.emplace_back("txtBKL", -1);
     for (int e : elements)
         if (e == 1 || e == 4)
             fields.emplace_back("txtProtube", e);
@@ -142,6 +140,21 @@ bool frmInputs::readableOrRefused(std::int16_t Index, std::int16_t MeshIndex)
         const std::string text = textOf(field);
         if (!runtime::typedBoxValue(text) && reachable(field)) {
             refuse(field, runtime::notANumberMessage(fieldCaption(name, index), text));
+            return false;
+        }
+    }
+    // The pinion and gear mesh turns the gear by the backlash, which the
+    // dialog shows only while both are drawn with a full root radius: a
+    // hidden backlash is checked too, and told how to show it.
+    if (currentMesh_ == 1 && std::any_of(elements.begin(), elements.end(), [](int e) { return e == 2 || e == 3; })) {
+        forms::TextBox& backlash = box("txtBKL");
+        const std::string text = textOf(backlash);
+        if (!runtime::typedBoxValue(text)) {
+            std::string message = runtime::notANumberMessage(fieldCaption("txtBKL", -1), text);
+            if (!reachable(backlash))
+                message += " The pinion and gear mesh reads this hidden box; tick \"FRR\" for both the pinion and "
+                           "the gear to show it and put it right.";
+            refuse(backlash, message);
             return false;
         }
     }
@@ -191,20 +204,20 @@ std::int32_t frmInputs::GetInputs(std::int16_t Index, ElementInputs& values, std
     if (refusing_ || !readableOrRefused(Index, MeshIndex))
         return -1;
     ElementInputs read;
-    read.NumbTeeth = runtime::toInt32(runtime::roundHalfEven(number("txtN", Index)));
-    read.PressAng = number("txtPhi") * Pi / 180.0;
-    read.CenterDist = number("txtDCO", MeshIndex);
-    read.Addendum = number("txtAdd", Index);
-    read.Dedendum = number("txtDed", Index);
-    read.EdgeBreak = number("txtEGB", Index);
-    read.ToothThickness = number("txtTTK", Index);
+    read.NumbTeeth = runtime::toInt32(runtime::roundHalfEven(typedOrLeadingNumber("txtN", Index)));
+    read.PressAng = typedOrLeadingNumber("txtPhi") * Pi / 180.0;
+    read.CenterDist = typedOrLeadingNumber("txtDCO", MeshIndex);
+    read.Addendum = typedOrLeadingNumber("txtAdd", Index);
+    read.Dedendum = typedOrLeadingNumber("txtDed", Index);
+    read.EdgeBreak = typedOrLeadingNumber("txtEGB", Index);
+    read.ToothThickness = typedOrLeadingNumber("txtTTK", Index);
     auto ticked = [&](const char* name, int index) {
         return form().get<forms::CheckBox>(QString::fromLatin1(name), index).checkValue() == 1;
     };
     switch (Index) {
     case 1:
     case 4:
-        read.Protube = number("txtProtube", Index);
+        read.Protube = typedOrLeadingNumber("txtProtube", Index);
         read.IntExt = 1;
         read.BackLash = 0;
         read.FRR = true;
@@ -212,7 +225,7 @@ std::int32_t frmInputs::GetInputs(std::int16_t Index, ElementInputs& values, std
     default:
         read.Protube = 0;
         read.IntExt = Index == 3 && !ticked("chkIntExt", -1) ? -1 : 1;
-        read.BackLash = currentMesh_ == 1 ? number("txtBKL") : 0.0;
+        read.BackLash = currentMesh_ == 1 ? typedOrLeadingNumber("txtBKL") : 0.0;
         read.FRR = ticked("chkFRR", Index);
         break;
     }
@@ -269,12 +282,12 @@ void frmInputs::build(forms::Form& form)
     slider.setTicks(false);
     slider.onChange.connect([this] { sliderMoved(); });
 
-    static const FieldScale Add{-1, 5000, "Addendum", true, Reading::Lenient, "txtAdd_GotFocus"};
-    static const FieldScale Dco{-2, 5000, "Center Distance", false, Reading::Strict, nullptr};
-    static const FieldScale Ded{1, 5000, "Dedendum", true, Reading::Strict, nullptr};
-    static const FieldScale Egb{0, 20000, "Edgbreak", true, Reading::Lenient, "txtEGB_GotFocus"};
-    static const FieldScale Phi{0, 500, "Pressure Angle", false, Reading::Strict, nullptr};
-    static const FieldScale Ttk{0, 20000, "Tooth Thickness", true, Reading::Strict, nullptr};
+    static const FieldScale Add{-1, 5000, "Addendum", true, EmptyBox::IsZero, "txtAdd_GotFocus"};
+    static const FieldScale Dco{-2, 5000, "Center Distance", false, EmptyBox::HasNoPosition, nullptr};
+    static const FieldScale Ded{1, 5000, "Dedendum", true, EmptyBox::HasNoPosition, nullptr};
+    static const FieldScale Egb{0, 20000, "Edgbreak", true, EmptyBox::IsZero, "txtEGB_GotFocus"};
+    static const FieldScale Phi{0, 500, "Pressure Angle", false, EmptyBox::HasNoPosition, nullptr};
+    static const FieldScale Ttk{0, 20000, "Tooth Thickness", true, EmptyBox::HasNoPosition, nullptr};
     auto focus = [&](const char* name, int index, const FieldScale& scale) {
         auto& field = form.get<forms::TextBox>(QString::fromLatin1(name), index);
         field.onGotFocus.connect([this, &field, &scale, index] { bind(field, scale, index); });
@@ -387,9 +400,8 @@ void frmInputs::bind(forms::TextBox& field, const FieldScale& scale, int index)
     try {
         const std::string text = textOf(field);
         // A text that is no number has no position: the thumb stays where it is.
-        // A blank box reads as 0 only where the reading is lenient.
         const std::optional<double> value =
-            scale.reading == Reading::Strict ? runtime::typedNumber(text) : runtime::typedBoxValue(text);
+            scale.empty == EmptyBox::IsZero ? runtime::typedBoxValue(text) : runtime::typedNumber(text);
         if (value) {
             // The slider's scale is 16 bits wide: a value beyond it has no position.
             const std::int16_t position =
@@ -409,7 +421,7 @@ void frmInputs::bind(forms::TextBox& field, const FieldScale& scale, int index)
 
 void frmInputs::bindTeeth(forms::TextBox& field, int index)
 {
-    static const FieldScale Teeth{0, 100, "teeth", true, Reading::Strict, nullptr};
+    static const FieldScale Teeth{0, 100, "teeth", true, EmptyBox::HasNoPosition, nullptr};
     const std::optional<double> typed = runtime::typedBoxValue(textOf(field));
     const double reading = typed.value_or(std::numeric_limits<double>::quiet_NaN());
     if (reading * 100 > 32767 || reading == 0) {

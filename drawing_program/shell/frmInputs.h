@@ -52,7 +52,8 @@ public:
     std::int16_t CurrentMesh() const { return currentMesh_; }
 
 private:
-    enum class Reading { Lenient, Strict };
+    // What an empty box gives the slider when the box is bound to it.
+    enum class EmptyBox { IsZero, HasNoPosition };
     struct FieldScale;
 
     void build(forms::Form& form);
@@ -66,7 +67,9 @@ private:
     void bindTeeth(forms::TextBox& field, int index);
     void unhighlight();
     forms::TextBox& box(const char* name, int index = -1);
-    double number(const char* name, int index = -1);
+    // The box's typed number, an empty box 0; a text that is no number, left
+    // only in a box the user cannot reach, by its leading number.
+    double typedOrLeadingNumber(const char* name, int index = -1);
     // Shown and enabled on the dialog as it stands.
     bool reachable(forms::TextBox& field);
     // False, once the user is told, when a box the mesh reads is no number.

@@ -41,17 +41,11 @@ const QString Name = QStringLiteral("frmSettings");
 constexpr char BackgroundKey[] = "a5";
 constexpr int Pages = 3;
 
-// A box's number: its whole text as typed, a blank box 0 (the count of a
-// text without a number); nullopt when the text is no number.
-std::optional<double> typedValue(const QString& text)
-{
-    return runtime::typedBoxValue(text.toStdString());
-}
-
-// A whole number from `low` to `high`, halves to the even neighbour.
+// A whole number from `low` to `high`, halves to the even neighbour, read
+// by the one reader of typed numbers (a blank box 0).
 std::optional<std::int16_t> wholeValue(const QString& text, int low, int high)
 {
-    const std::optional<double> value = typedValue(text);
+    const std::optional<double> value = runtime::typedBoxValue(text.toStdString());
     if (!value)
         return std::nullopt;
     const double whole = runtime::roundHalfEven(*value);
@@ -369,7 +363,7 @@ std::optional<frmSettings::Refusal> frmSettings::checkWidth()
     if (editKey_.empty() || editKey_ == BackgroundKey)
         return std::nullopt;
     auto& box = form().get<forms::TextBox>(QStringLiteral("txtLineThickness"));
-    if (!typedValue(box.text()))
+    if (!runtime::typedBoxValue(box.text().toStdString()))
         return Refusal{notANumber(QStringLiteral("Line thickness"), box.text()), &box, 0};
     if (wholeValue(box.text(), 0, std::numeric_limits<std::int16_t>::max()))
         return std::nullopt;
@@ -384,7 +378,7 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
     const char* feature[] = {"Root", "Involute", "Edge break"};
     for (int i = 0; i <= 2; ++i) {
         auto& box = window.get<forms::TextBox>(QStringLiteral("txtIncs"), i);
-        if (!typedValue(box.text()))
+        if (!runtime::typedBoxValue(box.text().toStdString()))
             return Refusal{notANumber(QStringLiteral("Number of points per %1").arg(QString::fromLatin1(feature[i])),
                                       box.text()),
                            &box, 1};
@@ -394,7 +388,7 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
                            &box, 1};
     }
     auto& sizer = window.get<forms::TextBox>(QStringLiteral("txtSizer"));
-    const std::optional<double> size = typedValue(sizer.text());
+    const std::optional<double> size = runtime::typedBoxValue(sizer.text().toStdString());
     if (!size)
         return Refusal{notANumber(QStringLiteral("Transverse Gear Size"), sizer.text()), &sizer, 2};
     if (*size <= 0)
@@ -405,7 +399,7 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
     const char* element[] = {"", "PTool", "Pinion", "Gear", "GTool"};
     for (int i = 1; i <= 4; ++i) {
         auto& box = window.get<forms::TextBox>(QStringLiteral("txtTeethDrawn"), i);
-        if (!typedValue(box.text()))
+        if (!runtime::typedBoxValue(box.text().toStdString()))
             return Refusal{notANumber(QStringLiteral("Number of teeth to draw, %1").arg(QString::fromLatin1(element[i])),
                                       box.text()),
                            &box, 2};
@@ -457,7 +451,7 @@ bool frmSettings::SaveFormData()
     }
 
     auto& sizer = window.get<forms::TextBox>(QStringLiteral("txtSizer"));
-    double size = *typedValue(sizer.text());
+    double size = *runtime::typedBoxValue(sizer.text().toStdString());
     if (size < 0.001) {
         size = 0.001;
         sizer.setText(QStringLiteral("0.001"));

@@ -1,5 +1,6 @@
 #include "FirstStepsFixture.h"
 #include "RatingStepsFixture.h"
+#include "StepModes.h"
 
 #include "sequence/StepInputs.h"
 
@@ -337,46 +338,64 @@ TEST(NumberBoxesRefused, FinishStopsAtTheStepWithTheBox)
     EXPECT_EQ(f.controls.focusLog, std::vector<ControlId>{mainControl("txtMinTThk", 1)});
 }
 
+// The backlash boxes are hidden by the panel's own rule while both methods
+// that keep a backlash read them: checked hidden, named with the method that
+// reads them, and left without the focus they cannot take. Where no method
+// reads them, they are not checked.
+TEST(NumberBoxesRefused, AHiddenBacklashIsCheckedWhereAMethodReadsIt)
+{
+    const std::string hint = " reads this hidden box; choose \"Percentage Split\" for a member to show it and put it right.";
+    const struct {
+        const char* pinion;
+        const char* gear;
+        const char* box;
+        const char* text;
+        std::string message; // none: the step moves on
+    } cases[] = {
+        {"4", "4", "txtMaxBL", "0,008",
+         "The maximum backlash: \"0,008\" is not a number. The pinion's \"Addendum Modification\"" + hint},
+        {"0", "4", "txtMinBL", "4 thou",
+         "The minimum backlash: \"4 thou\" is not a number. The pinion's \"Percentage Split\"" + hint},
+        {"1", "4", "txtMaxBL", "0,008",
+         "The maximum backlash: \"0,008\" is not a number. The gear's \"Addendum Modification\"" + hint},
+        {"4", "4", "txtMaxBL", "0.008", ""},
+        {"1", "1", "txtMaxBL", "0,008", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pinion) + "/" + c.gear + " " + c.text);
+        FirstStepsFixture f;
+        f.startSteps();
+        f.nextUntil(steps::ToothThickness);
+        f.set("lblTThkHowInput", c.pinion, 0);
+        f.set("lblTThkHowInput", c.gear, 1);
+        f.set("txtMinBL", "0.004");
+        f.set("txtMaxBL", "0.008");
+        f.set(c.box, c.text);
+        f.controls.placeIn(mainControl("txtMinBL"), panel(3));
+        f.controls.placeIn(mainControl("txtMaxBL"), panel(3));
+        f.controls.setVisible(mainControl("txtMinBL"), false);
+        f.controls.setVisible(mainControl("txtMaxBL"), false);
+        f.next();
+        if (c.message.empty()) {
+            EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown.front().second;
+            EXPECT_NE(f.current(), steps::ToothThickness);
+            continue;
+        }
+        EXPECT_EQ(f.messages.shown, (std::vector<std::pair<int, std::string>>{{0, c.message}}));
+        EXPECT_TRUE(f.controls.focusLog.empty());
+        EXPECT_EQ(f.current(), steps::ToothThickness);
+        EXPECT_TRUE(f.runLog.errors.empty());
+    }
+}
+
 // Every text box a step's reading takes its text from, in every mode the
 // panel offers, is among the step's number boxes, with a caption: a box added
 // to a reading cannot be left unchecked.
 TEST(NumberBoxesListed, EveryBoxAStepReadsIsListedWithACaption)
 {
-    struct Modes {
-        std::string_view step;
-        std::vector<std::tuple<const char*, int, const char*>> labels;
-    };
-    std::vector<Modes> cases;
-    for (const char* orientation : {"0", "1"})
-        for (const char* helix : {"0", "1", "2"})
-            for (const char* pressure : {"0", "1", "2"})
-                cases.push_back({steps::MainInputs,
-                                 {{"lblToothOrient", -1, orientation},
-                                  {"lblHAHowMeasured", -1, helix},
-                                  {"lblPAHowMeasured", -1, pressure}}});
-    for (const char* mode : {"0", "1", "2"})
-        cases.push_back({steps::CenterDistance, {{"lblOCDHowInput", -1, mode}}});
-    for (const char* pinion : {"0", "1", "2", "3", "4"})
-        for (const char* gear : {"0", "1", "2", "3", "4"})
-            cases.push_back({steps::ToothThickness, {{"lblTThkHowInput", 0, pinion}, {"lblTThkHowInput", 1, gear}}});
-    for (const char* addendum : {"0", "1", "2", "3"})
-        for (const char* depth : {"0", "1", "2", "3", "4", "5"})
-            cases.push_back({steps::ToothProportions,
-                             {{"lblODHowInput", 0, addendum},
-                              {"lblODHowInput", 1, addendum},
-                              {"lblWholeDepthHowInput", 0, depth},
-                              {"lblWholeDepthHowInput", 1, depth}}});
-    for (const std::string_view hob : {steps::PinionHob, steps::GearHob})
-        for (const char* normalised : {"0", "1"})
-            cases.push_back({hob, {{"lblHobNormalVsActual", 0, normalised}, {"lblHobNormalVsActual", 1, normalised}}});
-    for (const char* load : {"0", "1", "2"})
-        cases.push_back({steps::HorsepowerAndCP, {{"lblPowerHowInput", -1, load}}});
-    cases.push_back({steps::AgmaOnMain, {}});
-    cases.push_back({steps::ScoringInputs, {}});
-
     const StepHandlers handlers = designSteps();
     for (const bool metric : {false, true}) {
-        for (const Modes& c : cases) {
+        for (const testing::StepModes& c : testing::everyStepInEveryMode()) {
             RatingStepsFixture f;
             if (metric)
                 f.useMetric();

@@ -190,6 +190,21 @@ TEST_F(InputsDialog, EveryBoxTheUserCanReachIsReadWholeOrRefused)
     box("txtDed", 3).setText("2,35");
     EXPECT_DOUBLE_EQ(read(3, 1).Dedendum, 2);
     EXPECT_EQ(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().size(), std::size(cases));
+
+    // The pinion and gear mesh reads the backlash hidden with the gear's full
+    // root radius: a number there is read, a text that is no number refused
+    // with the way to show it.
+    ASSERT_FALSE(box("txtBKL").visible());
+    box("txtDed", 3).setText("2.35");
+    box("txtBKL").setText("0.05");
+    EXPECT_DOUBLE_EQ(read(2, 1).BackLash, 0.05);
+    box("txtBKL").setText("0,05");
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    ElementInputs values;
+    EXPECT_EQ(inputs().GetInputs(3, values, 1), -1);
+    EXPECT_EQ(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString(),
+              "The backlash: \"0,05\" is not a number. The pinion and gear mesh reads this hidden box; tick \"FRR\" "
+              "for both the pinion and the gear to show it and put it right.");
 }
 
 TEST_F(InputsDialog, ValuesNoFieldCanHoldReachTheCaller)

@@ -259,8 +259,10 @@ TEST_F(ManufacturingWindow, BadEntriesAreRefusedWithAMessageAndNothingIsApplied)
         int member;
         const char* typed;
     };
-    const Case cases[] = {{"txtPinDiam", 0, "abc"}, {"txtPinDiam", 1, "-0.2"}, {"txtTIF", 1, ""},
-                          {"txtTIF", 0, "0.002x"}, {"txtTeethSpanned", 1, "40000"}, {"txtTeethSpanned", 0, "three"}};
+    // An empty clearance is 0 and taken; an empty span is over no tooth.
+    const Case cases[] = {{"txtPinDiam", 0, "abc"}, {"txtPinDiam", 1, "-0.2"}, {"txtTIF", 1, "-0.001"},
+                          {"txtTIF", 0, "0.002x"}, {"txtTeethSpanned", 1, "40000"}, {"txtTeethSpanned", 0, "three"},
+                          {"txtTeethSpanned", 1, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         moveDefaults();

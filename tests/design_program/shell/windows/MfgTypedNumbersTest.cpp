@@ -2,6 +2,7 @@
 // refusal that names the box.
 #include "design_program/model/ReferencePairs.h"
 #include "design_program/shell/windows/MainWindowProgram.h"
+#include "design_program/shell/windows/WalkedProgram.h"
 
 #include "shell/frmMFGOutputs.h"
 
@@ -35,7 +36,9 @@ protected:
     int viewState() { return startup->manufacturingWindow().ViewState(); }
 };
 
-TEST_F(MfgTypedNumbers, ADecimalCommaIsRefusedByNameAndTheTableStays)
+#define MoveHint "\r\n\r\n\"<---  move defaults  <---\" fills in the default values."
+
+TEST_F(MfgTypedNumbers, ATextThatIsNoNumberOrNoPinOrSpanIsRefusedByNameAndTheTableStays)
 {
     moveDefaults();
     menu("mnuViewGrid");
@@ -53,6 +56,14 @@ TEST_F(MfgTypedNumbers, ADecimalCommaIsRefusedByNameAndTheTableStays)
         {"txtTIF", 1, "0,0025", "The true involute form clearance of the gear: \"0,0025\" is not a number."},
         {"txtTeethSpanned", 0, "3,0", "The number of teeth for span measure of the pinion: \"3,0\" is not a number."},
         {"txtTeethSpanned", 1, "1 2", "The number of teeth for span measure of the gear: \"1 2\" is not a number."},
+        // Empty is 0, which no pin and no span can be.
+        {"txtPinDiam", 1, "", "The measuring pin diameter of the gear must be a number greater than 0, not \"\"." MoveHint},
+        {"txtTeethSpanned", 0, " ",
+         "The number of teeth for span measure of the pinion must be a whole number from 1 to 32767, not \" \"." MoveHint},
+        {"txtTeethSpanned", 1, "0.4",
+         "The number of teeth for span measure of the gear must be a whole number from 1 to 32767, not \"0.4\"." MoveHint},
+        {"txtTIF", 0, "-0.001",
+         "The true involute form clearance of the pinion must be a number of 0 or more (in), not \"-0.001\"." MoveHint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -75,6 +86,40 @@ TEST_F(MfgTypedNumbers, ADecimalCommaIsRefusedByNameAndTheTableStays)
     menu("mnuViewGrid");
     EXPECT_EQ(messages(), before);
     EXPECT_EQ(viewState(), 1);
+    EXPECT_EQ(*startup->gobjMFGOutputs()->MFGArray(), built);
+}
+
+// The default design leaves both clearances empty: the table is built on
+// the default path, without the defaults moved in, as with a clearance of 0.
+class MfgOnTheDefaultDesign : public WalkedProgram {
+protected:
+    forms::Form& mfg() { return window("frmMFGOutputs"); }
+    void menu(const char* name) { mfg().get<forms::MenuItem>(QString::fromLatin1(name)).click(); }
+    forms::TextBox& clearance(int member) { return mfg().get<forms::TextBox>(QStringLiteral("txtTIF"), member); }
+};
+
+TEST_F(MfgOnTheDefaultDesign, AnEmptyClearanceIsZeroAndTheTableIsBuilt)
+{
+    next();
+    press(main(), "cmdFinished");
+    main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(mfg().visible());
+    ASSERT_EQ(clearance(0).text(), QString());
+    ASSERT_EQ(clearance(1).text(), QString());
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+
+    menu("mnuViewGrid");
+    EXPECT_TRUE(dialogs.requestsOf<dialogs::MessageBoxRequest>().empty())
+        << dialogs.requestsOf<dialogs::MessageBoxRequest>().front().text.toStdString();
+    ASSERT_EQ(startup->manufacturingWindow().ViewState(), 1) << "the grid shows the table";
+    const auto built = *startup->gobjMFGOutputs()->MFGArray();
+
+    menu("mnuEditValues");
+    clearance(0).setText(QStringLiteral("0"));
+    clearance(1).setText(QStringLiteral("0"));
+    menu("mnuViewGrid");
+    EXPECT_EQ(startup->manufacturingWindow().ViewState(), 1);
     EXPECT_EQ(*startup->gobjMFGOutputs()->MFGArray(), built);
 }
 

@@ -116,12 +116,26 @@ protected:
         type("txtDP", pitch != nullptr ? pitch : pair.metric ? "3" : "8");
     }
 
-    void walkOnToToothProportions(const Pair& pair)
+    // From "Center Distance" on: an external pair at its standard distance.
+    void walkOnToToothThickness()
     {
         select("optMesh", 0);
         select("optOCDHowInput", 0);
         next();
         expectOn("Tooth Thickness", 3);
+    }
+    // From the start, the spur pair of diametral pitch 8.
+    void walkToToothThickness()
+    {
+        next();
+        fillMainInputs({false, false});
+        next();
+        walkOnToToothThickness();
+    }
+
+    void walkOnToToothProportions(const Pair& pair)
+    {
+        walkOnToToothThickness();
 
         // Each member's thickness as its share of the backlash.
         pick("cmbTThkHowInput", 0, 0);
@@ -519,13 +533,7 @@ TEST_F(StepsWalk, TypedNumbersReadWhole)
 // a share that is no number fills nothing, and Next names it.
 TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
 {
-    next();
-    fillMainInputs({false, false});
-    next();
-    select("optMesh", 0);
-    select("optOCDHowInput", 0);
-    next();
-    expectOn("Tooth Thickness", 3);
+    walkToToothThickness();
     pick("cmbTThkHowInput", 0, 0);
     pick("cmbTThkHowInput", 0, 1);
     type("txtMinBL", "0.004");
@@ -552,6 +560,54 @@ TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
     acknowledgeMessages();
     EXPECT_EQ(QApplication::focusWidget(), pinion.keyTarget());
     expectOn("Tooth Thickness", 3);
+}
+
+// Under the panel rule the backlash shows only while "Percentage Split" is
+// chosen last, yet "Addendum Modification" reads it: a hidden text that is no
+// number is refused at Next and Finish, naming the box and the method that
+// reads it and how to show it; a hidden number is read as the Part reads it.
+TEST_F(StepsWalk, AHiddenBacklashIsCheckedWhereAddendumModificationReadsIt)
+{
+    walkToToothThickness();
+    const auto addendumModification = [&] {
+        pick("cmbTThkHowInput", 4, 0);
+        pick("cmbTThkHowInput", 4, 1);
+        type("txtAddendumMod", "0", 0);
+        type("txtAddendumMod", "0", 1);
+    };
+    pick("cmbTThkHowInput", 0, 0);
+    type("txtMinBL", "0.004");
+    type("txtMaxBL", "0,008");
+    addendumModification();
+    ASSERT_FALSE(shows(main().get<forms::TextBox>(QStringLiteral("txtMaxBL"))));
+
+    const std::string said = "The maximum backlash: \"0,008\" is not a number. The pinion's \"Addendum Modification\" "
+                             "reads this hidden box; choose \"Percentage Split\" for a member to show it and put it "
+                             "right.";
+    QApplication::setActiveWindow(main().window());
+    for (const char* button : {"cmdNext", "cmdFinished"}) {
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        press(main(), button);
+        EXPECT_THAT(messages(), ElementsAre(said)) << button;
+        acknowledgeMessages();
+        expectOn("Tooth Thickness", 3);
+        EXPECT_THAT(done(), ElementsAre("Startup Screen", "Main Inputs", "Center Distance"));
+    }
+
+    // Shown as the message says, put right, hidden again.
+    pick("cmbTThkHowInput", 0, 0);
+    type("txtMaxBL", "0.008");
+    addendumModification();
+    next();
+    expectOn("Tooth Proportions", 4);
+    // With no modification the standard thickness is pi / (2 Pd) = pi / 16;
+    // each limit loses half the backlash of the other: 0.008 / 2 from the
+    // minimum, 0.004 / 2 from the maximum.
+    const auto& set = navigator().Oset();
+    for (const auto* member : {set.oPinion.get(), set.oGear.get()}) {
+        EXPECT_NEAR(member->TTK_s(0), 0.196349540849362 - 0.004, 1e-9);
+        EXPECT_NEAR(member->TTK_s(1), 0.196349540849362 - 0.002, 1e-9);
+    }
 }
 
 // The factors typed on the main window: a decimal comma is refused, not
