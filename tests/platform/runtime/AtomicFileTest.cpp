@@ -41,6 +41,23 @@ unsigned modeOf(const fs::path& path)
 
 class AtomicFileTest : public testing::Test {
 protected:
+    // A sticky folder others may write ("shared") and one of the user's
+    // ("home") with a file `mine` in it that anyone may write, holding
+    // "mine"; open to the user without privileges the tests become.
+    fs::path plantingGround(const char* mine)
+    {
+        using fs::perms;
+        fs::permissions(folder.path(), perms::all);
+        fs::create_directory(folder.file("shared"));
+        fs::create_directory(folder.file("home"));
+        fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
+        fs::permissions(folder.file("home"), perms::all);
+        const fs::path file = folder.file("home") / mine;
+        writeFile(file, "mine");
+        fs::permissions(file, perms::all);
+        return file;
+    }
+
     TemporaryFolder folder;
     std::string target = folder.file("pair.cnd").string();
 };
@@ -333,15 +350,7 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
 // a user without privileges; only the super-user makes another user's link.
 TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
 {
-    using fs::perms;
-    fs::permissions(folder.path(), perms::all);
-    fs::create_directory(folder.file("shared"));
-    fs::create_directory(folder.file("home"));
-    fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
-    fs::permissions(folder.file("home"), perms::all);
-    const fs::path mine = folder.file("home/mine.cnd");
-    writeFile(mine, "mine");
-    fs::permissions(mine, perms::all);
+    const fs::path mine = plantingGround("mine.cnd");
     constexpr uid_t Nobody = 65534;
     constexpr uid_t AnotherUser = 4242;
     const std::pair<const char*, uid_t> links[] = {
@@ -400,15 +409,7 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
 // the file the link names is never written, whenever the swap comes.
 TEST_F(AtomicFileTest, ALinkSwappedInWhileAppendingIsNeverFollowed)
 {
-    using fs::perms;
-    fs::permissions(folder.path(), perms::all);
-    fs::create_directory(folder.file("shared"));
-    fs::create_directory(folder.file("home"));
-    fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
-    fs::permissions(folder.file("home"), perms::all);
-    const fs::path mine = folder.file("home/mine.log");
-    writeFile(mine, "mine");
-    fs::permissions(mine, perms::all);
+    const fs::path mine = plantingGround("mine.log");
     const fs::path name = folder.file("shared/run.log");
     const fs::path staged = folder.file("shared/.staged");
     {
