@@ -6,6 +6,8 @@
 #include "forms/EntryGuard.h"
 #include "forms/MenuItem.h"
 #include "shell/ProgramFolders.h"
+#include "runtime/AtomicFile.h"
+#include "runtime/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <string_view>
 
 namespace cindrel {
 
@@ -133,9 +136,11 @@ bool ScriptedRun::runCommand(const QStringList& words)
             text = startup_->runLogWindow().text();
         else if (forms::Control* found = window->find(words[2]))
             text = found->value().toString();
-        QFile out(words[3]);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
-            fail(QStringLiteral("cannot write ") + words[3]);
+        const QByteArray bytes = text.toUtf8();
+        if (const int error = runtime::writeFileAtomically(
+                words[3].toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            error != 0)
+            fail(QString::fromStdString(runtime::cannotWriteDetail(words[3].toStdString(), error)));
     } else {
         fail(QStringLiteral("unknown command ") + words.join(QLatin1Char(' ')));
     }

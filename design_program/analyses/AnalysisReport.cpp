@@ -2,6 +2,7 @@
 
 #include "model/ModelShell.h"
 #include "runtime/AtomicFile.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 
 namespace cindrel::analyses {
@@ -18,9 +19,14 @@ bool AnalysisReport::save(model::ModelShell& shell, std::string_view module, std
         return false;
     std::unique_ptr<std::ostream> out = shell.openOutputFile(path_);
     if (!out) {
-        if (reportUnopened)
+        if (reportUnopened) {
+            // The run log says why, as the other writers do: a link not
+            // followed, a folder that may not be written.
+            const std::string why = runtime::folderWriteProblem(path_);
             shell.reportError(module, routine, std::to_string(runtime::PathFileAccessError),
-                              runtime::errorDescription(runtime::PathFileAccessError), path_);
+                              runtime::errorDescription(runtime::PathFileAccessError),
+                              why.empty() ? path_ : path_ + ": " + why);
+        }
         return false;
     }
     const std::string content = buffer_.str();

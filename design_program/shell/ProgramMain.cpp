@@ -3,6 +3,7 @@
 #include "shell/Startup.h"
 
 #include "forms/EntryGuard.h"
+#include "dialogs/MessageBox.h"
 #include "registry/Store.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ int runCindrel(int argc, char* argv[], const ProgramHooksFactory& makeHooks)
         forms::reportUnhandledError("Start", std::current_exception());
         return 1;
     }
+    // A settings store the path guard refused keeps nothing this run: told once, not only in the run log.
+    if (const std::string& notice = registry::Store::currentUser().userNotice(); !notice.empty())
+        dialogs::messageBox(QString::fromStdString(notice), dialogs::OKOnly | dialogs::IconExclamation);
     if (hooks)
         hooks->started(startup);
     if (!ended)

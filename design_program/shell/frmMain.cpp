@@ -17,8 +17,10 @@
 #include "forms/PictureBox.h"
 #include "forms/TextBox.h"
 #include "model/T_Gear.h"
+#include "runtime/AtomicFile.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 #include "shell/Clipboard.h"
 #include "shell/Launcher.h"
@@ -30,7 +32,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QWhatsThis>
 #include <QWidget>
@@ -164,8 +165,12 @@ void fileExit(Startup& startup)
 
 void saveGraphAsJpegCommand(forms::Form& main)
 {
-    const bool saved = saveGraphAsJpeg(main.get<forms::Control>(QStringLiteral("Chart2D1")), graphImagePath());
-    dialogs::messageBox(QStringLiteral("Copied to file =\r\n") + (saved ? QStringLiteral("True") : QStringLiteral("False")),
+    QString why;
+    const bool saved = saveGraphAsJpeg(main.get<forms::Control>(QStringLiteral("Chart2D1")), graphImagePath(), &why);
+    // A failure says why below the answer, so it is not only a "False".
+    dialogs::messageBox(QStringLiteral("Copied to file =\r\n") +
+                            (saved ? QStringLiteral("True") : QStringLiteral("False")) +
+                            (saved || why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
                         dialogs::OKOnly);
 }
 
@@ -342,17 +347,24 @@ void copyGraphAsMetafile(forms::Control& chart)
     shellservices::setClipboardData(QStringLiteral("image/svg+xml"), svg.data());
 }
 
-bool saveGraphAsJpeg(forms::Control& chart, const QString& path)
+bool saveGraphAsJpeg(forms::Control& chart, const QString& path, QString* why)
 {
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!chart.widget()->grab().toImage().save(&file, "JPG", 100)) {
-        file.cancelWriting();
+    // Encoded in memory and written by the program's own writer (a library's
+    // save follows a link at the name): whole or not at all, never through a
+    // link another user planted in a shared folder.
+    QBuffer image;
+    image.open(QIODevice::WriteOnly);
+    if (!chart.widget()->grab().toImage().save(&image, "JPG", 100)) {
+        if (why != nullptr)
+            *why = QStringLiteral("The graph could not be encoded as JPEG.");
         return false;
     }
-    return file.commit();
+    const QByteArray& bytes = image.data();
+    const int error = runtime::writeFileAtomically(
+        path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (error != 0 && why != nullptr)
+        *why = QString::fromStdString(runtime::cannotWriteDetail(path.toStdString(), error));
+    return error == 0;
 }
 
 void ShowOptionsPreferences(Startup& startup, std::int32_t ShowTab)

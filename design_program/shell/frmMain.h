@@ -32,7 +32,7 @@ QString graphImagePath();
 // The graph's three copies, of whatever the chart shows.
 void copyGraphAsBitmap(forms::Control& chart);
 void copyGraphAsMetafile(forms::Control& chart);
-// True when the image was written whole.
-bool saveGraphAsJpeg(forms::Control& chart, const QString& path);
+// True when the image was written whole; else `why`, when given, says why.
+bool saveGraphAsJpeg(forms::Control& chart, const QString& path, QString* why = nullptr);
 
 } // namespace cindrel::shell

@@ -1,5 +1,6 @@
 #include "log/TraceLog.h"
 
+#include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
 
 #include <cerrno>
@@ -35,23 +36,24 @@ void TraceLog::writeEmptyRecord() const
 
 void TraceLog::append(const std::string& record) const
 {
-    // A trace line that cannot be written must not stop the program: the
-    // failure goes to the sink (stderr by default) and the run goes on.
-    auto fail = [this](const std::string& why) {
-        std::string message = "cannot append to the log file " + file_.string() + ": " + why;
+    // A log that cannot be written must not stop the program: it goes on
+    // without its file, and says so once (the sink; stderr by default).
+    if (failed_)
+        return;
+    auto fail = [this](int error) {
+        failed_ = true;
+        std::string message = "The log file cannot be written, so the run goes on without it: " +
+                              runtime::cannotWriteDetail(file_.string(), error);
         if (onFailure_)
             onFailure_(message);
         else
             std::cerr << message << '\n';
     };
-    // Writing to a FIFO would wait for a reader for good.
-    if (runtime::specialFileError(file_.string()) != 0) {
-        fail("not a regular file");
-        return;
-    }
-    int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Through the one guard of the program's writers: never a link another
+    // user planted in a shared folder, never a pipe (it would wait for good).
+    const int fd = runtime::openForWriting(file_.string(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (fd < 0) {
-        fail(std::strerror(errno));
+        fail(errno);
         return;
     }
     const char* data = record.data();
@@ -61,7 +63,7 @@ void TraceLog::append(const std::string& record) const
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail(std::strerror(errno));
+            fail(errno);
             break;
         }
         data += written;

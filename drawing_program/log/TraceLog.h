@@ -9,7 +9,9 @@ namespace vantrope {
 // The trace file: each record is the text in double quotes and CR LF (an
 // empty record is an empty line), appended only while `logged` is true. The
 // file is opened and closed for every record, and each record goes out in one
-// append, so several running programs never interleave within a line.
+// append, so several running programs never interleave within a line. The
+// file is opened through the program's path guard; once a record cannot be
+// written, the failure is told once and the run goes on without the file.
 class TraceLog {
 public:
     using FailureSink = std::function<void(std::string_view message)>;
@@ -28,6 +30,8 @@ private:
     const bool& logged_;
     std::filesystem::path file_;
     FailureSink onFailure_;
+    // Set by the first record that could not be written: the rest of the run goes without the file.
+    mutable bool failed_ = false;
 };
 
 } // namespace vantrope

@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 
+#include <iostream>
+
 namespace vantrope {
 
 namespace {
@@ -42,7 +44,14 @@ bool storedSwitch(SettingsStore& store, const std::string& app, const char* key,
 } // namespace
 
 Startup::Startup(SettingsStore& store, EndProcess endProcess, std::string appName)
-    : store_(store), endProcess_(std::move(endProcess)), appName_(std::move(appName)), trace_(run.Logged)
+    : store_(store), endProcess_(std::move(endProcess)), appName_(std::move(appName)),
+      trace_(run.Logged, "Vantrope.log", [this](std::string_view message) {
+          // The log's own failure is told in the message window (once: the log then goes on without its file).
+          if (logger_)
+              logger_->LogMessage("Startup", "TraceLog", std::to_string(runtime::PathFileAccessError), message, "");
+          else
+              std::cerr << message << '\n';
+      })
 {
     messages_ = std::make_unique<frmMessage>();
     logger_ = std::make_unique<MessageLogger>(*messages_);

@@ -3,6 +3,7 @@
 #include "dialogs/DialogProvider.h"
 #include "dialogs/FileFilter.h"
 #include "dialogs/MessageBox.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,10 @@ Answer raiseIfCancelled(Answer answer, bool cancelError) {
     return answer;
 }
 
+// A link another user planted in a shared folder: no writer follows it,
+// and each says why, so no "replace?" is asked first about what it names.
+bool refusedByTheGuard(const QString& path) { return !runtime::unfollowedLink(path.toStdString()).empty(); }
+
 // The PDF printer's file: asked when the printer dialog left it open, and
 // always ending in ".pdf". A name that only became an existing file by the
 // added ".pdf" is not replaced without asking. False: the user gave up.
@@ -46,7 +51,8 @@ bool choosePdfFile(PrinterChoice& printer, const PrinterChoice& initial) {
     }
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
         path += QStringLiteral(".pdf");
-        if (QFileInfo::exists(path) &&
+        // A name the writer refuses is not offered for replacing: the writer says why.
+        if (QFileInfo::exists(path) && !refusedByTheGuard(path) &&
             messageBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(path),
                        YesNo | IconExclamation | DefaultButton2, QStringLiteral("Print to PDF file")) != ButtonYes)
             return false;
@@ -138,7 +144,7 @@ FileDialogAnswer showFileDialog(const FileDialogRequest& request) {
         }
         lastFileDialogFolder() = QFileInfo(answer.path()).absolutePath();
         if (asked.mode != FileDialogMode::Save || !(asked.flags & FileOverwritePrompt) ||
-            !QFileInfo::exists(answer.path()) || confirmReplace(answer.path()))
+            !QFileInfo::exists(answer.path()) || refusedByTheGuard(answer.path()) || confirmReplace(answer.path()))
             return answer;
         // Not replaced: the user picks another name, starting from the folder chosen.
         asked.initialFolder = lastFileDialogFolder();

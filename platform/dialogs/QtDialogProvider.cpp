@@ -3,6 +3,7 @@
 #include "dialogs/CommonDialogs.h"
 #include "dialogs/FileFilter.h"
 #include "dialogs/MessageBox.h"
+#include "runtime/RegularFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
@@ -99,6 +102,27 @@ FontChoice fontChoice(const QFont& font) {
 // A question is answered with the normal cursor, also when it comes up in the
 // middle of work that shows the wait cursor (a failed print, a file name for
 // an export); the wait cursor comes back when it is answered.
+// The system's print dialog checks a file it prints to by opening it,
+// which follows any link, and asks about replacing it. A name the path
+// guard refuses is refused here first, with the reason, and the dialog stays
+// open: nothing is made or asked about where such a link leads.
+class GuardedPrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        if (const auto* file = findChild<QLineEdit*>(QStringLiteral("filename")); file != nullptr && file->isEnabled()) {
+            const std::string path = QDir::cleanPath(file->text()).toStdString();
+            if (!runtime::unfollowedLink(path).empty()) {
+                QMessageBox::warning(this, windowTitle(), QString::fromStdString(runtime::cannotWriteDetail(path, EACCES)));
+                return;
+            }
+        }
+        QPrintDialog::accept();
+    }
+};
+
 class [[nodiscard]] NormalCursor {
 public:
     NormalCursor() : lifted_(QGuiApplication::overrideCursor() != nullptr)
@@ -282,7 +306,7 @@ PrinterDialogAnswer QtDialogProvider::printerDialog(const PrinterDialogRequest& 
     printer.setPageOrientation(request.initial.orientation == PageOrientation::Landscape
                                    ? QPageLayout::Landscape
                                    : QPageLayout::Portrait);
-    QPrintDialog dialog(&printer, ownerWindow());
+    GuardedPrintDialog dialog(&printer, ownerWindow());
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
     // Printing to a PDF file stands for the system's PDF printer: offered

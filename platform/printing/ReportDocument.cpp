@@ -1,10 +1,16 @@
 #include "ReportDocument.h"
 
+#include "runtime/AtomicFile.h"
+#include "runtime/RegularFile.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <string_view>
 
 namespace printing {
 
@@ -93,16 +99,26 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
             *error = message;
         return false;
     };
+    const auto cannotWrite = [&fail, &path](int systemError) {
+        QString detail = QString::fromStdString(runtime::cannotWriteDetail(path.toStdString(), systemError));
+        if (!detail.isEmpty())
+            detail[0] = detail[0].toUpper();
+        return fail(detail);
+    };
     if (document.pageCount() == 0)
         return fail(QStringLiteral("The document has no pages to write."));
     // A folder, a pipe or a device is never written over (a pipe would hang).
     if (const QFileInfo target(path); target.exists() && !target.isFile())
         return fail(QStringLiteral("Cannot write %1: it is not a regular file.").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Refused before the pages are drawn: nothing is made where such a link leads.
+    if (!runtime::unfollowedLink(path.toStdString()).empty())
+        return cannotWrite(EACCES);
+    // Drawn in memory and written by the program's own writer: a library's
+    // save follows any link at the name.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&bytes);
         writer.setTitle(title);
         // Both programs print through here: the file names the one that made it.
         writer.setCreator(QCoreApplication::applicationName());
@@ -111,10 +127,8 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
                                      QPageSize::Inch, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail(QStringLiteral("Cannot start the PDF file %1.").arg(path));
-        }
         for (int page = 0; page < document.pageCount(); ++page) {
             if (page > 0)
                 writer.newPage();
@@ -122,8 +136,11 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
         }
         painter.end();
     }
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const QByteArray& data = bytes.data();
+    if (const int written = runtime::writeFileAtomically(
+            path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        written != 0)
+        return cannotWrite(written);
     return true;
 }
 

@@ -63,10 +63,11 @@ void renderPage(const ReportDocument& document, int page, QPainter& painter, con
 // A page as a white image at the resolution given (dots per inch).
 QImage pageImage(const ReportDocument& document, int page, double dotsPerInch);
 
-// Writes the document as a PDF file, whole or not at all: it goes to a
-// temporary file beside the target, renamed over it once complete. Returns
-// false with a message when the document has no pages or the file cannot be
-// written; an old file of that name is left as it was.
+// Writes the document as a PDF file, whole or not at all, through the
+// program's atomic writer (runtime::AtomicFile): a link another user planted
+// in a shared folder is not written through. Returns false with a message
+// (the reason, for such a link) when the document has no pages or the file
+// cannot be written; an old file of that name is left as it was.
 bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error = nullptr);
 
 } // namespace printing

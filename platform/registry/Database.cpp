@@ -1,10 +1,12 @@
 #include "registry/Database.h"
 
 #include "registry/Rescue.h"
+#include "runtime/RegularFile.h"
 #include "runtime/ScopeExit.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -120,6 +122,20 @@ Database::Database(std::filesystem::path file, Logger logger)
     busyWait_.deadline = std::chrono::steady_clock::now() + BusyTimeout;
     auto endOfOpening = runtime::onScopeExit([this] { busyWait_.deadline = std::chrono::steady_clock::time_point::max(); });
 
+    if (const std::string refused = guardRefusal(); !refused.empty()) {
+        // A link another user planted at the store is never followed, so the
+        // file it leads to is not read either; one at a journal's name
+        // leaves the store itself readable as it stands.
+        const bool readable = runtime::unfollowedLink(file_.string()).empty() && open(file_, Mode::Immutable);
+        if (!readable)
+            open(":memory:", Mode::Temporary);
+        userNotice_ = "Settings changes cannot be kept in " + file_.string() + ". " + refused +
+                      (readable ? " The saved settings are read; changes made in this run are not kept."
+                                : " The defaults are used, and changes made in this run are not kept.");
+        log("registry: " + userNotice_);
+        refuseWrites(status::AccessDenied, userNotice_);
+        return;
+    }
     if (open(file_))
         return;
     // Where the values of a damaged file can still be read from, when no new file could take them.
@@ -158,6 +174,17 @@ Database::Database(std::filesystem::path file, Logger logger)
     const std::string rescued = rescueSource ? "; " + rescueFrom(*rescueSource) : std::string();
     log("registry: cannot use " + file_.string() + "; defaults are read and changes are not kept" + rescued);
     refuseWrites(status::IoFailed, file_.string() + " cannot be used");
+}
+
+std::string Database::guardRefusal() const
+{
+    // The store and the files SQLite keeps beside it while it writes.
+    const std::string written = runtime::writtenPath(file_.string());
+    const std::string names[] = {file_.string(), written + "-journal", written + "-wal", written + "-shm"};
+    for (const std::string& name : names)
+        if (!runtime::unfollowedLink(name).empty())
+            return runtime::fileProblemReason(name, EACCES);
+    return {};
 }
 
 void Database::refuseWrites(Status status, std::string reason)
@@ -242,11 +269,21 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     };
 
     const bool creates = mode == Mode::ReadWrite || mode == Mode::Temporary;
-    const std::string name = mode == Mode::Immutable ? immutableUri(target) : target.string();
+    // The user's own link is followed here, and SQLite follows none itself:
+    // a link swapped in after the guard looked is refused, not written through.
+    std::filesystem::path opened = target;
+    if (mode != Mode::Temporary) {
+        const std::string written = runtime::writtenPath(target.string());
+        if (written.empty())
+            return fail(SQLITE_CANTOPEN, "cannot open");
+        opened = written;
+    }
+    const std::string name = mode == Mode::Immutable ? immutableUri(opened) : opened.string();
     const int flags = creates ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                       : mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                                                : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int nofollow = mode == Mode::Temporary ? 0 : SQLITE_OPEN_NOFOLLOW;
+    int code = sqlite3_open_v2(name.c_str(), &db_, flags | nofollow | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK)
         return fail(code, "cannot open");
     sqlite3_busy_handler(db_, waitWhileBusy, &busyWait_);

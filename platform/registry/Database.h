@@ -69,6 +69,9 @@ public:
     bool readOnly() const { return readOnly_; }
     // True when the store lives in memory for this run, every write refused.
     bool temporary() const { return temporary_; }
+    // Why the store keeps no changes, for the user, when it refused a link
+    // another user planted at its name or a journal's; empty otherwise.
+    const std::string& userNotice() const { return userNotice_; }
     sqlite3_stmt* statement(Sql sql) const { return statements_[static_cast<std::size_t>(sql)]; }
     int changes() const;
 
@@ -113,6 +116,9 @@ private:
     // for the log ("kept 3 values, lost 1").
     std::string rescueFrom(const std::filesystem::path& damaged);
     void refuseWrites(Status status, std::string reason);
+    // Why the path guard refuses the store or one of its journals (a link
+    // another user planted in a shared folder); empty when it passes.
+    std::string guardRefusal() const;
     void close();
 
     std::filesystem::path file_;
@@ -123,6 +129,7 @@ private:
     bool temporary_ = false;
     Status refusal_ = 0;
     std::string refusalReason_;
+    std::string userNotice_;
     int transactionDepth_ = 0;
     int openFailureCode_ = 0;
     BusyWait busyWait_;

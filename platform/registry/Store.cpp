@@ -288,6 +288,11 @@ const std::filesystem::path& Store::databaseFile() const
     return impl_->database.file();
 }
 
+const std::string& Store::userNotice() const
+{
+    return impl_->database.userNotice();
+}
+
 Status Store::openKey(Handle key, std::string_view subKey, std::uint32_t accessMask, Handle& result)
 {
     result = 0;

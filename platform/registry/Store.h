@@ -50,6 +50,11 @@ public:
     static Store& currentUser();
 
     const std::filesystem::path& databaseFile() const;
+    // Why this store keeps no changes, for the programs to tell the user
+    // once: a link another user planted in a shared folder at the store's
+    // name or at a journal's beside it, which is never followed. Empty when
+    // there is none (other failures are logged as always).
+    const std::string& userNotice() const;
 
     // Opens an existing key below `key` (a root or an open handle). An empty
     // subKey opens `key` itself again. 2 when the key does not exist.

@@ -283,16 +283,80 @@ void AtomicFile::discard()
     setstate(std::ios::badbit);
 }
 
+// --- the guarded open --------------------------------------------------------
+
+int openForWriting(const std::string& path, int flags, unsigned mode)
+{
+    const auto fail = [](int error) {
+        errno = error != 0 ? error : EIO;
+        return -1;
+    };
+    if (path.empty())
+        return fail(ENOENT);
+    // A link the user's own steps may follow can still be swapped in at the
+    // last name while we look; a few tries tell that from a lasting one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!unfollowedLink(path).empty())
+            return fail(EACCES);
+        const std::string resolved = writtenPath(path);
+        if (resolved.empty())
+            return fail(errno);
+        // Made here, not found: only then is a refused open's file ours to
+        // remove. Cut to nothing only once it passed the checks.
+        const int opening = (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int descriptor = -1;
+        errno = ENOENT; // a caller's O_EXCL takes no file that is there
+        if ((flags & O_EXCL) == 0)
+            descriptor = ::open(resolved.c_str(), opening);
+        bool made = false;
+        if (descriptor < 0 && errno == ENOENT && (flags & O_CREAT) != 0) {
+            descriptor = ::open(resolved.c_str(), opening | O_CREAT | O_EXCL,
+                                static_cast<mode_t>(mode));
+            made = descriptor >= 0;
+            if (descriptor < 0 && errno == EEXIST && (flags & O_EXCL) == 0)
+                continue; // made by another writer since: opened as found
+        }
+        if (descriptor < 0) {
+            if (errno == ELOOP || errno == EMLINK)
+                continue; // a link took the name after it was resolved: looked at again
+            return fail(errno);
+        }
+        struct stat opened {};
+        struct stat named {};
+        int error = 0;
+        if (::fstat(descriptor, &opened) != 0)
+            error = errno;
+        else if (S_ISDIR(opened.st_mode))
+            error = EISDIR;
+        else if (!S_ISREG(opened.st_mode))
+            error = EINVAL;
+        else if (::lstat(resolved.c_str(), &named) != 0 || named.st_ino != opened.st_ino ||
+                 named.st_dev != opened.st_dev || !unfollowedLink(path).empty())
+            error = EACCES; // the path changed under the open: what was opened is not what it names
+        if (error == 0 && (flags & O_TRUNC) != 0 && ::ftruncate(descriptor, 0) != 0)
+            error = errno;
+        if (error == 0) {
+            // Writes wait for the disk as usual; only the open was not to wait.
+            ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+            return descriptor;
+        }
+        if (made && error == EACCES) {
+            // Removed only while the name is still the empty file this open made.
+            if (::lstat(resolved.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+                named.st_dev == opened.st_dev && named.st_size == 0)
+                ::unlink(resolved.c_str());
+        }
+        ::close(descriptor);
+        return fail(error);
+    }
+    return fail(unfollowedLink(path).empty() ? ELOOP : EACCES);
+}
+
 // --- AppendedFile ------------------------------------------------------------
 
 AppendedFile::AppendedFile(const std::string& path) : std::ostream(nullptr)
 {
-    if (!unfollowedLink(path).empty()) {
-        setstate(std::ios::badbit);
-        errno = EACCES;
-        return;
-    }
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const int descriptor = openForWriting(path, O_WRONLY | O_CREAT | O_APPEND);
     if (descriptor < 0) {
         setstate(std::ios::badbit); // errno stays the open's for the caller
         return;

@@ -92,8 +92,20 @@ private:
     int openError_ = 0;
 };
 
-// An output stream appending to a file, keeping its first write error. A
-// link that is not followed (unfollowedLink) leaves it unopened, errno EACCES.
+// Opens `path` for writing (`flags`: O_WRONLY or O_RDWR with O_APPEND,
+// O_CREAT, O_TRUNC as wanted) through the one path guard every writer of
+// the programs passes: a link that is not followed (unfollowedLink) is
+// refused with EACCES; other links are followed to the file they name
+// (writtenPath), which the last open reaches without following a link. What
+// was opened must be a regular file (EISDIR for a folder, EINVAL for any
+// other kind; a FIFO is never waited on) and still the file the path names
+// with the guard holding, so a link swapped in between the check and the
+// open is never written through. The descriptor (close-on-exec), or -1 with
+// errno set; a file made by a refused open is removed again.
+int openForWriting(const std::string& path, int flags, unsigned mode = 0666);
+
+// An output stream appending to a file, keeping its first write error,
+// opened by openForWriting: unopened with errno set when refused.
 class AppendedFile : public std::ostream {
 public:
     explicit AppendedFile(const std::string& path);

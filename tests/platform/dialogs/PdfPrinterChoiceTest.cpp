@@ -3,15 +3,22 @@
 #include "dialogs/ScriptedDialogProvider.h"
 #include "runtime/RuntimeError.h"
 
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace dialogs;
 
@@ -132,6 +139,53 @@ TEST_F(PdfPrinter, TheWindowAlwaysOffersPrintingToAFile)
     ASSERT_FALSE(answer.cancelled);
     EXPECT_EQ(answer.printer.printerName, Pdf);
     EXPECT_EQ(answer.printer.pdfFile, file("last.pdf"));
+}
+
+// A file name that is a link another user planted in a shared folder: the
+// window says why it is refused and stays open, asking nothing about
+// replacing; nothing is made or changed where the link leads (the system's
+// dialog opens the file it checks). Dangling and to a file of the user's.
+TEST_F(PdfPrinter, TheWindowRefusesALinkAnotherUserPlantedBeforeAnythingIsAsked)
+{
+    namespace fs = std::filesystem;
+    const fs::path shared = folder.file("shared");
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    std::ofstream(folder.file("mine.pdf"), std::ios::binary) << "mine";
+    for (const char* leadsTo : {"mine.pdf", "fresh.pdf"}) {
+        const fs::path link = shared / ("report-" + std::string(leadsTo));
+        fs::create_symlink(folder.file(leadsTo), link);
+        // Not followed by a user who is neither the link's owner nor the folder's.
+        if (::lchown(link.c_str(), ::geteuid() == 4242 ? 4243 : 4242, static_cast<gid_t>(-1)) != 0)
+            GTEST_SKIP() << "links of another user can be made by the super-user only";
+        PrinterDialogRequest request;
+        request.initial = {.printerName = Pdf, .pdfFile = QString::fromStdString(link.string())};
+        QStringList told;
+        bool fieldFound = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no printer dialog";
+                return;
+            }
+            fieldFound = dialog->findChild<QLineEdit*>(QStringLiteral("filename")) != nullptr;
+            QTimer::singleShot(0, [&told, dialog] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr) {
+                    told.append(box->text());
+                    box->accept();
+                }
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+            });
+            dialog->accept();
+        });
+        EXPECT_TRUE(QtDialogProvider().printerDialog(request).cancelled) << leadsTo;
+        EXPECT_TRUE(fieldFound) << "the check needs the dialog's file field";
+        ASSERT_EQ(told.size(), 1) << leadsTo;
+        EXPECT_TRUE(told[0].contains(QStringLiteral("by another user"))) << told[0].toStdString();
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_EQ(testsupport::fileText(folder.file("mine.pdf")), "mine");
+    EXPECT_FALSE(fs::exists(folder.file("fresh.pdf")));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +41,23 @@ unsigned modeOf(const fs::path& path)
 
 class AtomicFileTest : public testing::Test {
 protected:
+    // A sticky folder others may write ("shared") and one of the user's
+    // ("home") with a file `mine` in it that anyone may write, holding
+    // "mine"; open to the user without privileges the tests become.
+    fs::path plantingGround(const char* mine)
+    {
+        using fs::perms;
+        fs::permissions(folder.path(), perms::all);
+        fs::create_directory(folder.file("shared"));
+        fs::create_directory(folder.file("home"));
+        fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
+        fs::permissions(folder.file("home"), perms::all);
+        const fs::path file = folder.file("home") / mine;
+        writeFile(file, "mine");
+        fs::permissions(file, perms::all);
+        return file;
+    }
+
     TemporaryFolder folder;
     std::string target = folder.file("pair.cnd").string();
 };
@@ -135,11 +153,18 @@ TEST_F(AtomicFileTest, AFailedWriteIsReportedWithItsErrorAndLeavesTheOldFile)
     EXPECT_EQ(fileText(target), "earlier");
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
 
-    // A full disk keeps its own error, reported as "Disk full".
-    runtime::AppendedFile full("/dev/full");
-    ASSERT_TRUE(full.isOpen());
+    // A full disk keeps its own error, reported as "Disk full". The writers
+    // open no device, so the buffer they share is given one here.
+    const int device = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+    runtime::FileWriteBuffer buffer;
+    buffer.reset(device);
+    std::ostream full(&buffer);
     full << std::string(100000, 'f') << "more";
-    const int number = runtime::fileErrorNumber(full.finish());
+    full.flush();
+    buffer.drain();
+    ::close(device);
+    const int number = runtime::fileErrorNumber(buffer.firstError());
     EXPECT_EQ(number, 61);
     EXPECT_EQ(runtime::errorDescription(number), "Disk full");
 }
@@ -325,15 +350,7 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
 // a user without privileges; only the super-user makes another user's link.
 TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
 {
-    using fs::perms;
-    fs::permissions(folder.path(), perms::all);
-    fs::create_directory(folder.file("shared"));
-    fs::create_directory(folder.file("home"));
-    fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
-    fs::permissions(folder.file("home"), perms::all);
-    const fs::path mine = folder.file("home/mine.cnd");
-    writeFile(mine, "mine");
-    fs::permissions(mine, perms::all);
+    const fs::path mine = plantingGround("mine.cnd");
     constexpr uid_t Nobody = 65534;
     constexpr uid_t AnotherUser = 4242;
     const std::pair<const char*, uid_t> links[] = {
@@ -385,6 +402,92 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
     for (const auto& [name, owner] : links)
         EXPECT_TRUE(fs::is_symlink(folder.file("shared") / name)) << name;
     EXPECT_EQ(testsupport::namesStartingWith(folder.file("shared"), "."), std::vector<std::string>{});
+}
+
+// A link of another user swapped in and out at the name while the user
+// appends there again and again: the check and the open are one step, so
+// the file the link names is never written, whenever the swap comes.
+TEST_F(AtomicFileTest, ALinkSwappedInWhileAppendingIsNeverFollowed)
+{
+    const fs::path mine = plantingGround("mine.log");
+    const fs::path name = folder.file("shared/run.log");
+    const fs::path staged = folder.file("shared/.staged");
+    {
+        fs::create_symlink(mine, staged);
+        const bool made = ::lchown(staged.c_str(), 4242, static_cast<gid_t>(-1)) == 0;
+        fs::remove(staged);
+        if (!made)
+            GTEST_SKIP() << "links of another user can be made by the super-user only";
+    }
+    const pid_t swapper = fork();
+    if (swapper == 0) {
+        // Bounded: the test ends it, and it ends itself after a minute.
+        for (long round = 0; round < 20'000'000; ++round) {
+            ::symlink(mine.c_str(), staged.c_str());
+            ::lchown(staged.c_str(), 4242, static_cast<gid_t>(-1));
+            ::rename(staged.c_str(), name.c_str());
+            ::unlink(name.c_str());
+            if (round % 1000 == 0 && ::getppid() == 1)
+                break;
+        }
+        _exit(0);
+    }
+    ASSERT_GT(swapper, 0);
+    const int result = testsupport::asUnprivilegedUser([&] {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            runtime::AppendedFile appended(name.string());
+            appended << "theirs";
+            appended.finish();
+        }
+        return 0;
+    });
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    if (result == 77)
+        GTEST_SKIP() << "no user without privileges to become";
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(fileText(mine), "mine");
+}
+
+// What the guarded open gives a writer: the file a link of the user's own
+// names, cut to nothing only when asked; never a pipe (no wait for a
+// reader), a folder or a file through a link another user planted.
+TEST_F(AtomicFileTest, TheGuardedOpenTakesOnlyAPlainFile)
+{
+    writeFile(target, "old");
+    const std::string own = folder.file("own.cnd").string();
+    fs::create_symlink(target, own);
+    const std::string pipe = folder.file("pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int flags;
+        int error;
+    };
+    const Case cases[] = {
+        {own, O_WRONLY | O_APPEND, 0},
+        {pipe, O_WRONLY | O_CREAT | O_APPEND, ENXIO}, // no reader: refused at once, not waited for
+        {folder.path().string(), O_WRONLY, EISDIR},
+        {folder.file("missing/a.log").string(), O_WRONLY | O_CREAT, ENOENT},
+        {folder.file("made.log").string(), O_WRONLY | O_CREAT | O_EXCL, 0},
+        {folder.file("made.log").string(), O_WRONLY | O_CREAT | O_EXCL, EEXIST},
+        {"", O_WRONLY | O_CREAT, ENOENT},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        const int descriptor = runtime::openForWriting(c.path, c.flags);
+        EXPECT_EQ(descriptor < 0 ? errno : 0, c.error) << c.path;
+        if (descriptor >= 0) {
+            EXPECT_EQ(::write(descriptor, "+", 1), 1);
+            ::close(descriptor);
+        }
+    }
+    EXPECT_EQ(fileText(target), "old+");
+    EXPECT_TRUE(fs::is_symlink(own));
+    const int truncated = runtime::openForWriting(own, O_WRONLY | O_TRUNC);
+    ASSERT_GE(truncated, 0);
+    ::close(truncated);
+    EXPECT_EQ(fileText(target), "");
 }
 
 // Saves of one target from many processes at once, some killed half-way:

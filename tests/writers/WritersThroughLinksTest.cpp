@@ -1,0 +1,228 @@
+// Every writer of the two programs, in one table: a new writer is added
+// here, so that none skips the path guard. Each is tried as a user without
+// privileges against links another user planted in a sticky folder, one
+// left dangling and one to a file of the user's own.
+#include "shell/frmMain.h"
+
+#include "dialogs/DialogTypes.h"
+#include "forms/Forms.h"
+#include "forms/Layout.h"
+#include "log/TraceLog.h"
+#include "printing/PrinterOutput.h"
+#include "printing/ReportDocument.h"
+#include "registry/Store.h"
+#include "runtime/AtomicFile.h"
+#include "runtime/RegularFile.h"
+#include "runtime/RuntimeError.h"
+#include "support/ChildProcess.h"
+#include "support/FileText.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr uid_t AnotherUser = 4242;
+
+// What a writer told of its failure; empty when it says it wrote.
+using Writer = std::function<std::string(const std::string& path)>;
+
+struct WriterCase {
+    const char* name;
+    // The name the link is planted at, from the name the writer is given.
+    const char* linkSuffix;
+    Writer write;
+};
+
+printing::ReportDocument onePage()
+{
+    printing::ReportDocument document;
+    document.pageSize = QSizeF(12240, 15840);
+    printing::Page page;
+    page.items.emplace_back(printing::TextItem{QPointF(1440, 1440), QStringLiteral("Pinion"), {}});
+    document.pages.push_back(std::move(page));
+    return document;
+}
+
+std::string printed(const std::string& path)
+{
+    // Both programs print through the current output; the PDF printer writes the file.
+    dialogs::PrinterChoice printer;
+    printer.printerName = QString::fromLatin1(dialogs::PdfPrinterName);
+    printer.pdfFile = QString::fromStdString(path);
+    try {
+        printing::printDocument(onePage(), printer, QStringLiteral("Report"));
+    } catch (const runtime::RuntimeError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::string graphSaved(const std::string& path)
+{
+    forms::Forms windows;
+    static const std::vector<forms::ControlSpec> layout = {
+        {.kind = forms::ControlKind::Label, .name = "lblGraph", .width = 1500, .height = 600, .caption = "graph"}};
+    windows.define(QStringLiteral("frmGraph"), [](forms::Form& form) { forms::buildLayout(form, layout); });
+    windows[QStringLiteral("frmGraph")].load();
+    QString why;
+    const bool saved = cindrel::shell::saveGraphAsJpeg(
+        windows[QStringLiteral("frmGraph")].get<forms::Control>(QStringLiteral("lblGraph")),
+        QString::fromStdString(path), &why);
+    return saved ? std::string() : why.toStdString();
+}
+
+std::string logged(const std::string& path)
+{
+    bool on = true;
+    std::vector<std::string> told;
+    vantrope::TraceLog log(on, path, [&told](std::string_view message) { told.emplace_back(message); });
+    log.write("Sub Main");
+    log.write("Ending program......");
+    if (told.size() > 1)
+        return "told " + std::to_string(told.size()) + " times";
+    return told.empty() ? std::string() : told.front();
+}
+
+std::string stored(const std::string& databasePath)
+{
+    registry::Store store(databasePath, [](std::string_view) {});
+    registry::Handle key = 0;
+    const registry::Status created =
+        store.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
+    const registry::Status set = created != 0 ? created : store.setValue(key, "AutoUpdate", registry::Value::text("True"));
+    if (set == 0)
+        return store.userNotice().empty() ? std::string() : "kept, yet: " + store.userNotice();
+    return store.userNotice().empty() ? "refused with no notice" : store.userNotice();
+}
+
+std::string appended(const std::string& path)
+{
+    runtime::AppendedFile file(path);
+    const int opened = file.isOpen() ? 0 : errno;
+    file << "theirs";
+    const int error = opened != 0 ? opened : file.finish();
+    return error == 0 ? std::string() : runtime::cannotWriteDetail(path, error);
+}
+
+std::string replaced(const std::string& path)
+{
+    // The writer of design files, settings files (the INI writer), exports and the scripted output.
+    const int error = runtime::writeFileAtomically(path, "theirs");
+    return error == 0 ? std::string() : runtime::cannotWriteDetail(path, error);
+}
+
+std::string opened(const std::string& path)
+{
+    const int descriptor = runtime::openForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (descriptor < 0)
+        return runtime::cannotWriteDetail(path, errno);
+    [[maybe_unused]] const ssize_t ignored = ::write(descriptor, "theirs", 6);
+    ::close(descriptor);
+    return {};
+}
+
+const WriterCase Writers[] = {
+    {"printed PDF (both programs)", "", printed},
+    {"graph saved as JPEG", "", graphSaved},
+    {"drawing program's log", "", logged},
+    {"settings store", "", stored},
+    {"settings store's journal", "-journal", stored},
+    {"settings store's write-ahead log", "-wal", stored},
+    {"appending writer", "", appended},
+    {"atomic writer", "", replaced},
+    {"guarded open", "", opened},
+};
+
+TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
+{
+    using fs::perms;
+    TemporaryFolder folder;
+    fs::permissions(folder.path(), perms::all);
+    const fs::path shared = folder.file("shared");
+    const fs::path home = folder.file("home");
+    fs::create_directory(shared);
+    fs::create_directory(home);
+    fs::permissions(shared, perms::all | perms::sticky_bit);
+    fs::permissions(home, perms::all);
+    const fs::path mine = home / "mine";
+    std::ofstream(mine, std::ios::binary) << "mine";
+    fs::permissions(mine, perms::all);
+
+    struct Planted {
+        std::string writer;
+        fs::path given;
+        fs::path link;
+        fs::path leadsTo;
+    };
+    std::vector<Planted> planted;
+    int row = 0;
+    for (const WriterCase& writer : Writers) {
+        for (const bool dangling : {false, true}) {
+            // Names built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
+            std::string number = std::to_string(row++);
+            fs::path given = shared / "w";
+            given += number;
+            fs::path link = given;
+            link += writer.linkSuffix;
+            fs::path leadsTo = mine;
+            if (dangling) {
+                leadsTo = home / "fresh";
+                leadsTo += number;
+            }
+            fs::create_symlink(leadsTo, link);
+            if (::lchown(link.c_str(), AnotherUser, static_cast<gid_t>(-1)) != 0)
+                GTEST_SKIP() << "links of another user can be made by the super-user only";
+            planted.push_back({writer.name, given, link, leadsTo});
+        }
+    }
+
+    const fs::path told = folder.file("told.txt");
+    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
+    const int result = testsupport::asUnprivilegedUser([&] {
+        std::size_t index = 0;
+        for (const WriterCase& writer : Writers)
+            for (int variant = 0; variant < 2; ++variant) {
+                std::string message = writer.write(planted[index++].given.string());
+                for (char& c : message)
+                    if (c == '\n' || c == '\r')
+                        c = ' ';
+                out << message << '\n';
+            }
+        out.flush();
+        return 0;
+    });
+    out.close();
+    if (result == 77)
+        GTEST_SKIP() << "no user without privileges to become";
+    ASSERT_EQ(result, 0);
+
+    std::ifstream in(told);
+    for (const Planted& link : planted) {
+        std::string message;
+        std::getline(in, message);
+        SCOPED_TRACE(link.writer + " through " + link.link.string() + " to " + link.leadsTo.string());
+        EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put in the shared folder " +
+                                       shared.string() + " by another user"));
+        EXPECT_TRUE(fs::is_symlink(link.link));
+    }
+    EXPECT_EQ(testsupport::fileText(mine), "mine");
+    for (const auto& entry : fs::directory_iterator(home))
+        EXPECT_EQ(entry.path(), mine) << "made where a link leads";
+}
+
+} // namespace
