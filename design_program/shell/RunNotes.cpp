@@ -24,12 +24,20 @@ void appendWhole(const std::string& path, const std::string& record)
 {
     if (path.empty())
         runtime::raise(runtime::BadFileNameOrNumber);
-    // Writing to a FIFO would wait for a reader for good; opened without
-    // waiting as well, in case one takes the name after the check.
+    // Writing to a FIFO would wait for a reader for good; the guarded open
+    // waits for none either, in case one takes the name after the check.
     runtime::requireRegularFile(path);
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (descriptor < 0)
-        runtime::raise(runtime::fileErrorNumber(errno));
+    // Through the writers' one guard: a link another user planted in a
+    // shared folder is refused, and the note says why.
+    const int descriptor = runtime::openForWriting(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (descriptor < 0) {
+        const int error = errno;
+        const std::string why = runtime::fileProblemReason(path, error);
+        if (why.empty())
+            runtime::raise(runtime::fileErrorNumber(error));
+        const int number = runtime::fileErrorNumber(error);
+        runtime::raise(number, runtime::errorDescription(number) + ". " + why);
+    }
     auto closed = runtime::onScopeExit([descriptor] { ::close(descriptor); });
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)

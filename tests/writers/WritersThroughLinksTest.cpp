@@ -2,6 +2,7 @@
 // here, so that none skips the path guard. Each is tried as a user without
 // privileges against links another user planted in a sticky folder, one
 // left dangling and one to a file of the user's own.
+#include "shell/RunNotes.h"
 #include "shell/frmMain.h"
 
 #include "dialogs/DialogTypes.h"
@@ -110,6 +111,24 @@ std::string stored(const std::string& databasePath)
     return store.userNotice().empty() ? "refused with no notice" : store.userNotice();
 }
 
+std::string runNoted(const std::string& path)
+{
+    // The design program's run log appends each note and error to its file;
+    // its own failure is told in its window.
+    struct Window : cindrel::shell::RunLogWindow {
+        std::string text;
+        void showWindow() override {}
+        void prependLine(const std::string& line) override { text = line + " " + text; }
+        void clearText() override { text.clear(); }
+    } window;
+    cindrel::shell::RunNotes notes(&window);
+    notes.ShowRunNotes = true;
+    notes.WriteRunNotes2File = true;
+    notes.RunNotesPath = path;
+    notes.MainErrHandler("Module", "Routine", "5", "Invalid procedure call", "");
+    return window.text.find("Startup") == std::string::npos ? std::string() : window.text;
+}
+
 std::string appended(const std::string& path)
 {
     runtime::AppendedFile file(path);
@@ -140,6 +159,7 @@ const WriterCase Writers[] = {
     {"printed PDF (both programs)", "", printed},
     {"graph saved as JPEG", "", graphSaved},
     {"drawing program's log", "", logged},
+    {"design program's run notes", "", runNoted},
     {"settings store", "", stored},
     {"settings store's journal", "-journal", stored},
     {"settings store's write-ahead log", "-wal", stored},
