@@ -22,8 +22,8 @@ float cellSingle(const MaterialRecord& material, int column) { return static_cas
 
 // A text that is not a stress is left as typed, for the commit to name it.
 std::string scaledSat(std::string_view sat, double factor) {
-    const std::optional<double> value = wholeBoxNumber(sat);
-    if (!value)
+    const std::optional<double> value = typedBoxNumber(sat);
+    if (!value || sat.empty())
         return std::string(sat);
     try {
         std::string text = stressText(*value * factor);

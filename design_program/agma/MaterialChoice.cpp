@@ -50,7 +50,7 @@ MaterialChoice chooseMaterial(const MaterialRecord& material, bool sameMaterial,
     if (!sameMaterial || typed == 0.0)
         choice.hardness = formatted(material, Col::HardnessLowest, "###,###");
     const std::optional<double> h =
-        choice.hardness ? std::optional<double>(boxNumberOrZero(*choice.hardness)) : typed;
+        choice.hardness ? std::optional<double>(leadingBoxNumberOrZero(*choice.hardness)) : typed;
     try {
         if (!h)
             runtime::raise(runtime::TypeMismatch);
@@ -67,7 +67,7 @@ MaterialChoice chooseMaterial(const MaterialRecord& material, bool sameMaterial,
     choice.surfaceHardness = material.text(Col::SurfaceHardness);
     choice.hardnessUnit = material.text(Col::HardnessUnit);
     choice.shortUnit = choice.hardnessUnit.size() < 6;
-    choice.bestMaterialsShown = boxNumberOrZero(material.text(Col::SatBest)) != 0;
+    choice.bestMaterialsShown = leadingBoxNumberOrZero(material.text(Col::SatBest)) != 0;
     const std::string& key = material.text(Col::SourceKey);
     choice.sourceType = isUserTable(key) ? "User defined material table; " + key : "Internal material table";
     return choice;
