@@ -244,9 +244,10 @@ std::optional<UnreadableBox> unreadableBox(const CommitTexts& t) {
 }
 
 std::optional<std::string> surfaceFinishText(const std::string& ra, double rmsFactor) {
-    // As typed: "16,5" is no finish of 165 (nor of 16).
-    const std::optional<double> value = runtime::typedNumber(ra);
-    if (!value)
+    // As the window checks it and Ch reads it: "16,5" is no finish of 165
+    // (nor of 16), and "16*" is 16. An empty box sends nothing.
+    const std::optional<double> value = typedBoxNumber(ra);
+    if (!value || isBlank(ra))
         return std::nullopt;
     return runtime::formatNumber(*value * RaToRms * rmsFactor, "0.0###");
 }

@@ -31,7 +31,7 @@ bool isSteelPinionClass(const std::string& materialClass) {
 // A hardness bound in BHN; 0 for none (an empty or 0 cell, an HRC value the
 // conversion does not cover).
 float boundInBhn(const MaterialRecord& material, int column) {
-    const double value = material.number(column);
+    const double value = material.leadingNumber(column);
     if (value == 0)
         return 0;
     if (material.text(Col::HardnessUnit) != "HRC")
@@ -56,7 +56,7 @@ bool withinRange(const MaterialRecord* material, float hardness) {
     // The row's surface hardness is the hardness chart's equivalent of its HRC
     // bound (50 HRC is 481 BHN there, 488.8 by the conversion formula): the
     // material's own value always meets its own range.
-    const double ownValue = material->number(Col::SurfaceHardness);
+    const double ownValue = material->leadingNumber(Col::SurfaceHardness);
     if (ownValue > 0 && ownValue <= std::numeric_limits<float>::max()) {
         const auto own = static_cast<float>(ownValue);
         if (lowest != 0)

@@ -22,7 +22,7 @@ std::string formatted(const MaterialRecord& material, int column, const char* pa
     if (cell.empty())
         return {};
     try {
-        return runtime::formatNumber(material.number(column), pattern);
+        return runtime::formatNumber(material.leadingNumber(column), pattern);
     } catch (const runtime::RuntimeError&) {
         return cell;
     }
@@ -54,10 +54,10 @@ MaterialChoice chooseMaterial(const MaterialRecord& material, bool sameMaterial,
     try {
         if (!h)
             runtime::raise(runtime::TypeMismatch);
-        choice.sac = runtime::formatNumber(*h * material.number(Col::SacSlope) + material.number(Col::SacIntercept),
+        choice.sac = runtime::formatNumber(*h * material.leadingNumber(Col::SacSlope) + material.leadingNumber(Col::SacIntercept),
                                            "###,###");
         choice.satUnreduced = runtime::formatNumber(
-            *h * material.number(Col::SatSlope) + material.number(Col::SatIntercept), "###,###");
+            *h * material.leadingNumber(Col::SatSlope) + material.leadingNumber(Col::SatIntercept), "###,###");
     } catch (const runtime::RuntimeError&) {
         choice.sac.clear();
         choice.satUnreduced.clear();

@@ -52,13 +52,13 @@ CycleFactor failed() { return {std::string(FactorError), {}, {}}; }
 CycleFactor bendingFactor(const StressCycleMember& member, double n, bool& conservativeShown) {
     const MaterialRecord& m = *member.material;
     try {
-        if (n >= m.number(Col::YnKnee)) {
+        if (n >= m.leadingNumber(Col::YnKnee)) {
             conservativeShown = true;
             return factorOf(curveAt(m, member.conservative ? Col::YnAboveKneeConservative : Col::YnAboveKnee), n,
                             member.cycles);
         }
         conservativeShown = false;
-        n = std::max(n, m.number(Col::YnLowestCycles));
+        n = std::max(n, m.leadingNumber(Col::YnLowestCycles));
         if (runtime::toNumber(m.text(Col::YnBelowKnee)) != ByHardness)
             return factorOf(curveAt(m, Col::YnBelowKnee), n, member.cycles);
         const std::optional<double> hardness = typedBoxNumber(member.hardness);
@@ -76,10 +76,10 @@ CycleFactor bendingFactor(const StressCycleMember& member, double n, bool& conse
 CycleFactor pittingFactor(const StressCycleMember& member, double n) {
     const MaterialRecord& m = *member.material;
     try {
-        if (n >= m.number(Col::ZnKnee))
+        if (n >= m.leadingNumber(Col::ZnKnee))
             return factorOf(curveAt(m, member.conservative ? Col::ZnAboveKneeConservative : Col::ZnAboveKnee), n,
                             member.cycles);
-        return factorOf(curveAt(m, Col::ZnBelowKnee), std::max(n, m.number(Col::ZnLowestCycles)), member.cycles);
+        return factorOf(curveAt(m, Col::ZnBelowKnee), std::max(n, m.leadingNumber(Col::ZnLowestCycles)), member.cycles);
     } catch (const runtime::RuntimeError&) {
         return failed();
     }

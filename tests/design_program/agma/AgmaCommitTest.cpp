@@ -172,6 +172,11 @@ TEST_F(AgmaCommit, SurfaceFinishInTheBoxsUnit)
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
     t.rms = "16,5";
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
+    t.rms = "   ";
+    EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
+    t.rms = "16*"; // as the window's check and Ch take it
+    main.rmsFactor = 1;
+    EXPECT_EQ(written(commit(), "txtSurfaceFinish"), "17.6");
 }
 
 // A box that holds no number refuses the whole commit, named in the message;
