@@ -3,6 +3,7 @@
 #include "BoxNumber.h"
 #include "StressCycles.h"
 
+#include "model/FactorText.h"
 #include "model/MMath.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
@@ -34,24 +35,25 @@ constexpr int CfShSfChTab = 7, KmTab = 4, KoKrKsKtTab = 5, KvTab = 2, KbTab = 3,
 struct BoxName {
     const char* name;
     const char* what;
-    bool perMember; // the index is the member's
+    bool perMember;    // the index is the member's
+    bool factor = false; // a rating factor: read as the rating reads it
 };
 
 // What the window's messages call a box.
 constexpr BoxName BoxNames[] = {
-    {"txtCf", "Cf, the surface condition factor", false},
-    {"txtKm", "Km, the load distribution factor", false},
-    {"txtKo", "Ko, the overload factor", false},
-    {"txtKr", "Kr, the reliability factor", false},
-    {"txtKs", "Ks, the size factor", false},
-    {"txtKt", "Kt, the temperature factor", false},
-    {"txtKV", "Kv, the dynamic factor", false},
-    {"txtCh", "Ch, the hardness ratio factor", true},
-    {"txtKb", "Kb, the rim thickness factor", true},
-    {"txtSf", "Sf, the bending safety factor", true},
-    {"txtSh", "Sh, the pitting safety factor", true},
-    {"txtYn", "Yn, the bending stress cycle factor", true},
-    {"txtZn", "Zn, the pitting stress cycle factor", true},
+    {"txtCf", "Cf, the surface condition factor", false, true},
+    {"txtKm", "Km, the load distribution factor", false, true},
+    {"txtKo", "Ko, the overload factor", false, true},
+    {"txtKr", "Kr, the reliability factor", false, true},
+    {"txtKs", "Ks, the size factor", false, true},
+    {"txtKt", "Kt, the temperature factor", false, true},
+    {"txtKV", "Kv, the dynamic factor", false, true},
+    {"txtCh", "Ch, the hardness ratio factor", true, true},
+    {"txtKb", "Kb, the rim thickness factor", true, true},
+    {"txtSf", "Sf, the bending safety factor", true, true},
+    {"txtSh", "Sh, the pitting safety factor", true, true},
+    {"txtYn", "Yn, the bending stress cycle factor", true, true},
+    {"txtZn", "Zn, the pitting stress cycle factor", true, true},
     {"txtYoungs", "The modulus of elasticity", true},
     {"txtPoissons", "Poisson's ratio", true},
     {"txtSAC", "The allowable contact stress (SAC)", true},
@@ -85,13 +87,15 @@ std::string quoted(std::string_view text) {
     return q;
 }
 
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
 // The fault of a box's text, or nullopt when it holds a number of 0 or more.
 // No factor, stress, modulus, ratio, life or contact count of these boxes is
 // below 0.
-std::optional<std::string> faultOf(std::string_view text) {
-    if (text.empty())
+std::optional<std::string> faultOf(std::string_view name, std::string_view text) {
+    if (isBlank(text))
         return "the box is empty";
-    const std::optional<double> value = wholeBoxNumber(text);
+    const std::optional<double> value = numberInBox(name, text);
     if (!value)
         return quoted(text) + " is not a number";
     if (*value < 0)
@@ -125,16 +129,23 @@ std::string boxDescription(std::string_view name, int index) {
     return what;
 }
 
+std::optional<double> numberInBox(std::string_view name, std::string_view text) {
+    for (const BoxName& box : BoxNames)
+        if (box.factor && name == box.name)
+            return model::factorNumber(text);
+    return typedBoxNumber(text);
+}
+
 std::string powerFailureMessage(const PowerBox& fault, std::string_view text) {
     std::string message(PowerFailureMessage);
     if (fault.name.empty())
         return message;
     // An empty box or no number as at the commit; the power's inputs must be
     // above 0, not only 0 or more, and Poisson's ratio below 1.
-    const std::optional<double> value = wholeBoxNumber(text);
+    const std::optional<double> value = numberInBox(fault.name, text);
     std::string reason;
-    if (!value)
-        reason = *faultOf(text);
+    if (!value || isBlank(text))
+        reason = *faultOf(fault.name, text);
     else if (*value <= 0)
         reason = quoted(text) + " is not above 0";
     else if (fault.name == "txtPoissons" && *value >= 1)
@@ -146,7 +157,7 @@ std::string powerFailureMessage(const PowerBox& fault, std::string_view text) {
 
 std::optional<PowerBox> unreadableSetInput(const std::array<std::string_view, 5>& inps) {
     for (int k = 0; k < 5; ++k)
-        if (!setInputsNumber(inps[static_cast<std::size_t>(k)]))
+        if (!typedBoxNumber(inps[static_cast<std::size_t>(k)]))
             return PowerBox{"txtInps", k};
     return std::nullopt;
 }
@@ -156,7 +167,7 @@ std::string setInputsSlipMessage(int index, std::string_view text) {
 }
 
 std::optional<std::string> notANumberSlip(std::string_view name, int index, std::string_view text) {
-    if (text.empty() || wholeBoxNumber(text))
+    if (numberInBox(name, text))
         return std::nullopt;
     return runtime::notANumberMessage(boxDescription(name, index), text);
 }
@@ -164,12 +175,12 @@ std::optional<std::string> notANumberSlip(std::string_view name, int index, std:
 std::optional<PowerBox> elasticDataFault(const std::array<std::string_view, 2>& modulus,
                                          const std::array<std::string_view, 2>& poisson) {
     for (int i : {0, 1}) {
-        const std::optional<double> e = wholeBoxNumber(modulus[static_cast<std::size_t>(i)]);
+        const std::optional<double> e = typedBoxNumber(modulus[static_cast<std::size_t>(i)]);
         if (!e || !std::isfinite(*e) || *e <= 0)
             return PowerBox{"txtYoungs", i};
     }
     for (int i : {0, 1}) {
-        const std::optional<double> mu = wholeBoxNumber(poisson[static_cast<std::size_t>(i)]);
+        const std::optional<double> mu = typedBoxNumber(poisson[static_cast<std::size_t>(i)]);
         if (!mu || !(*mu > 0 && *mu < 1))
             return PowerBox{"txtPoissons", i};
     }
@@ -221,21 +232,22 @@ std::optional<UnreadableBox> unreadableBox(const CommitTexts& t) {
         boxes.push_back({"txtContacts", i, YnZnTab, t.contacts[static_cast<std::size_t>(i)], true});
 
     for (const Box& box : boxes) {
-        if (box.mayBeEmpty && box.text.empty())
+        if (box.mayBeEmpty && isBlank(box.text))
             continue;
         // A text that is no number is said as such, and only that.
         if (std::optional<std::string> slip = notANumberSlip(box.name, box.index, box.text))
             return UnreadableBox{box.name, box.index, box.tab, std::move(*slip)};
-        if (const std::optional<std::string> fault = faultOf(box.text))
+        if (const std::optional<std::string> fault = faultOf(box.name, box.text))
             return refusal(box.name, box.index, box.tab, *fault);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> surfaceFinishText(const std::string& ra, double rmsFactor) {
-    // As typed: "16,5" is no finish of 165 (nor of 16).
-    const std::optional<double> value = runtime::typedNumber(ra);
-    if (!value)
+    // As the window checks it and Ch reads it: "16,5" is no finish of 165
+    // (nor of 16), and "16*" is 16. An empty box sends nothing.
+    const std::optional<double> value = typedBoxNumber(ra);
+    if (!value || isBlank(ra))
         return std::nullopt;
     return runtime::formatNumber(*value * RaToRms * rmsFactor, "0.0###");
 }
@@ -299,7 +311,7 @@ CommitResult commitFactors(const CommitTexts& t, const CommitMainSide& main, mod
         if (t.powers)
             pair.aaHorsePower(true, t.powers->lowestPower());
     });
-    const double speed = numberOrZero(wholeBoxNumber(t.speed));
+    const double speed = numberOrZero(typedBoxNumber(t.speed));
     step([&] { pair.member(0).aaSpeed(true, speed); });
     step([&] {
         if (!runtime::isNumeric(main.powerHowInput))
@@ -331,14 +343,14 @@ CommitResult commitFactors(const CommitTexts& t, const CommitMainSide& main, mod
     });
     for (int i : {0, 1}) {
         step([&] {
-            const double modulus = numberOrZero(wholeBoxNumber(t.Youngs[static_cast<std::size_t>(i)]));
+            const double modulus = numberOrZero(typedBoxNumber(t.Youngs[static_cast<std::size_t>(i)]));
             pair.member(i).aaModulus_Elasticity(modulus);
             write("txtYoungsModulus", i, runtime::formatNumber(modulus * main.pressureFactor, "Scientific"));
         });
     }
     for (int i : {0, 1}) {
         step([&] {
-            const double poisson = numberOrZero(wholeBoxNumber(t.Poissons[static_cast<std::size_t>(i)]));
+            const double poisson = numberOrZero(typedBoxNumber(t.Poissons[static_cast<std::size_t>(i)]));
             pair.member(i).aaPoissons_Ratio(poisson);
             write("txtPoissonRatio", i, runtime::numberText(poisson));
         });

@@ -72,14 +72,21 @@ struct CommitResult {
     std::optional<UnreadableBox> refused;
 };
 
-// The first box, in the commit's order, whose text is not a number of 0 or
-// more once grouping commas and the override mark are set aside
-// (wholeBoxNumber): a Set Inputs box (speed, face width, pitch diameter,
+// The number a box of the window holds, as the window checks it and its
+// readers take it: a rating factor (Cf, Km, Ko, Kr, Ks, Kt, Kv, Ch, Kb, Sf,
+// Sh, Yn, Zn) as the rating reads it (model::factorNumber: no grouping, so
+// "1,250" is no Ko), any other box as typed (typedBoxNumber: "125,700" is a
+// SAC, "30,000,000" a modulus). A text of blanks only is 0.
+std::optional<double> numberInBox(std::string_view name, std::string_view text);
+
+// The first box, in the commit's order, whose text is empty or not a number
+// of 0 or more (numberInBox): a Set Inputs box (speed, face width, pitch diameter,
 // diametral pitch, ratio; first, as the factors are worked from them), a
 // factor (an empty factor included), a modulus, Poisson's ratio, SAC or SAT,
 // a life box (cycles, hours) or a contacts box. "17x000" and "1,5" are no
 // number, "-3" is below 0. An empty Set Inputs, material, life or contacts
-// box is no fault. nullopt when all can be read.
+// box is no fault. "1,250" in a factor box is no number. nullopt when all
+// can be read.
 std::optional<UnreadableBox> unreadableBox(const CommitTexts& texts);
 
 // What the window's messages call a box ("Ko, the overload factor", "Sh, the
@@ -93,7 +100,7 @@ std::string boxDescription(std::string_view name, int index);
 std::string powerFailureMessage(const PowerBox& fault, std::string_view text);
 
 // The first Set Inputs box (txtInps(0..4)) whose text is neither empty nor a
-// whole number (setInputsNumber): the powers are not shown while one is, so
+// typed number (typedBoxNumber): the powers are not shown while one is, so
 // that none is worked from its first digits. nullopt when all can be read.
 std::optional<PowerBox> unreadableSetInput(const std::array<std::string_view, 5>& inps);
 
@@ -102,7 +109,7 @@ std::optional<PowerBox> unreadableSetInput(const std::array<std::string_view, 5>
 std::string setInputsSlipMessage(int index, std::string_view text);
 
 // The message for a box of the window whose text is not empty and not a
-// number once an override mark is set aside (wholeBoxNumber), naming the box
+// number (numberInBox), naming the box
 // as boxDescription does: `Kr, the reliability factor: "0,350*" is not a
 // number.` nullopt for an empty box or a number.
 std::optional<std::string> notANumberSlip(std::string_view name, int index, std::string_view text);

@@ -2,6 +2,8 @@
 
 #include "BoxNumber.h"
 
+#include "model/FactorText.h"
+
 #include "model/MMath.h"
 #include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
@@ -41,31 +43,14 @@ std::optional<double> positive(std::optional<double> value) {
     return value;
 }
 
-// A Set Inputs box counts only as a whole number: "1,5" is no face of 1.
-std::optional<double> setInput(std::string_view text) { return positive(wholeBoxNumber(text)); }
+// A Set Inputs box, a geometry factor (I, J) or Cp counts only as the window
+// checks it: "1,5" is no face of 1, and "failed" no J.
+std::optional<double> typed(std::string_view text) { return positive(typedBoxNumber(text)); }
 
-// The geometry factors come from the design sequence and are read by their
-// leading number.
-std::optional<double> measure(std::string_view text) {
-    try {
-        return positive(boxNumber(text));
-    } catch (const runtime::RuntimeError&) {
-        return std::nullopt;
-    }
-}
-
-// A rating factor counts only as a whole number, its mark set aside.
-std::optional<double> factor(std::string_view text) { return positive(wholeBoxNumber(text)); }
+// A rating factor as the rating reads it: "1,250" is no Ko of 1250, nor of 1.
+std::optional<double> factor(std::string_view text) { return positive(model::factorNumber(text)); }
 
 std::optional<double> stress(std::string_view text) { return positive(stressNumber(text)); }
-
-std::optional<double> whole(std::string_view text) {
-    try {
-        return positive(runtime::toNumber(text));
-    } catch (const runtime::RuntimeError&) {
-        return std::nullopt;
-    }
-}
 
 // Reads the boxes in order and remembers the first one at fault.
 class Reading {
@@ -112,7 +97,7 @@ private:
 } // namespace
 
 std::optional<double> stressNumber(std::string_view text) {
-    const std::optional<double> value = wholeBoxNumber(text);
+    const std::optional<double> value = typedBoxNumber(text);
     if (!value || *value < 0)
         return std::nullopt;
     return value;
@@ -127,11 +112,11 @@ PowerResult allowablePower(const PowerInputs& in) {
     const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
     for (int i = 0; i < 2; ++i) {
         const auto m = static_cast<std::size_t>(i);
-        const double np = single(r.read(in.np, {"txtInps", 0}, setInput));
-        const double F = single(r.read(in.F, {"txtInps", 1}, setInput));
-        const double d = single(r.read(in.d, {"txtInps", 2}, setInput));
+        const double np = single(r.read(in.np, {"txtInps", 0}, typed));
+        const double F = single(r.read(in.F, {"txtInps", 1}, typed));
+        const double d = single(r.read(in.d, {"txtInps", 2}, typed));
         const double sac = r.read(in.SAC[m], {"txtSAC", i}, stress);
-        const double I = r.read(in.I, {"txtEye"}, measure);
+        const double I = r.read(in.I, {"txtEye"}, typed);
         const double Ko = r.read(in.Ko, {"txtKo"});
         const double Kv = r.read(in.Kv, {"txtKV"});
         const double Ks = r.read(in.Ks, {"txtKs"});
@@ -142,27 +127,27 @@ PowerResult allowablePower(const PowerInputs& in) {
         const double Sh = r.read(in.Sh[m], {"txtSh", i});
         const double Kt = r.read(in.Kt, {"txtKt"});
         const double Kr = r.read(in.Kr, {"txtKr"});
-        const double Cp = r.read(in.Cp, {"txtCP"}, whole);
+        const double Cp = r.read(in.Cp, {"txtCP"}, typed);
         const double stressTerm = d * sac * Zn * Ch / (Cp * Sh * Kt * Kr);
         r.place(out, i, np * F * I / (RatingConstant * Ko * Kv * Ks * Km * Cf) * stressTerm * stressTerm);
     }
     for (int i = 0; i < 2; ++i) {
         const auto m = static_cast<std::size_t>(i);
         const double sat = r.read(in.SAT[m], {"txtSAT", i}, stress);
-        const double d = r.read(in.d, {"txtInps", 2}, setInput);
-        const double F = r.read(in.F, {"txtInps", 1}, setInput);
-        const double J = r.read(in.J[m], {"txtJay", i}, measure);
+        const double d = r.read(in.d, {"txtInps", 2}, typed);
+        const double F = r.read(in.F, {"txtInps", 1}, typed);
+        const double J = r.read(in.J[m], {"txtJay", i}, typed);
         const double Yn = r.read(in.Yn[m], {"txtYn", i});
         const double Ko = r.read(in.Ko, {"txtKo"});
         const double Kv = r.read(in.Kv, {"txtKV"});
-        const double Pd = r.read(in.Pd, {"txtInps", 3}, setInput);
+        const double Pd = r.read(in.Pd, {"txtInps", 3}, typed);
         const double Ks = r.read(in.Ks, {"txtKs"});
         const double Km = r.read(in.Km, {"txtKm"});
         const double Kb = r.read(in.Kb[m], {"txtKb", i});
         const double SF = r.read(in.SF[m], {"txtSf", i});
         const double Kt = r.read(in.Kt, {"txtKt"});
         const double Kr = r.read(in.Kr, {"txtKr"});
-        const double np = r.read(in.np, {"txtInps", 0}, setInput);
+        const double np = r.read(in.np, {"txtInps", 0}, typed);
         r.place(out, 2 + i, np * d * F * J * sat * Yn / (RatingConstant * Ko * Kv * Pd * Ks * Km * Kb * SF * Kt * Kr));
     }
     if (r.fault())

@@ -13,9 +13,9 @@
 namespace cindrel::agma {
 
 // The boxes the powers read, as the window holds them. Member index 0 is the
-// pinion. I and J are read by their leading number; the Set Inputs boxes,
-// factors, SAC and SAT only as a whole number (grouping commas and the
-// override mark set aside, wholeBoxNumber); Cp as a whole number.
+// pinion. The factors are read as the rating reads them (model::factorNumber,
+// no grouping); the Set Inputs boxes, I, J, Cp, SAC and SAT as typed numbers
+// (typedBoxNumber: grouping commas and the override mark set aside).
 struct PowerInputs {
     std::string np; // txtInps(0), pinion speed
     std::string F;  // txtInps(1), face width
@@ -68,8 +68,8 @@ PowerResult allowablePower(const PowerInputs& inputs);
 
 // The allowable stress number of a SAC or SAT text: the whole text as a
 // number, grouping commas and the override mark set aside ("125,700*" is
-// 125700). nullopt for any other text ("17x000", "95,000 psi", "") and for a
-// stress below 0, which is no material's.
+// 125700), an empty box 0. nullopt for any other text ("17x000",
+// "95,000 psi") and for a stress below 0, which is no material's.
 std::optional<double> stressNumber(std::string_view text);
 
 // The message of a failed calculation.

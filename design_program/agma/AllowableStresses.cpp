@@ -18,12 +18,12 @@ const char* const StressPattern = "###,###";
 
 std::string stressText(double psi) { return runtime::formatNumber(runtime::checkFinite(psi), StressPattern); }
 
-float cellSingle(const MaterialRecord& material, int column) { return static_cast<float>(material.number(column)); }
+float cellSingle(const MaterialRecord& material, int column) { return static_cast<float>(material.leadingNumber(column)); }
 
 // A text that is not a stress is left as typed, for the commit to name it.
 std::string scaledSat(std::string_view sat, double factor) {
-    const std::optional<double> value = wholeBoxNumber(sat);
-    if (!value)
+    const std::optional<double> value = typedBoxNumber(sat);
+    if (!value || sat.empty())
         return std::string(sat);
     try {
         std::string text = stressText(*value * factor);
@@ -79,8 +79,8 @@ std::optional<HardnessStresses> stressesForHardness(const MaterialRecord& materi
 
 RangeStresses rangeStresses(const MaterialRecord& material, bool bestMaterials, bool fullyReversing) {
     try {
-        const double sat = material.number(bestMaterials ? Col::SatBest : Col::SatIntercept);
-        const double sac = material.number(bestMaterials ? Col::SacBest : Col::SacIntercept);
+        const double sat = material.leadingNumber(bestMaterials ? Col::SatBest : Col::SatIntercept);
+        const double sac = material.leadingNumber(bestMaterials ? Col::SacBest : Col::SacIntercept);
         return {stressText(sac), stressText(fullyReversing ? sat * ReversingShare : sat)};
     } catch (const runtime::RuntimeError&) {
         return {};

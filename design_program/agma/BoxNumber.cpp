@@ -57,7 +57,7 @@ std::string withoutGroupingCommas(std::string_view text) {
 
 } // namespace
 
-double boxNumber(std::string_view text) {
+double leadingBoxNumber(std::string_view text) {
     if (text.find(',') == std::string_view::npos)
         return runtime::leadingNumber(text);
     // The leading number skips blanks wherever they stand: skip them first,
@@ -67,30 +67,24 @@ double boxNumber(std::string_view text) {
     return runtime::leadingNumber(withoutGroupingCommas(kept));
 }
 
-double boxNumberOrZero(std::string_view text) {
+double leadingBoxNumberOrZero(std::string_view text) {
     try {
-        return boxNumber(text);
+        return leadingBoxNumber(text);
     } catch (const runtime::RuntimeError&) {
         return 0;
     }
 }
 
-std::optional<double> wholeBoxNumber(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    if (end > 0 && text[end - 1] == '*')
-        --end;
-    return runtime::typedNumber(text.substr(0, end));
-}
-
 std::optional<double> typedBoxNumber(std::string_view text) {
     if (const std::optional<double> plain = runtime::typedBoxValue(text))
         return plain;
-    return wholeBoxNumber(text);
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    if (end == 0 || text[end - 1] != '*')
+        return std::nullopt;
+    return runtime::typedNumber(text.substr(0, end - 1));
 }
-
-std::optional<double> setInputsNumber(std::string_view text) { return typedBoxNumber(text); }
 
 bool carriesMark(std::string_view text) { return !text.empty() && text.back() == '*'; }
 

@@ -48,8 +48,8 @@ KvOutcome dynamicFactor(int pinionPosition, int gearPosition, std::string_view s
     try {
         // Speed and diameter count only as whole numbers, never by their
         // first digits; while one is not, no Kv is shown beside it.
-        const std::optional<double> n = setInputsNumber(speed);
-        const std::optional<double> d = setInputsNumber(pitchDiameter);
+        const std::optional<double> n = typedBoxNumber(speed);
+        const std::optional<double> d = typedBoxNumber(pitchDiameter);
         if (!n || !d)
             return {std::string(), std::string(), std::string()};
         if (*d <= 0 || *n < 0)

@@ -34,7 +34,7 @@ struct KvOutcome {
 
 // Kv for the lower of the two chosen qualities (the smaller list position),
 // the pinion speed (rpm) and pitch diameter (inch), each box read whole
-// (setInputsNumber). No choice for either member keeps Kv and both limits; a
+// (typedBoxNumber). No choice for either member keeps Kv and both limits; a
 // box that is not a number empties Kv and both limits; a diameter of 0 or
 // less, a negative speed or a number too large to work with keeps Kv and
 // empties both limits.

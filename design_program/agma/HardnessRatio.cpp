@@ -31,7 +31,7 @@ bool isSteelPinionClass(const std::string& materialClass) {
 // A hardness bound in BHN; 0 for none (an empty or 0 cell, an HRC value the
 // conversion does not cover).
 float boundInBhn(const MaterialRecord& material, int column) {
-    const double value = material.number(column);
+    const double value = material.leadingNumber(column);
     if (value == 0)
         return 0;
     if (material.text(Col::HardnessUnit) != "HRC")
@@ -56,7 +56,7 @@ bool withinRange(const MaterialRecord* material, float hardness) {
     // The row's surface hardness is the hardness chart's equivalent of its HRC
     // bound (50 HRC is 481 BHN there, 488.8 by the conversion formula): the
     // material's own value always meets its own range.
-    const double ownValue = material->number(Col::SurfaceHardness);
+    const double ownValue = material->leadingNumber(Col::SurfaceHardness);
     if (ownValue > 0 && ownValue <= std::numeric_limits<float>::max()) {
         const auto own = static_cast<float>(ownValue);
         if (lowest != 0)
@@ -65,15 +65,6 @@ bool withinRange(const MaterialRecord* material, float hardness) {
             highest = std::max(highest, own);
     }
     return !(lowest != 0 && hardness < lowest) && !(highest != 0 && hardness > highest);
-}
-
-// A hardness or finish as typed, an empty box 0; one that is no number
-// ("300,5") is unreadable, never the number of its first digits.
-double typedValue(std::string_view text) {
-    const std::optional<double> value = typedBoxNumber(text);
-    if (!value)
-        runtime::raise(runtime::TypeMismatch);
-    return *value;
 }
 
 std::string atLeastOne(const std::string& text) {
@@ -91,13 +82,20 @@ std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs
     if (!inputs.applies)
         return std::nullopt;
     try {
-        const float hbg = static_cast<float>(typedValue(inputs.surfaceHardness[1]));
+        // A hardness or finish that is no number ("300,5") gives no gain,
+        // the safe side, never the gain of its first digits.
+        const std::optional<double> gearHardness = typedBoxNumber(inputs.surfaceHardness[1]);
+        if (!gearHardness)
+            return NoGain;
+        const float hbg = static_cast<float>(*gearHardness);
         if (!(hbg > 0))
             return std::nullopt;
-        const double ra = typedValue(inputs.finish);
-        if (ra == 0)
+        const std::optional<double> finish = typedBoxNumber(inputs.finish);
+        const std::optional<double> pinionHardness = typedBoxNumber(inputs.surfaceHardness[0]);
+        if (!finish || *finish == 0 || !pinionHardness)
             return NoGain;
-        const float hbp = static_cast<float>(typedValue(inputs.surfaceHardness[0]));
+        const double ra = *finish;
+        const float hbp = static_cast<float>(*pinionHardness);
         const int changed = inputs.changed == 0 ? 0 : 1;
         if (!withinRange(inputs.materials[static_cast<std::size_t>(changed)], changed == 0 ? hbp : hbg))
             return NoGain;
@@ -105,7 +103,7 @@ std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs
         if (pinion != nullptr && pinion->text(Col::MaterialClass) == ThroughHardenedSteel) {
             // A ratio that is not a number ("2,5") gives no Ch at all: never
             // the gain of its first digits, nor a 1.0 that looks worked out.
-            const std::optional<double> ratio = setInputsNumber(inputs.ratio);
+            const std::optional<double> ratio = typedBoxNumber(inputs.ratio);
             if (!ratio)
                 return std::string();
             const double mG = *ratio;
@@ -118,17 +116,14 @@ std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs
         const double b = 0.00075 * runtime::exponential(-0.0112 * ra);
         return atLeastOne(runtime::formatNumber(runtime::checkFinite((450 - hbg) * b + 1), "#.00"));
     } catch (const runtime::RuntimeError&) {
-        return NoGain; // an unreadable hardness or finish: no gain, the safe side
+        return NoGain; // a hardness beyond the single range: no gain, the safe side
     }
 }
 
 std::optional<std::string> hardnessRatioFactorForFinish(const HardnessRatioInputs& inputs) {
-    try {
-        if (typedValue(inputs.finish) > RoughestFinish)
-            return NoGain;
-    } catch (const runtime::RuntimeError&) {
+    const std::optional<double> finish = typedBoxNumber(inputs.finish);
+    if (!finish || *finish > RoughestFinish)
         return NoGain;
-    }
     return hardnessRatioFactor(inputs);
 }
 
@@ -137,7 +132,7 @@ std::string elasticCoefficient(const std::array<std::string_view, 2>& modulus,
     try {
         // Only whole numbers: "17x000" is no modulus of 17 psi, it gives no Cp.
         const auto whole = [](std::string_view text) {
-            return static_cast<float>(wholeBoxNumber(text).value_or(0));
+            return static_cast<float>(typedBoxNumber(text).value_or(0));
         };
         const float e0 = whole(modulus[0]);
         const float e1 = whole(modulus[1]);

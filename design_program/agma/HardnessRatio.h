@@ -30,7 +30,7 @@ struct HardnessRatioInputs {
 // range: an empty or 0 bound is none, HRC bounds are turned into BHN first,
 // the row's own surface hardness always lies within its range, and a range of
 // core hardness (nitrided steels) does not bound the surface. The ratio is
-// read whole (setInputsNumber): one that is not a number gives "" (no Ch)
+// read whole (typedBoxNumber): one that is not a number gives "" (no Ch)
 // where the ratio is used, the through-hardened pinion.
 std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs);
 
@@ -38,7 +38,7 @@ std::optional<std::string> hardnessRatioFactor(const HardnessRatioInputs& inputs
 std::optional<std::string> hardnessRatioFactorForFinish(const HardnessRatioInputs& inputs);
 
 // Cp in √psi ("###") from both members' Young's modulus (psi) and Poisson's
-// ratio, each box read as a whole number (wholeBoxNumber); empty unless both
+// ratio, each box read as a whole number (typedBoxNumber); empty unless both
 // moduli are above 0 and both ratios lie between 0 and 1.
 std::string elasticCoefficient(const std::array<std::string_view, 2>& modulus,
                                const std::array<std::string_view, 2>& poisson);

@@ -81,12 +81,12 @@ KmOutcome loadDistributionFactor(const KmInputs& inputs) {
     };
     try {
         // Face and diameter count only as whole numbers: "1,5" is no face of 1.
-        const double d = setInputsNumber(inputs.pitchDiameter).value_or(0);
+        const double d = typedBoxNumber(inputs.pitchDiameter).value_or(0);
         if (!(d > 0))
             return sendBack("Operating pitch diameter not valid", SetInputsBox::PitchDiameter);
         const double ce = inputs.adjustedAtAssembly ? ModifierTicked : ModifierCleared;
         const double cmc = inputs.leadsModified ? ModifierTicked : ModifierCleared;
-        const std::optional<double> face = setInputsNumber(inputs.faceWidth);
+        const std::optional<double> face = typedBoxNumber(inputs.faceWidth);
         if (!face)
             return sendBack("Face width is not a number", SetInputsBox::FaceWidth);
         const double f = *face;
@@ -119,25 +119,13 @@ KmOutcome loadDistributionFactor(const KmInputs& inputs) {
     }
 }
 
-namespace {
-
-// A bearing length as typed: an empty box is 0; none for a text that is no
-// number ("10,5", "1e400"), which is never read by its first digits.
-std::optional<double> typedLength(std::string_view text) {
-    if (text.empty())
-        return 0.0;
-    return wholeBoxNumber(text);
-}
-
-} // namespace
-
 CpmOutcome pinionProportionModifier(std::string_view offset, std::string_view span) {
-    const std::optional<double> s1 = typedLength(offset);
+    const std::optional<double> s1 = typedBoxNumber(offset);
     if (!s1)
         return {};
     if (*s1 == 0)
         return {std::string(CpmStraddleCaption), false};
-    const std::optional<double> s = typedLength(span);
+    const std::optional<double> s = typedBoxNumber(span);
     if (!s || *s == 0)
         return {};
     return {*s1 / *s >= OverhangRatio ? "Cpm= 1.1" : std::string(CpmStraddleCaption), true};
@@ -157,13 +145,13 @@ BearingSpanChecks::Outcome BearingSpanChecks::count(bool passed, int& failures, 
 // A length that is no number passes: leaving the Km tab names it, and
 // only as no number.
 BearingSpanChecks::Outcome BearingSpanChecks::offsetLeft(std::string_view offset, std::string_view span) {
-    const std::optional<double> s1 = typedLength(offset), s = typedLength(span);
+    const std::optional<double> s1 = typedBoxNumber(offset), s = typedBoxNumber(span);
     return count(!s1 || !s || !(*s1 > *s / 2), offsetFailures_, 3,
                  "The offset must be less than half of the span between bearings");
 }
 
 BearingSpanChecks::Outcome BearingSpanChecks::spanLeft(std::string_view offset, std::string_view span) {
-    const std::optional<double> s1 = typedLength(offset), s = typedLength(span);
+    const std::optional<double> s1 = typedBoxNumber(offset), s = typedBoxNumber(span);
     return count(!s1 || !s || !(2 * *s1 > *s), spanFailures_, 2,
                  "The span between bearings must be at least twice the offset");
 }

@@ -53,7 +53,7 @@ struct KmOutcome {
     std::string equation;                    // KmEquation; empty unless a Km is written
 };
 // Km from the face width and pitch diameter, each read whole
-// (setInputsNumber): a box that is not a number sends the user back to it.
+// (typedBoxNumber): a box that is not a number sends the user back to it.
 KmOutcome loadDistributionFactor(const KmInputs& inputs);
 
 // The modifier captions.

@@ -22,7 +22,7 @@ std::string formatted(const MaterialRecord& material, int column, const char* pa
     if (cell.empty())
         return {};
     try {
-        return runtime::formatNumber(material.number(column), pattern);
+        return runtime::formatNumber(material.leadingNumber(column), pattern);
     } catch (const runtime::RuntimeError&) {
         return cell;
     }
@@ -50,14 +50,14 @@ MaterialChoice chooseMaterial(const MaterialRecord& material, bool sameMaterial,
     if (!sameMaterial || typed == 0.0)
         choice.hardness = formatted(material, Col::HardnessLowest, "###,###");
     const std::optional<double> h =
-        choice.hardness ? std::optional<double>(boxNumberOrZero(*choice.hardness)) : typed;
+        choice.hardness ? std::optional<double>(leadingBoxNumberOrZero(*choice.hardness)) : typed;
     try {
         if (!h)
             runtime::raise(runtime::TypeMismatch);
-        choice.sac = runtime::formatNumber(*h * material.number(Col::SacSlope) + material.number(Col::SacIntercept),
+        choice.sac = runtime::formatNumber(*h * material.leadingNumber(Col::SacSlope) + material.leadingNumber(Col::SacIntercept),
                                            "###,###");
         choice.satUnreduced = runtime::formatNumber(
-            *h * material.number(Col::SatSlope) + material.number(Col::SatIntercept), "###,###");
+            *h * material.leadingNumber(Col::SatSlope) + material.leadingNumber(Col::SatIntercept), "###,###");
     } catch (const runtime::RuntimeError&) {
         choice.sac.clear();
         choice.satUnreduced.clear();
@@ -67,7 +67,7 @@ MaterialChoice chooseMaterial(const MaterialRecord& material, bool sameMaterial,
     choice.surfaceHardness = material.text(Col::SurfaceHardness);
     choice.hardnessUnit = material.text(Col::HardnessUnit);
     choice.shortUnit = choice.hardnessUnit.size() < 6;
-    choice.bestMaterialsShown = boxNumberOrZero(material.text(Col::SatBest)) != 0;
+    choice.bestMaterialsShown = leadingBoxNumberOrZero(material.text(Col::SatBest)) != 0;
     const std::string& key = material.text(Col::SourceKey);
     choice.sourceType = isUserTable(key) ? "User defined material table; " + key : "Internal material table";
     return choice;

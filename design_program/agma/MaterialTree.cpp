@@ -20,7 +20,7 @@ std::vector<MaterialNode> materialTreeNodes(const MaterialsTable& table) {
         if (!parent.empty()) {
             node.relativeKey = parent + "a";
             node.relationship =
-                static_cast<int>(runtime::roundHalfEven(record.number(MaterialColumn::Relationship)));
+                static_cast<int>(runtime::roundHalfEven(record.leadingNumber(MaterialColumn::Relationship)));
         }
         nodes.push_back(std::move(node));
     }

@@ -11,7 +11,7 @@ const std::string emptyText;
 
 const std::string& MaterialRecord::text(int column) const { return table_->fieldOrEmpty(row_, column); }
 
-double MaterialRecord::number(int column) const { return runtime::leadingNumber(text(column)); }
+double MaterialRecord::leadingNumber(int column) const { return runtime::leadingNumber(text(column)); }
 
 const std::string& MaterialsTable::fieldOrEmpty(int row, int column) const {
     const Row& r = rows_[static_cast<std::size_t>(row)];

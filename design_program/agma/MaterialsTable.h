@@ -60,7 +60,7 @@ public:
     const std::string& text(int column) const;
     // The cell by the leading-number rule (0 for an empty cell or one that
     // does not start with a number). Overflow beyond the double range.
-    double number(int column) const;
+    double leadingNumber(int column) const;
     int row() const { return row_; }
 
 private:

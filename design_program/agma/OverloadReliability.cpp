@@ -1,19 +1,11 @@
 #include "OverloadReliability.h"
 
-#include "BoxNumber.h"
+#include "model/FactorText.h"
 
 namespace cindrel::agma {
 
-namespace {
-
-// A typed factor as a number: an empty box is 0, and so is a text that is no
-// number ("1,5" is never read as its first digit).
-double typedFactor(std::string_view text) { return text.empty() ? 0 : wholeBoxNumber(text).value_or(0); }
-
-} // namespace
-
 std::optional<int> overloadOptionFor(std::string_view typedKo) {
-    const double x = typedFactor(typedKo);
+    const double x = model::factorNumber(typedKo).value_or(0);
     if (x >= 2)
         return 6;
     if (x >= 1.75)
@@ -27,8 +19,12 @@ std::optional<int> overloadOptionFor(std::string_view typedKo) {
     return std::nullopt;
 }
 
-int reliabilityOptionFor(std::string_view typedKr) {
-    const double x = typedFactor(typedKr);
+std::optional<int> reliabilityOptionFor(std::string_view typedKr) {
+    // A text that is no factor chooses nothing: "0,85*" is no Kr of 0.
+    const std::optional<double> typed = model::factorNumber(typedKr);
+    if (!typed)
+        return std::nullopt;
+    const double x = *typed;
     if (x >= 1.5)
         return 0;
     if (x >= 1.25)

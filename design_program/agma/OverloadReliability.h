@@ -36,12 +36,13 @@ inline constexpr std::array<FactorOption, 5> ReliabilityOptions = {{
 inline constexpr int ReliabilityNoteOption = 4;
 
 // The overload option a typed Ko chooses; none below 1 (the chosen option
-// then stays). A text that is not one number, an override mark aside
-// (wholeBoxNumber: "1,5", "2x"), counts as 0.
+// then stays). A text that is no factor (model::factorNumber: "1,5", "2x",
+// "1,250") counts as 0.
 std::optional<int> overloadOptionFor(std::string_view typedKo);
 
-// The reliability option a typed Kr chooses; anything below 0.85, a text
-// that is not one number included ("0,350*"), chooses the last.
-int reliabilityOptionFor(std::string_view typedKr);
+// The reliability option a typed Kr chooses; anything below 0.85, an empty
+// box included, chooses the last. A text that is no factor ("0,85*",
+// "1,000") chooses none: the chosen option then stays.
+std::optional<int> reliabilityOptionFor(std::string_view typedKr);
 
 } // namespace cindrel::agma

@@ -26,7 +26,7 @@ struct SpeedDrives {
 
 SpeedDrives speedDrives(const SetInputsBoxes& boxes) {
     return {lifeNumber(boxes.life[Hours]), lifeNumber(boxes.contacts[0]).value_or(0),
-            lifeNumber(boxes.contacts[1]).value_or(0), setInputsNumber(boxes.inps[4]).value_or(0)};
+            lifeNumber(boxes.contacts[1]).value_or(0), typedBoxNumber(boxes.inps[4]).value_or(0)};
 }
 
 // What a change to a text that is not a number does: the values a number
@@ -71,7 +71,7 @@ SetInputsChange emptiedBy(int index, const SetInputsBoxes& boxes) {
 
 SetInputsChange setInputsChanged(int index, const SetInputsBoxes& boxes) {
     SetInputsChange change;
-    const std::optional<double> read = setInputsNumber(boxes.inps[static_cast<std::size_t>(std::clamp(index, 0, 4))]);
+    const std::optional<double> read = typedBoxNumber(boxes.inps[static_cast<std::size_t>(std::clamp(index, 0, 4))]);
     if (!read)
         return emptiedBy(index, boxes);
     const double value = *read;

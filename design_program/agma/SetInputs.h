@@ -39,7 +39,7 @@ struct SetInputsChange {
 // ratio of 1 or more the gear cycles at the gear's own speed (hours × 60 ×
 // gear contacts × speed / ratio); a ratio of 1 or more gives the gear cycles
 // (pinion cycles / pinion contacts / ratio × gear contacts) and the hardness
-// ratio factor. The Set Inputs boxes are read whole (setInputsNumber). A
+// ratio factor. The Set Inputs boxes are read whole (typedBoxNumber). A
 // changed box that is not a number ("1,5", "2,5", "12 in") works nothing:
 // what a number there would have worked, and the program wrote, is emptied
 // instead, so that nothing shown stems from the first digits of a text being

@@ -52,13 +52,13 @@ CycleFactor failed() { return {std::string(FactorError), {}, {}}; }
 CycleFactor bendingFactor(const StressCycleMember& member, double n, bool& conservativeShown) {
     const MaterialRecord& m = *member.material;
     try {
-        if (n >= m.number(Col::YnKnee)) {
+        if (n >= m.leadingNumber(Col::YnKnee)) {
             conservativeShown = true;
             return factorOf(curveAt(m, member.conservative ? Col::YnAboveKneeConservative : Col::YnAboveKnee), n,
                             member.cycles);
         }
         conservativeShown = false;
-        n = std::max(n, m.number(Col::YnLowestCycles));
+        n = std::max(n, m.leadingNumber(Col::YnLowestCycles));
         if (runtime::toNumber(m.text(Col::YnBelowKnee)) != ByHardness)
             return factorOf(curveAt(m, Col::YnBelowKnee), n, member.cycles);
         const std::optional<double> hardness = typedBoxNumber(member.hardness);
@@ -76,10 +76,10 @@ CycleFactor bendingFactor(const StressCycleMember& member, double n, bool& conse
 CycleFactor pittingFactor(const StressCycleMember& member, double n) {
     const MaterialRecord& m = *member.material;
     try {
-        if (n >= m.number(Col::ZnKnee))
+        if (n >= m.leadingNumber(Col::ZnKnee))
             return factorOf(curveAt(m, member.conservative ? Col::ZnAboveKneeConservative : Col::ZnAboveKnee), n,
                             member.cycles);
-        return factorOf(curveAt(m, Col::ZnBelowKnee), std::max(n, m.number(Col::ZnLowestCycles)), member.cycles);
+        return factorOf(curveAt(m, Col::ZnBelowKnee), std::max(n, m.leadingNumber(Col::ZnLowestCycles)), member.cycles);
     } catch (const runtime::RuntimeError&) {
         return failed();
     }
@@ -94,9 +94,7 @@ std::string lifeText(double value) {
 }
 
 std::optional<double> lifeNumber(std::string_view text) {
-    if (text.empty())
-        return 0.0;
-    const std::optional<double> value = wholeBoxNumber(text);
+    const std::optional<double> value = typedBoxNumber(text);
     if (!value || *value < 0)
         return std::nullopt;
     return value;
@@ -105,8 +103,8 @@ std::optional<double> lifeNumber(std::string_view text) {
 LifeOutcome deriveLife(int changed, const LifeInputs& inputs, runtime::ErrorReporter& errors) {
     LifeOutcome outcome;
     // A speed or ratio that is not a number is asked for as a missing one.
-    const float np = static_cast<float>(setInputsNumber(inputs.speed).value_or(0));
-    const float mG = static_cast<float>(setInputsNumber(inputs.ratio).value_or(0));
+    const float np = static_cast<float>(typedBoxNumber(inputs.speed).value_or(0));
+    const float mG = static_cast<float>(typedBoxNumber(inputs.ratio).value_or(0));
     if (np == 0) {
         outcome.message = CalculatorMessage{"Set RPM of pinion", ""};
         outcome.focus = SetInputsBox::Speed;
@@ -162,7 +160,7 @@ LifeOutcome deriveLife(int changed, const LifeInputs& inputs, runtime::ErrorRepo
 std::optional<std::string> pinionCyclesFromSpeed(std::string_view hours, std::string_view contacts, std::string_view speed) {
     const std::optional<double> h = lifeNumber(hours);
     const std::optional<double> q = lifeNumber(contacts);
-    const std::optional<double> np = setInputsNumber(speed);
+    const std::optional<double> np = typedBoxNumber(speed);
     if (!h || !q || !np)
         return std::nullopt;
     const float cycles = static_cast<float>(*h) * 60 * static_cast<float>(*q) * static_cast<float>(*np);
@@ -172,7 +170,7 @@ std::optional<std::string> pinionCyclesFromSpeed(std::string_view hours, std::st
 }
 
 std::optional<std::string> gearCyclesFromRatio(std::string_view pinionCycles, std::string_view ratio) {
-    const float mG = static_cast<float>(setInputsNumber(ratio).value_or(0));
+    const float mG = static_cast<float>(typedBoxNumber(ratio).value_or(0));
     if (!(mG > 1))
         return std::nullopt;
     const std::optional<double> pinion = lifeNumber(pinionCycles);

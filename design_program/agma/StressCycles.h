@@ -21,7 +21,7 @@ enum LifeBox { PinionCycles = 0, GearCycles = 1, Hours = 2 };
 std::string lifeText(double value);
 
 // The number a life or contacts box holds: its whole text as a number
-// (wholeBoxNumber: grouping commas and a trailing mark set aside), an empty
+// (typedBoxNumber: grouping commas and a trailing mark set aside), an empty
 // box 0. nullopt for any other text and for a number below 0, so that
 // "17x000" hours are never 17 or 17,000 and "-3" never 3: nothing is
 // derived from such a box.
@@ -43,7 +43,7 @@ struct LifeOutcome {
 
 // The other two life quantities from the one changed (index 0 to 2). No
 // pinion speed or no ratio (a box that is not a whole number counts as
-// none, setInputsNumber): a message; contacts below 1 or not a number, or
+// none, typedBoxNumber): a message; contacts below 1 or not a number, or
 // a changed box that is not a number (lifeNumber): nothing. A rounding
 // step that fails is reported to errors; a result beyond the single
 // precision range is not written.

@@ -646,7 +646,7 @@ std::optional<frmAGMA::ZeroBox> frmAGMA::zeroBoxOf(int tab)
     if (tab < 0 || tab >= TabCount)
         return std::nullopt;
     for (const ZeroBox& zero : boxesOf[tab])
-        if (boxNumberOrZero(text(zero.name, zero.index)) == 0)
+        if (numberInBox(zero.name, text(zero.name, zero.index)).value_or(0) == 0)
             return zero;
     return std::nullopt;
 }
@@ -715,7 +715,7 @@ void frmAGMA::refuseNotANumber(int tab, const ZeroBox& slip)
 bool frmAGMA::hasMaterial(int member) const
 {
     const std::string& key = state_.MaterialKey[static_cast<std::size_t>(member)];
-    return !key.empty() && boxNumberOrZero(key) != 0 && materialOf(member).has_value();
+    return !key.empty() && leadingBoxNumberOrZero(key) != 0 && materialOf(member).has_value();
 }
 
 // ---------------------------------------------------------------- set inputs
@@ -791,7 +791,7 @@ void frmAGMA::CalcAllowablePower()
             return;
         PowerBox fault = result.fault;
         // A Cp that is missing is named by the elastic data it lacks.
-        if (fault.name == "txtCP" && !wholeBoxNumber(text("txtCP"))) {
+        if (fault.name == "txtCP" && !(typedBoxNumber(text("txtCP")).value_or(0) > 0)) {
             const std::array<std::string, 2> modulus = {text("txtYoungs", 0), text("txtYoungs", 1)};
             const std::array<std::string, 2> poisson = {text("txtPoissons", 0), text("txtPoissons", 1)};
             if (const std::optional<PowerBox> elastic =
@@ -819,7 +819,7 @@ void frmAGMA::CalcAllowablePower()
 // tab names it in the powers it would give, and says so.
 bool frmAGMA::markFailedFactors()
 {
-    const auto failed = [this](const char* name, int index) { return !(boxNumberOrZero(text(name, index)) > 0); };
+    const auto failed = [this](const char* name, int index) { return !(typedBoxNumber(text(name, index)).value_or(0) > 0); };
     std::string said;
     if (failed("txtEye", -1)) {
         for (int i : {0, 1})
@@ -1334,7 +1334,7 @@ void frmAGMA::SetLengthUnit(const std::string& unitLabel, double lengthFactor)
             continue;
         // Not a length ("2,25"): the box keeps what the user typed, and is
         // named when it is read; no length comes from its first digits.
-        const std::optional<double> typed = wholeBoxNumber(length);
+        const std::optional<double> typed = typedBoxNumber(length);
         if (!typed)
             continue;
         try {
@@ -1492,7 +1492,8 @@ void frmAGMA::txtKr_Change()
         return;
     FlagScope stop(state_.StopTheEvents);
     state_.LastChange = "txtKr";
-    setCaption("lblKrSelection", -1, std::to_string(reliabilityOptionFor(text("txtKr"))));
+    if (const std::optional<int> option = reliabilityOptionFor(text("txtKr")))
+        setCaption("lblKrSelection", -1, std::to_string(*option));
 }
 
 void frmAGMA::lblKrSelection_Change()
@@ -1652,7 +1653,7 @@ void frmAGMA::elasticData_Change(const char* name, int Index, const QString& val
     if (state_.StopTheEvents)
         return;
     state_.LastChange = indexed(name, Index);
-    if (boxNumberOrZero(value.toStdString()) != 0)
+    if (typedBoxNumber(value.toStdString()).value_or(0) != 0)
         CalcCp();
     else
         setText("txtCP", -1, "");

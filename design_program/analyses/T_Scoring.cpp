@@ -5,6 +5,7 @@
 #include "model/Flags.h"
 #include "model/MMath.h"
 #include "model/ModelShell.h"
+#include "model/FactorText.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
 #include "model/T_MiscVars.h"
@@ -385,10 +386,10 @@ void T_Scoring::Run::loadsAndTemperatures() {
         double W = share * Wt;
         if (W < 0)
             W = 0;
-        const double Ko = runtime::leadingNumber(factors.Ko());
-        const double Ks = runtime::leadingNumber(factors.Ks());
-        const double Km = runtime::leadingNumber(factors.Km());
-        const double Cf = runtime::leadingNumber(factors.Cf());
+        const double Ko = model::factorValue(factors.Ko());
+        const double Ks = model::factorValue(factors.Ks());
+        const double Km = model::factorValue(factors.Km());
+        const double Cf = model::factorValue(factors.Cf());
         const double w = divide(checkFinite(Ko * W * Ks * Km * Cf * mN), F);
         const double wn = divide(w, cosine(arcTangent(thetaP[i])));
         const double S = pair.oMiscVars->setRMS();

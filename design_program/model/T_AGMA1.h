@@ -8,7 +8,7 @@ namespace cindrel::model {
 
 // The AGMA rating factors as the texts the user or the factors window gave,
 // a trailing "*" mark included. Stores and returns them unchanged; readers
-// take the leading number. Per-member factors take the member index (0
+// take the number as factorValue (FactorText.h) reads it. Per-member factors take the member index (0
 // pinion, 1 gear); any other index raises error 9 and stores nothing.
 class T_AGMA1 {
 public:

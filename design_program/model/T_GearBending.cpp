@@ -2,12 +2,12 @@
 #include "model/Flags.h"
 #include "model/MMath.h"
 #include "model/ModelShell.h"
+#include "model/FactorText.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
 #include "runtime/AtomicFile.h"
 #include "runtime/CheckedMath.h"
-#include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
@@ -113,11 +113,11 @@ double T_Gear::SB(double JayTemp) {
     double ko = 0, ks = 0, km = 0, kv = 0, kb = 0;
     ignore([&] {
         const T_AGMA1& agma = *pair_.oAGMA1;
-        ko = runtime::leadingNumber(agma.Ko());
-        ks = runtime::leadingNumber(agma.Ks());
-        km = runtime::leadingNumber(agma.Km());
-        kv = runtime::leadingNumber(agma.Kv());
-        kb = runtime::leadingNumber(agma.Kb(ArrayIndex()));
+        ko = factorValue(agma.Ko());
+        ks = factorValue(agma.Ks());
+        km = factorValue(agma.Km());
+        kv = factorValue(agma.Kv());
+        kb = factorValue(agma.Kb(ArrayIndex()));
         factors = checkFinite(ko * ks * km * kv * kb);
     });
     if (!(factors > 0))

@@ -2,11 +2,11 @@
 
 #include "model/Flags.h"
 #include "model/MMath.h"
+#include "model/FactorText.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Set.h"
 
 #include "runtime/CheckedMath.h"
-#include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScopeExit.h"
 
@@ -298,23 +298,21 @@ void T_Gear::SATfromAGMA(double value) { satFromAgma_ = runtime::checkFinite(val
 void T_Gear::SACfromAGMA(double value) { sacFromAgma_ = runtime::checkFinite(value); }
 void T_Gear::Quality(double value) { quality_ = runtime::checkFinite(value); }
 
-// Factor texts count by their leading number: "1.25*" is 1.25, "abc" is 0.
+// Factor texts count as the windows checked them: "1.25*" is 1.25, "abc" is 0.
 double T_Gear::SAC() const {
-    using runtime::leadingNumber;
     const T_AGMA1& factors = *pair_.oAGMA1;
     const std::int32_t k = ArrayIndex();
-    const double numerator = sacFromAgma_ * leadingNumber(factors.Zn(k)) * leadingNumber(factors.Ch(k));
+    const double numerator = sacFromAgma_ * factorValue(factors.Zn(k)) * factorValue(factors.Ch(k));
     return runtime::divide(numerator,
-                           leadingNumber(factors.Kt()) * leadingNumber(factors.Sh(k)) * leadingNumber(factors.Kr()));
+                           factorValue(factors.Kt()) * factorValue(factors.Sh(k)) * factorValue(factors.Kr()));
 }
 
 double T_Gear::SAT() const {
-    using runtime::leadingNumber;
     const T_AGMA1& factors = *pair_.oAGMA1;
     const std::int32_t k = ArrayIndex();
-    const double numerator = satFromAgma_ * leadingNumber(factors.Yn(k));
+    const double numerator = satFromAgma_ * factorValue(factors.Yn(k));
     return runtime::divide(numerator,
-                           leadingNumber(factors.SF(k)) * leadingNumber(factors.Kt()) * leadingNumber(factors.Kr()));
+                           factorValue(factors.SF(k)) * factorValue(factors.Kt()) * factorValue(factors.Kr()));
 }
 
 } // namespace cindrel::model

@@ -172,6 +172,11 @@ TEST_F(AgmaCommit, SurfaceFinishInTheBoxsUnit)
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
     t.rms = "16,5";
     EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
+    t.rms = "   ";
+    EXPECT_EQ(written(commit(), "txtSurfaceFinish"), std::nullopt);
+    t.rms = "16*"; // as the window's check and Ch take it
+    main.rmsFactor = 1;
+    EXPECT_EQ(written(commit(), "txtSurfaceFinish"), "17.6");
 }
 
 // A box that holds no number refuses the whole commit, named in the message;
@@ -285,6 +290,63 @@ TEST_F(AgmaCommit, ABoxThatHoldsNoNumberChangesNothing)
     const CommitResult r = commit();
     EXPECT_FALSE(r.refused.has_value());
     EXPECT_DOUBLE_EQ(pair.member(0).E(), 3e7);
+}
+
+// A factor takes no grouping comma: a factor is never a thousand, nor the
+// number of its first digits. Stresses, moduli and cycles keep their groups.
+TEST_F(AgmaCommit, FactorTextsTakeNoGrouping)
+{
+    struct Case {
+        std::string* text;
+        const char* value;
+        const char* box;
+        int index;
+        bool taken;
+    };
+    const Case cases[] = {
+        {&t.Ko, "1,250", "txtKo", -1, false},      {&t.Ko, "1,125*", "txtKo", -1, false},
+        {&t.Ko, "2,000", "txtKo", -1, false},      {&t.Kr, "0,85*", "txtKr", -1, false},
+        {&t.Cf, "1,000", "txtCf", -1, false},      {&t.Km, "1,371*", "txtKm", -1, false},
+        {&t.Ks, "1,0", "txtKs", -1, false},        {&t.Kt, "1,000.5", "txtKt", -1, false},
+        {&t.Kv, "1,380*", "txtKV", -1, false},     {&t.Ch[1], "1,020*", "txtCh", 1, false},
+        {&t.Kb[0], "1,100", "txtKb", 0, false},    {&t.SF[1], "1,300", "txtSf", 1, false},
+        {&t.Sh[0], "1,400*", "txtSh", 0, false},   {&t.Yn[1], "0,990*", "txtYn", 1, false},
+        {&t.Zn[0], "0,950", "txtZn", 0, false},
+        {&t.Ko, "1.25", "txtKo", -1, true},        {&t.Ko, "1.25*", "txtKo", -1, true},
+        {&t.Ko, " 1.25 * ", "txtKo", -1, true},    {&t.Kr, "0.85*", "txtKr", -1, true},
+        {&t.Ko, "", "txtKo", -1, false},           {&t.Ko, "   ", "txtKo", -1, false},
+        {&t.SAC[0], "125,700", "txtSAC", 0, true}, {&t.Youngs[1], "30,000,000", "txtYoungs", 1, true},
+        {&t.life[0], "30,000,000", "txtLife", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " \"" + c.value + "\"");
+        const std::string kept = *c.text;
+        *c.text = c.value;
+        const std::optional<UnreadableBox> refused = unreadableBox(t);
+        *c.text = kept;
+        EXPECT_EQ(!refused.has_value(), c.taken);
+        if (!refused)
+            continue;
+        EXPECT_EQ(refused->name, c.box);
+        EXPECT_EQ(refused->index, c.index);
+        if (std::string_view(c.value).find(',') != std::string_view::npos)
+            EXPECT_EQ(refused->message, runtime::notANumberMessage(boxDescription(c.box, c.index), c.value));
+        else
+            EXPECT_NE(refused->message.find("the box is empty"), std::string::npos) << refused->message;
+    }
+}
+
+// What the commit took, the rating reads as the same number. By hand, with
+// Kr 1.25 and Kt 1:
+//   pinion SAC = 125700 x Zn 0.95 x Ch 1 / (Sh 1.4 x 1.25) = 119415 / 1.75 = 68237.142857
+//   pinion SAT = 35990 x Yn 0.977 / (SF 1.2 x 1.25)       = 35162.23 / 1.5 = 23441.486667
+TEST_F(AgmaCommit, TheRatingReadsACommittedFactorAsTheWindowCheckedIt)
+{
+    t.Kr = " 1.25 * ";
+    ASSERT_FALSE(commit().refused.has_value());
+    EXPECT_EQ(pair.oAGMA1->Kr(), " 1.25 * ");
+    EXPECT_NEAR(pair.member(0).SAC(), 68237.142857, 1e-6);
+    EXPECT_NEAR(pair.member(0).SAT(), 23441.486667, 1e-6);
 }
 
 // The life labels take the whole number of each box, never its digits

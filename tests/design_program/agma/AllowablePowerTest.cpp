@@ -188,7 +188,8 @@ TEST(AllowablePower, StressNumberIsTheWholeText) {
     EXPECT_EQ(stressNumber("125,700*"), 125700);
     EXPECT_EQ(stressNumber("1.5e3"), 1500);
     EXPECT_EQ(stressNumber("0"), 0);
-    for (const char* text : {"", "95,000 psi", "17x000", "-30000", "1..2", "-3"})
+    EXPECT_EQ(stressNumber(""), 0); // an empty box
+    for (const char* text : {"95,000 psi", "17x000", "-30000", "1..2", "-3"})
         EXPECT_EQ(stressNumber(text), std::nullopt) << text;
 }
 

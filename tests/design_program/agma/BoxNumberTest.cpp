@@ -11,7 +11,7 @@
 namespace cindrel::agma {
 namespace {
 
-TEST(BoxNumber, GroupingCommasBelongToTheNumber) {
+TEST(BoxNumber, GroupingCommasBelongToALeadingNumber) {
     struct Case {
         const char* text;
         double expected;
@@ -33,12 +33,13 @@ TEST(BoxNumber, GroupingCommasBelongToTheNumber) {
         {"2,000, 3", 2},           {",5*", 0},               {"1.5 2,345*", 1.52},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(boxNumber(c.text), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(leadingBoxNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
 // A box's whole text: a number once grouping commas and the override mark
 // are set aside, as the program's other boxes read numbers; never its digits.
-TEST(BoxNumber, AWholeTextIsANumberOrNone) {
+// A box of blanks only is empty, 0.
+TEST(BoxNumber, ATypedTextIsANumberOrNone) {
     struct Case {
         const char* text;
         std::optional<double> expected;
@@ -46,7 +47,7 @@ TEST(BoxNumber, AWholeTextIsANumberOrNone) {
     const Case cases[] = {
         {"1.0*", 1},           {"125,700", 125700},     {"1.0", 1},           {"125,700*", 125700},
         {"30,000,000", 3e7},   {"-3", -3},              {"1e5", 100000},      {" 2.5 ", 2.5},
-        {"1.0* ", 1},          {".5", 0.5},             {"17x000", std::nullopt}, {"", std::nullopt},
+        {"1.0* ", 1},          {".5", 0.5},             {"17x000", std::nullopt}, {"", 0},
         {"*", std::nullopt},   {"1.0**", std::nullopt}, {"*1.0", std::nullopt}, {"1 000", std::nullopt},
         {"1,5", std::nullopt}, {"1,2345", std::nullopt}, {",500", std::nullopt}, {"1.234,567", std::nullopt},
         {"95,000 psi", std::nullopt}, {"1.2.3", std::nullopt}, {"-", std::nullopt}, {"Err", std::nullopt},
@@ -56,10 +57,10 @@ TEST(BoxNumber, AWholeTextIsANumberOrNone) {
         {"1,234,", std::nullopt}, {",5*", std::nullopt},
         // Blanks inside are no number, whatever groups they seem to part.
         {"1.5 2,345", std::nullopt}, {"1234 5,678", std::nullopt}, {"0 1,234", std::nullopt},
-        {"1, 234", std::nullopt},
+        {"1, 234", std::nullopt}, {"   ", 0}, {" * ", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(wholeBoxNumber(c.text), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(typedBoxNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
 // Every length of the first group and of a later one, with and without a
@@ -73,14 +74,15 @@ TEST(BoxNumber, OnlyTrueGroupsOfEveryLengthGroup) {
                 const std::string text = head + "," + std::string(static_cast<std::size_t>(later), '3') + "*";
                 const bool grouped = lead != '0' && first <= 3 && later == 3;
                 const double joined = std::stod(head + std::string(static_cast<std::size_t>(later), '3'));
-                const std::optional<double> whole = wholeBoxNumber(text);
+                const std::optional<double> whole = typedBoxNumber(text);
                 EXPECT_EQ(whole, grouped ? std::optional<double>(joined) : std::nullopt) << text;
-                EXPECT_EQ(boxNumber(text), grouped ? joined : std::stod(head)) << text;
+                EXPECT_EQ(leadingBoxNumber(text), grouped ? joined : std::stod(head)) << text;
             }
 }
 
 TEST(BoxNumber, OverflowIsAnError) {
-    EXPECT_EQ(testsupport::errorNumberOf([] { boxNumber("1e400"); }), runtime::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { leadingBoxNumber("1e400"); }), runtime::Overflow);
+    EXPECT_EQ(leadingBoxNumberOrZero("1e400"), 0);
 }
 
 TEST(BoxNumber, TheMarkIsATrailingStar) {

@@ -149,14 +149,14 @@ TEST(BuiltInMaterials, AllowableStressNumbersArePublishedOnes) {
         SCOPED_TRACE(p.row);
         EXPECT_EQ(m.text(Col::MaterialClass), p.materialClass);
         EXPECT_EQ(m.text(Col::DataSource), "AGMA 2001 - C95");
-        EXPECT_EQ(m.number(Col::SacSlope), p.sacSlope);
-        EXPECT_EQ(m.number(Col::SacIntercept), p.sac);
-        EXPECT_EQ(m.number(Col::SacBest), p.sacBest);
-        EXPECT_EQ(m.number(Col::SatSlope), p.satSlope);
-        EXPECT_EQ(m.number(Col::SatIntercept), p.sat);
-        EXPECT_EQ(m.number(Col::SatBest), p.satBest);
-        EXPECT_EQ(m.number(Col::HardnessLowest), p.lowest);
-        EXPECT_EQ(m.number(Col::HardnessHighest), p.highest);
+        EXPECT_EQ(m.leadingNumber(Col::SacSlope), p.sacSlope);
+        EXPECT_EQ(m.leadingNumber(Col::SacIntercept), p.sac);
+        EXPECT_EQ(m.leadingNumber(Col::SacBest), p.sacBest);
+        EXPECT_EQ(m.leadingNumber(Col::SatSlope), p.satSlope);
+        EXPECT_EQ(m.leadingNumber(Col::SatIntercept), p.sat);
+        EXPECT_EQ(m.leadingNumber(Col::SatBest), p.satBest);
+        EXPECT_EQ(m.leadingNumber(Col::HardnessLowest), p.lowest);
+        EXPECT_EQ(m.leadingNumber(Col::HardnessHighest), p.highest);
         EXPECT_EQ(m.text(Col::HardnessUnit), p.unit);
     }
 }

@@ -24,12 +24,17 @@ TEST(OverloadReliability, TypedKrChoosesItsOption) {
         const char* typed;
         int option;
     };
-    const Case cases[] = {{"2", 0},    {"1.49", 1}, {"1.3*", 1}, {"1.24", 2}, {"1", 2},  {"0.99", 3},
-                          {"0.85", 3}, {"0.8", 4},  {"0", 4},    {"", 4},     {"x", 4},  {"1e400", 4},
-                          // A decimal comma is no number, never its first digits.
-                          {"1,5", 4},  {"1,25*", 4}, {"0,350*", 4}, {"1,000", 0}};
+    const Case cases[] = {{"2", 0},    {"1.49", 1}, {"1.3*", 1}, {"1.24", 2}, {"1", 2}, {"0.99", 3},
+                          {"0.85", 3}, {"0.8", 4},  {"0", 4},    {"", 4}, {" 1.25 *", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(reliabilityOptionFor(c.typed), c.option) << c.typed;
+}
+
+// A text that is no factor chooses no option: never the one of its first
+// digits, nor the last as a Kr of 0, nor the first as a Kr of a thousand.
+TEST(OverloadReliability, TypedKrThatIsNoFactorChoosesNone) {
+    for (const char* typed : {"0,85*", "1,5", "1,25*", "0,350*", "1,000", "x", "1e400", "*"})
+        EXPECT_EQ(reliabilityOptionFor(typed), std::nullopt) << typed;
 }
 
 TEST(OverloadReliability, TypedKoChoosesItsOptionOrNone) {
@@ -40,7 +45,8 @@ TEST(OverloadReliability, TypedKoChoosesItsOptionOrNone) {
     const Case cases[] = {{"1.3", 2},   {"1.25", 2}, {"1.2", 0}, {"1.0*", 0}, {"1.5", 3},     {"1.74", 3},
                           {"1.75", 5},  {"1.99", 5}, {"2", 6},   {"3", 6},    {"0.9", std::nullopt},
                           {"", std::nullopt}, {"1e400", std::nullopt}, {"1,5", std::nullopt}, {"2,0*", std::nullopt},
-                          {"1 5", std::nullopt}};
+                          {"1 5", std::nullopt}, {"1,250", std::nullopt}, {"2,000", std::nullopt},
+                          {"1,125*", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(overloadOptionFor(c.typed), c.option) << c.typed;
     // Options of the same value: the typed value finds the later one, so

@@ -266,7 +266,7 @@ TEST(ScoringUnits, MetricConvertsLoadAndTemperatureOnly) {
     EXPECT_NEAR(std::get<double>(extremes(3, 1)), 5.43215567793134 * Pi / 180, 1e-12);
 }
 
-TEST(ScoringInputs, TypedFrictionAlwaysAndFactorsReadAsLeadingNumbers) {
+TEST(ScoringInputs, TypedFrictionAlwaysAndAMarkedFactorReadWhole) {
     ScoredPair plain(model::testing::spurPairInputs());
     const ScoringTable reference = plain.run();
     ScoredPair scored(model::testing::spurPairInputs());

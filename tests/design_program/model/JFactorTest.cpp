@@ -419,7 +419,7 @@ TEST(JFactorTest, JayDispatchesByFilletKindAndTheReservedKey) {
     }
 }
 
-TEST(JFactorTest, BendingStressUsesTheLeadingNumberOfEachFactor) {
+TEST(JFactorTest, BendingStressReadsEachFactorAsTheWindowsCheckIt) {
     struct Case {
         const char* what;
         std::function<void(T_AGMA1&)> set;
@@ -433,6 +433,7 @@ TEST(JFactorTest, BendingStressUsesTheLeadingNumberOfEachFactor) {
          1.5 * 1.2 * 1.1 * 1.3},
         {"gear's factor only", [](T_AGMA1& f) { f.Kb(1, "2"); }, 0.4, 1},
         {"text without a number", [](T_AGMA1& f) { f.Ko("abc"); }, 0.4, 0},
+        {"grouped text, never its first digits", [](T_AGMA1& f) { f.Ko("1,250"); }, 0.4, 0},
         {"zero factor", [](T_AGMA1& f) { f.Km("0"); }, 0.4, 0},
     };
     for (const Case& c : cases) {

@@ -657,7 +657,7 @@ TEST(T_GearLoads, CouplingWithoutTeethFailsAndChangesNothing) {
 
 // ---- allowables ----
 
-TEST_F(T_GearSpurPair, AllowableStressesReadTheFactorTextsByTheirLeadingNumber) {
+TEST_F(T_GearSpurPair, AllowableStressesReadTheFactorTextsAsTheWindowsCheckThem) {
     pinion.SACfromAGMA(150000.0);
     pinion.SATfromAGMA(40000.0);
     gear.SACfromAGMA(120000.0);
@@ -667,12 +667,15 @@ TEST_F(T_GearSpurPair, AllowableStressesReadTheFactorTextsByTheirLeadingNumber) 
     cindrel::model::T_AGMA1& factors = *set.oAGMA1;
     factors.Zn(0, "1.25*");
     factors.SF(0, "1.25*");
-    factors.Kr("0.8 (99%)");
+    factors.Kr(" 0.8 ");
     EXPECT_NEAR(pinion.SAC(), 150000.0 * 1.25 / 0.8, 1e-6); // Zn at the pinion's index only
     EXPECT_NEAR(pinion.SAT(), 40000.0 / (1.25 * 0.8), 1e-6);
     EXPECT_NEAR(gear.SAC(), 120000.0 / 0.8, 1e-6);
 
-    factors.Kt("none");
-    EXPECT_EQ(errorNumberOf([&] { pinion.SAC(); }), runtime::DivisionByZero);
-    EXPECT_EQ(errorNumberOf([&] { pinion.SAT(); }), runtime::DivisionByZero);
+    // No factor is read by its first digits: each counts 0.
+    for (const char* none : {"none", "0.8 (99%)", "1,250*"}) {
+        factors.Kt(none);
+        EXPECT_EQ(errorNumberOf([&] { pinion.SAC(); }), runtime::DivisionByZero) << none;
+        EXPECT_EQ(errorNumberOf([&] { pinion.SAT(); }), runtime::DivisionByZero) << none;
+    }
 }

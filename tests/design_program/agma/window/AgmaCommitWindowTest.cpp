@@ -174,6 +174,41 @@ TEST_F(AgmaCommitWindow, ACalculatorInputThatIsNoNumberStopsTheCommit)
     EXPECT_EQ(mainText("txtSurfaceFinish"), "");
 }
 
+// A factor typed with a grouping comma stops the commit and is named; typed
+// whole it is committed, and the rating reads it as the number the window
+// checked. By hand, Kr 1.25 and every other factor 1:
+//   pinion SAT = 35990 / 1.25 = 28792 psi, gear SAC = 125700 x 1.01 / 1.25 = 101565.6 psi;
+// and the pair's power is the lowest allowable power, the pinion's pitting
+// power of the hand-worked pair (52.516 hp at Kr 1) over 1.25 squared:
+//   52.516 / 1.5625 = 33.61 -> 33.6 hp.
+TEST_F(AgmaCommitWindow, AGroupedFactorIsRefusedAWholeOneIsReadAsChecked)
+{
+    spurPair();
+    for (const char* grouped : {"1,250", "1,125*", "2,000"}) {
+        SCOPED_TRACE(grouped);
+        type("txtKo", grouped);
+        click("cmdNext");
+        EXPECT_EQ(lastMessage(), std::string("Ko, the overload factor: \"") + grouped + "\" is not a number.");
+        EXPECT_EQ(tabs().selectedTab(), 5);
+        EXPECT_TRUE(box("txtKo").hasFocus());
+    }
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(pair.oAGMA1->Ko(), "1.0"); // the model's own default
+
+    type("txtKo", "1.25");
+    type("txtKr", "1.25*");
+    EXPECT_EQ(text("lblKrSelection"), "1");
+    const std::size_t before = messageCount();
+    click("cmdNext");
+    EXPECT_EQ(messageCount(), before) << lastMessage();
+    EXPECT_EQ(moves, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(pair.oAGMA1->Ko(), "1.25");
+    EXPECT_EQ(pair.oAGMA1->Kr(), "1.25*");
+    EXPECT_NEAR(pair.member(0).SAT(), 28792, 1e-9);
+    EXPECT_NEAR(pair.member(1).SAC(), 101565.6, 1e-9);
+    EXPECT_NEAR(pair.hp(), 33.6, 1e-5);
+}
+
 // A Set Inputs box holding no whole number stops the commit: nothing goes
 // to the pair or the main window, and the user is on the box.
 TEST_F(AgmaCommitWindow, ASetInputsSlipIsRefusedByName)

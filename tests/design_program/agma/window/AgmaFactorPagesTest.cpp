@@ -229,6 +229,15 @@ TEST_F(AgmaWindowTest, TheOverloadAndReliabilityOptionsAndTheirTypedFactors)
         EXPECT_EQ(text("lblKrSelection"), "4") << typed;
         EXPECT_TRUE(option("optKR", 4).isSelected()) << typed;
     }
+    // A Kr that is no factor chooses nothing: never the "2" option as a Kr of
+    // 0, nor the first as a Kr of a thousand. The option chosen before stays.
+    for (const char* typed : {"0,85*", "1,000", "1,5"}) {
+        type("txtKr", "1.0");
+        type("txtKr", typed);
+        EXPECT_EQ(text("lblKrSelection"), "2") << typed;
+        EXPECT_TRUE(option("optKR", 2).isSelected()) << typed;
+        EXPECT_FALSE(option("optKR", 4).isSelected()) << typed;
+    }
 }
 
 TEST_F(AgmaWindowTest, LifeQuantitiesStayInStep)

@@ -40,36 +40,10 @@ protected:
         chooseMaterial(1, rows::ThroughHardenedGrade1);
         tabs().setSelectedTab(0);
     }
-    void quietly(const char* name, int index, const std::string& value)
-    {
-        agma->StopTheEvents(true);
-        type(name, index, value);
-        agma->StopTheEvents(false);
-    }
     void select(int tab)
     {
         tabs().setSelectedTab(tab);
         settle();
-    }
-    // The spur pair whose powers are worked by hand in the calculator's tests:
-    // 52.5, 59.4, 122 and 139 hp.
-    void spurPair()
-    {
-        const std::pair<const char*, const char*> single[] = {
-            {"txtEye", "0.1"}, {"txtKo", "1.25"}, {"txtKV", "1.38*"}, {"txtKm", "1.371"}, {"txtKs", "1"},
-            {"txtCf", "1"},    {"txtKt", "1"},    {"txtKr", "1"},     {"txtCP", "2291"}};
-        for (const auto& [name, value] : single)
-            quietly(name, -1, value);
-        const char* inps[] = {"1800", "2", "4", "5"};
-        for (int k = 0; k < 4; ++k)
-            quietly("txtInps", k, inps[k]);
-        const std::pair<const char*, std::array<const char*, 2>> members[] = {
-            {"txtJay", {"0.35", "0.40"}}, {"txtZn", {"0.95", "1"}},       {"txtCh", {"1", "1.01"}},
-            {"txtSh", {"1", "1"}},        {"txtYn", {"1", "1"}},          {"txtKb", {"1", "1"}},
-            {"txtSf", {"1", "1"}},        {"txtSAC", {"125,700", "125,700"}}, {"txtSAT", {"35,990", "35,990"}}};
-        for (const auto& [name, values] : members)
-            for (int i : {0, 1})
-                quietly(name, i, values[static_cast<std::size_t>(i)]);
     }
 };
 
@@ -121,6 +95,9 @@ TEST_F(AgmaTabs, ABoxThatIsNoNumberKeepsItsTabAndSaysSo)
         {5, "txtKr", -1, -1, "0,350*", "Kr, the reliability factor: \"0,350*\" is not a number."},
         {5, "txtKr", -1, -1, ",5*", "Kr, the reliability factor: \",5*\" is not a number."},
         {5, "txtKo", -1, -1, "1,5", "Ko, the overload factor: \"1,5\" is not a number."},
+        // A factor is never a thousand: no grouping in a factor box.
+        {5, "txtKo", -1, -1, "1,250", "Ko, the overload factor: \"1,250\" is not a number."},
+        {6, "txtYn", 1, -1, "1,000*", "Yn, the bending stress cycle factor of the gear: \"1,000*\" is not a number."},
         {5, "txtKs", -1, -1, "1 0", "Ks, the size factor: \"1 0\" is not a number."},
         {2, "txtKV", -1, -1, "1,2*", "Kv, the dynamic factor: \"1,2*\" is not a number."},
         {3, "txtKBin", 3, 1, "2,7", "The rim thickness of the gear: \"2,7\" is not a number."},
@@ -245,6 +222,32 @@ TEST_F(AgmaTabs, PowerTabShowsTheGoldenPowersAndTheLimit)
     EXPECT_FALSE(limit.visible());
     EXPECT_EQ(agma->state().LowestAllowablePower, 0);
     EXPECT_EQ(agma->state().AllowablePowerTable[0].key, "");
+}
+
+// A factor typed whole and a grouped stress are taken where they are typed,
+// and the powers are the hand-worked ones. Ko "1,250" read as 1250 gave a
+// pinion pitting power of 0.0269 hp in place of 52.5: it is named and gives none.
+TEST_F(AgmaTabs, AWholeFactorAndAGroupedStressAreTakenAGroupedFactorIsNot)
+{
+    withMaterials();
+    spurPair();
+    select(5);
+    type("txtKo", " 1.25 ");
+    select(1);
+    type("txtSAC", 0, "125,700");
+    const std::size_t before = messageCount();
+    select(8);
+    EXPECT_EQ(messageCount(), before) << lastMessage();
+    ASSERT_EQ(tabs().selectedTab(), 8);
+    EXPECT_EQ(label("lblPac", 0).caption(), QStringLiteral("52.5 hp"));
+    EXPECT_EQ(label("lblPat", 1).caption(), QStringLiteral("139 hp"));
+
+    select(7);
+    quietly("txtKo", -1, "1,250");
+    select(8);
+    EXPECT_EQ(lastMessage(), std::string(cindrel::agma::PowerFailureMessage) +
+                                 "\r\nKo, the overload factor: \"1,250\" is not a number.");
+    EXPECT_EQ(label("lblPac", 0).caption(), QStringLiteral("Pac"));
 }
 
 // A Set Inputs box holding no whole number shows no power worked from its

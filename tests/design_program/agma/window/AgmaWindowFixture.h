@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -82,6 +83,32 @@ protected:
     }
 
     static void settle() { QCoreApplication::processEvents(); }
+    void quietly(const char* name, int index, const std::string& value)
+    {
+        agma->StopTheEvents(true);
+        type(name, index, value);
+        agma->StopTheEvents(false);
+    }
+    // The spur pair whose powers are worked by hand in the calculator's tests:
+    // 52.5, 59.4, 122 and 139 hp.
+    void spurPair()
+    {
+        const std::pair<const char*, const char*> single[] = {
+            {"txtEye", "0.1"}, {"txtKo", "1.25"}, {"txtKV", "1.38*"}, {"txtKm", "1.371"}, {"txtKs", "1"},
+            {"txtCf", "1"},    {"txtKt", "1"},    {"txtKr", "1"},     {"txtCP", "2291"}};
+        for (const auto& [name, value] : single)
+            quietly(name, -1, value);
+        const char* inps[] = {"1800", "2", "4", "5"};
+        for (int k = 0; k < 4; ++k)
+            quietly("txtInps", k, inps[k]);
+        const std::pair<const char*, std::array<const char*, 2>> members[] = {
+            {"txtJay", {"0.35", "0.40"}}, {"txtZn", {"0.95", "1"}},       {"txtCh", {"1", "1.01"}},
+            {"txtSh", {"1", "1"}},        {"txtYn", {"1", "1"}},          {"txtKb", {"1", "1"}},
+            {"txtSf", {"1", "1"}},        {"txtSAC", {"125,700", "125,700"}}, {"txtSAT", {"35,990", "35,990"}}};
+        for (const auto& [name, values] : members)
+            for (int i : {0, 1})
+                quietly(name, i, values[static_cast<std::size_t>(i)]);
+    }
     // The window shown and active on its first tab, each member given a
     // material so that every tab past the materials can be shown.
     void showWithMaterials(int pinionRow, int gearRow)
