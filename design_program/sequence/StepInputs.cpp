@@ -1,5 +1,6 @@
 #include "sequence/StepInputs.h"
 
+#include "model/FactorText.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
@@ -15,19 +16,6 @@ std::string StepInputs::text(std::string_view name, int index) const
 {
     return controls_.value(mainWindowControl(name, index));
 }
-
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-} // namespace
 
 double StepInputs::boxValue(std::string_view name, int index) const
 {
@@ -74,15 +62,8 @@ bool readableNumberText(std::string_view text, bool markAllowed)
 {
     if (!markAllowed)
         return runtime::typedBoxValue(text).has_value();
-    std::string_view number = trimmed(text);
-    if (number.empty())
-        return true;
-    if (number.size() > 1 && number.back() == '*')
-        number.remove_suffix(1);
-    // The factor's text goes on as it stands, and the pair reads its leading
-    // number: grouping, which that reading would stop at, is refused here.
-    const std::optional<double> value = runtime::typedNumber(number);
-    return value && *value == runtime::leadingNumber(text);
+    // A factor's text goes on as it stands, and the rating reads it as this does.
+    return model::factorNumber(text).has_value();
 }
 
 std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,

@@ -5,6 +5,7 @@
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
 
+#include "model/FactorText.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
@@ -171,7 +172,8 @@ bool checkRatingFactors(T_StateNavigator& navigator)
         f.Yn(1), f.SF(0), f.SF(1), f.Sh(0), f.Sh(1), f.Ch(0), f.Ch(1), f.Cf(),  f.Ko(),
     };
     for (const std::string& factor : texts) {
-        if (runtime::leadingNumber(factor) <= 0) {
+        // Read as the rating reads it: a text that is no factor counts 0.
+        if (model::factorValue(factor) <= 0) {
             navigator.showResourceMessage(3013);
             return false;
         }
