@@ -116,13 +116,15 @@ std::string writeFailureText(int sqliteCode)
 Database::Database(std::filesystem::path file, Logger logger)
     : file_(std::move(file)), logger_(std::move(logger))
 {
+    // Asked before any folder is made: no folder is made where a planted link leads.
+    const std::string refused = guardRefusal();
     std::error_code error;
-    if (file_.has_parent_path())
+    if (refused.empty() && file_.has_parent_path())
         std::filesystem::create_directories(file_.parent_path(), error);
     busyWait_.deadline = std::chrono::steady_clock::now() + BusyTimeout;
     auto endOfOpening = runtime::onScopeExit([this] { busyWait_.deadline = std::chrono::steady_clock::time_point::max(); });
 
-    if (const std::string refused = guardRefusal(); !refused.empty()) {
+    if (!refused.empty()) {
         // A link another user planted at the store is never followed, so the
         // file it leads to is not read either; one at a journal's name
         // leaves the store itself readable as it stands.

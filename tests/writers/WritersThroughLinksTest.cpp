@@ -44,9 +44,12 @@ using Writer = std::function<std::string(const std::string& path)>;
 
 struct WriterCase {
     const char* name;
-    // The name the link is planted at, from the name the writer is given.
+    // The name the link is planted at, after the row's own name.
     const char* linkSuffix;
     Writer write;
+    // The name the writer is given, after the row's own name: below the link
+    // where the link stands for a folder on the way.
+    const char* givenSuffix = "";
 };
 
 printing::ReportDocument onePage()
@@ -163,6 +166,7 @@ const WriterCase Writers[] = {
     {"settings store", "", stored},
     {"settings store's journal", "-journal", stored},
     {"settings store's write-ahead log", "-wal", stored},
+    {"settings store in a folder behind the link", "", stored, "/sub/settings"},
     {"appending writer", "", appended},
     {"atomic writer", "", replaced},
     {"guarded open", "", opened},
@@ -195,14 +199,21 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
         for (const bool dangling : {false, true}) {
             // Names built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
             std::string number = std::to_string(row++);
-            fs::path given = shared / "w";
-            given += number;
-            fs::path link = given;
+            fs::path named = shared / "w";
+            named += number;
+            fs::path given = named;
+            given += writer.givenSuffix;
+            fs::path link = named;
             link += writer.linkSuffix;
             fs::path leadsTo = mine;
             if (dangling) {
                 leadsTo = home / "fresh";
                 leadsTo += number;
+            } else if (*writer.givenSuffix != '\0') {
+                // A folder of the user's that the writer would make its folders in.
+                leadsTo = home / "folder";
+                fs::create_directory(leadsTo);
+                fs::permissions(leadsTo, perms::all);
             }
             fs::create_symlink(leadsTo, link);
             if (::lchown(link.c_str(), AnotherUser, static_cast<gid_t>(-1)) != 0)
@@ -241,8 +252,8 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
         EXPECT_TRUE(fs::is_symlink(link.link));
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");
-    for (const auto& entry : fs::directory_iterator(home))
-        EXPECT_EQ(entry.path(), mine) << "made where a link leads";
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        EXPECT_TRUE(entry.path() == mine || entry.path() == home / "folder") << "made where a link leads: " << entry.path();
 }
 
 } // namespace
