@@ -16,6 +16,7 @@
 #include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 #include "support/ChildProcess.h"
+#include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
@@ -28,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -106,9 +109,10 @@ std::string stored(const std::string& databasePath)
 {
     registry::Store store(databasePath, [](std::string_view) {});
     registry::Handle key = 0;
-    const registry::Status created =
-        store.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
-    const registry::Status set = created != 0 ? created : store.setValue(key, "AutoUpdate", registry::Value::text("True"));
+    const registry::Status created = store.createKey(registry::root::CurrentUser,
+                                                     "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
+    const registry::Status set =
+        created != 0 ? created : store.setValue(key, "AutoUpdate", registry::Value::text("True"));
     if (set == 0)
         return store.userNotice().empty() ? std::string() : "kept, yet: " + store.userNotice();
     return store.userNotice().empty() ? "refused with no notice" : store.userNotice();
@@ -222,9 +226,8 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
         }
     }
 
-    const fs::path told = folder.file("told.txt");
-    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
-    const int result = testsupport::asUnprivilegedUser([&] {
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         std::size_t index = 0;
         for (const WriterCase& writer : Writers)
             for (int variant = 0; variant < 2; ++variant) {
@@ -234,15 +237,11 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
                         c = ' ';
                 out << message << '\n';
             }
-        out.flush();
-        return 0;
     });
-    out.close();
-    if (result == 77)
+    if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    ASSERT_EQ(result, 0);
 
-    std::ifstream in(told);
+    std::istringstream in(*told);
     for (const Planted& link : planted) {
         std::string message;
         std::getline(in, message);
@@ -253,7 +252,8 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");
     for (const auto& entry : fs::recursive_directory_iterator(home))
-        EXPECT_TRUE(entry.path() == mine || entry.path() == home / "folder") << "made where a link leads: " << entry.path();
+        EXPECT_TRUE(entry.path() == mine || entry.path() == home / "folder")
+            << "made where a link leads: " << entry.path();
 }
 
 } // namespace

@@ -33,6 +33,19 @@ struct InputsDialog : ShellTest {
         box(name, index).setFocus();
         settle();
     }
+
+    // Enter pressed with a box that is no number: the one message, answered,
+    // and the focus in that box.
+    void expectEnterRefused(const char* name, const QString& message)
+    {
+        dialogProvider.answerMessageBox(dialogs::ButtonOK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text, message);
+        EXPECT_TRUE(box(name).hasFocus());
+    }
 };
 
 TEST_F(InputsDialog, OpensOnThePinionAndGearMesh)
@@ -93,13 +106,7 @@ TEST_F(InputsDialog, APressureAngleWithADecimalCommaIsRefusedAndNothingIsDrawn)
 
     box("txtPhi").setText("20,5");
     focus("txtAdd", 2);
-    dialogProvider.answerMessageBox(dialogs::ButtonOK);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-    const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
-    EXPECT_TRUE(box("txtPhi").hasFocus());
+    expectEnterRefused("txtPhi", "The pressure angle: \"20,5\" is not a number.");
     EXPECT_EQ(mesh.firstElement()->Rb, baseRadius) << "not drawn at 20 degrees";
     EXPECT_EQ(gears().drawing(), before);
 
@@ -126,13 +133,7 @@ TEST_F(InputsDialog, AResizeWithABoxThatIsNoNumberTellsNothingAndTheNextReadIsRe
     EXPECT_EQ(mesh.firstElement()->Rb, baseRadius);
 
     focus("txtAdd", 2);
-    dialogProvider.answerMessageBox(dialogs::ButtonOK);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-    const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
-    EXPECT_TRUE(box("txtPhi").hasFocus());
+    expectEnterRefused("txtPhi", "The pressure angle: \"20,5\" is not a number.");
 }
 
 TEST_F(InputsDialog, EveryBoxTheUserCanReachIsReadWholeOrRefused)

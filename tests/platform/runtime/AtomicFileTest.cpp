@@ -2,6 +2,7 @@
 #include "runtime/RuntimeError.h"
 
 #include "support/ChildProcess.h"
+#include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FolderNames.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sstream>
+#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -265,20 +268,15 @@ TEST_F(AtomicFileTest, ThePermissionsThatCountAreThoseOfTheFileWritten)
     fs::permissions(folder.file("open"), perms::all);
     fs::permissions(folder.file("locked"), perms::owner_read | perms::owner_exec | perms::group_read |
                                               perms::group_exec | perms::others_read | perms::others_exec);
-    const auto told = folder.file("told.txt");
-    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
-    const int result = testsupport::asUnprivilegedUser([&] {
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* name : {"open/readonly.cnd", "open/tolocked.cnd", "locked/toopen.cnd"})
             out << name << "|" << runtime::writeFileAtomically(folder.file(name).string(), "new") << "\n";
-        out.flush();
-        return 0;
     });
-    out.close();
     fs::permissions(folder.file("locked"), perms::owner_write, fs::perm_options::add);
-    if (result == 77)
+    if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    ASSERT_EQ(result, 0);
-    EXPECT_EQ(fileText(told), "open/readonly.cnd|" + std::to_string(EACCES) + "\nopen/tolocked.cnd|" +
+    EXPECT_EQ(*told, "open/readonly.cnd|" + std::to_string(EACCES) + "\nopen/tolocked.cnd|" +
                                   std::to_string(EACCES) + "\nlocked/toopen.cnd|0\n");
     EXPECT_EQ(fileText(folder.file("open/readonly.cnd")), "read only");
     EXPECT_EQ(fileText(folder.file("locked/pair.cnd")), "locked in");
@@ -365,9 +363,8 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
     const fs::path abandoned = folder.file("home/.mine.cnd.~saving~ABCDEFabcdef");
     writeFile(abandoned, "left");
     ASSERT_EQ(::chown(abandoned.c_str(), Nobody, Nobody), 0);
-    const auto told = folder.file("told.txt");
-    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
-    const int result = testsupport::asUnprivilegedUser([&] {
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* name : {"planted.cnd", "dangling.cnd"}) {
             const std::string link = (folder.file("shared") / name).string();
             runtime::AtomicFile file(link);
@@ -385,15 +382,11 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
             appended << ", and the owner's";
             out << appended.finish() << "\n";
         }
-        out.flush();
-        return 0;
     });
-    out.close();
-    if (result == 77)
+    if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    ASSERT_EQ(result, 0);
     const std::string denied = std::to_string(EACCES);
-    EXPECT_EQ(fileText(told), "planted.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
+    EXPECT_EQ(*told, "planted.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
                                   "dangling.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
                                   "1\n0|0\n");
     EXPECT_EQ(fileText(mine), "by the user's link, and the owner's");

@@ -1,6 +1,7 @@
 #include "runtime/RegularFile.h"
 
 #include "support/ChildProcess.h"
+#include "support/ToldByAnUnprivilegedChild.h"
 #include "support/ErrorCapture.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
@@ -128,9 +129,8 @@ TEST(RegularFile, AFolderThatTakesNoNewFileIsNamed)
     fs::permissions(folder.file("open"), perms::all);
     fs::permissions(folder.file("readonly"), searchable);
     fs::permissions(folder.file("unsearchable"), perms::owner_write | perms::group_write | perms::others_write);
-    const auto told = folder.file("told.txt");
-    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
-    const int result = testsupport::asUnprivilegedUser([&] {
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* path : {"open/a.cnd", "missing/a.cnd", "readonly/a.cnd", "unsearchable/a.cnd",
                                  "open/toreadonly.cnd", "readonly/toopen.cnd", "open/tomissing.cnd", "open/loop.cnd"}) {
             int error = -1;
@@ -138,20 +138,16 @@ TEST(RegularFile, AFolderThatTakesNoNewFileIsNamed)
         }
         out << runtime::folderWriteProblem(folder.file("readonly/a.cnd").string(), nullptr, "the design was not saved")
             << "\n";
-        out.flush();
-        return 0;
     });
-    out.close();
     fs::permissions(folder.file("readonly"), perms::owner_write, fs::perm_options::add);
     fs::permissions(folder.file("unsearchable"), perms::owner_all);
-    if (result == 77)
+    if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    ASSERT_EQ(result, 0);
     const auto named = [&](const char* name) {
         return "The folder " + folder.file(name).string() + " may not be written: nothing can be saved there.|" +
                std::to_string(EACCES) + "\n";
     };
-    EXPECT_EQ(testsupport::fileText(told), "|0\n|0\n" + named("readonly") + named("unsearchable") +
+    EXPECT_EQ(*told, "|0\n|0\n" + named("readonly") + named("unsearchable") +
                                                named("readonly") + "|0\n|0\n|0\n" + "The folder " +
                                                folder.file("readonly").string() +
                                                " may not be written: the design was not saved.\n");
@@ -212,25 +208,20 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
             GTEST_SKIP() << "links of another user can be made by the super-user only";
     }
     fs::permissions(at("home"), fs::perms::all);
-    const auto told = folder.file("told.txt");
-    std::ofstream out(told, std::ios::binary); // opened before the child gives up its rights
     const char* const paths[] = {"shared/planted.cnd", "shared/dangling.cnd", "shared/folder/mine.cnd",
                                  "home/chain.cnd",     "home/up.cnd",         "shared/users.cnd",
                                  "shared/owners.cnd",  "open/planted.cnd",    "stickyonly/planted.cnd"};
-    const int result = testsupport::asUnprivilegedUser([&] {
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* path : paths) {
             int error = -1;
             const std::string problem = runtime::folderWriteProblem(at(path), &error);
             out << path << "|" << runtime::unfollowedLink(at(path)) << "|" << runtime::writtenPath(at(path)) << "|"
                 << problem << "|" << error << "|" << runtime::fileProblemReason(at(path), EACCES) << "\n";
         }
-        out.flush();
-        return 0;
     });
-    out.close();
-    if (result == 77)
+    if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    ASSERT_EQ(result, 0);
     const auto refused = [&](const char* path, const char* link, const std::string& written) {
         const std::string reason = "The link " + at(link) + " was put in the shared folder " + at("shared") +
                                    " by another user, and such a link is not followed";
@@ -241,7 +232,7 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
         return std::string(path) + "||" + at("home/mine.cnd") + "||0|The file it links to, " + at("home/mine.cnd") +
                ", may not be written.\n";
     };
-    EXPECT_EQ(testsupport::fileText(told),
+    EXPECT_EQ(*told,
               refused("shared/planted.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
                   refused("shared/dangling.cnd", "shared/dangling.cnd", at("shared/dangling.cnd")) +
                   // The name itself is no link: the system follows the folder, were it let.

@@ -565,7 +565,7 @@ TEST_F(StepsWalk, AShareThatIsNoNumberFillsNothing)
 // Under the panel rule the backlash shows only while "Percentage Split" is
 // chosen last, yet "Addendum Modification" reads it: a hidden text that is no
 // number is refused at Next and Finish, naming the box and the method that
-// reads it and how to show it; a hidden number is read as the Part reads it.
+// reads it and how to show it; a hidden number is read as it stands.
 TEST_F(StepsWalk, AHiddenBacklashIsCheckedWhereAddendumModificationReadsIt)
 {
     walkToToothThickness();
