@@ -42,6 +42,12 @@ bool isSet(std::int16_t flag) { return flag != 0; }
 
 double valueOf(const Cell& cell) { return hasValue(cell) ? std::get<double>(cell) : 0.0; }
 
+// The linear velocities are in ft/min, the sliding velocity in in/s.
+constexpr double InchPerSecondPerFootPerMinute = 12.0 / 60.0;
+
+// One horsepower, in in-lb/s (550 ft-lb/s).
+constexpr double InchPoundsPerSecondPerHorsepower = 6600.0;
+
 } // namespace
 
 // The working state of one run: inputs, working arrays, table and report.
@@ -72,6 +78,7 @@ struct T_Scoring::Run {
 
     ScoringTable table;
     ScoringExtremes extremes;
+    TipsBelowBaseCircle tips;
 
     void GetScoringInputs();
     void CalcScoring();
@@ -86,12 +93,29 @@ struct T_Scoring::Run {
     void finish(double powerLossSum);
 };
 
+std::string tipsBelowBaseCircleNotice(const TipsBelowBaseCircle& tips) {
+    std::string notice;
+    const auto add = [&notice](const char* tipsOf, const char* baseOf, const char* end) {
+        if (!notice.empty())
+            notice += "\r\n\r\n";
+        notice += std::string("Interference: the tips of the ") + tipsOf + " reach below the base circle of the " +
+                  baseOf + ". The scoring, sliding, film thickness and deflection values at " + end +
+                  " are not meaningful.";
+    };
+    if (tips.gearTips)
+        add("gear", "pinion", "the start of the path of contact (the pinion's lowest point of contact)");
+    if (tips.pinionTips)
+        add("pinion", "gear", "the end of the path of contact (the pinion's tip)");
+    return notice;
+}
+
 T_Scoring::T_Scoring(model::T_Set& pair, model::ModelShell& shell) : pair_(pair), shell_(shell) {
     shell_.writeRunNote(model::ScoringCreationNote);
 }
 
 ScoringTable T_Scoring::GoScoring() {
     maxValues_.reset();
+    tips_ = {};
     Run run(pair_, shell_);
     if (shell_.createCsv())
         run.report.start(shell_.activeFileName(false, true) + "_Scoring.CSV");
@@ -101,6 +125,7 @@ ScoringTable T_Scoring::GoScoring() {
     run.CalcScoring();
     run.report.save(shell_, "T_Scoring", "GoScoring");
     maxValues_ = run.extremes;
+    tips_ = run.tips;
     return run.table;
 }
 
@@ -130,8 +155,10 @@ void T_Scoring::Run::CalcScoring() {
     pairGeometry(ZpMin, ZpMax, ZgMin, ZgMax, RoPmin, RoGmin, psiB, psiO, mF);
 
     // Contact below a base circle: traced, and the affected tip taken at L.
+    // The largest tips in tolerance decide whether the user is told.
     double ZgMaxForContact = ZgMax;
     if ((L - ZgMax) * IntExt < 0) {
+        tips.gearTips = true;
         report.record();
         report.record("Checking for contact below Pinion base circle.");
         if ((L - ZgMin) * IntExt < 0) {
@@ -141,6 +168,7 @@ void T_Scoring::Run::CalcScoring() {
         }
     }
     if (IntExt == 1 && L - ZpMax < 0) {
+        tips.pinionTips = true;
         report.record();
         report.record("Checking for contact below Gear base circle.");
         if (L - ZpMin < 0) {
@@ -274,7 +302,8 @@ void T_Scoring::Run::kinematics() {
         VS[i] = VRP[i] - VRG[i];
         VE[i] = VRP[i] + VRG[i];
         SSP[i] = divide(VS[i], VRP[i]);
-        SSG[i] = divide(VS[i], VRG[i]);
+        // Each member's own sliding, (v_member - v_mate) / v_member.
+        SSG[i] = -divide(VS[i], VRG[i]);
         rho[i] = divide(1, std::abs(divide(IntExt, ZP[i]) + divide(1, ZG[i])));
         aP[i] = arcTangent(divide(ZP[i], RbP));
         table(i, 1) = model::MMath::Rad2Deg(thetaP[i]);
@@ -299,7 +328,7 @@ void T_Scoring::Run::kinematics() {
 
     for (int i = 1; i <= Points; ++i) {
         table(i, 4) = SSP[i];
-        table(i, 9) = -SSG[i];
+        table(i, 9) = SSG[i];
         if (std::abs(SSP[i]) > std::abs(valueOf(extremes(0, 0)))) {
             extremes(0, 0) = SSP[i];
             extremes(0, 1) = thetaP[i];
@@ -313,13 +342,14 @@ void T_Scoring::Run::kinematics() {
     report.record("", "PINION", "PINION", "GEAR", "PINION", "GEAR", "SLIDE");
     report.record("", "ROLL", "SPECIFIC", "SPECIFIC", "RELATIVE", "RELATIVE", "ENTRAINING");
     report.record("", "ANGLE", "SLIDING", "SLIDING", "SLIDING", "SLIDING", "RATIO");
-    report.record("", "(RAD)", "(VS/VRP)", "(VS/VRG)", "(VS/VLP)", "(VS/VLP)", "(VS/VE)");
+    report.record("", "(RAD)", "(VS/VRP)", "(-VS/VRG)", "(VS/VLP)", "(VS/VLG)", "(VS/VE)");
     report.record();
     for (int i = 1; i <= Points; ++i) {
         if (i == 6)
             report.record();
-        report.record(pinionLabel(i), thetaP[i], SSP[i], SSG[i], divide(single(0.2f) * VS[i], VLP[i]),
-                      divide(single(0.2f) * VS[i], VLG[i]), divide(VS[i], VE[i]));
+        report.record(pinionLabel(i), thetaP[i], SSP[i], SSG[i],
+                      divide(VS[i], InchPerSecondPerFootPerMinute * VLP[i]),
+                      divide(VS[i], InchPerSecondPerFootPerMinute * VLG[i]), divide(VS[i], VE[i]));
     }
 }
 
@@ -400,14 +430,17 @@ void T_Scoring::Run::loadsAndTemperatures() {
         const double deltaT = checkFinite(power(w, 0.75) * CR * ZT * squareRoot(nP) / PdoQuarter);
         const double Tf = Tb + deltaT;
         const double u = (ZP[i] * omegaP + ZG[i] * omegaG) / 2;
-        const double P = checkFinite(std::abs(ZP[i] * omegaP - ZG[i] * omegaG) * wn * f * mN * F / 6510);
+        // w already holds m_N: the pair's normal load at the point is w_n F / m_N.
+        const double P = checkFinite(std::abs(ZP[i] * omegaP - ZG[i] * omegaG) * f * divide(wn * F, mN) /
+                                     InchPoundsPerSecondPerHorsepower);
         powerLossSum += P;
         double h = 0;
         if (asSingle(wn) > 0.1f) {
+            // The load-sharing ratio enters once, through w_n.
             const double rE = rho[i] * Eprime;
             h = checkFinite(1600000.0 * rho[i] * power(alpha * Eprime, single(0.6f)) *
                             power(divide(eta * u, rE), single(0.7f)) /
-                            power(divide(mN * wn, rE), single(0.13f)));
+                            power(divide(wn, rE), single(0.13f)));
         }
         const double load = W * forceFactor;
         const double temperature = metric ? model::MMath::FahrenheitToCelsius(Tf) : Tf;

@@ -4,6 +4,7 @@
 #include "model/PairAnalyses.h"
 
 #include <optional>
+#include <string>
 
 namespace cindrel::model {
 class ModelShell;
@@ -16,14 +17,27 @@ namespace cindrel::analyses {
 // (degrees), pinion and gear radius of curvature (inch), pinion specific
 // sliding, load of one tooth pair (display force), flash temperature
 // (display temperature), specific film thickness, key-point marker 1 to 5,
-// gear specific sliding negated.
+// gear specific sliding (v_G - v_P) / v_G, the sign the chart shows.
 using ScoringTable = NumberTable<1, 26, 1, 9>;
 
-// Rows 0 to 4: largest pinion and gear specific sliding, largest load,
+// Rows 0 to 4: largest pinion and gear specific sliding (each member's own
+// (v_member - v_mate) / v_member, sign kept), largest load,
 // highest flash temperature, smallest specific film thickness; columns: the
 // value, the pinion roll angle in radians, the label. A row with no value
 // holds empty cells in columns 0 and 1.
 using ScoringExtremes = CellTable<5, 3>;
+
+// Contact below a base circle: the tips of one member reach past the point
+// where the line of action touches the mate's base circle, so that end of the
+// path of contact runs off the mate's involute.
+struct TipsBelowBaseCircle {
+    bool gearTips = false;   // the gear's tips reach below the pinion's base circle
+    bool pinionTips = false; // the pinion's tips reach below the gear's base circle
+    bool any() const { return gearTips || pinionTips; }
+};
+
+// What the user is told about it; empty when neither member's tips do.
+std::string tipsBelowBaseCircleNotice(const TipsBelowBaseCircle& tips);
 
 // Scoring risk along the line of action: kinematics, sliding, load sharing,
 // flash temperature, film thickness and power loss at 26 contact points.
@@ -39,12 +53,17 @@ public:
     // The extremes of the last complete run; nothing before one.
     std::optional<ScoringExtremes> MaxValues() const { return maxValues_; }
 
+    // Contact below a base circle found by the last complete run; none
+    // before one.
+    TipsBelowBaseCircle tipsBelowBaseCircle() const { return tips_; }
+
 private:
     struct Run;
 
     model::T_Set& pair_;
     model::ModelShell& shell_;
     std::optional<ScoringExtremes> maxValues_;
+    TipsBelowBaseCircle tips_;
 };
 
 } // namespace cindrel::analyses

@@ -26,7 +26,7 @@ namespace {
 using model::T_MiscVars;
 using results::TableRun;
 
-constexpr double MostViscous = 5000;                  // SUS
+constexpr double MostViscous = 5000;                  // centipoise
 constexpr double FinestRoughness = 3, RoughestRoughness = 200; // microinch RMS
 
 std::int16_t flagValue(bool on) { return on ? model::True : std::int16_t{0}; }
@@ -140,6 +140,10 @@ void runAnalyses(T_StateNavigator& navigator)
     navigator.SubShearMaxValues = subShearMaxima;
     chart.DeflectionData(deflection);
     chart.LaunchChart();
+    // Told here, once a run: the values stand, but not at that end of the path.
+    const std::string notice = analyses::tipsBelowBaseCircleNotice(scoring.tipsBelowBaseCircle());
+    if (!notice.empty())
+        navigator.ports().messages.show(0, notice);
 }
 
 bool checkLubrication(T_StateNavigator& navigator)
@@ -203,7 +207,9 @@ void scoringTable(T_StateNavigator& navigator, TableRun& run)
     run.nextRow();
     run.setValueRow("Viscosity", [&] { return TableRun::format(misc().VISCO(), "#.0"); }, text(4098));
     run.nextRow();
-    run.setValueRow("LubeExpo", [&] { return TableRun::format(misc().LPE(), "0.#####"); }, text(4099));
+    // Typed and held in in²/lb whatever the display units.
+    run.setValueRow("LubeExpo", [&] { return TableRun::format(misc().LPE(), "0.#####"); },
+                    "(in\u00B2/lb) " + text(4099));
     run.nextRow();
     // The friction coefficient as typed, also when the analysis works it out.
     run.setValueRow("FriCoeff", [&] { return TableRun::format(misc().FrictCoeff(), "0.000"); }, text(4150));

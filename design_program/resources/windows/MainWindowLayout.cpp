@@ -446,7 +446,7 @@ const std::vector<ControlSpec> mainControls = {
     {.kind = ControlKind::Label, .name = "lblTempUnits", .index = 0, .container = "picStates", .containerIndex = 9, .left = 4740, .top = 1050, .width = 900, .height = 255, .caption = "(°F)"},
     {.kind = ControlKind::Label, .name = "lblLubeViscosityTitle", .container = "picStates", .containerIndex = 9, .left = 120, .top = 1470, .width = 3360, .height = 255, .caption = "Lubricant Viscosity"},
     {.kind = ControlKind::TextBox, .name = "txtLubeViscosity", .container = "picStates", .containerIndex = 9, .left = 3600, .top = 1440, .width = 1095, .height = 315, .dataField = "frmMain_txtLubeViscosity", .helpContextId = 8300},
-    {.kind = ControlKind::Label, .name = "lblSSUUnits", .index = 0, .container = "picStates", .containerIndex = 9, .left = 4740, .top = 1470, .width = 900, .height = 255, .caption = "(SSU)"},
+    {.kind = ControlKind::Label, .name = "lblSSUUnits", .index = 0, .container = "picStates", .containerIndex = 9, .left = 4740, .top = 1470, .width = 900, .height = 255, .caption = "(cP)"},
     {.kind = ControlKind::Label, .name = "lblLubeExponentTitle", .container = "picStates", .containerIndex = 9, .left = 120, .top = 1890, .width = 3360, .height = 255, .caption = "Lubricant Pressure Viscosity Exponent"},
     {.kind = ControlKind::TextBox, .name = "txtLubeExponent", .container = "picStates", .containerIndex = 9, .left = 3600, .top = 1860, .width = 1095, .height = 315, .dataField = "frmMain_txtLubeExponent", .helpContextId = 8400},
     {.kind = ControlKind::Label, .name = "lblFrictionCoeffTitle", .container = "picStates", .containerIndex = 9, .left = 120, .top = 2310, .width = 3360, .height = 255, .caption = "Friction Coefficient"},

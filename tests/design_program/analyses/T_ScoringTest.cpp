@@ -1,6 +1,7 @@
 #include "AnalysesShell.h"
 
 #include "analyses/T_Scoring.h"
+#include "model/MMath.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
 #include "model/T_MiscVars.h"
@@ -47,7 +48,9 @@ void expectNear(double actual, double expected, const std::string& what) {
 // transcription of the formulas (roll angle, curvature radii, specific
 // sliding from rolling velocities, load share 0.33 .. 1.0 of unmodified
 // profiles, flash temperature with C_R = 3.0 for S = 50, film thickness
-// 1.6e6 rho (alpha E')^0.6 (eta u / rho E')^0.7 / (m_N w_n / rho E')^0.13).
+// 1.6e6 rho (alpha E')^0.6 (eta u / rho E')^0.7 / (w_n / rho E')^0.13, m_N
+// entering once through the unit load w; gear specific sliding
+// (v_G - v_P) / v_G).
 struct KeyPointCase {
     const char* name;
     PairInputs (*inputs)();
@@ -67,10 +70,10 @@ const KeyPointCase keyPointCases[] = {
     {"helical 25/50 at 15 degrees",
      model::testing::helicalPairInputs,
      {{9.58180391685317, 0.253145719586507, 1.4580090274181, -1.87978210692173, 267.862590917676,
-       147.42332098105, 0.260753727122791, 1, 0.65275150588774},
+       147.42332098105, 0.247294397057504, 1, 0.65275150588774},
       {18.2785117617584, 0.482907712686776, 1.22824703475254, -0.271720250561839, 811.704820962654,
-       134.529533023218, 0.297780960303561, 2, 0.213663539950547},
-      {21.5896062868086, 0.570384915668201, 1.1407698313364, 0, 811.704820962654, 120, 0.317733704227161, 3, 0}}},
+       134.529533023218, 0.282410394842779, 2, 0.213663539950547},
+      {21.5896062868086, 0.570384915668201, 1.1407698313364, 0, 811.704820962654, 120, 0.301333237605851, 3, 0}}},
     {"internal 20/60",
      model::testing::internalPairInputs,
      {{4.69562147511371, 0.0770116208849327, 0.761051907536269, -2.29409985484917, 118.847897142857,
@@ -123,9 +126,11 @@ TEST(ScoringExtremes, HoldTheLargestSlidingLoadAndTemperatureAndTheSmallestFilm)
     auto value = [&](int row, int column) { return std::get<double>(extremes(row, column)); };
     expectNear(value(0, 0), -4.25847587815712, "VSSP");
     expectNear(value(0, 1), lowestContact, "VSSP angle");
-    // The gear's sliding, not negated, is largest at the pinion tip.
-    expectNear(value(1, 0), -table(26, 9), "VSSG");
-    expectNear(value(1, 1), table(26, 1) * Pi / 180, "VSSG angle");
+    // The gear's sliding, (v_G - v_P) / v_G as the chart shows it, is
+    // largest at the pinion tip.
+    expectNear(value(1, 0), -1.51769460685197, "VSSG");
+    expectNear(value(1, 1), 0.608517823101732, "VSSG angle");
+    expectNear(table(26, 9), -1.51769460685197, "gear sliding at the tip");
     // The full load first reached at the lowest point of single tooth contact.
     expectNear(value(2, 0), Torque10hp1750rpm, "MaxLoad");
     expectNear(value(2, 1), lowestSingle, "MaxLoad angle");
@@ -166,6 +171,137 @@ TEST(ScoringLimits, AOneToOnePairMirrorsSlidingAndShareAboutThePitchPoint) {
         EXPECT_NEAR(table(row, 4), table(27 - row, 9), 1e-8) << row;
         EXPECT_NEAR(table(row, 5), table(27 - row, 5), 1e-6) << row;
     }
+}
+
+// The sliding and power loss of the three reference pairs, worked outside the
+// code from the report's own kinematics: the gear's specific sliding
+// (v_G - v_P) / v_G of largest magnitude, the relative sliding V_S over the
+// linear velocity with both in in/s, and the power loss f |V_S| (w_n F / m_N)
+// over 6600 in-lb/s to the horsepower.
+struct SlidingCase {
+    const char* name;
+    PairInputs (*inputs)();
+    double gearSliding, gearSlidingDegrees; // extremes row 1
+    double pointOne[4];                     // SS_P, SS_G, V_S / V_LP, V_S / V_LG
+    double pointOneLoss, averageLoss;       // hp
+};
+
+const SlidingCase slidingCases[] = {
+    {"spur 20/40", model::testing::spurPairInputs, -1.51769460685197, 34.8655030222177,
+     {-4.25847587815712, 0.809830828709541, -0.401939423762309, -0.361326891007217}, 0.0754563724310785,
+     0.0569649584243962},
+    {"helical 25/50 at 15 degrees", model::testing::helicalPairInputs, -1.03665933317946, 32.678511745304,
+     {-1.87978210692173, 0.652751505887739, -0.310057702894976, -0.283229214769994}, 0.147636816334329,
+     0.11281850923587},
+    // The ring's sliding is largest at the start of contact, and positive.
+    {"internal 20/60", model::testing::internalPairInputs, 0.696426931767739, 4.69562147511377,
+     {-2.29409985484917, 0.696426931767739, -0.187382564736025, -0.181512686603243}, 0.0350982405327341,
+     0.0249963852094752},
+};
+
+// A record's field as a number.
+double numberAt(const std::string& record, std::size_t field) {
+    const std::vector<std::string> fields = testing::fieldsOf(record);
+    if (field >= fields.size()) {
+        ADD_FAILURE() << "no field " << field << " in " << record;
+        return 0;
+    }
+    return std::stod(fields[field]);
+}
+
+// The index of the first line that is exactly text.
+std::size_t lineOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        if (lines[line] == text)
+            return line;
+    ADD_FAILURE() << "no line " << text;
+    return lines.size();
+}
+
+TEST(ScoringSliding, GearSlidingRelativeSlidingAndPowerLossMatchTheWorkedValues) {
+    for (const SlidingCase& c : slidingCases) {
+        SCOPED_TRACE(c.name);
+        ScoredPair scored(c.inputs());
+        scored.shell.csv = true;
+        scored.run();
+        const ScoringExtremes extremes = *scored.scoring().MaxValues();
+        expectNear(std::get<double>(extremes(1, 0)), c.gearSliding, "VSSG");
+        expectNear(model::MMath::Rad2Deg(std::get<double>(extremes(1, 1))), c.gearSlidingDegrees, "VSSG angle");
+
+        const std::vector<std::string> lines = reportLines(scored.shell.files.at("/designs/pair_Scoring.CSV"));
+        const std::size_t heading =
+            lineOf(lines, "\"\",\"(RAD)\",\"(VS/VRP)\",\"(-VS/VRG)\",\"(VS/VLP)\",\"(VS/VLG)\",\"(VS/VE)\"");
+        ASSERT_LT(heading + 2, lines.size());
+        const std::string& sliding = lines[heading + 2];
+        for (std::size_t k = 0; k < 4; ++k)
+            expectNear(numberAt(sliding, 2 + k), c.pointOne[k], "sliding field " + std::to_string(2 + k));
+
+        const std::size_t temperatures =
+            lineOf(lines, "\"Calculating Flash Temperature & Film Thickness parameters.\"");
+        ASSERT_LT(temperatures + 1, lines.size());
+        expectNear(numberAt(lines[temperatures + 1], 12), c.pointOneLoss, "loss at point 1, hp");
+        // 42.4 BTU/min to the horsepower, taken in single precision.
+        EXPECT_NEAR(numberAt(lines[temperatures + 1], 13), 42.4 * c.pointOneLoss, 1e-7 * 42.4 * c.pointOneLoss);
+        expectNear(numberAt(lines.back(), 1), c.averageLoss, "average loss, hp");
+        EXPECT_NEAR(numberAt(lines.back(), 3), 42.4 * c.averageLoss, 1e-7 * 42.4 * c.averageLoss);
+    }
+}
+
+// Which member's tips reach below the mate's base circle, and what the user
+// is told of it.
+struct TipsCase {
+    const char* name;
+    std::int32_t pinionTeeth, gearTeeth, internalExternal;
+    double gearAddendum;
+    bool gearTips, pinionTips;
+};
+
+TEST(ScoringBaseCircle, TellsWhichMembersTipsReachBelowTheMatesBaseCircle) {
+    // Standard proportions, 20 degrees, Pd 10: L = C sin 20 against the tips'
+    // roll lengths sqrt(Ro^2 - Rb^2) (12 teeth 0.41486, 40 teeth 0.93697).
+    const TipsCase cases[] = {
+        {"20/40", 20, 40, 1, 1.0, false, false},
+        {"12/40: L 0.88925", 12, 40, 1, 1.0, true, false},
+        {"40/12", 40, 12, 1, 1.0, false, true},
+        {"12/12: L 0.41042", 12, 12, 1, 1.0, true, true},
+        {"internal 20/60, ring addendum 0.8", 20, 60, -1, 0.8, false, false},
+        {"internal 20/60, ring addendum 1.0: 0.68029 short of L 0.68404", 20, 60, -1, 1.0, true, false},
+    };
+    const std::string gearTips = "the tips of the gear reach below the base circle of the pinion";
+    const std::string pinionTips = "the tips of the pinion reach below the base circle of the gear";
+    for (const TipsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairInputs in = model::testing::spurPairInputs();
+        in.pinionTeeth = c.pinionTeeth;
+        in.gearTeeth = c.gearTeeth;
+        in.internalExternal = c.internalExternal;
+        in.gearAddendumFactor = c.gearAddendum;
+        ScoredPair scored(in);
+        EXPECT_FALSE(scored.scoring().tipsBelowBaseCircle().any()) << "before a run";
+        scored.run();
+        const TipsBelowBaseCircle tips = scored.scoring().tipsBelowBaseCircle();
+        EXPECT_EQ(tips.gearTips, c.gearTips);
+        EXPECT_EQ(tips.pinionTips, c.pinionTips);
+        const std::string notice = tipsBelowBaseCircleNotice(tips);
+        EXPECT_EQ(notice.find(gearTips) != std::string::npos, c.gearTips) << notice;
+        EXPECT_EQ(notice.find(pinionTips) != std::string::npos, c.pinionTips) << notice;
+        EXPECT_EQ(notice.empty(), !c.gearTips && !c.pinionTips);
+    }
+    EXPECT_EQ(tipsBelowBaseCircleNotice({true, false}),
+              "Interference: the tips of the gear reach below the base circle of the pinion. The scoring, "
+              "sliding, film thickness and deflection values at the start of the path of contact (the pinion's "
+              "lowest point of contact) are not meaningful.");
+}
+
+TEST(ScoringBaseCircle, ASoundRunAfterwardsClearsTheFinding) {
+    PairInputs in = model::testing::spurPairInputs();
+    in.pinionTeeth = 12;
+    ScoredPair scored(in);
+    scored.run();
+    ASSERT_TRUE(scored.scoring().tipsBelowBaseCircle().gearTips);
+    model::testing::setUpPair(scored.pair, model::testing::spurPairInputs());
+    scored.run();
+    EXPECT_FALSE(scored.scoring().tipsBelowBaseCircle().any());
 }
 
 // Load share along the path for the three profile cases below a contact
@@ -301,7 +437,7 @@ TEST_F(ScoringReport, HoldsItsRecordsInOrderInEnglishUnits) {
     EXPECT_EQ(lines[10].substr(0, 23), "\"LC\",0.0948090020608065");
     EXPECT_EQ(lines[15], "");
     EXPECT_EQ(lines[16].substr(0, 5), "\"  \",");
-    EXPECT_EQ(lines[41], "\"\",\"(RAD)\",\"(VS/VRP)\",\"(VS/VRG)\",\"(VS/VLP)\",\"(VS/VLP)\",\"(VS/VE)\"");
+    EXPECT_EQ(lines[41], "\"\",\"(RAD)\",\"(VS/VRP)\",\"(-VS/VRG)\",\"(VS/VLP)\",\"(VS/VLG)\",\"(VS/VE)\"");
     EXPECT_EQ(lines[71], "\"CONSTANT COEFFICIENT OF FRICTION\"");
     EXPECT_EQ(lines[72], "\"UNMODIFIED TOOTH PROFILES\"");
     EXPECT_EQ(lines[76], "\"Calculating Flash Temperature & Film Thickness parameters.\"");

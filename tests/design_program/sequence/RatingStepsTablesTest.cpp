@@ -112,6 +112,10 @@ TEST(RatingTables, SpurEnglishFactorsOnTheMainWindow)
     const auto scoring = [&](const char* key, int column) { return f.cell(steps::ScoringInputs, key, column); };
     EXPECT_EQ(scoring("P.VSS", PinionValue), "-4.258");
     EXPECT_EQ(scoring("P.VSS", GearValue), "5.4");
+    // The gear's (v_G - v_P) / v_G, the chart's sign: -1.51769 at the pinion
+    // tip, 34.866 degrees.
+    EXPECT_EQ(scoring("G.VSS", PinionValue), "-1.518");
+    EXPECT_EQ(scoring("G.VSS", GearValue), "34.9");
     EXPECT_EQ(scoring("MaxLoad", PinionValue), "360.1");
     EXPECT_EQ(scoring("MaxLoad", GearValue), "16.9");
     EXPECT_EQ(scoring("MaxTemp", PinionValue), "177");
@@ -124,6 +128,10 @@ TEST(RatingTables, SpurEnglishFactorsOnTheMainWindow)
     EXPECT_EQ(scoring("RMS", PinionValue), "50.0");
     EXPECT_EQ(scoring("BulkTemp", PinionValue), "120.0");
     EXPECT_EQ(scoring("LubeExpo", PinionValue), "0.00008");
+    // Each input row names the unit the analyses compute with.
+    EXPECT_EQ(scoring("LubeExpo", Description), "(in\xC2\xB2/lb) Lubricant pressure exponent");
+    EXPECT_EQ(scoring("Viscosity", PinionValue), "50.0");
+    EXPECT_EQ(scoring("Viscosity", Description), "Oil viscosity, centipoise (cP)");
     EXPECT_EQ(scoring("Mods", Description), "Teeth NOT modified for tooth deflection, pure involute form");
 
     expectGolden("rating_spur_english.tables", f.tables());
@@ -179,6 +187,8 @@ TEST(RatingTables, HelicalMetricFactorsOnTheMainWindow)
     EXPECT_EQ(f.cell(steps::ScoringInputs, "RMS", Description), "Surface roughness in micrometer RA");
     // 50 microinch RMS x 0.023091 = 1.15455 Ra.
     EXPECT_EQ(f.cell(steps::ScoringInputs, "RMS", PinionValue), "1.2");
+    // The exponent is typed and held in in²/lb in metric display too.
+    EXPECT_EQ(f.cell(steps::ScoringInputs, "LubeExpo", Description), "(in\xC2\xB2/lb) Lubricant pressure exponent");
     expectGolden("rating_helical_metric.tables", f.tables());
     expectGolden("rating_helical_metric.clipboard", f.clipboard.text.value_or(""));
 }

@@ -118,7 +118,7 @@ TEST_F(MainWindow, PanelsCarryTheirTitlesUnitsAndTooltips)
     // Every length unit follows the unit system; the viscosity's stays.
     for (int unit : main().arrayIndexes(QStringLiteral("lblLengthUnits")))
         EXPECT_EQ(caption("lblLengthUnits", unit), "(in) ") << unit;
-    EXPECT_EQ(caption("lblSSUUnits", 0), "(SSU)");
+    EXPECT_EQ(caption("lblSSUUnits", 0), "(cP)");
     EXPECT_EQ(caption("lblGearPitch"), "Diametral Pitch");
     EXPECT_EQ(caption("lblHobNormalVsActual", 0), "0") << "the default design's hobs are normalised";
     EXPECT_EQ(caption("lblMaterial", 1), "unknown material");
