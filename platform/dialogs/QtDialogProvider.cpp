@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,7 +29,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dialogs {
 
@@ -99,30 +105,92 @@ FontChoice fontChoice(const QFont& font) {
             font.strikeOut()};
 }
 
-// A question is answered with the normal cursor, also when it comes up in the
-// middle of work that shows the wait cursor (a failed print, a file name for
-// an export); the wait cursor comes back when it is answered.
-// The system's print dialog checks a file it prints to by opening it,
-// which follows any link, and asks about replacing it. A name the path
-// guard refuses is refused here first, with the reason, and the dialog stays
-// open: nothing is made or asked about where such a link leads.
+// Why nothing may be printed to the file `name`, for a message; empty when
+// it may. Found without opening the file: a link another user planted is
+// not followed, a FIFO is not waited on, and nothing is made.
+QString printFileProblem(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Please enter the name of the file to print to.");
+    const std::string path = name.toStdString();
+    const auto refused = [&path](int error) { return QString::fromStdString(runtime::cannotWriteDetail(path, error)); };
+    if (!runtime::unfollowedLink(path).empty())
+        return refused(EACCES);
+    if (const std::string kind = runtime::specialFileKind(path); !kind.empty())
+        return refused(kind == "a folder" ? EISDIR : EINVAL);
+    const std::string written = runtime::writtenPath(path);
+    if (written.empty())
+        return refused(errno != 0 ? errno : ELOOP);
+    struct stat status {};
+    if (::stat(written.c_str(), &status) == 0)
+        return ::access(written.c_str(), W_OK) == 0 ? QString() : refused(errno);
+    int folderError = 0;
+    const std::string folder = runtime::folderWriteProblem(path, &folderError, "nothing can be printed there");
+    if (!folder.empty())
+        return QStringLiteral("cannot write %1: %2. %3")
+            .arg(name, QString::fromLocal8Bit(std::strerror(folderError)), QString::fromStdString(folder));
+    const std::string parent = std::filesystem::path(written).parent_path().string();
+    if (::stat(parent.empty() ? "." : parent.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return refused(ENOENT);
+    return {};
+}
+
+// The system's print dialog checks a file it prints to when Print is
+// pressed, before accept(): it opens the file, following any link, making
+// the file and waiting on a FIFO, asks about replacing it, and removes a new
+// file again by its name (a link the user made included). Print (the Enter
+// key presses it too) comes here instead: a file is checked without being
+// opened, with one message giving the reason, and the dialog stays open; a
+// printer still gets the dialog's own check.
 class GuardedPrintDialog : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
-
-    void accept() override
+    GuardedPrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
     {
-        if (const auto* file = findChild<QLineEdit*>(QStringLiteral("filename")); file != nullptr && file->isEnabled()) {
-            const std::string path = QDir::cleanPath(file->text()).toStdString();
-            if (!runtime::unfollowedLink(path).empty()) {
-                QMessageBox::warning(this, windowTitle(), QString::fromStdString(runtime::cannotWriteDetail(path, EACCES)));
-                return;
-            }
+        auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (buttons == nullptr)
+            return;
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { printPressed(); });
+    }
+
+private:
+    void printPressed()
+    {
+        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (file == nullptr || !file->isEnabled()) {
+            // The dialog's own check, a private slot reached by its name; it accepts when the options agree.
+            if (!QMetaObject::invokeMethod(this, "_q_checkFields"))
+                accept();
+            return;
         }
-        QPrintDialog::accept();
+        if (const QString problem = printFileProblem(file->text()); !problem.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), problem);
+            return;
+        }
+        if (!replaceAllowed(file->text()))
+            return;
+        accept();
+    }
+
+    // An existing file is replaced only when the user says so; for a link,
+    // the question names the file it leads to.
+    bool replaceAllowed(const QString& name)
+    {
+        struct stat status {};
+        if (::stat(name.toStdString().c_str(), &status) != 0)
+            return true;
+        const std::string linked = runtime::linkedFileShown(name.toStdString());
+        const QString what =
+            linked.empty() ? name : QStringLiteral("%1 links to %2, which").arg(name, QString::fromStdString(linked));
+        return QMessageBox::question(this, windowTitle(),
+                                     QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(what),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     }
 };
 
+// A question is answered with the normal cursor, also when it comes up in the
+// middle of work that shows the wait cursor (a failed print, a file name for
+// an export); the wait cursor comes back when it is answered.
 class [[nodiscard]] NormalCursor {
 public:
     NormalCursor() : lifted_(QGuiApplication::overrideCursor() != nullptr)

@@ -14,17 +14,18 @@ namespace testsupport {
 // Unblocks a reader that wrongly opened a FIFO: after a while, unless
 // dismissed, it opens the FIFO's writing end and closes it again, over and
 // over, so that the reader sees an empty file and the test fails instead of
-// hanging.
+// hanging. Given O_RDONLY, it opens the reading end and so unblocks a writer.
 class FifoWatchdog {
 public:
-    explicit FifoWatchdog(std::filesystem::path fifo, std::chrono::milliseconds after = std::chrono::seconds(10))
-        : thread_([this, fifo = std::move(fifo), after] {
+    explicit FifoWatchdog(std::filesystem::path fifo, std::chrono::milliseconds after = std::chrono::seconds(10),
+                          int end = O_WRONLY)
+        : thread_([this, fifo = std::move(fifo), after, end] {
               std::unique_lock lock(mutex_);
               if (wake_.wait_for(lock, after, [this] { return dismissed_; }))
                   return;
               fired_ = true;
               while (!wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return dismissed_; })) {
-                  const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  const int fd = ::open(fifo.c_str(), end | O_NONBLOCK | O_CLOEXEC);
                   if (fd >= 0)
                       ::close(fd);
               }

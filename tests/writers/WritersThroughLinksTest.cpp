@@ -1,7 +1,7 @@
 // Every writer of the two programs, in one table: a new writer is added
-// here, so that none skips the path guard. Each is tried as a user without
-// privileges against links another user planted in a sticky folder, one
-// left dangling and one to a file of the user's own.
+// here (OwnWritersTest fails on one that writes by itself). Each is tried as
+// a user without privileges against links another user planted in a sticky
+// folder, one left dangling and one to a file of the user's own.
 #include "shell/RunNotes.h"
 #include "shell/frmMain.h"
 

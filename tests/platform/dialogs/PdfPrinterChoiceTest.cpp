@@ -3,21 +3,32 @@
 #include "dialogs/ScriptedDialogProvider.h"
 #include "runtime/RuntimeError.h"
 
+#include "support/FifoWatchdog.h"
 #include "support/FileText.h"
+#include "support/ToldByAnUnprivilegedChild.h"
 #include "support/TemporaryFolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dialogs;
@@ -141,51 +152,167 @@ TEST_F(PdfPrinter, TheWindowAlwaysOffersPrintingToAFile)
     EXPECT_EQ(answer.printer.pdfFile, file("last.pdf"));
 }
 
-// A file name that is a link another user planted in a shared folder: the
-// window says why it is refused and stays open, asking nothing about
-// replacing; nothing is made or changed where the link leads (the system's
-// dialog opens the file it checks). Dangling and to a file of the user's.
-TEST_F(PdfPrinter, TheWindowRefusesALinkAnotherUserPlantedBeforeAnythingIsAsked)
+// Presses the printer dialog's real Print button (or Enter in its file
+// field), as the user does, once the dialog runs; answers every message box
+// that comes up with No where it offers No, and records its text; then ends
+// the dialog if it is still open.
+struct PrintPressed {
+    QStringList told;
+    bool stayedOpen = false;
+};
+
+void pressPrintOnceShown(PrintPressed& pressed, bool byEnter)
+{
+    QTimer::singleShot(0, [&pressed, byEnter] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no printer dialog";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        QAbstractButton* print = nullptr;
+        for (auto* box : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons())
+                if (box->isVisible() && box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    print = button;
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (print == nullptr || field == nullptr || !field->isEnabled()) {
+            ADD_FAILURE() << "no Print button or no file field to print to";
+            dialog->reject();
+            return;
+        }
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&pressed] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            pressed.told.append(box->text());
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
+        });
+        answerer.start(10);
+        if (byEnter)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            QTest::mouseClick(print, Qt::LeftButton);
+        answerer.stop();
+        pressed.stayedOpen = dialog->isVisible();
+        if (pressed.stayedOpen)
+            dialog->reject();
+    });
+}
+
+// A name to print to that the path guard refuses (a link another user
+// planted in a shared folder, dangling or to a file of the user's, or a
+// FIFO, folder or other special file) is refused when Print is pressed,
+// before the system's dialog opens the file or asks about replacing it: one
+// message with the reason, the dialog stays open, and nothing is made or
+// changed. The user's own new file and own links are still taken. Pressed as
+// a user without privileges, for whom the links are another user's.
+TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched)
 {
     namespace fs = std::filesystem;
+    using fs::perms;
+    constexpr uid_t AnotherUser = 4242;
+    constexpr uid_t TheUser = 65534; // the user the child becomes
+    fs::permissions(folder.path(), perms::all);
     const fs::path shared = folder.file("shared");
+    const fs::path home = folder.file("home");
     fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-    std::ofstream(folder.file("mine.pdf"), std::ios::binary) << "mine";
-    for (const char* leadsTo : {"mine.pdf", "fresh.pdf"}) {
-        const fs::path link = shared / ("report-" + std::string(leadsTo));
-        fs::create_symlink(folder.file(leadsTo), link);
-        // Not followed by a user who is neither the link's owner nor the folder's.
-        if (::lchown(link.c_str(), ::geteuid() == 4242 ? 4243 : 4242, static_cast<gid_t>(-1)) != 0)
-            GTEST_SKIP() << "links of another user can be made by the super-user only";
-        PrinterDialogRequest request;
-        request.initial = {.printerName = Pdf, .pdfFile = QString::fromStdString(link.string())};
-        QStringList told;
-        bool fieldFound = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no printer dialog";
-                return;
+    fs::create_directory(home);
+    fs::permissions(shared, perms::all | perms::sticky_bit);
+    fs::permissions(home, perms::all);
+    const fs::path mine = home / "mine.pdf";
+    std::ofstream(mine, std::ios::binary) << "mine";
+    fs::permissions(mine, perms::all);
+
+    const auto plantLink = [](const fs::path& leadsTo, const fs::path& link, uid_t owner) {
+        fs::create_symlink(leadsTo, link);
+        return ::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) == 0;
+    };
+    if (!plantLink(home / "fresh.pdf", shared / "dangling.pdf", AnotherUser) ||
+        !plantLink(mine, shared / "planted.pdf", AnotherUser) ||
+        !plantLink(home / "own-fresh.pdf", shared / "own.pdf", TheUser) ||
+        !plantLink(mine, shared / "own-mine.pdf", TheUser))
+        GTEST_SKIP() << "links of another user can be made by the super-user only";
+    const fs::path pipe = shared / "pipe.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Writable by the user, so that a dialog opening it waits for a reader.
+    fs::permissions(pipe, perms::owner_read | perms::owner_write | perms::others_read | perms::others_write);
+    ASSERT_EQ(::chown(pipe.c_str(), AnotherUser, static_cast<gid_t>(-1)), 0);
+    fs::create_directory(home / "folder.pdf");
+    const fs::path locked = folder.file("locked"); // the super-user's, closed to others
+    fs::create_directory(locked);
+    fs::permissions(locked, perms::owner_all | perms::others_read | perms::others_exec);
+
+    // What the user is told, the dialog still open and nothing printed; or,
+    // with `told` empty, the name taken.
+    struct Case {
+        const char* name;
+        fs::path given;
+        bool byEnter;
+        std::string told;
+    };
+    const auto notFollowed = [&shared](const fs::path& link) {
+        return "cannot write " + link.string() + ": Permission denied. The link " + link.string() +
+               " was put in the shared folder " + shared.string() + " by another user, and such a link is not followed.";
+    };
+    const std::string replace = " already exists. Do you want to overwrite it?";
+    const Case cases[] = {
+        {"dangling planted link", shared / "dangling.pdf", false, notFollowed(shared / "dangling.pdf")},
+        {"dangling planted link, Enter", shared / "dangling.pdf", true, notFollowed(shared / "dangling.pdf")},
+        {"planted link to the user's file", shared / "planted.pdf", false, notFollowed(shared / "planted.pdf")},
+        {"FIFO another user made", pipe, false,
+         "cannot write " + pipe.string() + ": Invalid argument. The name is a named pipe, not a plain file."},
+        {"folder", home / "folder.pdf", true,
+         "cannot write " + (home / "folder.pdf").string() + ": Is a directory. The name is a folder, not a plain file."},
+        {"folder the user may not write", locked / "new.pdf", false,
+         "cannot write " + (locked / "new.pdf").string() + ": Permission denied. The folder " + locked.string() +
+             " may not be written: nothing can be printed there."},
+        {"the user's file, not replaced", mine, false, mine.string() + replace},
+        {"the user's own link to the user's file, not replaced", shared / "own-mine.pdf", true,
+         (shared / "own-mine.pdf").string() + " links to " + mine.string() + ", which" + replace},
+        {"the user's new file", home / "new.pdf", false, ""},
+        {"the user's own link to a new file", shared / "own.pdf", true, ""},
+    };
+
+    // A dialog that wrongly opens the FIFO is freed after a while, and fails
+    // by what it asks next.
+    const testsupport::FifoWatchdog watchdog(pipe, std::chrono::seconds(5), O_RDONLY);
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+            for (const Case& c : cases) {
+                PrinterDialogRequest request;
+                request.initial = {.printerName = Pdf, .pdfFile = QString::fromStdString(c.given.string())};
+                PrintPressed pressed;
+                pressPrintOnceShown(pressed, c.byEnter);
+                const PrinterDialogAnswer answer = QtDialogProvider().printerDialog(request);
+                out << pressed.told.size() << '|' << pressed.stayedOpen << '|'
+                    << (answer.cancelled ? std::string("-") : answer.printer.pdfFile.toStdString()) << '|'
+                    << pressed.told.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString()
+                    << '\n';
             }
-            fieldFound = dialog->findChild<QLineEdit*>(QStringLiteral("filename")) != nullptr;
-            QTimer::singleShot(0, [&told, dialog] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr) {
-                    told.append(box->text());
-                    box->accept();
-                }
-                QTimer::singleShot(0, dialog, &QDialog::reject);
-            });
-            dialog->accept();
         });
-        EXPECT_TRUE(QtDialogProvider().printerDialog(request).cancelled) << leadsTo;
-        EXPECT_TRUE(fieldFound) << "the check needs the dialog's file field";
-        ASSERT_EQ(told.size(), 1) << leadsTo;
-        EXPECT_TRUE(told[0].contains(QStringLiteral("by another user"))) << told[0].toStdString();
-        EXPECT_TRUE(fs::is_symlink(link));
+    if (!told)
+        GTEST_SKIP() << "no user without privileges to become";
+
+    std::istringstream lines(*told);
+    for (const Case& c : cases) {
+        std::string line;
+        std::getline(lines, line);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(line, c.told.empty() ? "0|0|" + c.given.string() + "|" : "1|1|-|" + c.told);
     }
-    EXPECT_EQ(testsupport::fileText(folder.file("mine.pdf")), "mine");
-    EXPECT_FALSE(fs::exists(folder.file("fresh.pdf")));
+    EXPECT_EQ(testsupport::fileText(mine), "mine");
+    for (const char* made : {"fresh.pdf", "own-fresh.pdf", "new.pdf"})
+        EXPECT_FALSE(fs::exists(home / made)) << made;
+    for (const char* name : {"dangling.pdf", "planted.pdf", "own.pdf", "own-mine.pdf"})
+        EXPECT_TRUE(fs::is_symlink(shared / name)) << name;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(home / "folder.pdf"));
 }
 
 } // namespace
