@@ -36,7 +36,10 @@ frmMessage::frmMessage(QWidget* parent) : QMainWindow(parent)
 void frmMessage::showMessages()
 {
     show();
+    // Each new warning comes to the front: a window manager puts a window a
+    // program shows by itself behind the one the user works in.
     raise();
+    activateWindow();
 }
 
 namespace {

@@ -16,6 +16,7 @@ class frmMessage : public QMainWindow, public MessageWindow {
 public:
     explicit frmMessage(QWidget* parent = nullptr);
 
+    // Shows the window in front of the others and active.
     void showMessages() override;
     const std::string& text() const override { return text_; }
     void setText(std::string text) override;
