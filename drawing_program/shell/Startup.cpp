@@ -118,6 +118,8 @@ void Startup::Main()
     // the drawing window that showed after it.
     if (messages_->text().empty())
         messages_->hide();
+    else if (QWidget* drawing = gears_->form().window())
+        messages_->showInFrontOf(*drawing);
     else
         messages_->showMessages();
 }
