@@ -88,10 +88,6 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // A settings store the path guard refused keeps nothing this run: told once in the message window.
-    if (const std::string& notice = registry::Store::currentUser().userNotice(); !notice.empty())
-        startup.logger().LogMessage("SettingsStore", "", "", notice, "");
-
     // Served until the end of the run, and let go of before the program's
     // variables, which the automation object refers to.
     std::unique_ptr<vantrope::AutomationSession> automation;

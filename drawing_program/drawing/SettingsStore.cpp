@@ -55,12 +55,13 @@ bool RegistrySettingsStore::SaveSetting(std::string_view appName, std::string_vi
         status = store_.setValue(handle, key, registry::Value::text(value));
         store_.closeKey(handle);
     }
-    if (status != 0) {
+    if (status == 0)
+        return true;
+    // A store that keeps nothing this run has told so once; each save would repeat it.
+    if (store_.userNotice().empty())
         log("the setting " + path + "\\" + std::string(key) + " was not saved (status " + std::to_string(status) +
             ")");
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool RegistrySettingsStore::saveTogether(const std::function<bool()>& saves)

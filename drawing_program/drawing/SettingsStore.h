@@ -21,10 +21,14 @@ public:
     // Runs several saves as one change: kept together or not at all. False
     // when they were not kept.
     virtual bool saveTogether(const std::function<bool()>& saves) { return saves(); }
+    // Why no setting is kept this run, for the user (naming the store and
+    // the reason); empty while settings are kept.
+    virtual std::string notKeptNotice() const { return {}; }
 };
 
 // The settings on the registry store, under Software\Tesmark\<app>\<section>.
-// A value that is not text reads as missing. Failures go to the logger.
+// A value that is not text reads as missing. Failures go to the logger,
+// except those of a store whose notice already told that nothing is kept.
 class RegistrySettingsStore : public SettingsStore {
 public:
     using Logger = std::function<void(std::string_view message)>;
@@ -36,6 +40,7 @@ public:
     bool SaveSetting(std::string_view appName, std::string_view section, std::string_view key,
                      std::string_view value) override;
     bool saveTogether(const std::function<bool()>& saves) override;
+    std::string notKeptNotice() const override { return store_.userNotice(); }
 
 private:
     void log(const std::string& message) const;

@@ -4,11 +4,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace vantrope {
 
@@ -36,7 +42,58 @@ frmMessage::frmMessage(QWidget* parent) : QMainWindow(parent)
 void frmMessage::showMessages()
 {
     show();
+    // Each new warning comes to the front: a window manager puts a window a
+    // program shows by itself behind the one the user works in.
     raise();
+    activateWindow();
+}
+
+namespace {
+
+// Runs `then` once, after the next activation of a window, and goes; it
+// goes as well when none comes soon (a window manager that activates no
+// new window), so that a later click in that window runs nothing.
+class AfterNextActivation : public QObject {
+public:
+    static constexpr int WaitMilliseconds = 3000;
+
+    AfterNextActivation(QWidget& window, QObject* owner, std::function<void()> then)
+        : QObject(owner), window_(&window), then_(std::move(then))
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(WaitMilliseconds, this, [this] { deleteLater(); });
+    }
+    ~AfterNextActivation() override
+    {
+        if (!window_.isNull())
+            window_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_.data() && event->type() == QEvent::WindowActivate && then_) {
+            // After the activation has been handled, not in the middle of it.
+            QTimer::singleShot(0, parent(), std::exchange(then_, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void frmMessage::showInFrontOf(QWidget& later)
+{
+    showMessages();
+    new AfterNextActivation(later, this, [this] {
+        if (isVisible())
+            showMessages();
+    });
 }
 
 namespace {

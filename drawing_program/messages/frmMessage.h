@@ -16,7 +16,12 @@ class frmMessage : public QMainWindow, public MessageWindow {
 public:
     explicit frmMessage(QWidget* parent = nullptr);
 
+    // Shows the window in front of the others and active.
     void showMessages() override;
+    // The same, and again when `later`, a window shown after this one, is
+    // first activated: a window manager activates and raises a window it
+    // has just mapped, which would then cover this one.
+    void showInFrontOf(QWidget& later);
     const std::string& text() const override { return text_; }
     void setText(std::string text) override;
 

@@ -107,10 +107,21 @@ void Startup::Main()
     gears_->form();
     OmeshMaster = std::make_unique<clsMeshMaster>(*meshServices_, *gears_);
     gears_->form().show();
-    messages_->hide();
     // The message window keeps its place like the other windows.
     if (shellServices.FormPosition && misc_)
         runtime::ignoringNumberedErrors([&] { misc_->WindowPosition(true, *messages_, "frmMessage"); });
+    // A settings store that keeps nothing this run is told once, here.
+    if (const std::string notice = store_.notKeptNotice(); !notice.empty())
+        logger_->LogMessage("SettingsStore", "", "", notice, "");
+    // Loaded hidden, unless start-up had something to tell (the log file or
+    // the store that cannot be written): that stays on screen, in front of
+    // the drawing window that showed after it.
+    if (messages_->text().empty())
+        messages_->hide();
+    else if (QWidget* drawing = gears_->form().window())
+        messages_->showInFrontOf(*drawing);
+    else
+        messages_->showMessages();
 }
 
 void Startup::writeOutline(clsMesh& mesh, bool dxf)

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -18,6 +21,10 @@ namespace registry::detail {
 namespace {
 
 constexpr auto BusyTimeout = std::chrono::seconds(5);
+
+// What the user's notice says follows from a store that keeps no changes.
+constexpr std::string_view SavedSettingsRead = " The saved settings are read; changes made in this run are not kept.";
+constexpr std::string_view DefaultsUsed = " The defaults are used, and changes made in this run are not kept.";
 
 // Waits for another program's write in short steps (SQLite's own timeout
 // sleeps in steps of up to 100 ms, which makes two busy writers crawl).
@@ -117,40 +124,45 @@ Database::Database(std::filesystem::path file, Logger logger)
     : file_(std::move(file)), logger_(std::move(logger))
 {
     // Asked before any folder is made: no folder is made where a planted link leads.
-    const std::string refused = guardRefusal();
+    std::string refused = guardRefusal();
+    const bool linkRefused = !refused.empty();
     std::error_code error;
-    if (refused.empty() && file_.has_parent_path())
+    if (!linkRefused && file_.has_parent_path())
         std::filesystem::create_directories(file_.parent_path(), error);
+    // Looked at before SQLite opens anything: it would wait for good on a named pipe.
+    if (!linkRefused)
+        refused = specialFileRefusal();
     busyWait_.deadline = std::chrono::steady_clock::now() + BusyTimeout;
     auto endOfOpening = runtime::onScopeExit([this] { busyWait_.deadline = std::chrono::steady_clock::time_point::max(); });
 
     if (!refused.empty()) {
         // A link another user planted at the store is never followed, so the
-        // file it leads to is not read either; one at a journal's name
-        // leaves the store itself readable as it stands.
-        const bool readable = runtime::unfollowedLink(file_.string()).empty() && open(file_, Mode::Immutable);
+        // file it leads to is not read either; one at a journal's name, or
+        // something other than a file there, leaves the store itself
+        // readable as it stands.
+        const bool readable = runtime::unfollowedLink(file_.string()).empty() &&
+                              runtime::specialFileKind(file_.string()).empty() && open(file_, Mode::Immutable);
         if (!readable)
             open(":memory:", Mode::Temporary);
-        userNotice_ = "Settings changes cannot be kept in " + file_.string() + ". " + refused +
-                      (readable ? " The saved settings are read; changes made in this run are not kept."
-                                : " The defaults are used, and changes made in this run are not kept.");
+        tellUser(refused, readable ? SavedSettingsRead : DefaultsUsed);
         log("registry: " + userNotice_);
-        refuseWrites(status::AccessDenied, userNotice_);
+        refuseWrites(linkRefused ? status::AccessDenied : status::IoFailed, userNotice_);
         return;
     }
     if (open(file_))
         return;
+    const int cause = openFailureCode_;
     // Where the values of a damaged file can still be read from, when no new file could take them.
     std::optional<std::filesystem::path> rescueSource;
-    if (looksDamaged(openFailureCode_)) {
+    if (looksDamaged(cause)) {
         const std::optional<std::filesystem::path> aside = moveAside();
         if (aside && open(file_)) {
             log("registry: the database " + file_.string() + " was damaged; moved it to " + aside->string() +
                 ", started a new one and " + rescueFrom(*aside));
             return;
         }
-        rescueSource = aside ? *aside : file_;
-    } else if (const int cause = openFailureCode_; openForReading()) {
+        rescueSource = aside ? *aside : openedFile();
+    } else if (openForReading()) {
         // The saved settings still count; only changes cannot be kept.
         if (refusesWriting(cause)) {
             log("registry: " + file_.string() + " is read-only; saved settings are read, changes are not kept");
@@ -165,28 +177,88 @@ Database::Database(std::filesystem::path file, Logger logger)
             log("registry: " + reason + "; saved settings are read, changes are not kept");
             refuseWrites(status::IoFailed, reason);
         }
+        tellUser(unusableReason(cause), SavedSettingsRead);
         return;
     }
     // Damage found only when reading the file as it stands.
     if (!rescueSource && looksDamaged(openFailureCode_))
-        rescueSource = file_;
+        rescueSource = openedFile();
     // Settings must not stop the program: go on with the defaults, and with
     // what a damaged file that could not be replaced still holds.
     open(":memory:", Mode::Temporary);
     const std::string rescued = rescueSource ? "; " + rescueFrom(*rescueSource) : std::string();
     log("registry: cannot use " + file_.string() + "; defaults are read and changes are not kept" + rescued);
     refuseWrites(status::IoFailed, file_.string() + " cannot be used");
+    if (rescueSource)
+        tellUser("The file is damaged, and no new one could be made in its place.",
+                 " What could still be read from it is used; changes made in this run are not kept.");
+    else
+        tellUser(unusableReason(cause), DefaultsUsed);
 }
 
 std::string Database::guardRefusal() const
 {
     // The store and the files SQLite keeps beside it while it writes.
-    const std::string written = runtime::writtenPath(file_.string());
-    const std::string names[] = {file_.string(), written + "-journal", written + "-wal", written + "-shm"};
-    for (const std::string& name : names)
+    for (const std::string& name : storeFiles())
         if (!runtime::unfollowedLink(name).empty())
             return runtime::fileProblemReason(name, EACCES);
     return {};
+}
+
+std::string Database::specialFileRefusal() const
+{
+    for (const std::string& name : storeFiles()) {
+        const std::string kind = runtime::specialFileKind(name);
+        if (kind.empty())
+            continue;
+        if (name == file_.string())
+            return "The name is " + kind + ", not a settings file.";
+        return "Beside it, " + name + " is " + kind + ", where the settings store keeps its journal.";
+    }
+    return {};
+}
+
+std::vector<std::string> Database::storeFiles() const
+{
+    const std::string written = runtime::writtenPath(file_.string());
+    return {file_.string(), written + "-journal", written + "-wal", written + "-shm"};
+}
+
+std::filesystem::path Database::openedFile() const
+{
+    std::string resolved;
+    if (!runtime::unfollowedLink(file_.string(), &resolved).empty() || resolved.empty())
+        return file_;
+    return resolved;
+}
+
+std::string Database::unusableReason(int sqliteCode) const
+{
+    if (isLocked(sqliteCode))
+        return "Another program kept it locked for more than " + std::to_string(BusyTimeout.count()) +
+               " seconds.";
+    const std::string consequence = "no settings can be kept there";
+    if (std::string folder = runtime::folderWriteProblem(file_.string(), nullptr, consequence); !folder.empty())
+        return folder;
+    const std::string opened = openedFile().string();
+    if (::access(opened.c_str(), F_OK) == 0 && ::access(opened.c_str(), W_OK) != 0) {
+        if (errno == EROFS)
+            return "The file system is read-only: " + consequence + ".";
+        return "This user may not write the file.";
+    }
+    if (const std::filesystem::path folder = std::filesystem::path(opened).parent_path(); !folder.empty()) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) != 0)
+            return "Its folder " + folder.string() + " cannot be made.";
+        if (!S_ISDIR(status.st_mode))
+            return folder.string() + " is not a folder.";
+    }
+    return "It cannot be opened for writing (" + writeFailureText(sqliteCode) + ").";
+}
+
+void Database::tellUser(const std::string& reason, std::string_view consequence)
+{
+    userNotice_ = "Settings changes cannot be kept in " + file_.string() + ". " + reason + std::string(consequence);
 }
 
 void Database::refuseWrites(Status status, std::string reason)
@@ -271,14 +343,15 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     };
 
     const bool creates = mode == Mode::ReadWrite || mode == Mode::Temporary;
-    // The user's own link is followed here, and SQLite follows none itself:
-    // a link swapped in after the guard looked is refused, not written through.
+    // SQLite refuses a link anywhere on the way: it is given the path as the
+    // guard walked it, the user's own links resolved, so that it refuses only
+    // a link swapped in after the guard looked, never writing through one.
     std::filesystem::path opened = target;
     if (mode != Mode::Temporary) {
-        const std::string written = runtime::writtenPath(target.string());
-        if (written.empty())
+        std::string resolved;
+        if (!runtime::unfollowedLink(target.string(), &resolved).empty() || resolved.empty())
             return fail(SQLITE_CANTOPEN, "cannot open");
-        opened = written;
+        opened = resolved;
     }
     const std::string name = mode == Mode::Immutable ? immutableUri(opened) : opened.string();
     const int flags = creates ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
@@ -360,21 +433,23 @@ int Database::checkShape()
 
 std::optional<std::filesystem::path> Database::moveAside()
 {
-    std::filesystem::path aside = file_;
+    // The file itself, where the user's own links lead; the links stay.
+    const std::filesystem::path damaged = openedFile();
+    std::filesystem::path aside = damaged;
     aside += ".damaged-" + timestamp();
     std::error_code error;
     for (int attempt = 1; std::filesystem::exists(aside, error); ++attempt) {
-        aside = file_;
+        aside = damaged;
         aside += ".damaged-" + timestamp() + "-" + std::to_string(attempt);
     }
-    std::filesystem::rename(file_, aside, error);
+    std::filesystem::rename(damaged, aside, error);
     if (error) {
         log("registry: cannot move the damaged database " + file_.string() + " aside: " + error.message());
         return std::nullopt;
     }
     // The journal files belong to the damaged database, not to the new one.
     for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path journal = file_;
+        std::filesystem::path journal = damaged;
         journal += suffix;
         std::filesystem::path journalAside = aside;
         journalAside += suffix;
@@ -415,8 +490,11 @@ Status Database::failure(int sqliteCode, std::string_view what)
 Status Database::write(const std::function<Status()>& work)
 {
     if (readOnly_) {
-        log("registry: a change was not kept: " +
-            (refusalReason_.empty() ? file_.string() + " is open for reading only" : refusalReason_));
+        // Once: a program saves many settings, and each would say the same.
+        if (!refusalLogged_)
+            log("registry: a change was not kept, nor will any later one be: " +
+                (refusalReason_.empty() ? file_.string() + " is open for reading only" : refusalReason_));
+        refusalLogged_ = true;
         return refusal_ != status::Success ? refusal_ : status::AccessDenied;
     }
     return setUp(work);

@@ -69,8 +69,10 @@ public:
     bool readOnly() const { return readOnly_; }
     // True when the store lives in memory for this run, every write refused.
     bool temporary() const { return temporary_; }
-    // Why the store keeps no changes, for the user, when it refused a link
-    // another user planted at its name or a journal's; empty otherwise.
+    // Why the store keeps no changes this run, for the user, naming the
+    // file: for every cause but damage it could replace (a link another user
+    // planted, something other than a file at its name, a folder or file
+    // that may not be written, a lock held past the wait); empty otherwise.
     const std::string& userNotice() const { return userNotice_; }
     sqlite3_stmt* statement(Sql sql) const { return statements_[static_cast<std::size_t>(sql)]; }
     int changes() const;
@@ -79,8 +81,9 @@ public:
     Status failure(int sqliteCode, std::string_view what);
 
     // Runs `work` inside one write transaction unless one is already open.
-    // A store that refuses writes logs the refusal and returns its status
-    // (5 for a file that may only be read, 1016 otherwise) without running it.
+    // A store that refuses writes returns its status (5 for a file that may
+    // only be read, 1016 otherwise) without running it; the first refusal is
+    // logged.
     Status write(const std::function<Status()>& work);
     // Runs `work` in one transaction even in a temporary store: for laying
     // out the store itself (its roots), never for what callers write.
@@ -119,6 +122,17 @@ private:
     // Why the path guard refuses the store or one of its journals (a link
     // another user planted in a shared folder); empty when it passes.
     std::string guardRefusal() const;
+    // Why the store cannot be opened at all: a folder, named pipe, socket or
+    // device at its name or a journal's; empty when there is none.
+    std::string specialFileRefusal() const;
+    // The store's name and its journals' beside the file a link names.
+    std::vector<std::string> storeFiles() const;
+    // The file SQLite opens: the store as the path guard walked to it.
+    std::filesystem::path openedFile() const;
+    // Why a store that is no link, no special file and not damaged keeps no
+    // changes, for the user, from the SQLite error that stopped it.
+    std::string unusableReason(int sqliteCode) const;
+    void tellUser(const std::string& reason, std::string_view consequence);
     void close();
 
     std::filesystem::path file_;
@@ -130,6 +144,7 @@ private:
     Status refusal_ = 0;
     std::string refusalReason_;
     std::string userNotice_;
+    bool refusalLogged_ = false;
     int transactionDepth_ = 0;
     int openFailureCode_ = 0;
     BusyWait busyWait_;

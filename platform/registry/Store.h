@@ -37,7 +37,11 @@ public:
     // locked past the wait, is read, and every write fails (5 and 1016). When
     // the file cannot be used at all, every key reads as missing, so that the
     // callers' defaults stand, and every write fails with 1016. A write that
-    // fails is always logged; none is ever reported as kept when it was not.
+    // fails is logged (of a store that keeps no changes at all, the first);
+    // none is ever reported as kept when it was not. A named pipe, socket,
+    // device or folder at the name is never opened (a pipe would block).
+    // The user's own links, to the file or a folder on the way, are
+    // followed; a link another user planted in a shared folder is not.
     explicit Store(std::filesystem::path databaseFile, Logger logger = {});
     ~Store();
     Store(const Store&) = delete;
@@ -50,10 +54,11 @@ public:
     static Store& currentUser();
 
     const std::filesystem::path& databaseFile() const;
-    // Why this store keeps no changes, for the programs to tell the user
-    // once: a link another user planted in a shared folder at the store's
-    // name or at a journal's beside it, which is never followed. Empty when
-    // there is none (other failures are logged as always).
+    // Why this store keeps no changes this run, for the programs to tell the
+    // user once: the store's path and the reason (a link another user
+    // planted, something other than a file at its name, a folder or file
+    // this user may not write, a lock held past the wait). Empty when
+    // changes are kept, and after damage a new file replaced.
     const std::string& userNotice() const;
 
     // Opens an existing key below `key` (a root or an open handle). An empty

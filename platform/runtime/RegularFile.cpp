@@ -116,8 +116,10 @@ std::string cannotWriteDetail(const std::string& path, int systemError)
     return detail;
 }
 
-std::string unfollowedLink(const std::string& path)
+std::string unfollowedLink(const std::string& path, std::string* resolved)
 {
+    if (resolved != nullptr)
+        resolved->clear();
     if (path.empty())
         return {};
     std::string start = path;
@@ -145,6 +147,14 @@ std::string unfollowedLink(const std::string& path)
     pushNames(start);
     std::string walked = "/";
     int links = 0;
+    // The folder walked so far, then the names still to walk, in order.
+    const auto giveResolved = [&] {
+        if (resolved == nullptr)
+            return;
+        *resolved = walked;
+        for (auto name = pending.rbegin(); name != pending.rend(); ++name)
+            resolved->append(resolved->back() == '/' ? "" : "/").append(*name);
+    };
     while (!pending.empty()) {
         const std::string name = std::move(pending.back());
         pending.pop_back();
@@ -157,8 +167,11 @@ std::string unfollowedLink(const std::string& path)
         const std::string next = walked == "/" ? "/" + name : walked + "/" + name;
         struct stat status {};
         // Where nothing is, no link can follow.
-        if (::lstat(next.c_str(), &status) != 0)
+        if (::lstat(next.c_str(), &status) != 0) {
+            pending.push_back(name);
+            giveResolved();
             return {};
+        }
         if (!S_ISLNK(status.st_mode)) {
             walked = next;
             continue;
@@ -176,6 +189,7 @@ std::string unfollowedLink(const std::string& path)
             walked.assign(1, '/'); // assigned by count: g++ 12 warns falsely (-Wrestrict) on = "/"
         pushNames(target);
     }
+    giveResolved();
     return {};
 }
 

@@ -35,7 +35,12 @@ std::string cannotWriteDetail(const std::string& path, int systemError);
 // folder, owned by neither this user nor the folder's owner. Another user can
 // plant such a link to turn a save onto a file of this user's; the system
 // refuses to follow one only when it is set to. Empty when there is none.
-std::string unfollowedLink(const std::string& path);
+// When there is none and `resolved` is given, it receives the path as this
+// walk found it: absolute, every link it followed resolved, the names where
+// nothing is yet appended as they are. A library that refuses any link on the
+// way (SQLite's no-follow open) is given that path, so that it refuses only a
+// link swapped in after the walk looked, never the user's own.
+std::string unfollowedLink(const std::string& path, std::string* resolved = nullptr);
 
 // The file that a write of `path` replaces or makes: `path` itself, or for a
 // symbolic link the file at the end of its chain of links, which need not

@@ -6,8 +6,10 @@
 # frame where it was after Draws made while it was minimised or maximised;
 # a drawing window closed by its user leaves no defunct process behind; the
 # drawing program ends with the design program; the drawing program's inputs
-# dialog in front of the drawing. Both programs must end by themselves with
-# no sanitizer report (in a sanitizer build) but the suppressed ones.
+# dialog in front of the drawing; the message window that tells at start
+# that the log cannot be written in front of the drawing. Both programs must
+# end by themselves with no sanitizer report (in a sanitizer build) but the
+# suppressed ones.
 #
 # Every check fails where it cannot measure: a tool, the work area, a window
 # or a frame that cannot be read is a failure, never a pass.
@@ -423,6 +425,33 @@ if waitFor 300 windowNamed Vantrope; then
   fi
 else
   fail "the drawing program by itself showed no drawing window"
+fi
+
+# The drawing program started where its log cannot be written (a folder at
+# the log's name): the message window that tells so is on screen after
+# start, in front of the drawing window.
+mkdir -p "$work/logless/Vantrope.log"
+(
+  export QT_QPA_PLATFORM=xcb HOME="$work/user" XDG_CONFIG_HOME="$work/user/config" \
+    XDG_DATA_HOME="$work/user/data" XDG_RUNTIME_DIR="$work/user"
+  cd "$work/logless" && exec "$bin/vantrope"
+) >"$work/logless.log" 2>&1 &
+alone_pid=$!
+if waitFor 300 windowNamed Vantrope && waitFor 100 windowNamed "Vantrope Messages"; then
+  drawing=$(windowNamed Vantrope)
+  messages=$(windowNamed "Vantrope Messages")
+  sleep 0.5
+  inFront "$messages" "$drawing" || fail "the message window telling that the log cannot be written is behind the drawing window after start"
+  xdotool windowactivate --sync "$drawing" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  if waitFor 150 bash -c "! kill -0 $alone_pid"; then
+    wait "$alone_pid"
+    alone_pid=""
+  else
+    fail "the drawing program with a message window did not end when its drawing window closed"
+  fi
+else
+  fail "the drawing program started where its log cannot be written showed no drawing window or no message window"
 fi
 
 for report in "$work"/sanitizer.*; do

@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,35 @@ TEST_F(CindrelRun, DisagreeingEndsTheProgramCleanlyWithNothingWritten)
     EXPECT_FALSE(std::filesystem::exists(programFolder() / "RunNotes.dat"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(programFolder()), {}), 1)
         << "only the default design the program folder came with";
+}
+
+// A named pipe where the settings store should be: never opened (it would
+// wait for good), and told in one message box at start, naming the store and
+// why; its refused changes make one line on the error output, not one each.
+TEST_F(CindrelRun, AStoreThatCannotBeUsedIsToldOnceAtStart)
+{
+    const std::filesystem::path store = folder.file("registry.sqlite3");
+    ASSERT_EQ(mkfifo(store.c_str(), 0600), 0);
+    // The box is left unanswered, so that the script's failure shows its text.
+    EXPECT_EQ(run("check frmDisclaimer chkDebugMode 1\n"
+                  "click frmDisclaimer cmdAgree 1\n"
+                  "close frmMain\n"),
+              3)
+        << errors;
+    const auto count = [&](const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = errors.find(part); at != std::string::npos; at = errors.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("No scripted answer for message box"), 1u) << errors;
+    EXPECT_EQ(count("\": Settings changes cannot be kept in " +
+                    store.string() +
+                    ". The name is a named pipe, not a settings file. The defaults are used, and changes made in "
+                    "this run are not kept."),
+              1u)
+        << errors;
+    EXPECT_EQ(count("a change was not kept"), 1u) << errors;
 }
 
 TEST_F(CindrelRun, AScriptThatCannotBeFollowedFailsTheRun)

@@ -223,7 +223,8 @@ TEST_F(RegistryIOTest, WritesTheStoreDoesNotKeepLeaveTheStoreStatusInTheirNotes)
                 ElementsAre("SetRegistryValue@WriteBoolean, Err#1016, Preferences-AutoUpdate, True",
                             "SetRegistryValue@WriteLong, Err#1016, Preferences-DiamRadius, 2",
                             "SetRegistryValue@WriteString, Err#1016, Preferences-ScrnOutFontName, Arial"));
-    EXPECT_EQ(storeLog.size(), 3u);
+    // The run notes have one note a write; the store's own log one line for all.
+    EXPECT_EQ(storeLog.size(), 1u);
     EXPECT_EQ(SetRegistryValue(unusable, CurrentUser, "Software\\X", "Y", std::int32_t{1}, true), status::IoFailed);
     log.notes.clear();
     EXPECT_EQ(settings.ReadLong("Preferences", "DiamRadius", 7), 7);

@@ -101,9 +101,12 @@ TEST_F(RecoveryTest, AnUnusableLocationGivesTheDefaultsAndRefusesEveryWrite)
     EXPECT_EQ(store.createKey(root::CurrentUser, "Software\\Fresh", access::All, key), status::IoFailed);
     EXPECT_EQ(store.setValue(root::CurrentUser, "Works", Value::text("yes")), status::IoFailed);
     EXPECT_EQ(store.inTransaction([] { return status::Success; }), status::IoFailed);
-    ASSERT_EQ(logged.size(), 3u);
-    for (const std::string& message : logged)
-        EXPECT_NE(message.find("not kept"), std::string::npos) << message;
+    // Once, not once a write.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged.front().find("not kept"), std::string::npos) << logged.front();
+    EXPECT_EQ(store.userNotice(), "Settings changes cannot be kept in " + (folder.file("not-a-folder") / "registry.sqlite3").string() +
+                                      ". " + folder.file("not-a-folder").string() +
+                                      " is not a folder. The defaults are used, and changes made in this run are not kept.");
     Value value;
     EXPECT_EQ(store.queryValue(root::CurrentUser, "Works", value), status::FileNotFound);
 }

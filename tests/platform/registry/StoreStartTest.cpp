@@ -194,13 +194,20 @@ struct LockAtStartTest : ::testing::Test {
 
     void TearDown() override { waitForHolder(); }
 
-    // Every message logged since the last look says that a change was not kept.
-    void expectEachLoggedChangeNotKept(std::size_t count)
+    // One message since the last look, whatever the number of refused
+    // changes, says that a change was not kept.
+    void expectOneLoggedChangeNotKept()
     {
-        EXPECT_EQ(logged.size(), count);
-        for (const std::string& message : logged)
-            EXPECT_NE(message.find("not kept"), std::string::npos) << message;
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged.front().find("not kept"), std::string::npos) << logged.front();
         logged.clear();
+    }
+
+    // What the programs tell the user: the store and why.
+    void expectToldLockedWith(const Store& store, const std::string& consequence)
+    {
+        EXPECT_EQ(store.userNotice(), "Settings changes cannot be kept in " + file.string() +
+                                          ". Another program kept it locked for more than 5 seconds. " + consequence);
     }
 
     // After the holder let go: the file is where it was, with its value.
@@ -256,7 +263,8 @@ TEST_F(LockAtStartTest, AWriteLockHeldPastTheWaitLeavesTheSavedValuesToReadAndRe
         EXPECT_EQ(store.setValue(key, "Width", Value::number32(800)), status::IoFailed);
         EXPECT_EQ(store.createKey(root::CurrentUser, "Software\\New", access::All, key), status::IoFailed);
         EXPECT_EQ(store.deleteTree(root::CurrentUser, "Software"), status::IoFailed);
-        expectEachLoggedChangeNotKept(3);
+        expectOneLoggedChangeNotKept();
+        expectToldLockedWith(store, "The saved settings are read; changes made in this run are not kept.");
     }
     expectTheFileUntouched();
 }
@@ -276,7 +284,8 @@ TEST_F(LockAtStartTest, AnExclusiveLockHeldPastTheWaitLeavesTheDefaultsAndRefuse
         EXPECT_EQ(store.createKey(root::CurrentUser, "Software\\Saved", access::All, key), status::IoFailed);
         EXPECT_EQ(store.setValue(root::CurrentUser, "Direct", Value::number32(1)), status::IoFailed);
         EXPECT_EQ(store.deleteValue(root::CurrentUser, "Direct"), status::IoFailed);
-        expectEachLoggedChangeNotKept(3);
+        expectOneLoggedChangeNotKept();
+        expectToldLockedWith(store, "The defaults are used, and changes made in this run are not kept.");
         Value value;
         EXPECT_EQ(store.queryValue(root::CurrentUser, "Direct", value), status::FileNotFound);
     }

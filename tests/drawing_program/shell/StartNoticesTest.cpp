@@ -1,0 +1,125 @@
+#include "ShellFixture.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+using vantropetest::settle;
+
+// A settings store that keeps nothing this run and says why.
+class StoreThatKeepsNothing : public vantropetest::MemoryStore {
+public:
+    std::string notKeptNotice() const override { return notice; }
+    std::string notice;
+};
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The drawing program started by its start routine in a folder of its own,
+// where its log file is written.
+struct StartNotices : ::testing::Test {
+    TemporaryFolder folder;
+    std::filesystem::path previousFolder = std::filesystem::current_path();
+    StoreThatKeepsNothing store;
+    dialogs::ScriptedDialogProvider dialogProvider;
+    dialogs::ScopedDialogProvider scopedProvider{dialogProvider};
+    std::unique_ptr<vantrope::Startup> startup;
+
+    StartNotices() { std::filesystem::current_path(folder.path()); }
+    ~StartNotices() override
+    {
+        startup.reset();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    void start()
+    {
+        startup = std::make_unique<vantrope::Startup>(store, [](int) {});
+        startup->shellServices.PrinterPage = [] { return std::optional<QSizeF>(); };
+        startup->Main();
+        settle();
+    }
+
+    vantrope::frmMessage& messages() { return startup->messages(); }
+    QWidget* drawing() { return startup->gears().form().window(); }
+
+    // The drawing window made the active one, as a click in it does.
+    void workInTheDrawing()
+    {
+        drawing()->activateWindow();
+        settle();
+        ASSERT_EQ(QApplication::activeWindow(), drawing());
+    }
+};
+
+// A log file that cannot be written and a store that keeps nothing are told
+// during start: after start, each is in the message window once, and the
+// window is shown in front of the drawing window, which showed after it.
+TEST_F(StartNotices, WhatStartHadToTellIsOnScreenInFrontOfTheDrawing)
+{
+    std::filesystem::create_directory(folder.file("Vantrope.log"));
+    store.notice = "Settings changes cannot be kept in /home/user/.config/gearsuite/registry.sqlite3. The name is a "
+                   "named pipe, not a settings file. The defaults are used, and changes made in this run are not kept.";
+    start();
+
+    EXPECT_TRUE(drawing()->isVisible());
+    EXPECT_TRUE(messages().isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &messages());
+    const std::string shown = messages().txtMess()->toPlainText().toStdString();
+    EXPECT_EQ(occurrences(shown, "The log file cannot be written"), 1u) << shown;
+    EXPECT_NE(shown.find("cannot write Vantrope.log"), std::string::npos) << shown;
+    EXPECT_EQ(occurrences(shown, "Module; SettingsStore, Description; " + store.notice), 1u) << shown;
+}
+
+TEST_F(StartNotices, AStartWithNothingToTellLeavesTheMessageWindowHidden)
+{
+    start();
+    EXPECT_TRUE(drawing()->isVisible());
+    EXPECT_FALSE(messages().isVisible());
+    EXPECT_EQ(messages().text(), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("Vantrope.log")));
+}
+
+// Offscreen there is no stacking to look at: that the window was made the
+// active one is what can be seen of being brought to the front.
+TEST_F(StartNotices, EachNewWarningBringsTheMessageWindowToTheFront)
+{
+    start();
+    workInTheDrawing();
+    startup->logger().LogMessage("clsMesh", "ReadInputs", "13", "Type mismatch", "");
+    settle();
+    EXPECT_TRUE(messages().isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &messages()) << "the first warning";
+
+    // Shown already, behind the drawing the user went back to.
+    workInTheDrawing();
+    startup->logger().LogMessage("clsMesh", "ReadInputs", "11", "Division by zero", "");
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &messages()) << "a warning while the window is shown behind";
+
+    // Closed by the user: hidden, and back in front with the next one.
+    messages().close();
+    settle();
+    EXPECT_FALSE(messages().isVisible());
+    workInTheDrawing();
+    startup->logger().LogMessage("clsGear", "Inputs", "6", "Overflow", "");
+    settle();
+    EXPECT_TRUE(messages().isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &messages()) << "a warning after the window was closed";
+    EXPECT_EQ(occurrences(messages().text(), "\r\nModule; "), 3u) << messages().text();
+}
+
+} // namespace
