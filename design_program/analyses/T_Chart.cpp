@@ -5,6 +5,7 @@
 #include "runtime/NumberFormat.h"
 #include "runtime/RuntimeError.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -33,6 +34,35 @@ const Table& given(const std::optional<Table>& table)
 
 // A value the single-precision annotation can hold.
 bool annotatable(double value) { return std::isfinite(value) && std::fabs(value) <= FLT_MAX; }
+
+// The key points of the path of contact, numbered as the analyses mark them.
+constexpr int StartOfContact = 1, LowestSingleContact = 2, PitchPoint = 3, HighestSingleContact = 4, PinionTip = 5;
+constexpr std::array<const char*, 6> keyPointNames{"", "The_LC", "LPSTC", "PitchCircle", "HPSTC", "The_OD"};
+
+// The key point a scoring row is marked as, or 0 for an ordinary point.
+int keyPointOf(double marker)
+{
+    return marker >= StartOfContact && marker <= PinionTip && marker == std::floor(marker) ? static_cast<int>(marker)
+                                                                                            : 0;
+}
+
+// Single tooth contact is a stretch of the path only while the path is more
+// than one base pitch long and less than two: at a contact ratio of 2 or
+// more its lowest point lies at or beyond its highest, and below 1 they are
+// clamped onto (or lie beyond) the ends of the path. Then neither exists.
+bool singleContactExists(double startOfContact, double lowest, double highest, double tip)
+{
+    return startOfContact < lowest && lowest < highest && highest < tip;
+}
+
+// An axis title: the quantity and the unit label it is shown in, without
+// the label's trailing blank.
+std::string titled(const std::string& quantity, std::string unit)
+{
+    while (!unit.empty() && unit.back() == ' ')
+        unit.pop_back();
+    return unit.empty() ? quantity : quantity + " " + unit;
+}
 
 // Keeps the chart from repainting while a graph changes it; released only
 // when the graph is complete, so a failed graph leaves the last one shown.
@@ -148,14 +178,40 @@ void T_Chart::draw(std::int32_t mode)
 void T_Chart::DrawScoringGraph(std::int32_t m)
 {
     const ScoringTable& S = given(score_);
-    const bool F = host_->pinionLPSTC() < host_->pinionPitchRollAngle();
     const ChartUnits& units = scoreUnits_;
+
+    // The first plotted row of each key point. Each label goes on its own
+    // point, whatever order the points take along the path (the pitch point
+    // may lie below the lowest or above the highest point of single contact).
+    std::array<int, PinionTip + 1> rowOf{};
+    for (int r = FirstScoringRow; r <= LastScoringRow; ++r) {
+        const int key = keyPointOf(S(r, 8));
+        if (key != 0 && rowOf[key] == 0)
+            rowOf[key] = r;
+    }
+    const auto angleOf = [&](int key) { return S(rowOf[key], 1); };
+    const bool singleContact =
+        rowOf[StartOfContact] != 0 && rowOf[LowestSingleContact] != 0 && rowOf[HighestSingleContact] != 0 &&
+        rowOf[PinionTip] != 0 &&
+        singleContactExists(angleOf(StartOfContact), angleOf(LowestSingleContact), angleOf(HighestSingleContact),
+                            angleOf(PinionTip));
+    const auto shown = [&](int key) {
+        return key != 0 && (singleContact || (key != LowestSingleContact && key != HighestSingleContact));
+    };
 
     RepaintHold hold(chart_);
     chart_.setAxisTitle(ChartAxis::X, "Roll Angle of Pinion\xC2\xB0");
     chart_.setAxisFontSize(ChartAxis::X, smallerFont(1));
     chart_.setAxisFontSize(ChartAxis::Y, smallerFont(1));
-    chart_.setAxisTitle(ChartAxis::Y, "");
+    // The numbers as plotted: load and temperature in the run's display
+    // units, sliding and specific film as ratios. The film is divided by the
+    // roughness held as RMS whatever the unit system.
+    switch (m) {
+    case Sliding: chart_.setAxisTitle(ChartAxis::Y, "Specific Sliding (Vs / Vr)"); break;
+    case Load: chart_.setAxisTitle(ChartAxis::Y, titled("Tangential Load", units.ForceUnits)); break;
+    case Temperature: chart_.setAxisTitle(ChartAxis::Y, titled("Flash Temperature", units.TempUnits)); break;
+    default: chart_.setAxisTitle(ChartAxis::Y, "Film Thickness / RMS Roughness"); break;
+    }
 
     chart_.setPointCount(ScoringPoints);
     ChartSeriesStyle line;
@@ -167,7 +223,7 @@ void T_Chart::DrawScoringGraph(std::int32_t m)
     for (int r = FirstScoringRow; r <= LastScoringRow; ++r) {
         const int p = r - 1;
         chart_.setX(p, S(r, 1));
-        if (S(r, 8) != 0) {
+        if (shown(keyPointOf(S(r, 8)))) {
             chart_.setPointStyle(1, p, keyPoint);
             chart_.setPointStyle(2, p, keyPoint);
         } else {
@@ -187,30 +243,23 @@ void T_Chart::DrawScoringGraph(std::int32_t m)
     }
     chart_.holdUpdates(false);
 
-    // The five key points come in order of increasing roll angle; the two
-    // middle ones swap when single tooth contact starts beyond the pitch point.
-    struct KeyLabel {
-        const char* whenOrdered;
-        const char* whenSwapped;
-        ChartAnchor anchor;
-    };
-    static constexpr std::array<KeyLabel, 5> keyLabels{{
-        {"The_LC", "The_LC", ChartAnchor::SouthEast},
-        {"LPSTC", "PitchCircle", ChartAnchor::SouthWest},
-        {"PitchCircle", "LPSTC", ChartAnchor::South},
-        {"HPSTC", "HPSTC", ChartAnchor::SouthEast},
-        {"The_OD", "The_OD", ChartAnchor::NorthWest},
-    }};
+    // Named by key point; the ends keep their anchors and the middle ones
+    // take theirs in order along the path, so that neighbours lean apart.
+    static constexpr std::array<ChartAnchor, 3> middleAnchors{ChartAnchor::SouthWest, ChartAnchor::South,
+                                                              ChartAnchor::SouthEast};
     chart_.removeLabels();
-    std::size_t k = 0;
+    std::size_t middle = 0;
     for (int r = FirstScoringRow; r <= LastScoringRow; ++r) {
-        if (S(r, 8) == 0)
+        const int key = keyPointOf(S(r, 8));
+        if (!shown(key) || rowOf[key] != r)
             continue;
-        // More marks than key points: the extra ones stay unlabelled.
-        if (k >= keyLabels.size())
-            break;
-        const KeyLabel& key = keyLabels[k++];
-        chart_.addLabel({F ? key.whenOrdered : key.whenSwapped, S(r, 1), S(r, m), key.anchor, true, 10, smallerFont(1)});
+        ChartAnchor anchor = ChartAnchor::SouthEast;
+        if (key == PinionTip)
+            anchor = ChartAnchor::NorthWest;
+        else if (key != StartOfContact)
+            anchor = middleAnchors[std::min(middle++, middleAnchors.size() - 1)];
+        chart_.addLabel({keyPointNames[static_cast<std::size_t>(key)], S(r, 1), S(r, m), anchor, true, 10,
+                         smallerFont(1)});
     }
 
     if (m == Sliding) {
@@ -223,7 +272,9 @@ void T_Chart::DrawScoringGraph(std::int32_t m)
     case Sliding: header = "Specific Sliding (Slip Ratio)"; break;
     case Load: header = "Tangential Load Distribution " + units.ForceUnits; break;
     case Temperature: header = "Temperature " + units.TempUnits; break;
-    default: header = "Specific Film Thickness(FilmThickness / " + units.RMSUnits + ")"; break;
+    // The film is divided by the RMS roughness in both unit systems (the
+    // metric box takes Ra and is converted to RMS before the analysis).
+    default: header = "Specific Film Thickness(FilmThickness / (RMS) )"; break;
     }
     chart_.setHeader(header, fs_, true);
 
@@ -240,6 +291,9 @@ void T_Chart::DrawSubShearGraph(std::int32_t m)
     chart_.holdUpdates(true);
     chart_.setAxisTitle(ChartAxis::X, "Sub-Surface Depth" + units.LengthUnits);
     chart_.setAxisFontSize(ChartAxis::X, smallerFont(1));
+    // Its own, so that no scoring graph's title stays on it.
+    chart_.setAxisTitle(ChartAxis::Y, m == SubShear ? titled("Shear Stress", units.PressureUnits)
+                                                    : std::string("Required Hardness (BHN)"));
 
     ChartSeriesStyle line;
     line.lineWidth = curveWidth();
@@ -302,6 +356,7 @@ void T_Chart::DrawDeflectionGraph()
     chart_.setAxisTitle(ChartAxis::X, "Roll Angle of Pinion (\xC2\xB0)");
     chart_.setAxisFontSize(ChartAxis::X, smallerFont(1));
     chart_.setAxisFontSize(ChartAxis::Y, smallerFont(1));
+    chart_.setAxisTitle(ChartAxis::Y, titled("Deflection", units.LengthUnits));
 
     chart_.resetSeriesStyles();
     chart_.removePointStyles();
@@ -342,7 +397,14 @@ void T_Chart::DrawDeflectionGraph()
     static constexpr std::array<KeyLabel, 5> keyLabels{{
         {"The_LC", 125}, {"LPSTC", 140}, {"PitchCircle", 125}, {"HPSTC", 140}, {"The_OD", 125},
     }};
+    // Rows 22 to 26 hold the key points in order; the two of single tooth
+    // contact are left out where the path has none.
+    const bool singleContact = singleContactExists(V(FirstKeyRow, 0), V(FirstKeyRow + 1, 0),
+                                                   V(FirstKeyRow + 3, 0), V(LastKeyRow, 0));
     for (int i = FirstKeyRow; i <= LastKeyRow; ++i) {
+        const int point = i - FirstKeyRow + StartOfContact;
+        if (!singleContact && (point == LowestSingleContact || point == HighestSingleContact))
+            continue;
         chart_.setY(MarkerSeries, i, Ym);
         chart_.setPointStyle(MarkerSeries, i, {ChartSymbol::KeyPoint, Black, 230});
         const KeyLabel& key = keyLabels[static_cast<std::size_t>(i - FirstKeyRow)];

@@ -295,6 +295,14 @@ void drawYAxis(QPainter& painter, const QRectF& target, const QRectF& plot, cons
     }
     if (!y.title.isEmpty()) {
         painter.save();
+        // A title longer than the plot is high is drawn smaller rather than
+        // cut at both ends: its end holds the unit.
+        const double room = plot.height() * 0.95, length = y.metrics.horizontalAdvance(y.title);
+        if (length > room && room > 0) {
+            QFont smaller = y.font;
+            smaller.setPointSizeF(std::max(1.0, y.font.pointSizeF() * room / length));
+            painter.setFont(smaller);
+        }
         painter.translate(target.left() + gap, plot.center().y());
         painter.rotate(-90);
         painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), y.metrics.height()), Qt::AlignCenter, y.title);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -165,7 +166,6 @@ TEST_F(Chart, ScoringGraphsPlotRowsTwoToTwentyFiveOfTheirColumn)
         for (const auto& [at, value] : surface().ys)
             EXPECT_NE(value, 9999);
         EXPECT_EQ(surface().axisTitles.at(ChartAxis::X), "Roll Angle of Pinion\xC2\xB0");
-        EXPECT_EQ(surface().axisTitles.at(ChartAxis::Y), "");
         EXPECT_EQ(surface().axisFontSizes.at(ChartAxis::X), 11);
         EXPECT_EQ(surface().axisFontSizes.at(ChartAxis::Y), 11);
         EXPECT_EQ(surface().header.fontSize, 12);
@@ -197,17 +197,98 @@ TEST_F(Chart, ScoringGraphsPlotRowsTwoToTwentyFiveOfTheirColumn)
     EXPECT_EQ(surface().labels[6], (ChartLabel{"Gear", 34, -24, ChartAnchor::West, true, 20, 12}));
 }
 
-TEST_F(Chart, SingleToothContactBeyondThePitchPointSwapsTheMiddleLabels)
+// Key points given as (row, marker) in the order of the rows, that is of
+// roll angle; each label must name the marker of its row, whatever the host
+// says of the pair now.
+TEST_F(Chart, EachKeyPointLabelNamesTheMarkOfItsOwnRow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> marks; // row, marker
+        std::vector<std::string> labels;        // in row order
+        std::vector<ChartAnchor> anchors;
+    };
+    using A = ChartAnchor;
+    const std::vector<Case> cases{
+        {"usual order", {{3, 1}, {7, 2}, {11, 3}, {19, 4}, {24, 5}},
+         {"The_LC", "LPSTC", "PitchCircle", "HPSTC", "The_OD"},
+         {A::SouthEast, A::SouthWest, A::South, A::SouthEast, A::NorthWest}},
+        {"lowest single contact above the pitch point", {{3, 1}, {7, 3}, {11, 2}, {19, 4}, {24, 5}},
+         {"The_LC", "PitchCircle", "LPSTC", "HPSTC", "The_OD"},
+         {A::SouthEast, A::SouthWest, A::South, A::SouthEast, A::NorthWest}},
+        {"highest single contact below the pitch point", {{3, 1}, {7, 2}, {11, 4}, {19, 3}, {24, 5}},
+         {"The_LC", "LPSTC", "HPSTC", "PitchCircle", "The_OD"},
+         {A::SouthEast, A::SouthWest, A::South, A::SouthEast, A::NorthWest}},
+        // Contact ratio 2 or more: the two single-contact points cross.
+        {"no single contact", {{3, 1}, {7, 4}, {11, 3}, {19, 2}, {24, 5}},
+         {"The_LC", "PitchCircle", "The_OD"},
+         {A::SouthEast, A::SouthWest, A::NorthWest}},
+        // A repeated mark is labelled once, at its first row.
+        {"repeated start of contact", {{2, 1}, {3, 1}, {7, 2}, {11, 3}, {19, 4}, {24, 5}},
+         {"The_LC", "LPSTC", "PitchCircle", "HPSTC", "The_OD"},
+         {A::SouthEast, A::SouthWest, A::South, A::SouthEast, A::NorthWest}},
+    };
+    createWithData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoringTable S = scoringTable();
+        for (const auto& [row, marker] : c.marks)
+            S(row, 8) = marker;
+        chart->ScoreData(S);
+        chart->cmdTemp_click();
+        ASSERT_EQ(labelTexts(), c.labels);
+        const std::vector<std::string> names{"", "The_LC", "LPSTC", "PitchCircle", "HPSTC", "The_OD"};
+        std::size_t k = 0;
+        for (const auto& [row, marker] : c.marks) {
+            // Marked tall where its point is labelled, as an ordinary point where not.
+            const bool shown = std::find(c.labels.begin(), c.labels.end(), names[marker]) != c.labels.end();
+            EXPECT_EQ(surface().pointStyles.at({1, row - 1}).symbol, shown ? ChartSymbol::KeyPoint : ChartSymbol::Disc)
+                << row;
+            if (k < c.labels.size() && surface().labels[k].text == names[marker] && surface().labels[k].x == 10 + row) {
+                EXPECT_EQ(surface().labels[k].y, 600 + row);
+                EXPECT_EQ(surface().labels[k].anchor, c.anchors[k]);
+                ++k;
+            }
+        }
+        EXPECT_EQ(k, c.labels.size());
+    }
+}
+
+TEST_F(Chart, SingleContactPointsMeetingOrAtTheEndsOfThePathAreNotLabelled)
 {
     createWithData();
-    host.lpstc = 0.5;
-    host.pitchRollAngle = 0.4;
-    chart->LaunchChart();
-    EXPECT_EQ(labelTexts(), (std::vector<std::string>{"The_LC", "PitchCircle", "LPSTC", "HPSTC", "The_OD"}));
-    // Equal angles count as not in order too.
-    host.lpstc = 0.4;
-    chart->LaunchChart();
-    EXPECT_EQ(labelTexts()[1], "PitchCircle");
+    struct Case {
+        const char* name;
+        double lowest, highest; // roll angles; start 13, pitch 21, tip 34
+    };
+    for (const Case& c : {Case{"meeting (contact ratio 2)", 25, 25}, Case{"at the ends (below 1)", 13, 34}}) {
+        SCOPED_TRACE(c.name);
+        ScoringTable S = scoringTable();
+        S(7, 1) = c.lowest;
+        S(19, 1) = c.highest;
+        chart->ScoreData(S);
+        chart->cmdLoad_click();
+        EXPECT_EQ(labelTexts(), (std::vector<std::string>{"The_LC", "PitchCircle", "The_OD"}));
+    }
+}
+
+TEST_F(Chart, DeflectionGraphLeavesOutSingleContactWhereThePathHasNone)
+{
+    createWithData();
+    DeflectionTable V = deflectionTable();
+    // Key rows 22 to 26 at 22 .. 26 degrees; lowest single contact at or
+    // beyond the highest one.
+    for (double lowest : {25.0, 27.0}) {
+        V(23, 0) = lowest;
+        chart->DeflectionData(V);
+        chart->cmdDeflection_click();
+        EXPECT_EQ(labelTexts(), (std::vector<std::string>{"The_LC", "PitchCircle", "The_OD", "Pinion", "Gear", "Hertz",
+                                                          "Total Deflection"}));
+        EXPECT_EQ(surface().ys.at({5, 23}), T_Chart::MissingValue);
+        EXPECT_EQ(surface().ys.at({5, 25}), T_Chart::MissingValue);
+        EXPECT_FALSE(surface().pointStyles.count({5, 23}));
+        EXPECT_NE(surface().ys.at({5, 24}), T_Chart::MissingValue);
+    }
 }
 
 TEST_F(Chart, FontSizeTenGivesThinLinesAndTheFontSizeChangesOnlyAtLaunch)
@@ -388,8 +469,45 @@ TEST_F(Chart, MetricScoringHeadersCarryTheMetricLabels)
     EXPECT_EQ(surface().header.text, "Temperature (\xC2\xB0" "C) ");
     chart->cmdLoad_click();
     EXPECT_EQ(surface().header.text, "Tangential Load Distribution (N) ");
+    EXPECT_EQ(surface().axisTitles.at(ChartAxis::Y), "Tangential Load (N)");
+    chart->cmdTemp_click();
+    EXPECT_EQ(surface().axisTitles.at(ChartAxis::Y), "Flash Temperature (\xC2\xB0" "C)");
+    // The film is divided by the roughness held as RMS, though the metric
+    // box takes Ra.
     chart->cmdFilm_click();
-    EXPECT_EQ(surface().header.text, "Specific Film Thickness(FilmThickness / (Ra) )");
+    EXPECT_EQ(surface().header.text, "Specific Film Thickness(FilmThickness / (RMS) )");
+    EXPECT_EQ(surface().axisTitles.at(ChartAxis::Y), "Film Thickness / RMS Roughness");
+}
+
+// No graph keeps the "Y" title of the one before.
+TEST_F(Chart, EveryGraphTitlesItsOwnYAxis)
+{
+    struct Case {
+        const char* button;
+        const char* inch;
+        const char* metric;
+    };
+    const std::vector<Case> cases{
+        {"cmdGraphTemp", "Flash Temperature (\xC2\xB0" "F)", "Flash Temperature (\xC2\xB0" "C)"},
+        {"cmdGraphShear", "Shear Stress (psi)", "Shear Stress (MPa)"},
+        {"cmdGraphLoad", "Tangential Load (lb)", "Tangential Load (N)"},
+        {"cmdGraphBHN", "Required Hardness (BHN)", "Required Hardness (BHN)"},
+        {"cmdGraphSlide", "Specific Sliding (Vs / Vr)", "Specific Sliding (Vs / Vr)"},
+        {"cmdGraphDeflection", "Deflection (in)", "Deflection (mm)"},
+        {"cmdGraphFilm", "Film Thickness / RMS Roughness", "Film Thickness / RMS Roughness"},
+    };
+    for (bool metric : {false, true}) {
+        host.units = metric ? testing::metricChartUnits() : ChartUnits{};
+        chart.reset();
+        createWithData();
+        chart->LaunchChart();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            host.click(c.button);
+            EXPECT_EQ(surface().axisTitles.at(ChartAxis::Y), metric ? c.metric : c.inch);
+        }
+    }
+    EXPECT_TRUE(host.errors.empty());
 }
 
 // The scoring and subsurface tables hold the units of their run; the
@@ -484,13 +602,13 @@ TEST_F(Chart, APairReadingThatFailsFromAButtonIsReported)
     class FailingHost : public RecordingHost {
     public:
         using RecordingHost::RecordingHost;
-        double pinionLPSTC() override { runtime::raise(runtime::ObjectVariableNotSet); }
+        std::int32_t gearIntExt() override { runtime::raise(runtime::ObjectVariableNotSet); }
     };
     chart = std::make_unique<T_Chart>(std::make_unique<FailingHost>(host));
-    chart->ScoreData(scoringTable());
-    EXPECT_NO_THROW(host.click("cmdGraphFilm"));
+    chart->DeflectionData(deflectionTable());
+    EXPECT_NO_THROW(host.click("cmdGraphDeflection"));
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0].rfind("cmdFilm_click 91 ", 0), 0u);
+    EXPECT_EQ(host.errors[0].rfind("cmdDeflection_click 91 ", 0), 0u);
     EXPECT_EQ(chart->GraphMode(), 0);
 }
 

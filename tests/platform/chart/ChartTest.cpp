@@ -178,6 +178,22 @@ TEST(ChartPainting, HeaderTitlesAndLabelsLeaveInkInsideTheChart)
     EXPECT_GT(rightEdgeInk, 10) << "the far label is drawn at the edge";
 }
 
+TEST(ChartPainting, ALongYTitleIsDrawnWholeBesideThePlot)
+{
+    ChartModel model = flatLine(true);
+    model.setAxisFontSize(Axis::Y, 14);
+    // Ink only at its two ends, which a title cut to the plot's height loses.
+    model.setAxisTitle(Axis::Y, QStringLiteral("M") + QString(70, QLatin1Char(' ')) + QStringLiteral("(mm)"));
+    const QImage image = render(model, {500, 220});
+    int upper = 0, lower = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 25; ++x)
+            if (dark(image.pixel(x, y)))
+                ++(y < image.height() / 2 ? upper : lower);
+    EXPECT_GT(upper, 5) << "the end with the unit";
+    EXPECT_GT(lower, 5) << "the start";
+}
+
 TEST(ChartPainting, ExtremeOrEmptyDataPaintsWithoutFailing)
 {
     const double inf = std::numeric_limits<double>::infinity();
