@@ -38,6 +38,34 @@ double single(double value)
 
 std::string wholeNumber(double value) { return runtime::formatNumber(value, "#,##0"); }
 
+// "in" of the label "(in) ": the unit as a sentence names it.
+std::string unitName(const std::string& label)
+{
+    const std::size_t open = label.find('(');
+    const std::size_t close = label.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos)
+        return label;
+    return label.substr(open + 1, close - open - 1);
+}
+
+// Why a member has no measurement over pins. On an external member a pin
+// narrower than the space at the base circle drops between the teeth; on an
+// internal gear the space is widest there, so a pin wider than that never
+// reaches the flanks.
+std::string unmeasuredPinText(const std::string& member, bool atMax, bool atMin, const std::string& pin, bool noPin,
+                              bool internalGear)
+{
+    const std::string rows = atMax && atMin ? "(Max) and (Min) are" : atMax ? "(Max) is" : "(Min) is";
+    std::string text = "The " + member + "'s pin measurement " + rows + " left empty: ";
+    if (noPin)
+        return text + "no pin diameter is given. Enter the pin diameter.";
+    if (internalGear)
+        return text + "the pin of " + pin + " is too large for its tooth spaces and does not reach the flanks. "
+               + "Choose a smaller pin.";
+    return text + "the pin of " + pin + " is too small for its teeth and drops between them below the base circle. "
+           + "Choose a bigger pin.";
+}
+
 } // namespace
 
 T_MFGOutputs::T_MFGOutputs(model::T_Set& pair, MfgHost& host) : pair_(pair), host_(host) {}
@@ -170,12 +198,32 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
 
     // Each call may replace or extend the member's pin text; the Min call's text is the one shown.
     std::array<std::string, 2> pinText, spanText;
+    // [member][limit]: a pin the measurement could not place. Its cell stays
+    // empty: a 0 would reach the shop as a size.
+    std::array<std::array<bool, 2>, 2> unmeasured{};
     for (std::int32_t limit : {1, 0}) {
-        lengthRow(limit == 1 ? "Pin measurement (Max) " : "Pin measurement (Min) ",
-                  [&](model::T_Gear& g, std::size_t i) {
-                      std::int32_t fit = 0;
-                      return g.PinMeasure(pins[i] * L, pinText[i], std::string(), limit, fit);
-                  });
+        std::array<std::string, 2> cells;
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::int32_t fit = 0;
+            // 0 is the measurement's failure: no pin, or no contact on the involute.
+            const double measured = members[i]->PinMeasure(pins[i] * L, pinText[i], std::string(), limit, fit);
+            if (measured == 0.0)
+                unmeasured[i][static_cast<std::size_t>(limit)] = true;
+            else
+                cells[i] = formatted(measured * L);
+        }
+        row(std::string(limit == 1 ? "Pin measurement (Max) " : "Pin measurement (Min) ") + length,
+            std::move(cells[0]), std::move(cells[1]), TwoValues);
+    }
+    std::string pinNotice;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!unmeasured[i][0] && !unmeasured[i][1])
+            continue;
+        const bool internalGear = i == 1 && pair_.IntExt() != 1;
+        if (!pinNotice.empty())
+            pinNotice += std::string(CrLf) + CrLf;
+        pinNotice += unmeasuredPinText(i == 0 ? "pinion" : "gear", unmeasured[i][1], unmeasured[i][0],
+                                       formatted(pins[i] * L) + " " + unitName(length), pins[i] == 0.0, internalGear);
     }
     lengthRow("Pin diameter ", [&](model::T_Gear&, std::size_t i) { return pins[i]; });
     for (std::int32_t limit : {1, 0}) {
@@ -246,6 +294,7 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     host_.replaceClipboardText(clipboardText(table));
     if (!(pinText[0].empty() && spanText[0].empty() && pinText[1].empty() && spanText[1].empty()))
         host_.showRunLogText("Pinion; " + pinText[0] + spanText[0] + CrLf + "Gear; " + pinText[1] + spanText[1]);
+    unmeasuredPins_ = std::move(pinNotice);
     return table;
 }
 

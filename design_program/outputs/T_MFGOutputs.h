@@ -35,7 +35,9 @@ public:
     // Builds the table from the model and the fields, puts it on the
     // clipboard and shows the pin and span diagnostics in the run log.
     // Raises the model's or the clipboard's runtime error; the clipboard and
-    // the run log are written only once every row is built.
+    // the run log are written only once every row is built. A pin that the
+    // measurement cannot place leaves its cell empty and is named in
+    // unmeasuredPins.
     Table NewMFGArray();
     // Builds the table and keeps it. A build that fails is reported to the
     // error handler and returns false: the previous table, the clipboard and
@@ -43,6 +45,10 @@ public:
     bool MakeNewArray();
     // Why the last MakeNewArray failed; empty after one that built the table.
     const std::string& lastFailure() const { return lastFailure_; }
+    // What the last built table could not measure over pins, for the user:
+    // each such member with its pin and the limits left empty. Empty when
+    // every pin measured.
+    const std::string& unmeasuredPins() const { return unmeasuredPins_; }
 
     // Nothing until the first successful build.
     const std::optional<Table>& MFGArray() const { return MFGArray_; }
@@ -103,6 +109,7 @@ private:
 
     std::optional<Table> MFGArray_;
     std::string lastFailure_;
+    std::string unmeasuredPins_;
 };
 
 } // namespace cindrel::outputs

@@ -9,6 +9,8 @@
 #include "model/T_Set.h"
 #include "runtime/CheckedMath.h"
 
+#include <array>
+
 namespace cindrel::sequence {
 
 namespace {
@@ -160,15 +162,22 @@ void clearEnteredBacklash(T_Set& Oset)
 
 std::string ofMember(int i) { return i == 0 ? " of the pinion" : " of the gear"; }
 
-// The panel shows the backlash only while "Percentage Split" is chosen last,
-// yet both methods that keep a backlash read it: named by the choices the
-// user sees in the method lists.
-std::string backlashReadWhileHidden(double mode, int i)
+// The panel shows the backlash only while both members use "Percentage
+// Split", yet both methods that keep a backlash read it: named by the choices
+// the user sees in the method lists. The cure names the member still to
+// change, since choosing the method again where it is already chosen changes
+// nothing.
+std::string backlashReadWhileHidden(const std::array<double, 2>& modes, int i)
 {
     const std::string member = i == 0 ? "pinion's" : "gear's";
-    const std::string method = mode == 0 ? "\"Percentage Split\"" : "\"Addendum Modification\"";
-    return "The " + member + " " + method +
-           " reads this hidden box; choose \"Percentage Split\" for a member to show it and put it right.";
+    const std::string method = modes[static_cast<std::size_t>(i)] == 0 ? "\"Percentage Split\"" : "\"Addendum Modification\"";
+    const bool pinionSplit = modes[0] == 0;
+    const bool gearSplit = modes[1] == 0;
+    const std::string toChange = pinionSplit && !gearSplit   ? "the gear"
+                                 : gearSplit && !pinionSplit ? "the pinion"
+                                                             : "both members";
+    return "The " + member + " " + method + " reads this hidden box; choose \"Percentage Split\" for " + toChange +
+           " to show it and put it right.";
 }
 
 // The boxes readToothThickness takes numbers from, in its order: each
@@ -181,8 +190,9 @@ NumberBoxes toothThicknessBoxes(const T_StateNavigator& navigator, const T_State
     const auto add = [&boxes](const char* name, int i, const std::string& caption, std::string readWhileHidden = {}) {
         boxes.push_back({name, i, caption + (i < 0 ? "" : ofMember(i)), false, std::move(readWhileHidden)});
     };
+    const std::array<double, 2> modes = {in.modeValue("lblTThkHowInput", 0), in.modeValue("lblTThkHowInput", 1)};
     for (const int i : {0, 1}) {
-        const double mode = in.modeValue("lblTThkHowInput", i);
+        const double mode = modes[static_cast<std::size_t>(i)];
         if (mode == 1) {
             add("txtMaxTThk", i, "The maximum tooth thickness");
             add("txtMinTThk", i, "The minimum tooth thickness");
@@ -195,8 +205,8 @@ NumberBoxes toothThicknessBoxes(const T_StateNavigator& navigator, const T_State
             add("txtMaxBlockMeas", i, "The maximum span measurement");
             add("txtNumTeethMeas", i, "The number of teeth in the span measurement");
         } else if (mode == 0 || mode == 4) {
-            add("txtMinBL", -1, "The minimum backlash", backlashReadWhileHidden(mode, i));
-            add("txtMaxBL", -1, "The maximum backlash", backlashReadWhileHidden(mode, i));
+            add("txtMinBL", -1, "The minimum backlash", backlashReadWhileHidden(modes, i));
+            add("txtMaxBL", -1, "The maximum backlash", backlashReadWhileHidden(modes, i));
             if (mode == 0)
                 add("txtTThkPercentage", i, "The tooth thickness percentage");
             else

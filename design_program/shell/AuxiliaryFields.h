@@ -35,7 +35,7 @@ std::optional<QString> complementPercentage(const QString& text);
 
 // The suggested addendum-modification coefficient of the gear from the
 // pinion's (S − x₀·e) or of the pinion from the gear's ((S − x₁)/e), shown
-// as "#.####"; S the sum the centre distance asks, e +1 external, −1 internal.
+// as "#.####" (0 as "0"); S the sum the centre distance asks, e +1 external, −1 internal.
 // None when the text is not a number or e is 0.
 std::optional<QString> suggestedGearCoefficient(double sum, int intExt, const QString& pinionText);
 std::optional<QString> suggestedPinionCoefficient(double sum, int intExt, const QString& gearText);

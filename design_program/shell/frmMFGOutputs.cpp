@@ -410,6 +410,10 @@ bool frmMFGOutputs::ApplyEditedValues()
                             dialogs::OKOnly | dialogs::IconExclamation, window.caption());
         return false;
     }
+    // Told at every build, in a box of its own: the run-log window may be
+    // closed or off, and the shop must not take an empty cell for an oversight.
+    if (!table->unmeasuredPins().empty())
+        dialogs::messageBox(q(table->unmeasuredPins()), dialogs::OKOnly | dialogs::IconExclamation, window.caption());
     return true;
 }
 

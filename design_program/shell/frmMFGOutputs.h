@@ -44,7 +44,8 @@ private:
     void resize();
     void close();
     // Hands the edit panel to the outputs object and builds the table. A
-    // value that cannot be read is told to the user and nothing is applied.
+    // value that cannot be read is told to the user and nothing is applied;
+    // a pin the table cannot measure over is told after every build.
     bool ApplyEditedValues();
     void showPanel(int panel);
     // Labels the pin diameter with the display unit; the clearance is in inches.

@@ -404,7 +404,7 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     ASSERT_EQ(host.runLog.size(), 1u);
     EXPECT_EQ(host.runLog[0], "Pinion; Pin 0.1728 contact radius =0.9993\r\nGear; Pin 0.1728 contact radius =2.0052");
 
-    // No pin: each call appends its line and the pin rows show 0. No teeth
+    // No pin: each call appends its line and the pin rows stay empty. No teeth
     // spanned on the pinion, whose fewest allowed is 0: 0 and no message.
     // 30 on the gear, above the 6 whose span still touches below its tip:
     // 1 + (sqrt(4.2^2 - 3.7588^2) - 0.2059 base thickness) / 0.2952 = 6.65.
@@ -414,8 +414,11 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     ASSERT_EQ(pair.oPinion->SpanMeasNumbTeethMin(), 0);
     ASSERT_TRUE(table.MakeNewArray());
     const Table& built = *table.MFGArray();
-    EXPECT_EQ(built[8][1], "0.0000");
-    EXPECT_EQ(built[9][1], "0.0000");
+    EXPECT_EQ(built[8][1], "");
+    EXPECT_EQ(built[9][1], "");
+    EXPECT_EQ(table.unmeasuredPins(),
+              "The pinion's pin measurement (Max) and (Min) are left empty: no pin diameter is given. Enter the pin "
+              "diameter.");
     EXPECT_EQ(built[11][1], "0.0000");
     EXPECT_EQ(built[13][1], "0");
     ASSERT_EQ(host.runLog.size(), 2u);
@@ -424,6 +427,68 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
                               "Gear; Pin 0.1728 contact radius =2.0052"
                               "\r\nmessage 4212 (6 teeth max.) for the GearMax"
                               "\r\nmessage 4212 (6 teeth max.) for the GearMin");
+}
+
+// A pin the measurement cannot place leaves its cell empty, not 0, at the
+// limit where it fails, and is named with the member and the pin; the other
+// cells keep their values. Thresholds worked apart from this code with the
+// pin formula above: the spur pinion's pin drops below its base circle under
+// Db (pi/N - t_o/D_o - inv phi_o) = 0.12064 in at the minimum thickness
+// 0.152 and 0.11691 in at the maximum 0.156; the ring gear's pin stays out of
+// its spaces above Db cos(psi_b) (pi/N - t_o/D_o + inv phi_o) = 0.32561 in at
+// its minimum thickness 0.190 and 0.32109 in at its maximum 0.195.
+TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
+{
+    spurInputs();
+    ASSERT_TRUE(table.MakeNewArray());
+    EXPECT_EQ(table.unmeasuredPins(), "");
+
+    // 0.119 in fits the thicker teeth only: over it, with inv(phi_c) =
+    // d/Db + t/D_o + inv phi_o - pi/N, M = Db / cos(phi_c) + d = 2.01945 in.
+    table.PinDiam(0, 0.119);
+    table.PinDiam(1, 0.05);
+    ASSERT_TRUE(table.MakeNewArray());
+    const Table* built = &*table.MFGArray();
+    ASSERT_EQ((*built)[8][0], "Pin measurement (Max) (in) ");
+    EXPECT_NEAR(std::stod((*built)[8][1]), 2.0194470, 0.00006);
+    EXPECT_EQ((*built)[9][1], "");
+    EXPECT_EQ((*built)[8][2], "");
+    EXPECT_EQ((*built)[9][2], "");
+    EXPECT_EQ((*built)[10][1], "0.1190");
+    EXPECT_EQ(table.unmeasuredPins(),
+              "The pinion's pin measurement (Min) is left empty: the pin of 0.1190 in is too small for its teeth and "
+              "drops between them below the base circle. Choose a bigger pin.\r\n\r\n"
+              "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.0500 in is too small for its "
+              "teeth and drops between them below the base circle. Choose a bigger pin.");
+    // Empty on the clipboard too, and the copy command's text.
+    EXPECT_NE(host.clipboard.back().find("Pin measurement (Min) (in) , , , 0\r\n"), std::string::npos);
+    ASSERT_TRUE(table.Array2ClipBoard());
+    EXPECT_NE(host.clipboard.back().find("\r\nPin measurement (Min) (in) ,,\r\n"), std::string::npos);
+
+    // A ring gear's pin too large for its spaces; in millimetres, 3 decimals.
+    shell.lengthFactor = 25.4;
+    host.now = metricUnits();
+    setUpHelicalInternal(pair);
+    table.PinDiam(0, 0.216);
+    table.PinDiam(1, 0.323);
+    table.TeethSpanned(1, 7);
+    table.Decimals(2);
+    ASSERT_TRUE(table.MakeNewArray());
+    built = &*table.MFGArray();
+    ASSERT_EQ((*built)[12][0], "Pin measurement (Max) (mm) ");
+    EXPECT_EQ((*built)[12][2], "");
+    EXPECT_NE((*built)[13][2], "");
+    EXPECT_NE((*built)[12][1], "");
+    EXPECT_EQ(table.unmeasuredPins(),
+              "The gear's pin measurement (Max) is left empty: the pin of 8.204 mm is too large for its tooth spaces "
+              "and does not reach the flanks. Choose a smaller pin.");
+
+    // A build that fails keeps the table and what it told.
+    table.Decimals(40);
+    EXPECT_FALSE(table.MakeNewArray());
+    EXPECT_EQ(table.unmeasuredPins(),
+              "The gear's pin measurement (Max) is left empty: the pin of 8.204 mm is too large for its tooth spaces "
+              "and does not reach the flanks. Choose a smaller pin.");
 }
 
 TEST_F(MfgTableTest, DecimalsApplyToValuesButNotToCounts)

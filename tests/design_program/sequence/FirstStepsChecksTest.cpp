@@ -283,7 +283,10 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
     // At 2.6 in: cos(phi_o) = 2.5 cos 20 / 2.6 = 0.9035510, phi_o = 25.37123
     // degrees; the sum of the addendum modifications
     // (inv 25.37123 - inv 20) * (20 + 30) / (2 tan 20)
-    // = (0.0314082 - 0.0149044) * 50 / 0.7279404 = 1.1336.
+    // = (0.0314082 - 0.0149044) * 50 / 0.7279404 = 1.1336. At 2.4 in:
+    // cos(phi_o) = 0.9788465, phi_o = 11.80586 degrees, inv 0.0029665, the sum
+    // (0.0029665 - 0.0149044) * 50 / 0.7279404 = -0.8200, shown as "#.####"
+    // writes it. At the standard 2.5 in the sum is 0: "0", not a lone point.
     struct Case {
         bool metric;
         const char* dp;
@@ -294,6 +297,9 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
     const Case cases[] = {
         {false, "10", "2.6", "2.500", "1.1336"},
         {true, "2.54", "66.04", "63.500", "1.1336"}, // module 2.54 mm is Pd 10
+        {false, "10", "2.4", "2.500", "-.82"},
+        {false, "10", "2.5", "2.500", "0"},
+        {true, "2.54", "63.5", "63.500", "0"},
     };
     for (const Case& c : cases) {
         FirstStepsFixture f;

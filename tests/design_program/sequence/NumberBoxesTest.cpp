@@ -340,11 +340,17 @@ TEST(NumberBoxesRefused, FinishStopsAtTheStepWithTheBox)
 
 // The backlash boxes are hidden by the panel's own rule while both methods
 // that keep a backlash read them: checked hidden, named with the method that
-// reads them, and left without the focus they cannot take. Where no method
-// reads them, they are not checked.
+// reads them, and left without the focus they cannot take. The cure names the
+// member whose choice of "Percentage Split" shows the boxes: the panel shows
+// them only while both members use it, and choosing it again where it is
+// already chosen changes nothing. Where no method reads them, they are not
+// checked.
 TEST(NumberBoxesRefused, AHiddenBacklashIsCheckedWhereAMethodReadsIt)
 {
-    const std::string hint = " reads this hidden box; choose \"Percentage Split\" for a member to show it and put it right.";
+    const auto said = [](const std::string& reader, const std::string& toChange) {
+        return reader + " reads this hidden box; choose \"Percentage Split\" for " + toChange +
+               " to show it and put it right.";
+    };
     const struct {
         const char* pinion;
         const char* gear;
@@ -353,11 +359,17 @@ TEST(NumberBoxesRefused, AHiddenBacklashIsCheckedWhereAMethodReadsIt)
         std::string message; // none: the step moves on
     } cases[] = {
         {"4", "4", "txtMaxBL", "0,008",
-         "The maximum backlash: \"0,008\" is not a number. The pinion's \"Addendum Modification\"" + hint},
+         "The maximum backlash: \"0,008\" is not a number. " + said("The pinion's \"Addendum Modification\"", "both members")},
         {"0", "4", "txtMinBL", "4 thou",
-         "The minimum backlash: \"4 thou\" is not a number. The pinion's \"Percentage Split\"" + hint},
+         "The minimum backlash: \"4 thou\" is not a number. " + said("The pinion's \"Percentage Split\"", "the gear")},
+        {"4", "0", "txtMinBL", "4 thou",
+         "The minimum backlash: \"4 thou\" is not a number. " + said("The pinion's \"Addendum Modification\"", "the pinion")},
+        {"0", "1", "txtMaxBL", "0,008",
+         "The maximum backlash: \"0,008\" is not a number. " + said("The pinion's \"Percentage Split\"", "the gear")},
+        {"2", "0", "txtMaxBL", "0,008",
+         "The maximum backlash: \"0,008\" is not a number. " + said("The gear's \"Percentage Split\"", "the pinion")},
         {"1", "4", "txtMaxBL", "0,008",
-         "The maximum backlash: \"0,008\" is not a number. The gear's \"Addendum Modification\"" + hint},
+         "The maximum backlash: \"0,008\" is not a number. " + said("The gear's \"Addendum Modification\"", "both members")},
         {"4", "4", "txtMaxBL", "0.008", ""},
         {"1", "1", "txtMaxBL", "0,008", ""},
     };

@@ -83,6 +83,10 @@ TEST(SuggestedAddendumModification, ComplementsThePairsSumForEitherMesh)
     EXPECT_EQ(suggestedPinionCoefficient(0.5, -1, "0.2")->toStdString(), "-.3");
     EXPECT_EQ(suggestedGearCoefficient(2.25, 1, "0.25")->toStdString(), "2.");
     EXPECT_EQ(suggestedGearCoefficient(0, 1, "0.123456")->toStdString(), "-.1235");
+    // A coefficient of 0 shows as "0", not as a lone point.
+    EXPECT_EQ(suggestedGearCoefficient(0.5, 1, "0.5")->toStdString(), "0");
+    EXPECT_EQ(suggestedPinionCoefficient(0.5, -1, "0.5")->toStdString(), "0");
+    EXPECT_EQ(suggestedGearCoefficient(0, 1, "0.00004")->toStdString(), "0");
     for (const char* text : {"two", "0,2", "0.2x", ""}) {
         EXPECT_FALSE(suggestedGearCoefficient(0.5, 1, text)) << text;
         EXPECT_FALSE(suggestedPinionCoefficient(0.5, 1, text)) << text;

@@ -1,9 +1,14 @@
 #include "design_program/shell/windows/WalkedProgram.h"
 
+#include "shell/Clipboard.h"
+
+#include "dialogs/DialogTypes.h"
 #include "forms/ComboBox.h"
 #include "forms/Label.h"
 #include "forms/MenuItem.h"
+#include "grid/Grid.h"
 #include "outputs/T_MFGOutputs.h"
+#include "printing/PreviewControl.h"
 
 #include <gmock/gmock.h>
 
@@ -176,6 +181,81 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsTheWorkedOutSizeIsOfferedAndSaidToBeO
     moveDefaultsAndCalculate();
     EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
     EXPECT_DOUBLE_EQ(value("Pin diameter (in) ", 1), 0.2);
+}
+
+// A metric user's first table: the default design's inch pin "0.216" is
+// read as millimetres, far too small for the pinion's teeth (a pin under
+// about 0.15 in drops below the base circle at this pitch). Every build says
+// so, naming the member and the pin, also after the notes window was closed
+// with its close box; the grid, the printout and the copy leave that
+// measurement empty. The gear's sound 5.25 mm pin keeps its hand-worked value.
+TEST_F(ManufacturingWalk, APinTooSmallIsToldAtEveryBuildAndItsMeasurementLeftEmpty)
+{
+    finish();
+    metric();
+    openManufacturing();
+    EXPECT_EQ(text("txtPinDiam", 0).text(), "0.216") << "the default design's pin";
+    text("txtPinDiam", 0).setText(QStringLiteral("0.216"));
+    text("txtPinDiam", 1).setText(QStringLiteral("5.25"));
+    const std::string told = "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.2160 mm is too "
+                             "small for its teeth and drops between them below the base circle. Choose a bigger pin.";
+    std::size_t shown = 0;
+    const auto build = [&](const char* command) {
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        mfg().get<forms::MenuItem>(QString::fromLatin1(command)).click();
+        QCoreApplication::processEvents();
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_EQ(boxes.size(), shown + 1) << command;
+        EXPECT_EQ(boxes.back().text.toStdString(), told) << command;
+        shown = boxes.size();
+    };
+    const auto closeNotes = [&] {
+        window("frmMisc").window()->close();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(window("frmMisc").visible());
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+    };
+
+    build("mnuViewGrid");
+    const auto& grid = mfg().get<grid::Grid>(QStringLiteral("grdMFG"));
+    int pinRows = 0;
+    for (int row = 2; row < grid.rowCount(); ++row) {
+        if (!grid.cellText(row, 0).startsWith(QStringLiteral("Pin measurement")))
+            continue;
+        ++pinRows;
+        EXPECT_EQ(grid.cellText(row, 1), QString()) << row;
+        EXPECT_FALSE(grid.cellText(row, 2).isEmpty()) << row;
+    }
+    EXPECT_EQ(pinRows, 2);
+    EXPECT_NEAR(value("Pin measurement (Min) (mm) ", 2), GearOverPinsMinMm, 0.00006);
+
+    closeNotes();
+    build("mnuPrintPreview");
+    const printing::ReportDocument& document = mfg().get<printing::PreviewControl>(QStringLiteral("prtMFG")).document();
+    int printedRows = 0;
+    for (const printing::Page& page : document.pages) {
+        for (const printing::PageItem& item : page.items) {
+            const auto* description = std::get_if<printing::TextItem>(&item);
+            if (description == nullptr || !description->text.startsWith(QStringLiteral("Pin measurement")))
+                continue;
+            ++printedRows;
+            // What stands on the row's line: the description and the gear's value only.
+            QStringList onTheLine;
+            for (const printing::PageItem& other : page.items)
+                if (const auto* text = std::get_if<printing::TextItem>(&other);
+                    text != nullptr && std::abs(text->baseline.y() - description->baseline.y()) < 1)
+                    onTheLine << text->text;
+            ASSERT_EQ(onTheLine.size(), 2) << onTheLine.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_GT(onTheLine[1].toDouble(), 133) << onTheLine[1].toStdString();
+        }
+    }
+    EXPECT_EQ(printedRows, 2);
+
+    closeNotes();
+    build("mnuClip");
+    const std::string copied = shellservices::clipboardText().toStdString();
+    EXPECT_THAT(copied, HasSubstr("\r\nPin measurement (Min) (mm) ,,133.5685\r\n"));
+    EXPECT_THAT(copied, HasSubstr("\r\nPin measurement (Max) (mm) ,,133."));
 }
 
 } // namespace

@@ -302,7 +302,7 @@ TEST_F(ManufacturingWindow, RandomEntriesGiveATableOrAMessageAndTheWindowStaysUs
         default: return sound;
         }
     };
-    int built = 0;
+    int built = 0, toldPins = 0;
     dialogs.answerEveryMessageBox(dialogs::ButtonOK);
     for (int round = 0; round < 150; ++round) {
         for (int member : {0, 1}) {
@@ -314,13 +314,27 @@ TEST_F(ManufacturingWindow, RandomEntriesGiveATableOrAMessageAndTheWindowStaysUs
         list("cmbDecimalPlacesMFG").setListIndex(static_cast<int>(random() % 7));
         const int before = messages();
         menu(round % 3 == 0 ? "mnuPrintPreview" : "mnuViewGrid");
-        const bool refused = messages() > before;
+        // A pin the table cannot measure over is told after the build, not refused.
+        bool refused = false, toldPin = false;
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        for (std::size_t i = static_cast<std::size_t>(before); i < boxes.size(); ++i)
+            (boxes[i].text.contains(QStringLiteral("'s pin measurement")) ? toldPin : refused) = true;
         built += refused ? 0 : 1;
         EXPECT_EQ(object().ViewState(), refused ? 3 : round % 3 == 0 ? 2 : 1) << round;
+        if (!refused) {
+            // Every pin cell left empty is told, and only those.
+            bool emptyPin = false;
+            for (const auto& row : table())
+                if (row[0].rfind("Pin measurement", 0) == 0)
+                    emptyPin = emptyPin || row[1].empty() || row[2].empty();
+            EXPECT_EQ(toldPin, emptyPin) << round;
+            toldPins += toldPin ? 1 : 0;
+        }
         menu("mnuEditValues");
     }
     EXPECT_GT(built, 10);
     EXPECT_LT(built, 140);
+    EXPECT_GT(toldPins, 0) << "no entry made a pin too small";
     moveDefaults();
     menu("mnuViewGrid");
     EXPECT_EQ(object().ViewState(), 1);

@@ -582,8 +582,8 @@ TEST_F(StepsWalk, AHiddenBacklashIsCheckedWhereAddendumModificationReadsIt)
     ASSERT_FALSE(shows(main().get<forms::TextBox>(QStringLiteral("txtMaxBL"))));
 
     const std::string said = "The maximum backlash: \"0,008\" is not a number. The pinion's \"Addendum Modification\" "
-                             "reads this hidden box; choose \"Percentage Split\" for a member to show it and put it "
-                             "right.";
+                             "reads this hidden box; choose \"Percentage Split\" for both members to show it and put "
+                             "it right.";
     QApplication::setActiveWindow(main().window());
     for (const char* button : {"cmdNext", "cmdFinished"}) {
         dialogs.answerMessageBox(dialogs::ButtonOK);
@@ -607,6 +607,62 @@ TEST_F(StepsWalk, AHiddenBacklashIsCheckedWhereAddendumModificationReadsIt)
     for (const auto* member : {set.oPinion.get(), set.oGear.get()}) {
         EXPECT_NEAR(member->TTK_s(0), 0.196349540849362 - 0.004, 1e-9);
         EXPECT_NEAR(member->TTK_s(1), 0.196349540849362 - 0.002, 1e-9);
+    }
+}
+
+// The hidden-backlash message names the member whose choice of "Percentage
+// Split" shows the boxes, and following it shows them: the panel shows the
+// backlash only while both members use that method, and choosing it again
+// where it is already chosen changes nothing.
+TEST_F(StepsWalk, TheHiddenBacklashMessageNamesTheMemberWhoseChoiceShowsTheBoxes)
+{
+    walkToToothThickness();
+    const forms::TextBox& maxBacklash = main().get<forms::TextBox>(QStringLiteral("txtMaxBL"));
+    constexpr int Split = 0, Modification = 4;
+    const struct {
+        int pinion, gear; // list positions of the methods
+        const char* reader;
+        const char* toChange;
+    } cases[] = {
+        {Split, Modification, "The pinion's \"Percentage Split\"", "the gear"},
+        {Modification, Split, "The pinion's \"Addendum Modification\"", "the pinion"},
+        {Modification, Modification, "The pinion's \"Addendum Modification\"", "both members"},
+    };
+    QApplication::setActiveWindow(main().window());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pinion) + "/" + std::to_string(c.gear));
+        // Both on "Percentage Split" (choosing it for one sets the other), then each member's own method.
+        pick("cmbTThkHowInput", Split, 0);
+        ASSERT_TRUE(shows(maxBacklash));
+        type("txtMaxBL", "0,008");
+        for (int member : {0, 1}) {
+            const int method = member == 0 ? c.pinion : c.gear;
+            if (method == Split)
+                continue;
+            pick("cmbTThkHowInput", method, member);
+            type("txtAddendumMod", "0", member);
+        }
+        ASSERT_FALSE(shows(maxBacklash));
+
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        next();
+        EXPECT_THAT(messages(), ElementsAre("The maximum backlash: \"0,008\" is not a number. " + std::string(c.reader) +
+                                            " reads this hidden box; choose \"Percentage Split\" for " + c.toChange +
+                                            " to show it and put it right."));
+        acknowledgeMessages();
+        expectOn("Tooth Thickness", 3);
+
+        // Choosing it again where it is chosen leaves the boxes hidden.
+        for (int member : {0, 1})
+            if ((member == 0 ? c.pinion : c.gear) == Split)
+                pick("cmbTThkHowInput", Split, member);
+        EXPECT_FALSE(shows(maxBacklash));
+        // As the message says.
+        for (int member : {0, 1})
+            if ((member == 0 ? c.pinion : c.gear) != Split)
+                pick("cmbTThkHowInput", Split, member);
+        EXPECT_TRUE(shows(maxBacklash));
+        type("txtMaxBL", "0.008");
     }
 }
 
