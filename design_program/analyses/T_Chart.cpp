@@ -77,20 +77,6 @@ private:
 
 } // namespace
 
-double pinionLPSTCOf(const model::T_Set& Oset)
-{
-    if (!Oset.oPinion)
-        runtime::raise(runtime::ObjectVariableNotSet);
-    return Oset.oPinion->LPSTC(0);
-}
-
-double pinionPitchRollAngleOf(const model::T_Set& Oset)
-{
-    if (!Oset.oPinion)
-        runtime::raise(runtime::ObjectVariableNotSet);
-    return Oset.oPinion->The_p();
-}
-
 std::int32_t gearIntExtOf(const model::T_Set& Oset)
 {
     if (!Oset.oGear)

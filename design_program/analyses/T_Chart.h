@@ -26,7 +26,6 @@ struct ChartUnits {
     std::string PressureUnits = "(psi) ";
     std::string ForceUnits = "(lb) ";
     std::string TempUnits = "(\xC2\xB0" "F) ";
-    std::string RMSUnits = "(RMS) ";
 };
 
 // Released, a button binding stops calling its handler.
@@ -46,9 +45,6 @@ public:
     // The stored graph font size, in points, unchecked.
     virtual std::int32_t Graphfontsize() = 0;
     virtual ChartUnits units() = 0;
-    // Roll angles of the pinion: lowest point of single tooth contact and pitch point.
-    virtual double pinionLPSTC() = 0;
-    virtual double pinionPitchRollAngle() = 0;
     // +1 external, -1 internal gear.
     virtual std::int32_t gearIntExt() = 0;
     virtual void writeRunNote(std::string_view note) = 0;
@@ -59,8 +55,6 @@ public:
 };
 
 // The pair readings of a host, taken from the gear pair.
-double pinionLPSTCOf(const model::T_Set& Oset);
-double pinionPitchRollAngleOf(const model::T_Set& Oset);
 std::int32_t gearIntExtOf(const model::T_Set& Oset);
 
 // The graphs of the contact analyses on the main window's chart control:

@@ -123,7 +123,6 @@ public:
     virtual std::string ForceUnits() const = 0;
     virtual std::string TempUnits() const = 0;
     virtual std::string VelocityUnits() const = 0;
-    virtual std::string RMSUnits() const { return MetricUnits() ? "(Ra) " : "(RMS) "; }
 };
 
 // The results outputs object, as far as the sequence drives it.

@@ -93,10 +93,8 @@ public:
     {
         const Units& units = ports_.units;
         return {units.LengthFactor(), units.LengthUnits(), units.PressureUnits(), units.ForceUnits(),
-                units.TempUnits(),    units.RMSUnits()};
+                units.TempUnits()};
     }
-    double pinionLPSTC() override { return analyses::pinionLPSTCOf(ports_.Oset); }
-    double pinionPitchRollAngle() override { return analyses::pinionPitchRollAngleOf(ports_.Oset); }
     std::int32_t gearIntExt() override { return analyses::gearIntExtOf(ports_.Oset); }
     void writeRunNote(std::string_view note) override { ports_.runLog.writeRunNote(note); }
     void reportError(std::string_view routine, int number, std::string_view description) override

@@ -11,8 +11,6 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -277,17 +275,6 @@ void readCenterDistance(T_StateNavigator& navigator, T_State&)
     }
 }
 
-// The sum as "#.####" writes it (".25", "-.82", "2."), but 0 as "0": the
-// pattern leaves a lone point for any sum that rounds to nothing, which is
-// every pair at its standard centre distance.
-std::string coefficientSumText(double sum)
-{
-    std::string text = runtime::formatNumber(sum, "#.####");
-    if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-        return "0";
-    return text;
-}
-
 bool checkCenterDistance(T_StateNavigator& navigator, T_State&)
 {
     const T_Set& Oset = navigator.Oset();
@@ -305,7 +292,9 @@ bool checkCenterDistance(T_StateNavigator& navigator, T_State&)
         return stop(3004);
     if (Oset.DC_O(-1) < 0.8)
         return stop(3005);
-    navigator.ports().controls.setValue(mainWindowControl("lblAddShiftTotal"), coefficientSumText(Oset.AddModCoeffSum(0)));
+    // Every pair at its standard centre distance sums to 0, shown as "0", not ".".
+    navigator.ports().controls.setValue(mainWindowControl("lblAddShiftTotal"),
+                                        runtime::formatNumberShowingZero(Oset.AddModCoeffSum(0), "#.####"));
     return true;
 }
 

@@ -12,7 +12,6 @@
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -44,12 +43,6 @@ std::optional<std::array<double, 3>> angleParts(const QString& degrees, const QS
 
 QString format(double value, const char* pattern) { return QString::fromStdString(runtime::formatNumber(value, pattern)); }
 
-// A coefficient as "#.####" writes it (".25", "2."), but 0 as "0" rather than a lone point.
-QString coefficientText(double value)
-{
-    const QString text = format(value, "#.####");
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? text : QStringLiteral("0");
-}
 
 forms::TextBox& box(forms::Form& main, const char* name, int index = -1)
 {
@@ -157,7 +150,7 @@ std::optional<QString> suggestedGearCoefficient(double sum, int intExt, const QS
     const std::optional<double> pinion = runtime::typedNumber(pinionText.toStdString());
     if (!pinion)
         return std::nullopt;
-    return coefficientText(sum - *pinion * intExt);
+    return QString::fromStdString(runtime::formatNumberShowingZero(sum - *pinion * intExt, "#.####"));
 }
 
 std::optional<QString> suggestedPinionCoefficient(double sum, int intExt, const QString& gearText)
@@ -165,7 +158,7 @@ std::optional<QString> suggestedPinionCoefficient(double sum, int intExt, const 
     const std::optional<double> gear = runtime::typedNumber(gearText.toStdString());
     if (intExt == 0 || !gear)
         return std::nullopt;
-    return coefficientText((sum - *gear) / intExt);
+    return QString::fromStdString(runtime::formatNumberShowingZero((sum - *gear) / intExt, "#.####"));
 }
 
 void cmdDefaultHob_Click(Startup& startup, forms::Form& main, int h)

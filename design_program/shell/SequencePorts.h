@@ -108,7 +108,6 @@ public:
     std::string ForceUnits() const override;
     std::string TempUnits() const override;
     std::string VelocityUnits() const override;
-    std::string RMSUnits() const override;
 
 private:
     const UnitSystem& units_;

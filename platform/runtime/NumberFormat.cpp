@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -163,6 +164,13 @@ std::string formatNumber(double value, std::string_view patternText) {
         return numberText(value);
     const Pattern pattern = parsePattern(namedPattern(patternText));
     return pattern.scientific ? scientificText(value, pattern) : fixedText(value, pattern);
+}
+
+std::string formatNumberShowingZero(double value, std::string_view pattern) {
+    std::string text = formatNumber(value, pattern);
+    if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return "0";
+    return text;
 }
 
 bool showsNumber(std::string_view text, double value, std::string_view pattern) {

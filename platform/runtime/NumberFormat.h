@@ -25,6 +25,11 @@ namespace runtime {
 // zero. Point and comma whatever the locale. Overflow for infinities and NaN.
 std::string formatNumber(double value, std::string_view pattern);
 
+// formatNumber, but "0" where the pattern would leave no digit at all (a lone
+// point from "#.####" for a value that rounds to 0): for a value the user
+// reads as a number, where an empty or "." cell would read as missing.
+std::string formatNumberShowingZero(double value, std::string_view pattern);
+
 // True when `text`, blanks around it aside, is `value` as formatNumber writes
 // it in `pattern`: a box left as the program wrote it, whose value is the one
 // it was written from rather than its rounded text read back. False for a

@@ -97,7 +97,6 @@ public:
         RecordingSurface surface;
         std::int32_t fontSize = 10;
         ChartUnits units;
-        double lpstc = 0.3, pitchRollAngle = 0.4;
         std::int32_t gearIntExt = 1;
         std::vector<std::string> runNotes;
         std::vector<std::string> errors; // "routine number description"
@@ -112,8 +111,6 @@ public:
     ChartSurface& surface() override { return shared_.surface; }
     std::int32_t Graphfontsize() override { return shared_.fontSize; }
     ChartUnits units() override { return shared_.units; }
-    double pinionLPSTC() override { return shared_.lpstc; }
-    double pinionPitchRollAngle() override { return shared_.pitchRollAngle; }
     std::int32_t gearIntExt() override { return shared_.gearIntExt; }
     void writeRunNote(std::string_view note) override { shared_.runNotes.emplace_back(note); }
     void reportError(std::string_view routine, int number, std::string_view description) override
@@ -143,7 +140,7 @@ private:
 
 inline ChartUnits metricChartUnits()
 {
-    return {25.4, "(mm) ", "(MPa) ", "(N) ", "(\xC2\xB0" "C) ", "(Ra) "};
+    return {25.4, "(mm) ", "(MPa) ", "(N) ", "(\xC2\xB0" "C) "};
 }
 
 } // namespace cindrel::analyses::testing

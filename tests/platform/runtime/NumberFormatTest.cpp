@@ -93,6 +93,16 @@ TEST(FormatNumber, NonFiniteIsOverflow) {
     EXPECT_EQ(errorNumberOf([] { formatNumber(std::numeric_limits<double>::quiet_NaN(), "Scientific"); }), Overflow);
 }
 
+TEST(FormatNumberShowingZero, ANumberWithNoDigitIsZeroAndOtherwiseAsThePatternWrites) {
+    const FormatCase cases[] = {
+        {"#.####", 0, "0"},       {"#.####", -4e-15, "0"}, {"#.####", 0.00004, "0"}, {"#", 0.4, "0"},
+        {"#.####", 0.25, ".25"},  {"#.####", -0.82, "-.82"}, {"#.####", 2, "2."},   {"#.000", 0, ".000"},
+        {"0.00", 0, "0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumberShowingZero(c.value, c.pattern), c.text) << '"' << c.pattern << "\" of " << c.value;
+}
+
 TEST(ShowsNumber, TrueOnlyForTheTextThePatternWrites) {
     // 30e6 psi in MPa is 206,842.72: "2.07E+05" stands for it, "207000" does not.
     EXPECT_TRUE(showsNumber("2.07E+05", 206842.72, "Scientific"));
