@@ -37,6 +37,18 @@ namespace {
 
 const QString Pdf = QString::fromLatin1(PdfPrinterName);
 
+// The printer dialog now running; a failure, and whatever else runs closed, when it is not.
+QPrintDialog* shownPrinterDialog()
+{
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no printer dialog";
+        if (QWidget* other = QApplication::activeModalWidget())
+            other->close();
+    }
+    return dialog;
+}
+
 class PdfPrinter : public ::testing::Test {
 protected:
     void SetUp() override { setCurrentPrinter({}); }
@@ -134,13 +146,9 @@ TEST_F(PdfPrinter, TheWindowAlwaysOffersPrintingToAFile)
     request.flags = PrinterHidePrintToFile + PrinterNoPageNumbers + PrinterNoSelection;
     request.initial = {.printerName = Pdf, .pdfFile = file("last.pdf")};
     QTimer::singleShot(0, [this] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no printer dialog";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
+        QPrintDialog* dialog = shownPrinterDialog();
+        if (dialog == nullptr)
             return;
-        }
         EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
         EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
         EXPECT_EQ(dialog->printer()->outputFileName(), file("last.pdf"));
@@ -164,13 +172,9 @@ struct PrintPressed {
 void pressPrintOnceShown(PrintPressed& pressed, bool byEnter)
 {
     QTimer::singleShot(0, [&pressed, byEnter] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no printer dialog";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
+        QPrintDialog* dialog = shownPrinterDialog();
+        if (dialog == nullptr)
             return;
-        }
         QAbstractButton* print = nullptr;
         for (auto* box : dialog->findChildren<QDialogButtonBox*>())
             for (QAbstractButton* button : box->buttons())
