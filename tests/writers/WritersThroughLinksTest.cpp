@@ -18,6 +18,7 @@
 #include "support/ChildProcess.h"
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FileText.h"
+#include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -180,16 +181,9 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
 {
     using fs::perms;
     TemporaryFolder folder;
-    fs::permissions(folder.path(), perms::all);
+    const fs::path mine = testsupport::plantingGround(folder, "mine");
     const fs::path shared = folder.file("shared");
     const fs::path home = folder.file("home");
-    fs::create_directory(shared);
-    fs::create_directory(home);
-    fs::permissions(shared, perms::all | perms::sticky_bit);
-    fs::permissions(home, perms::all);
-    const fs::path mine = home / "mine";
-    std::ofstream(mine, std::ios::binary) << "mine";
-    fs::permissions(mine, perms::all);
 
     struct Planted {
         std::string writer;
@@ -219,8 +213,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
                 fs::create_directory(leadsTo);
                 fs::permissions(leadsTo, perms::all);
             }
-            fs::create_symlink(leadsTo, link);
-            if (::lchown(link.c_str(), AnotherUser, static_cast<gid_t>(-1)) != 0)
+            if (!testsupport::plantLink(leadsTo, link, AnotherUser))
                 GTEST_SKIP() << "links of another user can be made by the super-user only";
             planted.push_back({writer.name, given, link, leadsTo});
         }

@@ -6,6 +6,7 @@
 #include "support/FifoWatchdog.h"
 #include "support/FileText.h"
 #include "support/ToldByAnUnprivilegedChild.h"
+#include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 
 #include <QAbstractButton>
@@ -222,21 +223,10 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
     using fs::perms;
     constexpr uid_t AnotherUser = 4242;
     constexpr uid_t TheUser = 65534; // the user the child becomes
-    fs::permissions(folder.path(), perms::all);
+    const fs::path mine = testsupport::plantingGround(folder, "mine.pdf");
     const fs::path shared = folder.file("shared");
     const fs::path home = folder.file("home");
-    fs::create_directory(shared);
-    fs::create_directory(home);
-    fs::permissions(shared, perms::all | perms::sticky_bit);
-    fs::permissions(home, perms::all);
-    const fs::path mine = home / "mine.pdf";
-    std::ofstream(mine, std::ios::binary) << "mine";
-    fs::permissions(mine, perms::all);
-
-    const auto plantLink = [](const fs::path& leadsTo, const fs::path& link, uid_t owner) {
-        fs::create_symlink(leadsTo, link);
-        return ::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) == 0;
-    };
+    using testsupport::plantLink;
     if (!plantLink(home / "fresh.pdf", shared / "dangling.pdf", AnotherUser) ||
         !plantLink(mine, shared / "planted.pdf", AnotherUser) ||
         !plantLink(home / "own-fresh.pdf", shared / "own.pdf", TheUser) ||

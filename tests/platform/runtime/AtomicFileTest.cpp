@@ -5,6 +5,7 @@
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FolderNames.h"
 #include "support/FileText.h"
+#include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,23 +45,6 @@ unsigned modeOf(const fs::path& path)
 
 class AtomicFileTest : public testing::Test {
 protected:
-    // A sticky folder others may write ("shared") and one of the user's
-    // ("home") with a file `mine` in it that anyone may write, holding
-    // "mine"; open to the user without privileges the tests become.
-    fs::path plantingGround(const char* mine)
-    {
-        using fs::perms;
-        fs::permissions(folder.path(), perms::all);
-        fs::create_directory(folder.file("shared"));
-        fs::create_directory(folder.file("home"));
-        fs::permissions(folder.file("shared"), perms::all | perms::sticky_bit);
-        fs::permissions(folder.file("home"), perms::all);
-        const fs::path file = folder.file("home") / mine;
-        writeFile(file, "mine");
-        fs::permissions(file, perms::all);
-        return file;
-    }
-
     TemporaryFolder folder;
     std::string target = folder.file("pair.cnd").string();
 };
@@ -348,15 +332,14 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
 // a user without privileges; only the super-user makes another user's link.
 TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
 {
-    const fs::path mine = plantingGround("mine.cnd");
+    const fs::path mine = testsupport::plantingGround(folder, "mine.cnd");
     constexpr uid_t Nobody = 65534;
     constexpr uid_t AnotherUser = 4242;
     const std::pair<const char*, uid_t> links[] = {
         {"planted.cnd", AnotherUser}, {"dangling.cnd", AnotherUser}, {"users.cnd", Nobody}, {"owners.cnd", 0}};
     for (const auto& [name, owner] : links) {
-        const fs::path link = folder.file("shared") / name;
-        fs::create_symlink(std::string(name) == "dangling.cnd" ? folder.file("home/fresh.cnd") : mine, link);
-        if (::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) != 0)
+        const fs::path leadsTo = std::string(name) == "dangling.cnd" ? folder.file("home/fresh.cnd") : mine;
+        if (!testsupport::plantLink(leadsTo, folder.file("shared") / name, owner))
             GTEST_SKIP() << "links of another user can be made by the super-user only";
     }
     // A killed save's temporary beside the file: a refused write cleans nothing there either.
@@ -402,7 +385,7 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
 // the file the link names is never written, whenever the swap comes.
 TEST_F(AtomicFileTest, ALinkSwappedInWhileAppendingIsNeverFollowed)
 {
-    const fs::path mine = plantingGround("mine.log");
+    const fs::path mine = testsupport::plantingGround(folder, "mine.log");
     const fs::path name = folder.file("shared/run.log");
     const fs::path staged = folder.file("shared/.staged");
     {
