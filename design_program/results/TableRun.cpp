@@ -66,9 +66,12 @@ void TableRun::kindAndMasks(std::int16_t kind)
     cell(ResultRow::ItalicMask, std::int16_t{0});
 }
 
-std::string TableRun::format(double value) const { return runtime::formatNumber(value, numberFormat_); }
+std::string TableRun::format(double value) const { return runtime::formatNumberShowingZero(value, numberFormat_); }
 
-std::string TableRun::format(double value, std::string_view pattern) { return runtime::formatNumber(value, pattern); }
+std::string TableRun::format(double value, std::string_view pattern)
+{
+    return runtime::formatNumberShowingZero(value, pattern);
+}
 
 double TableRun::radius(double value, double lengthFactor) const
 {

@@ -112,8 +112,10 @@ public:
     }
 
     // Format(value, number format); Overflow for a value that is not finite.
+    // A value the pattern would leave with no digit ("." from "#.####") is
+    // "0": an empty or "." cell reads as no result.
     std::string format(double value) const;
-    // Format(value, pattern) with a literal pattern.
+    // Format(value, pattern) with a literal pattern, 0 shown as above.
     static std::string format(double value, std::string_view pattern);
     // A radius in display units in the run's radius form: value × lengthFactor × radius factor.
     double radius(double value, double lengthFactor) const;

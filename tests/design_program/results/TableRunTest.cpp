@@ -99,6 +99,24 @@ TEST_F(TableRunTest, RowsOfTheThreeKinds)
         EXPECT_EQ(table.at(2, mask), Cell(std::int16_t{0}));
 }
 
+// A "#" pattern, the user's number format or a row's own, writes 0 (and any
+// value that rounds to it) with no digit: such a cell shows 0, not "." or
+// nothing, which read as no result. Other values stay as the pattern writes them.
+TEST(TableRunFormat, AValueWithNoDigitInItsPatternShowsZero)
+{
+    RecordingRunLog log;
+    const TableRun hashes{"#.####", log};
+    EXPECT_EQ(hashes.format(0.0), "0");
+    EXPECT_EQ(hashes.format(-3e-15), "0");
+    EXPECT_EQ(hashes.format(0.25), ".25");
+    EXPECT_EQ(hashes.format(-1.5), "-1.5");
+    EXPECT_EQ(TableRun::format(0.004, "#.##"), "0");
+    EXPECT_EQ(TableRun::format(0.02, "#.#"), "0");
+    EXPECT_EQ(TableRun::format(0.0, "#"), "0");
+    EXPECT_EQ(TableRun::format(0.006, "#.##"), ".01");
+    EXPECT_EQ(TableRun::format(0.0, "#.0"), ".0");
+}
+
 TEST_F(TableRunTest, WritePastTheLastRowIsReportedOnceAndSkipped)
 {
     run.size(0);
