@@ -170,7 +170,8 @@ std::string ofMember(int i) { return i == 0 ? " of the pinion" : " of the gear";
 std::string backlashReadWhileHidden(const std::array<double, 2>& modes, int i)
 {
     const std::string member = i == 0 ? "pinion's" : "gear's";
-    const std::string method = modes[static_cast<std::size_t>(i)] == 0 ? "\"Percentage Split\"" : "\"Addendum Modification\"";
+    const std::string method =
+        modes[static_cast<std::size_t>(i)] == 0 ? "\"Percentage Split\"" : "\"Addendum Modification\"";
     const bool pinionSplit = modes[0] == 0;
     const bool gearSplit = modes[1] == 0;
     const std::string toChange = pinionSplit && !gearSplit   ? "the gear"
