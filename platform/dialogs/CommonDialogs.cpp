@@ -49,8 +49,8 @@ bool choosePdfFile(PrinterChoice& printer, const PrinterChoice& initial) {
             return false;
         path = file.path();
     }
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
-        path += QStringLiteral(".pdf");
+    if (const QString named = pdfFileName(path); named != path) {
+        path = named;
         // A name the writer refuses is not offered for replacing: the writer says why.
         if (QFileInfo::exists(path) && !refusedByTheGuard(path) &&
             messageBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(path),
@@ -181,6 +181,13 @@ PrinterDialogAnswer showPrinterDialog(const PrinterDialogRequest& request) {
     if (!answer.cancelled)
         setCurrentPrinter(answer.printer);
     return raiseIfCancelled(answer, request.cancelError);
+}
+
+QString pdfFileName(const QString& path) {
+    const QFileInfo file(path);
+    if (file.fileName().isEmpty() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".pdf");
 }
 
 PrinterChoice currentPrinter() { return storedPrinter(); }
