@@ -51,8 +51,9 @@ bool choosePdfFile(PrinterChoice& printer, const PrinterChoice& initial) {
     }
     if (const QString named = pdfFileName(path); named != path) {
         path = named;
-        // A name the writer refuses is not offered for replacing: the writer says why.
-        if (QFileInfo::exists(path) && !refusedByTheGuard(path) &&
+        // A name the writer refuses (a folder, a pipe, a planted link) is not
+        // offered for replacing: the writer says why.
+        if (QFileInfo(path).isFile() && !refusedByTheGuard(path) &&
             messageBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(path),
                        YesNo | IconExclamation | DefaultButton2, QStringLiteral("Print to PDF file")) != ButtonYes)
             return false;

@@ -137,6 +137,12 @@ TEST_F(PdfPrinter, NoFileIsACancelledPrint)
     script.answerFile(file("old"));
     script.answerMessageBox(ButtonYes);
     EXPECT_EQ(showPrinterDialog({}).printer.pdfFile, file("old.pdf"));
+
+    // What no writer replaces is not asked about: the writer says why.
+    std::filesystem::create_directory(folder.file("folder.pdf"));
+    script.answerPrinter({.printerName = Pdf, .pdfFile = file("folder")});
+    EXPECT_EQ(showPrinterDialog({}).printer.pdfFile, file("folder.pdf"));
+    EXPECT_EQ(script.requestsOf<MessageBoxRequest>().size(), 2u);
 }
 
 // The window offers the PDF printer even when print-to-file is asked to be
