@@ -49,10 +49,11 @@ bool choosePdfFile(PrinterChoice& printer, const PrinterChoice& initial) {
             return false;
         path = file.path();
     }
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
-        path += QStringLiteral(".pdf");
-        // A name the writer refuses is not offered for replacing: the writer says why.
-        if (QFileInfo::exists(path) && !refusedByTheGuard(path) &&
+    if (const QString named = pdfFileName(path); named != path) {
+        path = named;
+        // A name the writer refuses (a folder, a pipe, a planted link) is not
+        // offered for replacing: the writer says why.
+        if (QFileInfo(path).isFile() && !refusedByTheGuard(path) &&
             messageBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(path),
                        YesNo | IconExclamation | DefaultButton2, QStringLiteral("Print to PDF file")) != ButtonYes)
             return false;
@@ -181,6 +182,13 @@ PrinterDialogAnswer showPrinterDialog(const PrinterDialogRequest& request) {
     if (!answer.cancelled)
         setCurrentPrinter(answer.printer);
     return raiseIfCancelled(answer, request.cancelError);
+}
+
+QString pdfFileName(const QString& path) {
+    const QFileInfo file(path);
+    if (file.fileName().isEmpty() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".pdf");
 }
 
 PrinterChoice currentPrinter() { return storedPrinter(); }

@@ -29,6 +29,11 @@ QString fileDialogStartFolder(const QString& asked);
 // which the report printers then print on.
 PrinterDialogAnswer showPrinterDialog(const PrinterDialogRequest& request);
 PrinterChoice currentPrinter();
+
+// The file the PDF printer writes for `path`: ".pdf" is added unless the
+// name ends in it (in any case). A name of a folder ("dir/") is left as it
+// is, to be refused as a folder, not turned into a hidden file in it.
+QString pdfFileName(const QString& path);
 void setCurrentPrinter(const PrinterChoice& printer);
 
 // Colours as 32-bit numbers: red in the lowest byte, then green, then blue;

@@ -105,13 +105,19 @@ FontChoice fontChoice(const QFont& font) {
             font.strikeOut()};
 }
 
+// The file the PDF printer writes for the name in the dialog's file field:
+// a relative name is taken from the home folder, as the dialog itself takes
+// it (not from the working folder), with the ".pdf" the programs add.
+QString pdfFileTyped(const QString& typed)
+{
+    return pdfFileName(QDir::isRelativePath(typed) ? QDir::homePath() + QDir::separator() + typed : typed);
+}
+
 // Why nothing may be printed to the file `name`, for a message; empty when
 // it may. Found without opening the file: a link another user planted is
 // not followed, a FIFO is not waited on, and nothing is made.
 QString printFileProblem(const QString& name)
 {
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("Please enter the name of the file to print to.");
     const std::string path = name.toStdString();
     const auto refused = [&path](int error) { return QString::fromStdString(runtime::cannotWriteDetail(path, error)); };
     if (!runtime::unfollowedLink(path).empty())
@@ -153,9 +159,19 @@ public:
         QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { printPressed(); });
     }
 
+    // The dialog sets the printer's file from its field as it accepts, with
+    // no ".pdf" added: the printer gets the name checked instead.
+    void accept() override
+    {
+        QPrintDialog::accept();
+        if (!checkedFile_.isEmpty() && printer()->outputFormat() == QPrinter::PdfFormat)
+            printer()->setOutputFileName(checkedFile_);
+    }
+
 private:
     void printPressed()
     {
+        checkedFile_.clear();
         const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (file == nullptr || !file->isEnabled()) {
             // The dialog's own check, a private slot reached by its name; it accepts when the options agree.
@@ -163,12 +179,19 @@ private:
                 accept();
             return;
         }
-        if (const QString problem = printFileProblem(file->text()); !problem.isEmpty()) {
+        if (file->text().trimmed().isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), QStringLiteral("Please enter the name of the file to print to."));
+            return;
+        }
+        // Checked, asked about and handed on: one name, the one written.
+        const QString target = pdfFileTyped(file->text());
+        if (const QString problem = printFileProblem(target); !problem.isEmpty()) {
             QMessageBox::warning(this, windowTitle(), problem);
             return;
         }
-        if (!replaceAllowed(file->text()))
+        if (!replaceAllowed(target))
             return;
+        checkedFile_ = target;
         accept();
     }
 
@@ -186,6 +209,8 @@ private:
                                      QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(what),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     }
+
+    QString checkedFile_;
 };
 
 // A question is answered with the normal cursor, also when it comes up in the

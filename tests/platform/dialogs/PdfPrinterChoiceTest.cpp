@@ -137,6 +137,12 @@ TEST_F(PdfPrinter, NoFileIsACancelledPrint)
     script.answerFile(file("old"));
     script.answerMessageBox(ButtonYes);
     EXPECT_EQ(showPrinterDialog({}).printer.pdfFile, file("old.pdf"));
+
+    // What no writer replaces is not asked about: the writer says why.
+    std::filesystem::create_directory(folder.file("folder.pdf"));
+    script.answerPrinter({.printerName = Pdf, .pdfFile = file("folder")});
+    EXPECT_EQ(showPrinterDialog({}).printer.pdfFile, file("folder.pdf"));
+    EXPECT_EQ(script.requestsOf<MessageBoxRequest>().size(), 2u);
 }
 
 // The window offers the PDF printer even when print-to-file is asked to be
@@ -162,17 +168,30 @@ TEST_F(PdfPrinter, TheWindowAlwaysOffersPrintingToAFile)
 }
 
 // Presses the printer dialog's real Print button (or Enter in its file
-// field), as the user does, once the dialog runs; answers every message box
-// that comes up with No where it offers No, and records its text; then ends
-// the dialog if it is still open.
+// field), as the user does, once the dialog runs, after typing `typed` over
+// the file field unless it is empty; answers every message box that comes
+// up, also after the dialog closed, with No where it offers No, and records
+// its text; then ends the dialog if it is still open.
 struct PrintPressed {
     QStringList told;
     bool stayedOpen = false;
+    QTimer answerer;
 };
 
-void pressPrintOnceShown(PrintPressed& pressed, bool byEnter)
+void pressPrintOnceShown(PrintPressed& pressed, bool byEnter, const QString& typed = {})
 {
-    QTimer::singleShot(0, [&pressed, byEnter] {
+    QObject::connect(&pressed.answerer, &QTimer::timeout, [&pressed] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        pressed.told.append(box->text());
+        if (QAbstractButton* no = box->button(QMessageBox::No))
+            no->click();
+        else
+            box->accept();
+    });
+    pressed.answerer.start(10);
+    QTimer::singleShot(0, [&pressed, byEnter, typed] {
         QPrintDialog* dialog = shownPrinterDialog();
         if (dialog == nullptr)
             return;
@@ -187,23 +206,14 @@ void pressPrintOnceShown(PrintPressed& pressed, bool byEnter)
             dialog->reject();
             return;
         }
-        QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&pressed] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            pressed.told.append(box->text());
-            if (QAbstractButton* no = box->button(QMessageBox::No))
-                no->click();
-            else
-                box->accept();
-        });
-        answerer.start(10);
+        if (!typed.isEmpty()) {
+            field->clear();
+            QTest::keyClicks(field, typed);
+        }
         if (byEnter)
             QTest::keyClick(field, Qt::Key_Return);
         else
             QTest::mouseClick(print, Qt::LeftButton);
-        answerer.stop();
         pressed.stayedOpen = dialog->isVisible();
         if (pressed.stayedOpen)
             dialog->reject();
@@ -215,8 +225,11 @@ void pressPrintOnceShown(PrintPressed& pressed, bool byEnter)
 // FIFO, folder or other special file) is refused when Print is pressed,
 // before the system's dialog opens the file or asks about replacing it: one
 // message with the reason, the dialog stays open, and nothing is made or
-// changed. The user's own new file and own links are still taken. Pressed as
-// a user without privileges, for whom the links are another user's.
+// changed. The user's own new file and own links are still taken. The name
+// checked and asked about is the one written: a relative name is taken from
+// the home folder, not the working folder, and with the ".pdf" that is added
+// to a name typed without it. Pressed as a user without privileges, for whom
+// the links are another user's, through the call the programs make.
 TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched)
 {
     namespace fs = std::filesystem;
@@ -238,9 +251,12 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
     fs::permissions(pipe, perms::owner_read | perms::owner_write | perms::others_read | perms::others_write);
     ASSERT_EQ(::chown(pipe.c_str(), AnotherUser, static_cast<gid_t>(-1)), 0);
     fs::create_directory(home / "folder.pdf");
+    fs::create_directory(home / "plain");
     const fs::path locked = folder.file("locked"); // the super-user's, closed to others
     fs::create_directory(locked);
     fs::permissions(locked, perms::owner_all | perms::others_read | perms::others_exec);
+    // Present only in the working folder (locked), never in the home folder.
+    std::ofstream(locked / "elsewhere.pdf") << "root's";
 
     // What the user is told, the dialog still open and nothing printed; or,
     // with `told` empty, the name taken.
@@ -249,6 +265,8 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
         fs::path given;
         bool byEnter;
         std::string told;
+        QString typed{}; // typed over the file field; empty: `given` stands there
+        fs::path workingFolder{}; // empty: locked
     };
     const auto notFollowed = [&shared](const fs::path& link) {
         return "cannot write " + link.string() + ": Permission denied. The link " + link.string() +
@@ -271,6 +289,25 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
          (shared / "own-mine.pdf").string() + " links to " + mine.string() + ", which" + replace},
         {"the user's new file", home / "new.pdf", false, ""},
         {"the user's own link to a new file", shared / "own.pdf", true, ""},
+        {"dangling planted link, typed without .pdf", shared / "dangling.pdf", false,
+         notFollowed(shared / "dangling.pdf"), QString::fromStdString((shared / "dangling").string())},
+        {"planted link, typed without .pdf", shared / "planted.pdf", true, notFollowed(shared / "planted.pdf"),
+         QString::fromStdString((shared / "planted").string())},
+        {"FIFO, typed without .pdf", pipe, false,
+         "cannot write " + pipe.string() + ": Invalid argument. The name is a named pipe, not a plain file.",
+         QString::fromStdString((shared / "pipe").string())},
+        {"folder, typed without .pdf", home / "folder.pdf", false,
+         "cannot write " + (home / "folder.pdf").string() + ": Is a directory. The name is a folder, not a plain file.",
+         QString::fromStdString((home / "folder").string())},
+        {"relative name of the user's file in the home folder", mine, false, mine.string() + replace,
+         QStringLiteral("mine.pdf"), shared},
+        {"relative name typed without .pdf", mine, true, mine.string() + replace, QStringLiteral("mine")},
+        {"relative name of a file only in the working folder", home / "elsewhere.pdf", false, "",
+         QStringLiteral("elsewhere.pdf")},
+        {"relative new name, the working folder closed", home / "fresh.pdf", false, "", QStringLiteral("fresh")},
+        {"relative name of a folder, not a hidden file in it", home / "plain/", true,
+         "cannot write " + (home / "plain/").string() + ": Is a directory. The name is a folder, not a plain file.",
+         QStringLiteral("plain/")},
     };
 
     // A dialog that wrongly opens the FIFO is freed after a while, and fails
@@ -278,12 +315,19 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
     const testsupport::FifoWatchdog watchdog(pipe, std::chrono::seconds(5), O_RDONLY);
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+            // Started elsewhere than at home.
+            qputenv("HOME", QByteArray::fromStdString(home.string()));
+            QtDialogProvider windows;
+            const ScopedDialogProvider shown(windows);
             for (const Case& c : cases) {
+                if (::chdir((c.workingFolder.empty() ? locked : c.workingFolder).c_str()) != 0)
+                    out << "cannot start in the working folder ";
                 PrinterDialogRequest request;
-                request.initial = {.printerName = Pdf, .pdfFile = QString::fromStdString(c.given.string())};
+                request.initial = {.printerName = Pdf,
+                                   .pdfFile = c.typed.isEmpty() ? QString::fromStdString(c.given.string()) : QString()};
                 PrintPressed pressed;
-                pressPrintOnceShown(pressed, c.byEnter);
-                const PrinterDialogAnswer answer = QtDialogProvider().printerDialog(request);
+                pressPrintOnceShown(pressed, c.byEnter, c.typed);
+                const PrinterDialogAnswer answer = showPrinterDialog(request);
                 out << pressed.told.size() << '|' << pressed.stayedOpen << '|'
                     << (answer.cancelled ? std::string("-") : answer.printer.pdfFile.toStdString()) << '|'
                     << pressed.told.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString()
@@ -301,7 +345,8 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
         EXPECT_EQ(line, c.told.empty() ? "0|0|" + c.given.string() + "|" : "1|1|-|" + c.told);
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");
-    for (const char* made : {"fresh.pdf", "own-fresh.pdf", "new.pdf"})
+    EXPECT_EQ(testsupport::fileText(locked / "elsewhere.pdf"), "root's");
+    for (const char* made : {"fresh.pdf", "own-fresh.pdf", "new.pdf", "elsewhere.pdf", "plain/.pdf"})
         EXPECT_FALSE(fs::exists(home / made)) << made;
     for (const char* name : {"dangling.pdf", "planted.pdf", "own.pdf", "own-mine.pdf"})
         EXPECT_TRUE(fs::is_symlink(shared / name)) << name;
