@@ -13,8 +13,10 @@
 #include "results/TableRun.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberText.h"
+#include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,8 @@ using results::TableRun;
 
 constexpr double MostViscous = 5000;                  // centipoise
 constexpr double FinestRoughness = 3, RoughestRoughness = 200; // microinch RMS
+// What the scoring analysis takes for an exponent of 0, in in²/lb.
+constexpr double DefaultPressureExponent = 8E-05;
 
 std::int16_t flagValue(bool on) { return on ? model::True : std::int16_t{0}; }
 
@@ -144,6 +148,18 @@ void runAnalyses(T_StateNavigator& navigator)
         navigator.ports().messages.show(0, notice);
 }
 
+// Refuses a negative value the analyses would take, naming its box by the
+// caption beside it, and puts the user in the box.
+bool refusedNegative(T_StateNavigator& navigator, double value, const char* box, const std::string& message)
+{
+    if (!(value < 0))
+        return false;
+    navigator.ports().messages.show(0, message);
+    runtime::ResumeNext next(navigator.ports().runLog, "StateNavigator", "FutureState");
+    next([&] { navigator.ports().controls.setFocus(mainWindowControl(box)); });
+    return true;
+}
+
 bool checkLubrication(T_StateNavigator& navigator)
 {
     const T_MiscVars& misc = miscOf(navigator.Oset());
@@ -158,6 +174,19 @@ bool checkLubrication(T_StateNavigator& navigator)
         navigator.showResourceMessage(message);
         return false;
     }
+    // The film thickness raises the exponent's product with the modulus to a
+    // fractional power, and a negative friction makes a negative power loss.
+    // Zero is sound for both: no exponent typed takes the usual one, and no
+    // friction loses no power.
+    if (refusedNegative(navigator, misc.LPE(), "txtLubeExponent",
+                        "Lubricant Pressure Viscosity Exponent: " + runtime::numberText(misc.LPE()) +
+                            " in\u00B2/lb is negative. Type 0 or more; 0 takes " +
+                            runtime::numberText(DefaultPressureExponent) + " in\u00B2/lb."))
+        return false;
+    if (refusedNegative(navigator, misc.FrictCoeff(), "txtFrictionCoeff",
+                        "Friction Coefficient: " + runtime::numberText(misc.FrictCoeff()) +
+                            " is negative. Type 0 or more."))
+        return false;
     runAnalyses(navigator);
     return true;
 }
@@ -205,8 +234,15 @@ void scoringTable(T_StateNavigator& navigator, TableRun& run)
     run.nextRow();
     run.setValueRow("Viscosity", [&] { return TableRun::format(misc().VISCO(), "#.0"); }, text(4098));
     run.nextRow();
-    // Typed and held in in²/lb whatever the display units.
-    run.setValueRow("LubeExpo", [&] { return TableRun::format(misc().LPE(), "0.#####"); },
+    // Typed and held in in²/lb whatever the display units; the one the
+    // analysis worked with.
+    run.setValueRow("LubeExpo",
+                    [&] {
+                        const double used = misc().LPE() == 0 ? DefaultPressureExponent : misc().LPE();
+                        // One too small for the pattern's five decimals keeps its digits.
+                        return std::abs(used) < 0.000005 ? runtime::numberText(used)
+                                                         : TableRun::format(used, "0.#####");
+                    },
                     "(in\u00B2/lb) " + text(4099));
     run.nextRow();
     // The friction coefficient as typed, also when the analysis works it out.

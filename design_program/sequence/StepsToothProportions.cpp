@@ -14,6 +14,8 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace cindrel::sequence {
 
@@ -167,6 +169,33 @@ bool contactBelowBase(const T_Gear& member)
     return member.The_lc(0) < 0 || member.The_lc(1) < 0;
 }
 
+// Told when fewer than one pair of teeth is in mesh at all times: one pair
+// leaves contact before the next takes up the load, and the pair runs with
+// impact at each tooth. A helical pair overlaps along its face as well, so
+// it is judged by its total contact ratio. The ratios are the model's, at
+// the least addenda less the greatest edge breaks, as the table shows them.
+void warnOfContactBelowOne(T_StateNavigator& navigator, const T_Set& Oset)
+{
+    const bool helical = Oset.Psi() != 0;
+    const double transverse = Oset.MP();
+    // 0 on a spur pair; an angle typed negative overlaps the face all the same.
+    const double face = std::abs(Oset.Mf());
+    const double total = checkFinite(transverse + face);
+    if (total >= 1)
+        return;
+    const auto shown = [](double ratio) { return runtime::formatNumber(ratio, "0.0000"); };
+    std::string text;
+    if (helical)
+        text = "The total contact ratio is " + shown(total) + " (transverse " + shown(transverse) + " + face " +
+               shown(face) + "), less than 1";
+    else
+        text = "The contact ratio is " + shown(transverse) + ", less than 1";
+    text += ": one pair of teeth leaves contact before the next pair takes up the load, and the gears will not "
+            "run smoothly. Lengthen the addenda or shorten the edge breaks";
+    text += helical ? ", or widen the face or increase the helix angle." : ".";
+    navigator.ports().messages.show(0, text);
+}
+
 bool checkToothProportions(T_StateNavigator& navigator, T_State&)
 {
     const T_Set& Oset = navigator.Oset();
@@ -197,6 +226,7 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
         navigator.showResourceMessage(3023);
     if (Oset.MP() > 2)
         navigator.showResourceMessage(3039);
+    warnOfContactBelowOne(navigator, Oset);
 
     if (navigator.HobMode == 0) {
         // No hob step follows: the geometry factors are known now, and only warned about.

@@ -449,6 +449,7 @@ const std::vector<ControlSpec> mainControls = {
     {.kind = ControlKind::Label, .name = "lblSSUUnits", .index = 0, .container = "picStates", .containerIndex = 9, .left = 4740, .top = 1470, .width = 900, .height = 255, .caption = "(cP)"},
     {.kind = ControlKind::Label, .name = "lblLubeExponentTitle", .container = "picStates", .containerIndex = 9, .left = 120, .top = 1890, .width = 3360, .height = 255, .caption = "Lubricant Pressure Viscosity Exponent"},
     {.kind = ControlKind::TextBox, .name = "txtLubeExponent", .container = "picStates", .containerIndex = 9, .left = 3600, .top = 1860, .width = 1095, .height = 315, .dataField = "frmMain_txtLubeExponent", .helpContextId = 8400},
+    {.kind = ControlKind::Label, .name = "lblLubeExponentUnits", .container = "picStates", .containerIndex = 9, .left = 4740, .top = 1890, .width = 900, .height = 255, .caption = "(in²/lb)"},
     {.kind = ControlKind::Label, .name = "lblFrictionCoeffTitle", .container = "picStates", .containerIndex = 9, .left = 120, .top = 2310, .width = 3360, .height = 255, .caption = "Friction Coefficient"},
     {.kind = ControlKind::TextBox, .name = "txtFrictionCoeff", .container = "picStates", .containerIndex = 9, .left = 3600, .top = 2280, .width = 1095, .height = 315, .dataField = "frmMain_txtFrictionCoeff", .helpContextId = 8500},
     {.kind = ControlKind::Frame, .name = "fraDriving", .container = "picStates", .containerIndex = 9, .left = 120, .top = 2700, .width = 2880, .height = 900, .caption = "Gear Set Driving Member"},

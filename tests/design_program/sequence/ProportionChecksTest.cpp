@@ -38,6 +38,18 @@ PairInputs pair(int pinionTeeth, int gearTeeth)
     return in;
 }
 
+PairInputs helical(double face)
+{
+    PairInputs in = model::testing::helicalPairInputs();
+    in.pinionFace = face;
+    in.gearFace = face;
+    return in;
+}
+
+// Both members' addenda typed as 0.3 / Pd.
+const std::vector<std::tuple<const char*, const char*, int>> shortAddenda = {{"txtODDim", "0.3", 0},
+                                                                           {"txtODDim", "0.3", 1}};
+
 // A tip radius of 0 at the minimum addendum: the top land cannot be worked
 // out and the J routines fail (-999).
 void tipsAtTheCentre(model::T_Set& Oset, bool pinion, bool gear)
@@ -138,6 +150,36 @@ const CheckCase checkCases[] = {
       {"txtWholeDepth", "1.65", 1}},
      {{3039}},
      "Agma on Main"},
+    // Contact ratios below 1, worked by hand from the involute geometry:
+    // Z = sqrt(Rop^2 - Rbp^2) + IntExt sqrt(Rog^2 - Rbg^2) - IntExt C sin phi_t
+    // over the base pitch pi cos phi_t / Pd_t. At addenda 0.3 / Pd (the least
+    // addenda, no tolerance) one pair leaves contact before the next engages.
+    // 20/40, Pd 10, 20 degrees: Z = 0.163035 in, pb = 0.295213 in, 0.5523.
+    {"ContactRatioBelowOneWarns", pair(20, 40), shortAddenda,
+     {{0, "The contact ratio is 0.5523, less than 1: one pair of teeth leaves contact before the next pair takes up "
+          "the load, and the gears will not run smoothly. Lengthen the addenda or shorten the edge breaks."}},
+     "Agma on Main"},
+    // Internal 20/60, the ring's addendum at 0.5 / Pd: its tips at 3 - 0.05
+    // in; Z = 0.236716 in, 0.8018.
+    {"InternalContactRatioBelowOneWarns", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.5", 1}},
+     {{0, "The contact ratio is 0.8018, less than 1: one pair of teeth leaves contact before the next pair takes up "
+          "the load, and the gears will not run smoothly. Lengthen the addenda or shorten the edge breaks."}},
+     "Agma on Main"},
+    // The pinion's addendum at 1 / Pd, the ring's at 0.8 / Pd: 1.6761, nothing to say.
+    {"InternalContactRatioAboveOne", model::testing::internalPairInputs(), {{"txtODDim", "0.8", 1}}, {},
+     "Agma on Main"},
+    // Helical 25/50, Pd_n 8, 20 degrees normal, 15 degrees helix: phi_t =
+    // 20.6469 degrees, transverse ratio 0.5293; face ratio F tan 15 Pd_t / pi
+    // = 0.3295 on a 0.5 in face (Z = 0.201366 in, pb = 0.380440 in). The
+    // total decides.
+    {"HelicalTotalContactRatioBelowOneWarns", helical(0.5), shortAddenda,
+     {{0, "The total contact ratio is 0.8588 (transverse 0.5293 + face 0.3295), less than 1: one pair of teeth "
+          "leaves contact before the next pair takes up the load, and the gears will not run smoothly. Lengthen the "
+          "addenda or shorten the edge breaks, or widen the face or increase the helix angle."}},
+     "Agma on Main"},
+    // A 1 in face: 0.5293 + 0.6591 = 1.1884, the face overlap carries the load on.
+    {"HelicalFaceOverlapMakesUpForTheTransverseRatio", helical(1.0), shortAddenda, {}, "Agma on Main"},
     {"InvalidIWarnsWithoutHobs", pair(6, 60), negativeI, {{3022}, {4112, "Invalid I geometry factor"}}, "Agma on Main"},
     {"InvalidIStopsThePinionHob", pair(6, 60), with(negativeI, {{"lblFilletType", "1", 0}}), {{3022}, {4112}},
      "Pinion Hob"},

@@ -77,6 +77,19 @@ TEST(RatingStepsChecks, MessagesInOrderAndTheStepReached)
          ScoringInputs},
         {"roughness 200.1", ScoringInputs, [](auto& f) { box(f, "txtSurfaceFinish", "200.1"); }, {3044},
          ScoringInputs},
+        // A negative exponent or friction is refused; zero is sound for both.
+        {"a negative exponent", ScoringInputs, [](auto& f) { box(f, "txtLubeExponent", "-0.00008"); }, {0},
+         ScoringInputs},
+        {"exponent 0", ScoringInputs, [](auto& f) { box(f, "txtLubeExponent", "0"); }, {}, ScoringGraphs},
+        {"a negative friction", ScoringInputs, [](auto& f) { box(f, "txtFrictionCoeff", "-0.001"); }, {0},
+         ScoringInputs},
+        {"friction 0", ScoringInputs, [](auto& f) { box(f, "txtFrictionCoeff", "0"); }, {}, ScoringGraphs},
+        {"the viscosity first", ScoringInputs,
+         [](auto& f) {
+             box(f, "txtLubeViscosity", "0");
+             box(f, "txtLubeExponent", "-0.00008");
+         },
+         {3043}, ScoringInputs},
         // 4.6 / 0.023091 = 199.21 microinch RMS; 4.62 / 0.023091 = 200.08.
         {"metric 4.6 Ra", ScoringInputs, [](auto& f) { box(f, "txtSurfaceFinish", "4.6"); }, {}, ScoringGraphs, 5,
          true},

@@ -193,6 +193,22 @@ TEST(RatingTables, HelicalMetricFactorsOnTheMainWindow)
     expectGolden("rating_helical_metric.clipboard", f.clipboard.text.value_or(""));
 }
 
+// The exponent row shows the exponent the scoring worked with: 0 stands for
+// 8E-05 in²/lb, and one too small for five decimals keeps its digits rather
+// than show as "0.".
+TEST(RatingTables, TheExponentRowShowsTheExponentWorkedWith)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "0.00008"}, {"0.00012", "0.00012"}, {"2E-08", "2E-08"}, {"0.0000049", "4.9E-06"}};
+    for (const auto& [typed, shown] : cases) {
+        RatingTables f;
+        f.set("txtLubeExponent", typed);
+        f.start();
+        ASSERT_TRUE(f.acceptAll()) << typed << ": " << f.current();
+        EXPECT_EQ(f.cell(steps::ScoringInputs, "LubeExpo", PinionValue), shown) << typed;
+    }
+}
+
 TEST(RatingTables, FactorsWindowHeadsTheFactorsWithMaterialsLivesAndTheKmEquation)
 {
     RatingTables f;
