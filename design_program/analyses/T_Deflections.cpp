@@ -114,10 +114,12 @@ void smoothSpikes(DeflectionTable& A) {
 
 // One run of the analysis: its inputs, the new table and the report.
 struct T_Deflections::Run {
-    Run(model::T_Set& pair, model::ModelShell& shell) : pair(pair), shell(shell) {}
+    Run(model::T_Set& pair, model::ModelShell& shell, const TipsBelowBaseCircle& toldByCaller)
+        : pair(pair), shell(shell), toldByCaller(toldByCaller) {}
 
     model::T_Set& pair;
     model::ModelShell& shell;
+    const TipsBelowBaseCircle toldByCaller;
     AnalysisReport report;
     DeflectionTable table;
     RollDistances RHOP{}, RHOG{};
@@ -144,8 +146,15 @@ struct T_Deflections::Run {
 
 T_Deflections::T_Deflections(model::T_Set& pair, model::ModelShell& shell) : pair_(pair), shell_(shell) {}
 
-DeflectionTable T_Deflections::DeflectionsData() {
-    pair_.MorvetianDeflection();
+DeflectionTable T_Deflections::DeflectionsData(const TipsBelowBaseCircle& toldByCaller) {
+    toldByCaller_ = toldByCaller;
+    try {
+        pair_.MorvetianDeflection();
+    } catch (...) {
+        toldByCaller_ = {};
+        throw;
+    }
+    toldByCaller_ = {};
     Filter();
     return table_;
 }
@@ -155,7 +164,7 @@ void T_Deflections::DeflectionLoad(double PN, double GN, double PinRPO, double G
                                    double GearRO, double Psi_O, double DC_O, double EdgeBreak_Max,
                                    double TorquePinion, double PinFace, double GearFace, double, double,
                                    std::int32_t) {
-    Run run(pair_, shell_);
+    Run run(pair_, shell_, toldByCaller_);
     if (shell_.createCsv())
         run.report.start(shell_.activeFileName(false, true) + "_Deflection.CSV");
     if (pair_.IntExt() == -1) {
@@ -177,8 +186,13 @@ void T_Deflections::DeflectionLoad(double PN, double GN, double PinRPO, double G
 }
 
 void T_Deflections::Run::DefineRhos() {
+    // The gear's tips below the pinion's base circle put the start of contact
+    // (and, a base pitch on, the highest point of single tooth contact) before
+    // the pinion's base tangent point; where the caller tells the user so,
+    // the pair's own box would only repeat it.
+    const bool startToldByCaller = toldByCaller.gearTips;
     for (std::int16_t k = 1; k <= 5; ++k)
-        RHOP[k] = pair.C(k);
+        RHOP[k] = startToldByCaller && (k == 1 || k == 4) ? pair.lineOfActionDistance(k) : pair.C(k);
     const double C1 = RHOP[1];
     const double step = (RHOP[5] - C1) / 20;
     for (int m = 0; m <= 20; ++m)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analyses/AnalysisTables.h"
+#include "analyses/T_Scoring.h"
 #include "model/PairAnalyses.h"
 
 #include <array>
@@ -34,8 +35,11 @@ public:
 
     // Has the pair hand its values over (T_Set::MorvetianDeflection), dumps
     // and smooths the table and returns it. A run that raises returns nothing
-    // and leaves the table, the report and the dumps as they were.
-    DeflectionTable DeflectionsData();
+    // and leaves the table, the report and the dumps as they were. A negative
+    // distance along the line of action is shown as the pair shows it, unless
+    // toldByCaller says the caller tells its cause: tips that reach below the
+    // mate's base circle.
+    DeflectionTable DeflectionsData(const TipsBelowBaseCircle& toldByCaller = {});
 
     void DeflectionLoad(double PN, double GN, double PinRPO, double GearRPO, double PhiNormalOperating,
                         double PTTK_ON, double GTTK_ON, double PinRR, double GearRR, double PinRO,
@@ -58,6 +62,7 @@ private:
     model::ModelShell& shell_;
     DeflectionTable table_;
     RollDistances rhoP_{}, rhoG_{};
+    TipsBelowBaseCircle toldByCaller_; // of the run under way
 };
 
 // The false-position search for the tooth profile point whose distance from

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace cindrel::analyses {
 
@@ -278,6 +279,14 @@ void T_Scoring::Run::contactPoints(double ZpMax, double ZgMax) {
     thetaG[2] = thetaG[5] + IntExt * gearPitchAngle;
     ZG[2] = thetaG[2] * RbG;
     ZG[4] = thetaG[4] * RbG;
+    // Below a contact ratio of 1 the single-tooth points are held at the ends
+    // of the path; the gear's side is then that end's too, so that both
+    // members describe one point of contact.
+    for (const auto& [single, end] : {std::pair{2, 1}, std::pair{4, 5}})
+        if (thetaP[single] == thetaP[end]) {
+            thetaG[single] = thetaG[end];
+            ZG[single] = ZG[end];
+        }
     for (int k = 1; k <= 21; ++k) {
         thetaG[5 + k] = thetaG[1] + (k - 1) * (thetaG[5] - thetaG[1]) / 20;
         ZG[5 + k] = thetaG[5 + k] * RbG;
@@ -474,7 +483,9 @@ void T_Scoring::Run::finish(double powerLossSum) {
     const char* labels[] = {"VSSP", "VSSG", "MaxLoad", "MaxTemp", "MinFilmTTK"};
     for (int row = 0; row < 5; ++row)
         extremes(row, 2) = std::string(labels[row]);
-    const double average = powerLossSum / Points;
+    // Each point's loss is one tooth pair's; the mesh carries m_p pairs on
+    // the mean over a base pitch, so its loss is the path mean times m_p.
+    const double average = powerLossSum / Points * mp;
     report.record();
     report.record("AVERAGE POWER LOSS = ");
     report.record("", average, " HP = ", single(42.4f) * average, " BTU/MIN");

@@ -89,6 +89,9 @@ public:
     double SumX() const;
     double hp() const { return horsePower_; }
     double C(std::int16_t Index) const;
+    // C's distance without its notice, for a caller that tells the user of a
+    // negative distance's cause in its own words.
+    double lineOfActionDistance(std::int16_t Index) const;
     double Z() const;
     double MP() const;
     double Lmin() const;

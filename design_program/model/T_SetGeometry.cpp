@@ -114,19 +114,30 @@ double T_Set::CCP() const {
 }
 
 double T_Set::C(std::int16_t Index) const {
+    const double distance = lineOfActionDistance(Index);
+    if (distance < 0)
+        shell_.showFatalError("FATAL ERROR", "length of line of action, C(" + std::to_string(Index) +
+                                                 ") is negative do not continue");
+    return distance;
+}
+
+double T_Set::lineOfActionDistance(std::int16_t Index) const {
+    // The points built on others take them quietly: a negative start of
+    // contact is told once, by the caller that asks for it, not again inside
+    // the highest point of single tooth contact.
     double distance = 0;
     switch (Index) {
     case 1:
-        distance = (C(6) - tipRollLength(*oGear)) * IntExt();
+        distance = (lineOfActionDistance(6) - tipRollLength(*oGear)) * IntExt();
         break;
     case 2:
-        distance = C(5) - PB();
+        distance = lineOfActionDistance(5) - PB();
         break;
     case 3:
-        distance = divide(C(6), divide(oGear->N(), oPinion->N()) + IntExt());
+        distance = divide(lineOfActionDistance(6), divide(oGear->N(), oPinion->N()) + IntExt());
         break;
     case 4:
-        distance = C(1) + PB();
+        distance = lineOfActionDistance(1) + PB();
         break;
     case 5:
         distance = tipRollLength(*oPinion);
@@ -137,11 +148,7 @@ double T_Set::C(std::int16_t Index) const {
     default:
         return 0;
     }
-    distance = checkFinite(distance);
-    if (distance < 0)
-        shell_.showFatalError("FATAL ERROR", "length of line of action, C(" + std::to_string(Index) +
-                                                 ") is negative do not continue");
-    return distance;
+    return checkFinite(distance);
 }
 
 double T_Set::operatingLineOfAction() const {

@@ -133,7 +133,22 @@ void runAnalyses(T_StateNavigator& navigator)
     analyses::T_SubShear& subShear = analyses::subShearOf(Oset);
     const analyses::SubShearTable shear = subShear.GoSubShear();
     const std::optional<analyses::SubShearExtremes> subShearMaxima = subShear.MaxValues();
-    const analyses::DeflectionTable deflection = analyses::deflectionOf(Oset).DeflectionsData();
+    // The notice tells of tips below a base circle, so the deflection
+    // analysis does not box the negative start of contact they cause; one
+    // that fails still has the cause told before its error.
+    const analyses::TipsBelowBaseCircle tips = scoring.tipsBelowBaseCircle();
+    const std::string notice = analyses::tipsBelowBaseCircleNotice(tips);
+    const auto tellTips = [&] {
+        if (!notice.empty())
+            navigator.ports().messages.show(0, notice);
+    };
+    analyses::DeflectionTable deflection;
+    try {
+        deflection = analyses::deflectionOf(Oset).DeflectionsData(tips);
+    } catch (...) {
+        tellTips();
+        throw;
+    }
 
     analyses::T_Chart& chart = *navigator.pobjChart;
     chart.ScoreData(scores);
@@ -143,9 +158,7 @@ void runAnalyses(T_StateNavigator& navigator)
     chart.DeflectionData(deflection);
     chart.LaunchChart();
     // Told here, once a run: the values stand, but not at that end of the path.
-    const std::string notice = analyses::tipsBelowBaseCircleNotice(scoring.tipsBelowBaseCircle());
-    if (!notice.empty())
-        navigator.ports().messages.show(0, notice);
+    tellTips();
 }
 
 // Refuses a negative value the analyses would take, naming its box by the

@@ -115,6 +115,54 @@ TEST(DeflectionInternalPair, IsNotEvaluatedAndNeverReturnsTheEarlierTable) {
               "\"Deflection Routine\",\"Routines cannot evaluate internal gear\"\r\n");
 }
 
+// A negative distance along the line of action is boxed once, by the
+// point that has it, and not where the caller tells its cause: the gear's
+// tips below the pinion's base circle. 12/40, Pd 10, 20 deg: C1 = 2.6 sin 20
+// - sqrt(2.1^2 - (2 cos 20)^2) = -0.0477167 in; with a pinion addendum of
+// 0.3 also C2 = sqrt(0.63^2 - (0.6 cos 20)^2) - 2 pi 0.6 cos 20 / 12 =
+// -0.0141224 in, which no tip below a base circle explains.
+TEST(DeflectionBaseCircle, ANegativeDistanceIsBoxedOnceUnlessTheCallerTellsItsCause) {
+    struct Case {
+        const char* name;
+        double pinionAddendum;
+        TipsBelowBaseCircle told;
+        std::vector<std::string> boxed; // the indices named
+    };
+    const Case cases[] = {
+        {"nothing told", 1.0, {}, {"C(1)"}},
+        {"the gear's tips told", 1.0, {true, false}, {}},
+        {"only the pinion's tips told", 1.0, {false, true}, {"C(1)"}},
+        {"the gear's tips told, a short pinion", 0.3, {true, false}, {"C(2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairInputs in = model::testing::spurPairInputs();
+        in.pinionTeeth = 12;
+        in.pinionAddendumFactor = c.pinionAddendum;
+        DeflectedPair deflected(in);
+        const DeflectionTable table = deflected.deflection().DeflectionsData(c.told);
+        std::vector<std::string> boxed;
+        for (const auto& box : deflected.shell.boxes) {
+            EXPECT_EQ(box.title, "FATAL ERROR");
+            boxed.push_back(box.text.substr(26, 4));
+            EXPECT_EQ(box.text, "length of line of action, " + boxed.back() + " is negative do not continue");
+        }
+        EXPECT_EQ(boxed, c.boxed);
+        // What is told changes no value: the start of contact lies before the
+        // pinion's base tangent point, -0.0477167 / (0.6 cos 20) rad.
+        EXPECT_NEAR(table(22, 0), -4.84904606467518, 1e-9);
+        EXPECT_NEAR(deflected.deflection().RHOP()[1], -0.0477167377096507, 1e-12);
+    }
+    // A later run that tells nothing boxes again.
+    PairInputs in = model::testing::spurPairInputs();
+    in.pinionTeeth = 12;
+    DeflectedPair deflected(in);
+    deflected.deflection().DeflectionsData({true, false});
+    ASSERT_TRUE(deflected.shell.boxes.empty());
+    deflected.run();
+    EXPECT_EQ(deflected.shell.boxes.size(), 1u);
+}
+
 TEST(DeflectionReport, SpurAndHelicalLayouts) {
     struct Case {
         const char* name;

@@ -177,26 +177,30 @@ TEST(ScoringLimits, AOneToOnePairMirrorsSlidingAndShareAboutThePitchPoint) {
 // code from the report's own kinematics: the gear's specific sliding
 // (v_G - v_P) / v_G of largest magnitude, the relative sliding V_S over the
 // linear velocity with both in in/s, and the power loss f |V_S| (w_n F / m_N)
-// over 6600 in-lb/s to the horsepower.
+// over 6600 in-lb/s to the horsepower. A point's loss is one tooth pair's;
+// the mesh's average is the mean of the 26 points times the transverse
+// contact ratio from the minimum-addendum tips, ((Zg - L) IntExt + Zp) / p_b:
+// spur 0.0569649584 x 1.6351859636, helical 0.1128185093 x 1.6039380436,
+// internal 0.0249963852 x 1.6761045304.
 struct SlidingCase {
     const char* name;
     PairInputs (*inputs)();
     double gearSliding, gearSlidingDegrees; // extremes row 1
     double pointOne[4];                     // SS_P, SS_G, V_S / V_LP, V_S / V_LG
-    double pointOneLoss, averageLoss;       // hp
+    double pointOneLoss, meshLoss;          // hp
 };
 
 const SlidingCase slidingCases[] = {
     {"spur 20/40", model::testing::spurPairInputs, -1.51769460685197, 34.8655030222177,
      {-4.25847587815712, 0.809830828709541, -0.401939423762309, -0.361326891007217}, 0.0754563724310785,
-     0.0569649584243962},
+     0.0931483004602767},
     {"helical 25/50 at 15 degrees", model::testing::helicalPairInputs, -1.03665933317946, 32.678511745304,
      {-1.87978210692173, 0.652751505887739, -0.310057702894976, -0.283229214769994}, 0.147636816334329,
-     0.11281850923587},
+     0.180953899049771},
     // The ring's sliding is largest at the start of contact, and positive.
     {"internal 20/60", model::testing::internalPairInputs, 0.696426931767739, 4.69562147511377,
      {-2.29409985484917, 0.696426931767739, -0.187382564736025, -0.181512686603243}, 0.0350982405327341,
-     0.0249963852094752},
+     0.0418965545147186},
 };
 
 // A record's field as a number.
@@ -242,8 +246,8 @@ TEST(ScoringSliding, GearSlidingRelativeSlidingAndPowerLossMatchTheWorkedValues)
         expectNear(numberAt(lines[temperatures + 1], 12), c.pointOneLoss, "loss at point 1, hp");
         // 42.4 BTU/min to the horsepower, taken in single precision.
         EXPECT_NEAR(numberAt(lines[temperatures + 1], 13), 42.4 * c.pointOneLoss, 1e-7 * 42.4 * c.pointOneLoss);
-        expectNear(numberAt(lines.back(), 1), c.averageLoss, "average loss, hp");
-        EXPECT_NEAR(numberAt(lines.back(), 3), 42.4 * c.averageLoss, 1e-7 * 42.4 * c.averageLoss);
+        expectNear(numberAt(lines.back(), 1), c.meshLoss, "the mesh's average loss, hp");
+        EXPECT_NEAR(numberAt(lines.back(), 3), 42.4 * c.meshLoss, 1e-7 * 42.4 * c.meshLoss);
     }
 }
 
@@ -368,6 +372,74 @@ TEST(ScoringLoadShare, ContactRatioBelowOneCarriesTheFullLoadEverywhere) {
     const ScoringTable table = scored.run();
     for (int row = 1; row <= 26; ++row)
         EXPECT_NEAR(table(row, 5), Torque10hp1750rpm, 1e-9) << row;
+}
+
+// Every row describes one point of contact for both members: the two roll
+// lengths add up to the distance between the base tangent points, L = C sin
+// phi_t (the ring's less the pinion's on an internal pair), and both
+// sliding columns follow from them, (v_P - v_G) / v_P and (v_G - v_P) / v_G.
+struct OnePointCase {
+    const char* name;
+    PairInputs inputs;
+    double L;
+};
+
+PairInputs shortAddenda() {
+    PairInputs in = model::testing::spurPairInputs();
+    in.pinionAddendumFactor = in.gearAddendumFactor = 0.3; // contact ratio 0.552
+    return in;
+}
+
+PairInputs contactRatioAboveTwo() {
+    PairInputs in = model::testing::spurPairInputs();
+    in.pinionTeeth = in.gearTeeth = 60;
+    in.normalPressureAngleDegrees = 14.5;
+    in.pinionAddendumFactor = in.gearAddendumFactor = 1.3; // contact ratio 2.73
+    return in;
+}
+
+TEST(ScoringContactPoints, BothMembersDescribeTheSamePointOnEveryRow) {
+    const OnePointCase cases[] = {
+        {"spur 20/40: 3 sin 20", model::testing::spurPairInputs(), 1.0260604299770062},
+        {"helical 25/50: 4.85284 sin 20.6469", model::testing::helicalPairInputs(), 1.7111547470046047},
+        {"internal 20/60: 2 sin 20", model::testing::internalPairInputs(), 0.6840402866513374},
+        {"contact ratio below 1", shortAddenda(), 1.0260604299770062},
+        {"contact ratio above 2: 6 sin 14.5", contactRatioAboveTwo(), 1.5022800243266485},
+    };
+    for (const OnePointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoredPair scored(c.inputs);
+        const ScoringTable table = scored.run();
+        const double speedRatio = double(c.inputs.pinionTeeth) / c.inputs.gearTeeth; // omega_G / omega_P
+        for (int row = 1; row <= 26; ++row) {
+            const double ZP = table(row, 2), ZG = table(row, 3);
+            // The single-tooth points take 2 pi as 6.2831853 on one side: a few parts in 1e10.
+            EXPECT_NEAR(c.inputs.internalExternal * ZP + ZG, c.L, 1e-9) << "row " << row;
+            const double pinionRolling = ZP, gearRolling = ZG * speedRatio;
+            EXPECT_NEAR(table(row, 4), (pinionRolling - gearRolling) / pinionRolling, 1e-9) << "row " << row;
+            EXPECT_NEAR(table(row, 9), (gearRolling - pinionRolling) / gearRolling, 1e-9) << "row " << row;
+        }
+    }
+}
+
+// Below a contact ratio of 1 the highest point of single tooth contact is
+// held at the pinion's tip, and so is the gear's side of it. 20/40, Pd 10,
+// addenda 0.3: tip roll length sqrt(1.03^2 - 0.93969^2) = 0.421756 in,
+// the gear's there 1.026060 - 0.421756 = 0.604305 in; gear sliding
+// 1 - 0.421756 / (0.604305 / 2) = -0.395837 (not -0.786619 a gear pitch
+// short of the start of contact).
+TEST(ScoringContactPoints, BelowAContactRatioOfOneTheHighestSingleToothPointIsThePinionTip) {
+    ScoredPair scored(shortAddenda());
+    const ScoringTable table = scored.run();
+    const int row = rowOfMarker(table, 4);
+    ASSERT_NE(row, 0);
+    expectNear(table(row, 1), 25.7156593646485, "roll angle, degrees");
+    expectNear(table(row, 2), 0.421755590882339, "pinion roll length");
+    expectNear(table(row, 3), 0.604304839094667, "gear roll length");
+    expectNear(table(row, 4), 0.283584080260295, "pinion sliding");
+    expectNear(table(row, 9), -0.395837211941535, "gear sliding");
+    for (int column : {1, 2, 3, 4, 5, 6, 7, 9})
+        EXPECT_EQ(table(row, column), table(26, column)) << "column " << column;
 }
 
 TEST(ScoringLimits, HelixUpTo0Point0001DegreeIsSpurAndAbove0Point001DegreeNearlySo) {

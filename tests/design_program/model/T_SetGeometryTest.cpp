@@ -114,6 +114,12 @@ TEST_F(T_SetGeometryTest, NegativePointShowsItsBoxAndStillReturnsTheDistance) {
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].title, "FATAL ERROR");
     EXPECT_EQ(shell.boxes[0].text, "length of line of action, C(1) is negative do not continue");
+    // C4 = C1 + pi cos 20 / 10 = 0.2914669 is built on C1 but does not box
+    // it again, and the quiet distance is C's without a box.
+    shell.boxes.clear();
+    EXPECT_NEAR(pair.C(4), 0.2914669152, 1e-9);
+    EXPECT_NEAR(pair.lineOfActionDistance(1), -0.0037462282, 1e-9);
+    EXPECT_TRUE(shell.boxes.empty());
 }
 
 TEST_F(T_SetGeometryTest, TipInsideItsBaseCircleRaisesInvalidArgument) {

@@ -13,11 +13,13 @@
 
 namespace {
 
-// The default design with other teeth and mesh, finished from the centre
-// distance step: what the analyses step tells the user of tips that reach
-// below the mate's base circle.
+// The default design with other teeth and mesh, walked by Next to the
+// analyses step and finished from there: what the analyses step tells the
+// user of tips that reach below the mate's base circle.
 class InterferenceNoticeWalk : public WalkedProgram {
 protected:
+    static constexpr const char* AnalysesStep = "Scoring and SubShear Inputs";
+
     // The warnings on the way (the proportions step's among them) are
     // answered OK; a sound pair is asked nothing.
     void finishWith(const char* pinionTeeth, const char* gearTeeth, bool internal, bool answerWarnings = true)
@@ -33,7 +35,19 @@ protected:
         ASSERT_EQ(current(), "Center Distance");
         main().get<forms::OptionButton>(QStringLiteral("optMesh"), internal ? 1 : 0).setSelected(true);
         main().get<forms::OptionButton>(QStringLiteral("optOCDHowInput"), 0).setSelected(true);
+        for (int step = 0; step < 20 && current() != AnalysesStep; ++step)
+            next();
+        ASSERT_EQ(current(), AnalysesStep) << ::testing::PrintToString(messages());
+        markAnalysesStep();
         press(main(), "cmdFinished");
+    }
+
+    // Every message box from here on is the analyses step's.
+    void markAnalysesStep() { beforeAnalyses_ = messages().size(); }
+    std::vector<std::string> analysesStepMessages()
+    {
+        const std::vector<std::string> all = messages();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(beforeAnalyses_, all.size())), all.end()};
     }
 
     std::vector<std::string> messages()
@@ -50,6 +64,9 @@ protected:
         std::erase_if(notices, [](const std::string& text) { return !text.starts_with("Interference: "); });
         return notices;
     }
+
+private:
+    std::size_t beforeAnalyses_ = 0;
 };
 
 const std::string GearTipsBelowPinionBase = "the tips of the gear reach below the base circle of the pinion";
@@ -61,6 +78,9 @@ TEST_F(InterferenceNoticeWalk, TwelveToFortyIsToldOnceThatTheGearsTipsReachBelow
 {
     finishWith("12", "40", false);
     EXPECT_EQ(current(), "Scoring and SubShear Graphs") << ::testing::PrintToString(messages());
+    // One cause, one message: no box of the negative start of contact it
+    // makes (C1 = 0.88925 - 0.93697 in) besides the notice.
+    EXPECT_EQ(analysesStepMessages().size(), 1u) << ::testing::PrintToString(analysesStepMessages());
     const auto notices = interferenceNotices();
     ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(messages());
     EXPECT_NE(notices[0].find(GearTipsBelowPinionBase), std::string::npos) << notices[0];
@@ -78,6 +98,7 @@ TEST_F(InterferenceNoticeWalk, AnInternalPairIsToldOnceThatTheRingsTipsReachBelo
 {
     finishWith("20", "60", true);
     EXPECT_EQ(current(), "Scoring and SubShear Graphs") << ::testing::PrintToString(messages());
+    EXPECT_EQ(analysesStepMessages().size(), 1u) << ::testing::PrintToString(analysesStepMessages());
     const auto notices = interferenceNotices();
     ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(messages());
     EXPECT_NE(notices[0].find(GearTipsBelowPinionBase), std::string::npos) << notices[0];
@@ -97,10 +118,12 @@ TEST_F(InterferenceNoticeWalk, ARunAgainTellsAgainOnce)
     finishWith("12", "40", false);
     ASSERT_EQ(interferenceNotices().size(), 1u);
     press(main(), "cmdPrevious");
-    ASSERT_EQ(current(), "Scoring and SubShear Inputs");
+    ASSERT_EQ(current(), AnalysesStep);
+    markAnalysesStep();
     next();
     EXPECT_EQ(current(), "Scoring and SubShear Graphs");
     EXPECT_EQ(interferenceNotices().size(), 2u);
+    EXPECT_EQ(analysesStepMessages().size(), 1u) << ::testing::PrintToString(analysesStepMessages());
 }
 
 } // namespace
