@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace cindrel::sequence {
@@ -23,6 +24,34 @@ namespace cindrel::sequence {
 namespace {
 
 constexpr std::string_view AgmaWindow = "frmAGMA";
+
+// The pinion speed the load panel's boxes give, as its step reads them:
+// none when the load is given as power and torque, the box holds no speed
+// above 0 or the panel has no such box.
+std::optional<double> loadPanelSpeed(const Controls& controls)
+{
+    const auto main = [&controls](std::string_view name) -> std::optional<std::string> {
+        try {
+            return controls.value(ControlId{"frmMain", std::string(name), -1});
+        } catch (const runtime::RuntimeError&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<std::string> mode = main("lblPowerHowInput");
+    if (!mode)
+        return std::nullopt;
+    std::optional<std::string> typed;
+    if (runtime::leadingNumber(*mode) == 1)
+        typed = main("txtPowerInput2");
+    else if (runtime::leadingNumber(*mode) == 2)
+        typed = main("txtPowerInput1");
+    if (!typed)
+        return std::nullopt;
+    const std::optional<double> speed = runtime::typedBoxValue(*typed);
+    if (!speed || !(*speed > 0) || !std::isfinite(*speed))
+        return std::nullopt;
+    return speed;
+}
 
 // The text "#.000" gives, read back as a number.
 double threeDecimals(double value) { return runtime::toNumber(runtime::formatNumber(value, "#.000")); }
@@ -141,6 +170,11 @@ void T_StateNavigator::FillAgmaForm()
     controls.setValue(agmaWindowControl("txtInps", 4),
                       runtime::formatNumber(runtime::divide(Oset.oGear->N(), Oset.oPinion->N()), "#.000"));
     ports_.agmaWindow.setStopTheEvents(false);
+    // The window rates at the design's speed, the one the load panel shows,
+    // and its handlers work the cycles and factors that follow it; only a
+    // load given as power and torque leaves the speed for the load step.
+    if (const std::optional<double> speed = loadPanelSpeed(controls); speed)
+        controls.setValue(agmaWindowControl("txtInps", 0), runtime::numberText(*speed));
     controls.setWindowLeft(AgmaWindow, controls.windowLeft("frmMain"));
     controls.setWindowTop(AgmaWindow, controls.windowTop("frmMain"));
     ports_.agmaWindow.selectTab(0);
