@@ -128,7 +128,17 @@ std::string jFailureText(const model::T_Set& Oset, int member)
                trace + "\" beside the design file";
     }
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
+    const bool fileThere = std::filesystem::is_regular_file(path, error);
+    // The AGMA routine writes its file only for a J it found: a failed one
+    // stopped before it, and a file of that name is another run's record.
+    if (ending == model::AgmaTraceEnding) {
+        std::string stopped = text + "; the J routine stopped before writing its CSV file " + path;
+        if (fileThere)
+            stopped += ", so the file of that name is from an earlier run";
+        return stopped;
+    }
+    // The other routines write their file on every run, a failed one too.
+    if (fileThere)
         return text + ", examine " + path + " for more information";
     return text + "; the J routine's CSV file " + path + " could not be written";
 }
