@@ -85,6 +85,9 @@ void AgmaFactorsStandIn::CommitFactors(std::int32_t direction)
 
 bool AgmaFactorsStandIn::rateAtDesignLoad()
 {
+    ++ratings;
+    if (refuseRating)
+        return false;
     if (navigator_ != nullptr && !stopTheEvents_)
         commit(false);
     return true;

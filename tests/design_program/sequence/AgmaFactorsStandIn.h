@@ -33,6 +33,9 @@ public:
     // from the speed, and has no powers to work again, so the navigator keeps
     // whatever table it holds.
     bool rateAtDesignLoad() override;
+    int ratings = 0;
+    // The window cannot rate at the load (a box that holds no number).
+    bool refuseRating = false;
 
     // Commits the factors, then moves: 1 Next, 2 Previous, 0 the last move
     // again. A failure is reported and shown, and the sequence does not move.
