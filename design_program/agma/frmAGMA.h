@@ -234,7 +234,8 @@ private:
     // The first box that holds no number, refused as the commit refuses it:
     // its tab, the message and the focus. False when every box can be read.
     bool refuseUnreadable(const CommitTexts& texts);
-    // The commit into the pair and onto the main window; none when refused. keepLoad leaves the pair's power, speed and elastic data.
+    // The commit into the pair and onto the main window; none when refused.
+    // keepLoad leaves the pair's power, speed and elastic data.
     std::optional<CommitResult> commitToPair(const CommitTexts& texts, model::T_Set& pair, bool keepLoad);
     // Sets the tab back to one left, without tests or entry actions.
     void returnToTab(int tab);
