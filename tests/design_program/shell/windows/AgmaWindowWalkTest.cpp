@@ -483,6 +483,27 @@ TEST_F(AgmaWindowWalk, CyclesReadFromADesignAreWorkedFromItsHoursAtItsSpeed)
     EXPECT_THAT(dialogs.requestsOf<dialogs::MessageBoxRequest>(), IsEmpty()) << messagesShown();
 }
 
+// A speed at which the powers pass the single precision range (2E40 rpm
+// gives a gear Pat of about 4.4E38 hp): the load step says so as the power
+// tab does, and its table holds no allowable powers, nor service factors
+// worked from the powers of the speed before.
+TEST_F(AgmaWindowWalk, PowersThatFailAtTheLoadStepsSpeedAreToldAndLeftOut)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToTheFactorsWindow(true));
+    ASSERT_NO_FATAL_FAILURE(enterTheFactors());
+    press(agma(), "cmdNext");
+    ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
+    setMain("txtPowerInput2", -1, "2E40");
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_EQ(messagesShown(), "error in HP calculation, check inputs\n");
+    ASSERT_EQ(current(), "Scoring and SubShear Inputs") << messagesShown();
+    const auto& load = *navigator().state("Horsepower and CP").StateString;
+    EXPECT_EQ(cellText(load, 0, 0), "Power");
+    EXPECT_FALSE(navigator().All4Horsepowers.has_value());
+    expectShows(main(), {{"txtSAC", 0, ""}, {"txtSAT", 1, ""}});
+}
+
 // The design's speed is the load step's, whichever way the user reaches it.
 // At 900 rpm, worked apart from the program as above:
 //   Kv  vt = pi*2.5*900/12 = 589.05 ft/min, ((76.868 + 24.270)/76.868)^0.52021 = 1.1534 -> 1.15
