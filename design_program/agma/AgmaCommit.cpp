@@ -308,13 +308,16 @@ CommitResult commitFactors(const CommitTexts& t, const CommitMainSide& main, mod
             write("txtSurfaceFinish", -1, *finish);
     });
     step([&] {
-        if (t.powers)
+        if (t.powers && !main.keepLoad)
             pair.aaHorsePower(true, t.powers->lowestPower());
     });
     const double speed = numberOrZero(typedBoxNumber(t.speed));
-    step([&] { pair.member(0).aaSpeed(true, speed); });
     step([&] {
-        if (!runtime::isNumeric(main.powerHowInput))
+        if (!main.keepLoad)
+            pair.member(0).aaSpeed(true, speed);
+    });
+    step([&] {
+        if (main.keepLoad || !runtime::isNumeric(main.powerHowInput))
             return;
         const double mode = runtime::toNumber(main.powerHowInput);
         if (mode == 0)
@@ -342,6 +345,8 @@ CommitResult commitFactors(const CommitTexts& t, const CommitMainSide& main, mod
         write("txtSAT", 1, shown(GearPat));
     });
     for (int i : {0, 1}) {
+        if (main.keepLoad)
+            break;
         step([&] {
             const double modulus = numberOrZero(typedBoxNumber(t.Youngs[static_cast<std::size_t>(i)]));
             pair.member(i).aaModulus_Elasticity(modulus);
@@ -349,6 +354,8 @@ CommitResult commitFactors(const CommitTexts& t, const CommitMainSide& main, mod
         });
     }
     for (int i : {0, 1}) {
+        if (main.keepLoad)
+            break;
         step([&] {
             const double poisson = numberOrZero(typedBoxNumber(t.Poissons[static_cast<std::size_t>(i)]));
             pair.member(i).aaPoissons_Ratio(poisson);

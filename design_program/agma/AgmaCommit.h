@@ -44,6 +44,9 @@ struct CommitMainSide {
     bool metric = false;       // chkMetricUnits ticked
     double pressureFactor = 1; // shown stress per psi
     double rmsFactor = 1;      // shown surface finish per RMS µin
+    // The load step has set the pair's power, speed and elastic data, and
+    // its boxes show them: the commit leaves all of these alone.
+    bool keepLoad = false;
 };
 
 // One text for a box or label of the main window (index -1: no array).

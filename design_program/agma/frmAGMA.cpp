@@ -787,32 +787,38 @@ void frmAGMA::CalcAllowablePower()
     const PowerResult result = allowablePower(powerInputs());
     if (!result.ok()) {
         voidAllowablePower();
-        if (markFailedFactors())
+        const std::optional<PowerBox> fault = tellPowerFailure(result);
+        if (!fault)
             return;
-        PowerBox fault = result.fault;
-        // A Cp that is missing is named by the elastic data it lacks.
-        if (fault.name == "txtCP" && !(typedBoxNumber(text("txtCP")).value_or(0) > 0)) {
-            const std::array<std::string, 2> modulus = {text("txtYoungs", 0), text("txtYoungs", 1)};
-            const std::array<std::string, 2> poisson = {text("txtPoissons", 0), text("txtPoissons", 1)};
-            if (const std::optional<PowerBox> elastic =
-                    elasticDataFault({modulus[0], modulus[1]}, {poisson[0], poisson[1]}))
-                fault = *elastic;
-        }
-        const std::string faultText =
-            fault.name.empty() ? std::string() : text(std::string(fault.name).c_str(), fault.index);
-        message(powerFailureMessage(fault, faultText));
-        if (fault.name == "txtInps") {
-            backToSetInputs(fault.index);
+        if (fault->name == "txtInps") {
+            backToSetInputs(fault->index);
             return;
         }
         returnToTab(MaterialsTab);
-        if (fault.name == "txtYoungs" || fault.name == "txtPoissons") {
-            cmdPoG_Click(fault.index);
-            focus(box(std::string(fault.name).c_str(), fault.index));
+        if (fault->name == "txtYoungs" || fault->name == "txtPoissons") {
+            cmdPoG_Click(fault->index);
+            focus(box(std::string(fault->name).c_str(), fault->index));
         }
         return;
     }
     showAllowablePower(*result.powers);
+}
+
+std::optional<PowerBox> frmAGMA::tellPowerFailure(const PowerResult& result)
+{
+    if (markFailedFactors())
+        return std::nullopt;
+    PowerBox fault = result.fault;
+    // A Cp that is missing is named by the elastic data it lacks.
+    if (fault.name == "txtCP" && !(typedBoxNumber(text("txtCP")).value_or(0) > 0)) {
+        const std::array<std::string, 2> modulus = {text("txtYoungs", 0), text("txtYoungs", 1)};
+        const std::array<std::string, 2> poisson = {text("txtPoissons", 0), text("txtPoissons", 1)};
+        if (const std::optional<PowerBox> elastic = elasticDataFault({modulus[0], modulus[1]}, {poisson[0], poisson[1]}))
+            fault = *elastic;
+    }
+    const std::string faultText = fault.name.empty() ? std::string() : text(std::string(fault.name).c_str(), fault.index);
+    message(powerFailureMessage(fault, faultText));
+    return fault;
 }
 
 // A geometry factor whose routine failed comes over as no number: the power
@@ -883,7 +889,7 @@ void frmAGMA::showAllowablePower(const AllowablePowers& powers)
     limit.setVisible(true);
 }
 
-void frmAGMA::CommitFactors(std::int32_t direction)
+CommitTexts frmAGMA::commitTexts()
 {
     CommitTexts t;
     const auto single = [this](std::string& into, const char* name) { into = text(name); };
@@ -921,34 +927,33 @@ void frmAGMA::CommitFactors(std::int32_t direction)
     for (int i : {0, 1})
         t.contacts[static_cast<std::size_t>(i)] = text("txtContacts", i);
     t.kmEquation = state_.KmEquation;
-    // A box that holds no number stops the commit before anything changes:
-    // the user stays on the window, on the box at fault. The calculators'
-    // inputs first, as their factors are worked from them.
+    return t;
+}
+
+bool frmAGMA::refuseUnreadable(const CommitTexts& t)
+{
+    // The calculators' inputs first, as their factors are worked from them.
     for (int tab = 0; tab < TabCount; ++tab) {
         if (const std::optional<ZeroBox> slip = notANumberBoxOf(tab)) {
             refuseNotANumber(tab, *slip);
-            return;
+            return true;
         }
     }
-    if (const std::optional<UnreadableBox> fault = unreadableBox(t)) {
-        returnToTab(fault->tab);
-        if (fault->tab == MaterialsTab && fault->index >= 0)
-            cmdPoG_Click(fault->index);
-        if (fault->tab == KbTab && fault->index >= 0)
-            form_->get<forms::TabStrip>(q("TabKb")).setSelectedTab(fault->index);
-        message(fault->message);
-        focus(box(fault->name.c_str(), fault->index));
-        return;
-    }
+    const std::optional<UnreadableBox> fault = unreadableBox(t);
+    if (!fault)
+        return false;
+    returnToTab(fault->tab);
+    if (fault->tab == MaterialsTab && fault->index >= 0)
+        cmdPoG_Click(fault->index);
+    if (fault->tab == KbTab && fault->index >= 0)
+        form_->get<forms::TabStrip>(q("TabKb")).setSelectedTab(fault->index);
+    message(fault->message);
+    focus(box(fault->name.c_str(), fault->index));
+    return true;
+}
 
-    // The power of the boxes as they stand now, without a word.
-    const PowerResult power = allowablePower(powerInputs());
-    if (power.ok())
-        showAllowablePower(*power.powers);
-    else
-        voidAllowablePower();
-    t.powers = power.powers;
-
+std::optional<CommitResult> frmAGMA::commitToPair(const CommitTexts& t, model::T_Set& pair, bool keepLoad)
+{
     forms::Form* main = windows_.isDefined(q("frmMain")) ? &windows_[q("frmMain")] : nullptr;
     const auto mainText = [main](const char* name) {
         forms::Control* control = main != nullptr ? main->find(q(name), -1) : nullptr;
@@ -959,36 +964,86 @@ void frmAGMA::CommitFactors(std::int32_t direction)
     side.metric = mainText("chkMetricUnits") == "1";
     side.pressureFactor = services_.pressureFactor ? services_.pressureFactor() : 1.0;
     side.rmsFactor = services_.rmsFactor ? services_.rmsFactor() : 1.0;
+    side.keepLoad = keepLoad;
+
+    CommitResult result = commitFactors(t, side, pair, errors());
+    if (result.refused)
+        return std::nullopt;
+    finishEdited_ = false;
+    committedPowers_ = result.powerTable.has_value();
+    if (main == nullptr)
+        return result;
+    // Each box on its own: a main window without one of them skips it.
+    for (const MainWindowWrite& write : result.writes) {
+        if (forms::Control* control = main->find(q(write.name), write.index)) {
+            try {
+                control->setValue(q(write.text));
+            } catch (const runtime::RuntimeError& error) {
+                reportError("CommitFactors", error, write.name.c_str());
+            }
+        }
+    }
+    if (forms::Control* frame = main->find(q("fraAGMA_HPs"), -1); frame != nullptr && result.showPowerFrame)
+        frame->setVisible(true);
+    return result;
+}
+
+void frmAGMA::CommitFactors(std::int32_t direction)
+{
+    CommitTexts t = commitTexts();
+    // A box that holds no number stops the commit before anything changes:
+    // the user stays on the window, on the box at fault.
+    if (refuseUnreadable(t))
+        return;
+
+    // The power of the boxes as they stand now, without a word.
+    const PowerResult power = allowablePower(powerInputs());
+    if (power.ok())
+        showAllowablePower(*power.powers);
+    else
+        voidAllowablePower();
+    t.powers = power.powers;
 
     model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
     std::optional<CommitResult> result;
-    if (pair != nullptr)
-        result = commitFactors(t, side, *pair, errors());
-    if (result && result->refused)
+    if (pair != nullptr && !(result = commitToPair(t, *pair, false)))
         return;
-    if (result)
-        finishEdited_ = false;
-    if (result && main != nullptr) {
-        // Each box on its own: a main window without one of them skips it.
-        for (const MainWindowWrite& write : result->writes) {
-            if (forms::Control* control = main->find(q(write.name), write.index)) {
-                try {
-                    control->setValue(q(write.text));
-                } catch (const runtime::RuntimeError& error) {
-                    reportError("CommitFactors", error, write.name.c_str());
-                }
-            }
-        }
-        if (forms::Control* frame = main->find(q("fraAGMA_HPs"), -1); frame != nullptr && result->showPowerFrame)
-            frame->setVisible(true);
-        main->move(form_->left(), form_->top());
-    }
+    if (result && windows_.isDefined(q("frmMain")))
+        windows_[q("frmMain")].move(form_->left(), form_->top());
     if (services_.all4Horsepowers)
         services_.all4Horsepowers(result ? result->powerTable : std::nullopt);
     if (direction != 1)
         setVisible("cmdNext", -1, false);
     if (services_.pushNextButton)
         services_.pushNextButton(direction);
+}
+
+bool frmAGMA::RateAtDesignLoad()
+{
+    if (state_.StopTheEvents)
+        return true;
+    // What the speed drives, worked again: a design read in may hold cycles
+    // of another speed beside the hours it was saved with.
+    txtInps_Change(0);
+    CommitTexts t = commitTexts();
+    if (refuseUnreadable(t))
+        return false;
+    const bool hadPowers = committedPowers_;
+    const PowerResult power = allowablePower(powerInputs());
+    if (power.ok()) {
+        showAllowablePower(*power.powers);
+    } else {
+        voidAllowablePower();
+        // Powers that were there and are gone are told; none before, none said again.
+        if (hadPowers)
+            tellPowerFailure(power);
+    }
+    t.powers = power.powers;
+    model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
+    const std::optional<CommitResult> result = pair != nullptr ? commitToPair(t, *pair, true) : std::nullopt;
+    if (services_.all4Horsepowers)
+        services_.all4Horsepowers(result ? result->powerTable : std::nullopt);
+    return true;
 }
 
 // No stale or half-new figure stays after a failure.

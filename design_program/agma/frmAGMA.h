@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AGMA_Materials.h"
+#include "AgmaCommit.h"
 #include "AgmaWindowState.h"
 #include "AllowablePower.h"
 
@@ -94,6 +95,15 @@ public:
     // Commits the window into the pair and the main window, then moves the
     // sequence: 1 Next, 2 Previous, 0 the last move again.
     void CommitFactors(std::int32_t direction);
+    // The load step has written the design's pinion speed into the first
+    // Set Inputs box: the cycles, the unmarked Kv, Yn and Zn and the
+    // allowable powers are worked again at that speed, even when the box
+    // held it already, and go to the pair, the main window and the navigator
+    // as a commit sends them, the pair's load and elastic data excepted.
+    // A failure of the powers is told as the power tab tells it, when the
+    // last commit had powers. False, and nothing sent, when a box holds no
+    // number (the message names it).
+    bool RateAtDesignLoad();
 
 private:
     void build(forms::Form& form);
@@ -195,6 +205,9 @@ private:
 
     // Allowable power.
     void CalcAllowablePower();
+    // Says why the powers failed, as the power tab does; the box at fault,
+    // nullopt when a geometry factor failed (its labels say so).
+    std::optional<PowerBox> tellPowerFailure(const PowerResult& result);
     PowerInputs powerInputs();
     void showAllowablePower(const AllowablePowers& powers);
     void voidAllowablePower();
@@ -216,6 +229,14 @@ private:
     bool reachable(const forms::Control& control) const;
     void refuseNotANumber(int tab, const ZeroBox& slip);
     bool hasMaterial(int member) const;
+    // The commit's texts as the boxes hold them.
+    CommitTexts commitTexts();
+    // The first box that holds no number, refused as the commit refuses it:
+    // its tab, the message and the focus. False when every box can be read.
+    bool refuseUnreadable(const CommitTexts& texts);
+    // The commit into the pair and onto the main window; none when refused.
+    // keepLoad leaves the pair's power, speed and elastic data.
+    std::optional<CommitResult> commitToPair(const CommitTexts& texts, model::T_Set& pair, bool keepLoad);
     // Sets the tab back to one left, without tests or entry actions.
     void returnToTab(int tab);
     void tabEntry(int tab);
@@ -254,6 +275,8 @@ private:
     // only then does the commit carry it to the main window, whose own
     // finish otherwise stays as the user typed it there.
     bool finishEdited_ = false;
+    // The last commit handed the navigator allowable powers.
+    bool committedPowers_ = false;
 };
 
 } // namespace cindrel::agma

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace cindrel::sequence {
@@ -23,6 +24,34 @@ namespace cindrel::sequence {
 namespace {
 
 constexpr std::string_view AgmaWindow = "frmAGMA";
+
+// The pinion speed the load panel's boxes give, as its step reads them:
+// none when the load is given as power and torque, the box holds no speed
+// above 0 or the panel has no such box.
+std::optional<double> loadPanelSpeed(const Controls& controls)
+{
+    const auto main = [&controls](std::string_view name) -> std::optional<std::string> {
+        try {
+            return controls.value(ControlId{"frmMain", std::string(name), -1});
+        } catch (const runtime::RuntimeError&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<std::string> mode = main("lblPowerHowInput");
+    if (!mode)
+        return std::nullopt;
+    std::optional<std::string> typed;
+    if (runtime::leadingNumber(*mode) == 1)
+        typed = main("txtPowerInput2");
+    else if (runtime::leadingNumber(*mode) == 2)
+        typed = main("txtPowerInput1");
+    if (!typed)
+        return std::nullopt;
+    const std::optional<double> speed = runtime::typedBoxValue(*typed);
+    if (!speed || !(*speed > 0) || !std::isfinite(*speed))
+        return std::nullopt;
+    return speed;
+}
 
 // The text "#.000" gives, read back as a number.
 double threeDecimals(double value) { return runtime::toNumber(runtime::formatNumber(value, "#.000")); }
@@ -99,7 +128,17 @@ std::string jFailureText(const model::T_Set& Oset, int member)
                trace + "\" beside the design file";
     }
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
+    const bool fileThere = std::filesystem::is_regular_file(path, error);
+    // The AGMA routine writes its file only for a J it found: a failed one
+    // stopped before it, and a file of that name is another run's record.
+    if (ending == model::AgmaTraceEnding) {
+        std::string stopped = text + "; the J routine stopped before writing its CSV file " + path;
+        if (fileThere)
+            stopped += ", so the file of that name is from an earlier run";
+        return stopped;
+    }
+    // The other routines write their file on every run, a failed one too.
+    if (fileThere)
         return text + ", examine " + path + " for more information";
     return text + "; the J routine's CSV file " + path + " could not be written";
 }
@@ -141,6 +180,11 @@ void T_StateNavigator::FillAgmaForm()
     controls.setValue(agmaWindowControl("txtInps", 4),
                       runtime::formatNumber(runtime::divide(Oset.oGear->N(), Oset.oPinion->N()), "#.000"));
     ports_.agmaWindow.setStopTheEvents(false);
+    // The window rates at the design's speed, the one the load panel shows,
+    // and its handlers work the cycles and factors that follow it; only a
+    // load given as power and torque leaves the speed for the load step.
+    if (const std::optional<double> speed = loadPanelSpeed(controls); speed)
+        controls.setValue(agmaWindowControl("txtInps", 0), runtime::numberText(*speed));
     controls.setWindowLeft(AgmaWindow, controls.windowLeft("frmMain"));
     controls.setWindowTop(AgmaWindow, controls.windowTop("frmMain"));
     ports_.agmaWindow.selectTab(0);

@@ -52,7 +52,9 @@ std::string failedMembersText(const std::array<bool, 2>& failed, std::string_vie
 
 // Message 4113 (member 0, the pinion) or 4114 (the gear), an invalid J
 // factor, with where to learn why: the J routine's CSV trace when the CSV
-// setting is on and the trace was written, else how to have it written.
+// setting is on and the routine wrote it; that the routine stopped before
+// writing it, or that the writing failed; with the setting off, how to have
+// it written.
 std::string jFailureText(const model::T_Set& Oset, int member);
 
 // Empties and hides the allowable powers that the AGMA factors window last

@@ -145,6 +145,11 @@ public:
     virtual void setStopTheEvents(bool stop) = 0;
     // Brings a tab of the window's tabbed control (tabMain) to the front, 0 the first.
     virtual void selectTab(std::int32_t tab) = 0;
+    // Works again, at the pinion speed written into the window's first box,
+    // what the window derives from the speed and its allowable powers, and
+    // hands them on as its commit does, leaving the pair's load alone. False
+    // when it could not, having said why.
+    virtual bool rateAtDesignLoad() = 0;
 };
 
 } // namespace cindrel::sequence

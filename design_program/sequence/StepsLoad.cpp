@@ -106,7 +106,9 @@ bool checkLoad(T_StateNavigator& navigator)
         navigator.showResourceMessage(3012);
         return false;
     }
-    return true;
+    // The factors window worked at the speed it held when committed; the
+    // design's speed is the one just read, which the reading wrote into it.
+    return navigator.AgmaInputMode != 8 || navigator.ports().agmaWindow.rateAtDesignLoad();
 }
 
 using tables::text;
@@ -139,6 +141,18 @@ void loadTable(T_StateNavigator& navigator, TableRun& run)
     const bool window = navigator.AgmaInputMode == 8;
     const std::optional<AllowablePowers>& allowable = navigator.All4Horsepowers;
     const auto f = [&run](double value) { return run.format(value); };
+
+    if (window) {
+        // The factors table shows the cycles and factors the check has just
+        // worked again at this speed.
+        run.statement([&] {
+            T_State& factors = navigator.state(steps::AgmaFactors);
+            if (!factors.StateString)
+                return;
+            bool ignored = true;
+            navigator.GetString(factors, ignored);
+        });
+    }
 
     int last = 10 + (window ? 2 : 0) + (run.helical() ? 1 : 0);
     run.size(last);

@@ -125,7 +125,8 @@ public:
     // three decimals (through single precision). Errors pass to the caller.
     void StoreJFactors();
     // Writes I, the J factors and the pair's face width, operating pitch
-    // diameter, pitch and ratio into the AGMA factors window, places it over
+    // diameter, pitch and ratio into the AGMA factors window, and the pinion
+    // speed the load panel shows (when it shows one), places the window over
     // the main window on its first tab and lets "AGMA Factors" print.
     // Errors pass to the caller.
     void FillAgmaForm();

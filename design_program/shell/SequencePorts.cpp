@@ -176,6 +176,8 @@ void AgmaWindowPort::setStopTheEvents(bool stop)
         setStopTheEvents_(stop);
 }
 
+bool AgmaWindowPort::rateAtDesignLoad() { return !rateAtDesignLoad_ || rateAtDesignLoad_(); }
+
 void AgmaWindowPort::selectTab(std::int32_t tab)
 {
     const sequence::ControlId id{"frmAGMA", "tabMain", -1};
@@ -203,7 +205,9 @@ ProgramSequencePorts::ProgramSequencePorts(Startup& startup)
     : controls_(startup.windows()),
       settings_(existing(startup.gobjRegisty(), "the settings object")),
       units_(startup.units()),
-      agmaWindow_(startup.windows(), [&startup](bool stop) { startup.agmaWindow().StopTheEvents(stop); }),
+      agmaWindow_(
+          startup.windows(), [&startup](bool stop) { startup.agmaWindow().StopTheEvents(stop); },
+          [&startup] { return startup.agmaWindow().RateAtDesignLoad(); }),
       chart_(startup.windows()),
       ports_{existing(startup.Oset(), "the gear pair"), controls_, messages_, clipboard_, settings_, units_,
              startup.runLog(), existing(startup.gobjOutputs(), "the outputs object"), agmaWindow_, &chart_}

@@ -117,17 +117,21 @@ private:
 // its tabs through its tabbed control, as a user's choice of tab.
 class AgmaWindowPort : public sequence::AgmaFactorsWindow {
 public:
-    AgmaWindowPort(forms::Forms& windows, std::function<void(bool)> setStopTheEvents)
-        : windows_(windows), setStopTheEvents_(std::move(setStopTheEvents))
+    AgmaWindowPort(forms::Forms& windows, std::function<void(bool)> setStopTheEvents,
+                   std::function<bool()> rateAtDesignLoad = {})
+        : windows_(windows), setStopTheEvents_(std::move(setStopTheEvents)),
+          rateAtDesignLoad_(std::move(rateAtDesignLoad))
     {
     }
     void setStopTheEvents(bool stop) override;
     // A tab the control does not have raises InvalidPropertyValue.
     void selectTab(std::int32_t tab) override;
+    bool rateAtDesignLoad() override;
 
 private:
     forms::Forms& windows_;
     std::function<void(bool)> setStopTheEvents_;
+    std::function<bool()> rateAtDesignLoad_;
 };
 
 // The main window's chart control, found at every call so that it may be

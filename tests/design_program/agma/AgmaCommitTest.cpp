@@ -160,6 +160,35 @@ TEST_F(AgmaCommit, LoadInputModes)
     }
 }
 
+// Rated again at the load step's load: the factors, life and powers go on,
+// the power, speed and elastic data the load step set stay.
+TEST_F(AgmaCommit, KeepingTheLoadLeavesPowerSpeedAndElasticData)
+{
+    pair.member(0).aaModulus_Elasticity(20'000'000);
+    pair.member(1).aaPoissons_Ratio(0.25);
+    pair.member(0).aaTorque(true, 0);
+    pair.aaHorsePower(true, 10);
+    pair.member(0).aaSpeed(true, 900);
+    main.keepLoad = true;
+    for (const char* mode : {"1", "2"}) {
+        main.powerHowInput = mode;
+        const CommitResult r = commit();
+        EXPECT_DOUBLE_EQ(pair.hp(), 10) << mode;
+        EXPECT_DOUBLE_EQ(pair.member(0).RPM(), 900) << mode;
+        EXPECT_DOUBLE_EQ(pair.member(0).E(), 20'000'000) << mode;
+        EXPECT_DOUBLE_EQ(pair.member(1).Mu(), 0.25) << mode;
+        for (const char* box : {"txtPowerInput1", "txtPowerInput2", "txtYoungsModulus", "txtPoissonRatio"})
+            for (int index : {-1, 0, 1})
+                EXPECT_FALSE(written(r, box, index)) << mode << " " << box << index;
+        EXPECT_EQ(pair.oAGMA1->Kv(), "1.38*") << mode;
+        EXPECT_EQ(written(r, "txtSAC", 1), "59.4 HP") << mode;
+        EXPECT_EQ(written(r, "lblGearLife", 0), "10000000") << mode;
+        ASSERT_TRUE(r.powerTable) << mode;
+        EXPECT_FLOAT_EQ(static_cast<float>((*r.powerTable)[1].gear), 139.0f) << mode;
+    }
+    EXPECT_EQ(errors.count, 0);
+}
+
 TEST_F(AgmaCommit, SurfaceFinishInTheBoxsUnit)
 {
     t.rms = "16";

@@ -25,7 +25,7 @@ void AgmaFactorsStandIn::attach(T_StateNavigator& navigator)
     previous_ = controls_.bindClick(agmaWindowControl("cmdPrevious"), [this] { CommitFactors(2); });
 }
 
-void AgmaFactorsStandIn::commit()
+void AgmaFactorsStandIn::commit(bool handPowers)
 {
     model::T_Set& Oset = navigator_->Oset();
     if (!Oset.oAGMA1)
@@ -53,7 +53,8 @@ void AgmaFactorsStandIn::commit()
         controls_.setValue(mainWindowControl("lblGearLife", i), runtime::numberText(life));
     }
     controls_.setValue(mainWindowControl("lblKmString"), "");
-    navigator_->All4Horsepowers.reset();
+    if (handPowers)
+        navigator_->All4Horsepowers.reset();
 }
 
 void AgmaFactorsStandIn::CommitFactors(std::int32_t direction)
@@ -71,7 +72,7 @@ void AgmaFactorsStandIn::CommitFactors(std::int32_t direction)
         }
     };
     try {
-        commit();
+        commit(true);
     } catch (const runtime::RuntimeError& error) {
         report(error.number(), error.description());
         return;
@@ -80,6 +81,16 @@ void AgmaFactorsStandIn::CommitFactors(std::int32_t direction)
         return;
     }
     navigator_->PushNextButton(direction);
+}
+
+bool AgmaFactorsStandIn::rateAtDesignLoad()
+{
+    ++ratings;
+    if (refuseRating)
+        return false;
+    if (navigator_ != nullptr && !stopTheEvents_)
+        commit(false);
+    return true;
 }
 
 bool AgmaFactorsStandIn::QueryUnload(bool byUser)

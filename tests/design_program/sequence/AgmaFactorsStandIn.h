@@ -29,6 +29,13 @@ public:
     // No tabs yet: the tab asked for is only kept.
     void selectTab(std::int32_t tab) override { tab_ = tab; }
     std::int32_t tab() const { return tab_; }
+    // Commits the factors again without moving: the stand-in derives nothing
+    // from the speed, and has no powers to work again, so the navigator keeps
+    // whatever table it holds.
+    bool rateAtDesignLoad() override;
+    int ratings = 0;
+    // The window cannot rate at the load (a box that holds no number).
+    bool refuseRating = false;
 
     // Commits the factors, then moves: 1 Next, 2 Previous, 0 the last move
     // again. A failure is reported and shown, and the sequence does not move.
@@ -40,7 +47,8 @@ public:
     bool QueryUnload(bool byUser);
 
 private:
-    void commit();
+    // handPowers: hands the navigator its table, which is none.
+    void commit(bool handPowers);
 
     Controls& controls_;
     T_StateNavigator* navigator_ = nullptr;

@@ -599,5 +599,36 @@ TEST(RatingTables, MaximaWithoutAnArrayLeaveTheirCellsEmpty)
     expectGolden("rating_no_maxima.tables", describe(t));
 }
 
+// The load step has the factors window rate at the speed it read, and only
+// when the factors came through that window; the factors table then shows
+// what the window worked out, and a window that cannot rate keeps the step.
+TEST(RatingTables, TheLoadStepHasTheFactorsWindowRateAtItsSpeed)
+{
+    for (const int mode : {5, 8}) {
+        RatingTables f;
+        f.start(mode);
+        ASSERT_TRUE(f.nextTo(steps::HorsepowerAndCP)) << mode;
+        if (mode == 8) {
+            EXPECT_EQ(f.controls.value(agmaControl("txtInps", 0)), "1750") << "opened at the load panel's speed";
+        }
+        f.set("txtPowerInput2", "900");
+        f.controls.setValue(agmaControl("txtLife", 0), "54000000");
+        f.next();
+        ASSERT_EQ(f.current(), steps::ScoringInputs) << mode;
+        EXPECT_EQ(f.controls.value(agmaControl("txtInps", 0)), "900") << mode;
+        EXPECT_EQ(f.agmaWindow->ratings, mode == 8 ? 1 : 0) << mode;
+        if (mode == 8) {
+            EXPECT_EQ(f.cell(steps::AgmaFactors, "Cycles", PinionValue), "5.40E+07");
+        }
+    }
+    RatingTables f;
+    f.start(8);
+    ASSERT_TRUE(f.nextTo(steps::HorsepowerAndCP));
+    f.agmaWindow->refuseRating = true;
+    f.next();
+    EXPECT_EQ(f.current(), steps::HorsepowerAndCP);
+    EXPECT_FALSE(f.navigator->state(steps::HorsepowerAndCP).StateString.has_value());
+}
+
 } // namespace
 } // namespace cindrel::sequence

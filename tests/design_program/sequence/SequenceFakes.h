@@ -263,6 +263,13 @@ public:
     std::int32_t tab = -1;
     void setStopTheEvents(bool stop) override { stopTheEvents = stop; }
     void selectTab(std::int32_t selected) override { tab = selected; }
+    int ratings = 0;
+    bool rates = true;
+    bool rateAtDesignLoad() override
+    {
+        ++ratings;
+        return rates;
+    }
 };
 
 inline ControlId mainControl(const char* name, int index = -1) { return {"frmMain", name, index}; }

@@ -5,6 +5,7 @@
 #include "forms/MenuItem.h"
 #include "forms/TabStrip.h"
 #include "forms/TreeView.h"
+#include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
 #include "results/ResultTable.h"
 
@@ -13,7 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -438,5 +441,171 @@ TEST_F(AgmaWindowWalk, AKrWithADecimalCommaKeepsItsTabAndIsNamed)
     ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
     expectShows(main(), {{"txtKr", -1, "0.85*"}});
 }
+
+// A design read in whose cycles belong to another speed than its hours at its
+// own (1000 h at 1800 rpm are 108,000,000 pinion cycles, not 105,000,000):
+// the results show the cycles the hours give.
+TEST_F(AgmaWindowWalk, CyclesReadFromADesignAreWorkedFromItsHoursAtItsSpeed)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToTheFactorsWindow(true));
+    ASSERT_NO_FATAL_FAILURE(enterTheFactors());
+    press(agma(), "cmdNext");
+    ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
+    const auto design = folder.file("cycles.cnd");
+    dialogs.answerFile(QString::fromStdString(design.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+    QCoreApplication::processEvents();
+    std::string written = fileText(design);
+    const std::string saved = "\"frmAGMA_txtLife#0\",\"108000000\"";
+    const std::size_t at = written.find(saved);
+    ASSERT_NE(at, std::string::npos);
+    written.replace(at, saved.size(), "\"frmAGMA_txtLife#0\",\"105000000\"");
+    {
+        std::ofstream out(design, std::ios::binary | std::ios::trunc);
+        out << written;
+    }
+    dialogs.answerFile(QString::fromStdString(design.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(textOf(agma(), "txtLife", 0), "105000000");
+
+    ASSERT_NO_FATAL_FAILURE(walkToTheFactorsWindow(false));
+    selectTab(PowerTab);
+    press(agma(), "cmdNext");
+    ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
+    next();
+    ASSERT_EQ(current(), "Scoring and SubShear Inputs") << messagesShown();
+    const auto& factors = *navigator().state("AGMA Factors").StateString;
+    EXPECT_EQ(cellText(factors, 2, 0), "Cycles");
+    EXPECT_EQ(cellText(factors, 2, 1), "1.08E+08");
+    EXPECT_EQ(cellText(factors, 2, 2), "5.40E+07");
+    expectShows(main(), {{"lblGearLife", 0, "108000000"}});
+    EXPECT_THAT(dialogs.requestsOf<dialogs::MessageBoxRequest>(), IsEmpty()) << messagesShown();
+}
+
+// A speed at which the powers pass the single precision range (2E40 rpm
+// gives a gear Pat of about 4.4E38 hp): the load step says so as the power
+// tab does, and its table holds no allowable powers, nor service factors
+// worked from the powers of the speed before.
+TEST_F(AgmaWindowWalk, PowersThatFailAtTheLoadStepsSpeedAreToldAndLeftOut)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToTheFactorsWindow(true));
+    ASSERT_NO_FATAL_FAILURE(enterTheFactors());
+    press(agma(), "cmdNext");
+    ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
+    setMain("txtPowerInput2", -1, "2E40");
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_EQ(messagesShown(), "error in HP calculation, check inputs\n");
+    ASSERT_EQ(current(), "Scoring and SubShear Inputs") << messagesShown();
+    const auto& load = *navigator().state("Horsepower and CP").StateString;
+    EXPECT_EQ(cellText(load, 0, 0), "Power");
+    EXPECT_FALSE(navigator().All4Horsepowers.has_value());
+    expectShows(main(), {{"txtSAC", 0, ""}, {"txtSAT", 1, ""}});
+}
+
+// The design's speed is the load step's, whichever way the user reaches it.
+// At 900 rpm, worked apart from the program as above:
+//   Kv  vt = pi*2.5*900/12 = 589.05 ft/min, ((76.868 + 24.270)/76.868)^0.52021 = 1.1534 -> 1.15
+//   Pac pinion 900*0.094/(126000*1.25*1.15) * (2.5*159940/2298)^2 = 14.14 -> 14.1 hp
+//       gear   same with 106380*1.01                              =  6.382 -> 6.38 hp
+//   Pat pinion 900*2.5*0.376*53120/(126000*1.25*1.15*8) = 31.01 -> 31 hp
+//       gear   900*2.5*0.428*31352/(...)                 = 20.84 -> 20.8 hp
+//   at the design's 10 hp the service factors are 1.41, 0.638, 3.10 and 2.08
+//   cycles 1000 h * 60 * 900 = 54,000,000 pinion, 27,000,000 gear
+//   Sb pinion: Wt = 63025*10/900/1.25 = 560.22 lb, 560.22*1.25*1.15*8/(1*0.376) = 17,134 psi
+enum class SpeedPath {
+    WindowThenLoadStep, // the window rated at 1800, the load step then given 900
+    TypedInTheWindow,   // 900 typed on the window's first tab
+    LoadPanelBefore,    // the load panel held 900 before the window was shown
+};
+
+class DesignSpeed : public AgmaWindowWalk, public ::testing::WithParamInterface<SpeedPath> {
+protected:
+    static int rowOf(const cindrel::results::ResultTable& table, const std::string& key)
+    {
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (std::holds_alternative<std::string>(table.at(row, 0)) && std::get<std::string>(table.at(row, 0)) == key)
+                return row;
+        ADD_FAILURE() << "no row " << key;
+        return 0;
+    }
+    double number(const cindrel::results::ResultTable& table, const std::string& key, int column)
+    {
+        std::string shown = cellText(table, rowOf(table, key), column);
+        std::erase(shown, ',');
+        return std::stod(shown);
+    }
+};
+
+TEST_P(DesignSpeed, PowersFactorsAndCyclesAreWorkedAtTheLoadStepsSpeed)
+{
+    const SpeedPath path = GetParam();
+    if (path == SpeedPath::LoadPanelBefore)
+        setMain("txtPowerInput2", -1, "900");
+    ASSERT_NO_FATAL_FAILURE(walkToTheFactorsWindow(true));
+    if (path == SpeedPath::LoadPanelBefore) {
+        expectShows(agma(), {{"txtInps", 0, "900"}, {"txtLife", 0, "54000000"}, {"txtLife", 1, "27000000"}});
+    }
+    if (path == SpeedPath::TypedInTheWindow) {
+        typeInto("txtInps", 0, "900");
+        focusOn("txtInps", 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(enterTheFactors());
+    if (path == SpeedPath::WindowThenLoadStep)
+        expectTheGoldenPowers();
+    press(agma(), "cmdNext");
+    ASSERT_EQ(current(), "Horsepower and CP") << messagesShown();
+    if (path == SpeedPath::WindowThenLoadStep) {
+        EXPECT_EQ(textOf(main(), "txtPowerInput2"), "1800");
+        setMain("txtPowerInput2", -1, "900");
+    } else {
+        EXPECT_EQ(textOf(main(), "txtPowerInput2"), "900");
+    }
+    next();
+    ASSERT_EQ(current(), "Scoring and SubShear Inputs") << messagesShown();
+
+    const auto& load = *navigator().state("Horsepower and CP").StateString;
+    EXPECT_EQ(number(load, "RPM", 1), 900);
+    EXPECT_EQ(number(load, "Power", 1), 10);
+    for (const auto& [key, column, expected] :
+         {std::tuple{"PAC", 1, 14.1}, {"PAC", 2, 6.38}, {"PAT", 1, 31.0}, {"PAT", 2, 20.8}, {"Pitting SF", 1, 1.41},
+          {"Pitting SF", 2, 0.638}, {"Bending SF", 1, 3.10}, {"Bending SF", 2, 2.08}})
+        EXPECT_NEAR(number(load, key, column), expected, 1e-3) << key << " " << column;
+    EXPECT_NEAR(number(load, "Sb", 1), 17134, 20);
+
+    const auto& factors = *navigator().state("AGMA Factors").StateString;
+    EXPECT_EQ(cellText(factors, rowOf(factors, "Cycles"), 1), "5.40E+07");
+    EXPECT_EQ(cellText(factors, rowOf(factors, "Cycles"), 2), "2.70E+07");
+    EXPECT_EQ(cellText(factors, rowOf(factors, "Kv"), 1), "1.15");
+    EXPECT_EQ(startup->Oset()->oAGMA1->Kv(), "1.15");
+    expectShows(main(), {{"txtKV", -1, "1.15"},
+                         {"txtSAC", 0, "14.1 HP"},
+                         {"txtSAC", 1, "6.38 HP"},
+                         {"txtSAT", 0, "31 HP"},
+                         {"txtSAT", 1, "20.8 HP"},
+                         {"lblGearLife", 0, "54000000"},
+                         {"lblGearLife", 1, "27000000"},
+                         {"lblGearLife", 2, "1000"},
+                         {"txtPowerInput1", -1, "10"}});
+    // The window shows what went on, should the user go back to it.
+    expectShows(agma(), {{"txtInps", 0, "900"}, {"lblPac", 0, "14.1 hp"}, {"lblPat", 1, "20.8 hp"}});
+    EXPECT_THAT(dialogs.requests(), IsEmpty()) << messagesShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DesignSpeed,
+                         ::testing::Values(SpeedPath::WindowThenLoadStep, SpeedPath::TypedInTheWindow,
+                                           SpeedPath::LoadPanelBefore),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case SpeedPath::WindowThenLoadStep:
+                                 return std::string("WindowThenLoadStep");
+                             case SpeedPath::TypedInTheWindow:
+                                 return std::string("TypedInTheWindow");
+                             case SpeedPath::LoadPanelBefore:
+                                 break;
+                             }
+                             return std::string("LoadPanelBefore");
+                         });
 
 } // namespace

@@ -301,6 +301,47 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     EXPECT_GT(navigator().JFactors[1], 0.0);
 }
 
+// With the CSV files on and the design saved in a folder it may write, a
+// gear hob whose fillet the AGMA routine cannot work out stops that routine
+// before it writes its file: the message says so, and not that the writing
+// failed; a file of that name left from an earlier run is said to be one.
+TEST_F(StepsWalk, AJRoutineThatStoppedBeforeItsFileSaysSo)
+{
+    const auto design = folder.file("pair.cnd");
+    dialogs.answerFile(QString::fromStdString(design.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::is_regular_file(design));
+    startup->gobjRegisty()->CreateCSV(true);
+    const std::string trace = folder.file("pair_Gear_AGMA-Hobbed_Stress.csv").string();
+    const std::string said = "Gear - Invalid J geometry factor; the J routine stopped before writing its CSV file " + trace;
+
+    for (const bool earlierFile : {false, true}) {
+        if (earlierFile) {
+            std::ofstream(trace) << "an earlier run\r\n";
+            acknowledgeMessages();
+            next();
+            expectOn("Tooth Proportions", 4);
+        } else {
+            walkToToothProportions({false, false});
+            fillToothProportions({false, false}, false, true, true);
+        }
+        next();
+        expectOn("Gear Hob", 6);
+        select("optNormedHob", 2);
+        type("txtHobAddendum", "0.1", 1);
+        type("txtHobEdgeRad", "0.05", 1);
+        type("txtHobPA", "20", 1);
+        type("txtHobProtuberance", "0", 1);
+        type("txtHobTThk", "1.5708", 1);
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        next();
+        EXPECT_THAT(messages(), ElementsAre(earlierFile ? said + ", so the file of that name is from an earlier run" : said));
+        EXPECT_EQ(current(), "Tooth Thickness");
+        EXPECT_EQ(std::filesystem::exists(trace), earlierFile) << "the routine wrote no file";
+    }
+}
+
 // The shipped design keeps its hobs normalised, so they fit the pitch of
 // whatever design is made from it: at diametral pitch 10 the standard hob
 // 1.25 / 0.3 / 1.5708 (per unit pitch) is 0.125 / 0.03 / 0.15708 in, at
