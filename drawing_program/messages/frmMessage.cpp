@@ -98,6 +98,11 @@ QRect frameBeside(const QSize& size, const QRect& other, const QRect& area)
 void frmMessage::placeBesideOnFirstShow(QWidget& other)
 {
     besideOf_ = &other;
+    // Shown already by a message of the start, before `other` was there.
+    if (isVisible() && other.isVisible()) {
+        besideOf_ = nullptr;
+        placeBeside(other);
+    }
 }
 
 void frmMessage::placeBeside(const QWidget& other)
@@ -114,11 +119,9 @@ void frmMessage::placeBeside(const QWidget& other)
 
 void frmMessage::showMessages()
 {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        if (besideOf_ && besideOf_->isVisible())
-            placeBeside(*besideOf_);
-    }
+    shownBefore_ = true;
+    if (!isVisible() && besideOf_ && besideOf_->isVisible())
+        placeBeside(*std::exchange(besideOf_, nullptr));
     show();
     // Each new warning comes to the front: a window manager puts a window a
     // program shows by itself behind the one the user works in.

@@ -32,8 +32,8 @@ public:
     // has just mapped, which would then cover this one.
     void showInFrontOf(QWidget& later);
     // With no place of its own (none was saved), the window goes beside
-    // `other` the first time it shows, not over it; `other` is where the
-    // user works then.
+    // `other`, not over it: at once when it shows already (a message of the
+    // start), else the first time it shows, wherever `other` is then.
     void placeBesideOnFirstShow(QWidget& other);
     // Whether it was ever shown: a place it never showed at is not its own.
     bool hasBeenShown() const { return shownBefore_; }
