@@ -63,8 +63,9 @@ public:
     // Why this store keeps no changes this run, for the programs to tell the
     // user once: the store's path and the reason (a link another user
     // planted, something other than a file at its name, a folder or file
-    // this user may not write, a lock held past the wait). Empty when
-    // changes are kept, and after damage a new file replaced.
+    // this user may not write, a lock held past the wait, at the opening or
+    // later in the run). Empty while changes are kept, and after damage a
+    // new file replaced.
     const std::string& userNotice() const;
     // Gives `handler` the user notice once, for the program to show: at once
     // when there is one already, else as soon as the call that met its
