@@ -154,6 +154,32 @@ TEST_F(StoreLockedDuringRun, AWriteLockHeldAtTheOpeningIsMetThereNotByEveryChang
     EXPECT_EQ(logged.size(), 2u) << "the opening's line and one for every refused change";
 }
 
+// A store still in the rollback journal mode (as while another program
+// creates it), opened for reading past that program's write; the program
+// then takes the file whole, so that reads too must wait: the first read
+// waits for it once and gives the default, and no later read waits.
+TEST_F(StoreLockedDuringRun, AReadMetByTheLockEndsTheWaitsOfTheRun)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; UPDATE registry_values SET type = type;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Store store(file, logger());
+    EXPECT_EQ(width(store), 640u) << "read beside the other program's write";
+    logged.clear();
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT; BEGIN EXCLUSIVE; UPDATE registry_values SET type = type;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (int read = 0; read < ManyChanges; ++read)
+        EXPECT_EQ(width(store), 0u) << "the default";
+    EXPECT_EQ(setWidth(store, 800), status::IoFailed);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(logged.size(), 1u) << "one line for every refused change";
+}
+
 // A handler that fails (a window that cannot be shown) costs the store
 // nothing: the failure is logged and the call's status stands.
 TEST_F(StoreLockedDuringRun, AHandlerThatThrowsIsLogged)
