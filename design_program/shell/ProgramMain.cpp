@@ -5,6 +5,7 @@
 #include "forms/EntryGuard.h"
 #include "dialogs/MessageBox.h"
 #include "registry/Store.h"
+#include "runtime/ScopeExit.h"
 
 #include <QApplication>
 
@@ -59,9 +60,14 @@ int runCindrel(int argc, char* argv[], const ProgramHooksFactory& makeHooks)
         forms::reportUnhandledError("Start", std::current_exception());
         return 1;
     }
-    // A settings store the path guard refused keeps nothing this run: told once, not only in the run log.
-    if (const std::string& notice = registry::Store::currentUser().userNotice(); !notice.empty())
+    // A settings store that keeps no changes is told once in a message box,
+    // not only in the run log: here when that is known at start, else when
+    // another program's lock stops a write later in the run.
+    registry::Store& store = registry::Store::currentUser();
+    store.setNoticeHandler([](const std::string& notice) {
         dialogs::messageBox(QString::fromStdString(notice), dialogs::OKOnly | dialogs::IconExclamation);
+    });
+    const auto stopTelling = runtime::onScopeExit([&store] { store.setNoticeHandler({}); });
     if (hooks)
         hooks->started(startup);
     if (!ended)

@@ -24,6 +24,14 @@ public:
     // Why no setting is kept this run, for the user (naming the store and
     // the reason); empty while settings are kept.
     virtual std::string notKeptNotice() const { return {}; }
+    // Gives `tell` notKeptNotice() once: at once when there is one, else
+    // when one arises later in the run (another program's lock stopping a
+    // save). An empty function stops it.
+    virtual void tellWhenNotKept(std::function<void(const std::string& notice)> tell)
+    {
+        if (tell && !notKeptNotice().empty())
+            tell(notKeptNotice());
+    }
 };
 
 // The settings on the registry store, under Software\Tesmark\<app>\<section>.
@@ -41,6 +49,10 @@ public:
                      std::string_view value) override;
     bool saveTogether(const std::function<bool()>& saves) override;
     std::string notKeptNotice() const override { return store_.userNotice(); }
+    void tellWhenNotKept(std::function<void(const std::string& notice)> tell) override
+    {
+        store_.setNoticeHandler(std::move(tell));
+    }
 
 private:
     void log(const std::string& message) const;

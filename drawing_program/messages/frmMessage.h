@@ -3,11 +3,20 @@
 #include "log/MessageLogger.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 
 class QAction;
 class QPlainTextEdit;
 
 namespace vantrope {
+
+// Where a frame of `size` goes beside the frame `other` within `area`: to
+// its right when it fits there, else to its left, else below, else above;
+// where it fits nowhere, the one of those places, brought within the area,
+// that covers the least of `other` (the first of them on a tie).
+QRect frameBeside(const QSize& size, const QRect& other, const QRect& area);
 
 // "Vantrope Messages": one scrolling text that grows at the bottom. Closing
 // hides it and keeps its text; "Clear Messages" empties it.
@@ -22,6 +31,12 @@ public:
     // first activated: a window manager activates and raises a window it
     // has just mapped, which would then cover this one.
     void showInFrontOf(QWidget& later);
+    // With no place of its own (none was saved), the window goes beside
+    // `other`, not over it: at once when it shows already (a message of the
+    // start), else the first time it shows, wherever `other` is then.
+    void placeBesideOnFirstShow(QWidget& other);
+    // Whether it was ever shown: a place it never showed at is not its own.
+    bool hasBeenShown() const { return shownBefore_; }
     const std::string& text() const override { return text_; }
     void setText(std::string text) override;
 
@@ -32,11 +47,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeBeside(const QWidget& other);
+
     // The text exactly as logged, CR LF line ends included; the box shows it
     // with plain line ends.
     std::string text_;
     QPlainTextEdit* txtMess_;
     QAction* mnuClearErrs_;
+    QPointer<QWidget> besideOf_;
+    bool shownBefore_ = false;
 };
 
 } // namespace vantrope

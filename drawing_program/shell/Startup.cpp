@@ -78,6 +78,7 @@ Startup::~Startup()
     // they go first, the windows last, with no end of program on the way.
     ending_ = true;
     forms::setEntryErrorLog({});
+    store_.tellWhenNotKept({});
     OmeshMaster.reset();
     meshServices_.reset();
     elementServices_.reset();
@@ -107,12 +108,19 @@ void Startup::Main()
     gears_->form();
     OmeshMaster = std::make_unique<clsMeshMaster>(*meshServices_, *gears_);
     gears_->form().show();
-    // The message window keeps its place like the other windows.
-    if (shellServices.FormPosition && misc_)
+    // The message window keeps its place like the other windows; with none
+    // saved it stands beside the drawing, not over it.
+    if (shellServices.FormPosition && misc_) {
         runtime::ignoringNumberedErrors([&] { misc_->WindowPosition(true, *messages_, "frmMessage"); });
-    // A settings store that keeps nothing this run is told once, here.
-    if (const std::string notice = store_.notKeptNotice(); !notice.empty())
-        logger_->LogMessage("SettingsStore", "", "", notice, "");
+        if (store_.GetSetting(appName_, mMiscellaneous::PositionsSection, "frmMessage_Left", "").empty())
+            if (QWidget* drawing = gears_->form().window())
+                messages_->placeBesideOnFirstShow(*drawing);
+    }
+    // A settings store that keeps nothing this run is told once in the
+    // message window: here when that is known at start, else when another
+    // program's lock stops a save later in the run.
+    store_.tellWhenNotKept(
+        [this](const std::string& notice) { logger_->LogMessage("SettingsStore", "", "", notice, ""); });
     // Loaded hidden, unless start-up had something to tell (the log file or
     // the store that cannot be written): that stays on screen, in front of
     // the drawing window that showed after it.
@@ -196,7 +204,8 @@ void Startup::EndProgram()
             Osettings->save();
     });
     runtime::ignoringNumberedErrors([&] {
-        if (shellServices.FormPosition && misc_)
+        // Never shown, it has no place of its own to keep.
+        if (shellServices.FormPosition && misc_ && messages_->hasBeenShown())
             misc_->WindowPosition(false, *messages_, "frmMessage");
     });
     runtime::ignoringNumberedErrors([&] { messages_->close(); });

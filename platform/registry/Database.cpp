@@ -25,6 +25,7 @@ constexpr auto BusyTimeout = std::chrono::seconds(5);
 // What the user's notice says follows from a store that keeps no changes.
 constexpr std::string_view SavedSettingsRead = " The saved settings are read; changes made in this run are not kept.";
 constexpr std::string_view DefaultsUsed = " The defaults are used, and changes made in this run are not kept.";
+constexpr std::string_view ChangesFromNowOn = " Changes made from now on in this run are not kept.";
 
 // Waits for another program's write in short steps (SQLite's own timeout
 // sleeps in steps of up to 100 ms, which makes two busy writers crawl).
@@ -34,7 +35,7 @@ int waitWhileBusy(void* context, int attempt)
     const auto now = std::chrono::steady_clock::now();
     if (attempt == 0)
         wait.start = now;
-    if (now - wait.start >= BusyTimeout || now >= wait.deadline)
+    if (wait.giveUp || now - wait.start >= BusyTimeout || now >= wait.deadline)
         return 0;
     std::this_thread::sleep_for(std::chrono::microseconds(attempt < 20 ? 50 : 1000));
     return 1;
@@ -149,8 +150,16 @@ Database::Database(std::filesystem::path file, Logger logger)
         refuseWrites(linkRefused ? status::AccessDenied : status::IoFailed, userNotice_);
         return;
     }
-    if (open(file_))
+    if (open(file_)) {
+        if (writeLockHeldPastTheWait()) {
+            log("registry: " + file_.string() + " stayed locked by another program; saved settings are read, "
+                "changes are not kept");
+            refuseWrites(status::IoFailed, file_.string() + " stayed locked by another program");
+            lockedOut_ = true;
+            tellUser(unusableReason(SQLITE_BUSY), SavedSettingsRead);
+        }
         return;
+    }
     const int cause = openFailureCode_;
     // Where the values of a damaged file can still be read from, when no new file could take them.
     std::optional<std::filesystem::path> rescueSource;
@@ -171,6 +180,7 @@ Database::Database(std::filesystem::path file, Logger logger)
             log("registry: " + file_.string() + " stayed locked by another program; saved settings are read, "
                 "changes are not kept");
             refuseWrites(status::IoFailed, file_.string() + " stayed locked by another program");
+            lockedOut_ = true;
         } else {
             // A full disk (or another write error) must not cost the settings already saved.
             const std::string reason = file_.string() + " cannot be written (" + writeFailureText(cause) + ")";
@@ -266,6 +276,69 @@ void Database::refuseWrites(Status status, std::string reason)
     readOnly_ = true;
     refusal_ = status;
     refusalReason_ = std::move(reason);
+}
+
+bool Database::writeLockHeldPastTheWait()
+{
+    if (readOnly_)
+        return false;
+    const int code = runWhileOpening("BEGIN IMMEDIATE");
+    if (code == SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    // Any other failure is met, and reported, by the write it stops.
+    return isLocked(code);
+}
+
+Status Database::lockedPastTheWait(bool readsBlocked)
+{
+    if (readsBlocked)
+        busyWait_.giveUp = true;
+    if (lockedOut_)
+        return status::IoFailed;
+    lockedOut_ = true;
+    const std::string reason = file_.string() + " stayed locked by another program for more than " +
+                               std::to_string(BusyTimeout.count()) + " seconds";
+    log("registry: " + reason +
+        (readsBlocked ? "; what cannot be read gives the defaults, and no change is kept from now on"
+                      : "; this change and every later one are not kept"));
+    if (!readOnly_) {
+        refuseWrites(status::IoFailed, reason);
+        // The line above said it for every later change.
+        refusalLogged_ = true;
+    }
+    if (userNotice_.empty())
+        tellUser(unusableReason(SQLITE_BUSY), ChangesFromNowOn);
+    return status::IoFailed;
+}
+
+void Database::setNoticeHandler(NoticeHandler handler)
+{
+    noticeHandler_ = std::move(handler);
+    tellNotice();
+}
+
+void Database::tellNotice() noexcept
+{
+    if (noticeTold_ || userNotice_.empty() || !noticeHandler_ || transactionDepth_ > 0)
+        return;
+    noticeTold_ = true;
+    // A copy: the handler may set another.
+    const NoticeHandler handler = noticeHandler_;
+    try {
+        handler(userNotice_);
+    } catch (const std::exception& error) {
+        try {
+            log(std::string("registry: the notice could not be shown: ") + error.what());
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            log("registry: the notice could not be shown");
+        } catch (...) {
+        }
+    }
 }
 
 bool Database::openForReading()
@@ -475,6 +548,9 @@ int Database::changes() const
 
 Status Database::failure(int sqliteCode, std::string_view what)
 {
+    // A write's own lock is met at its start (setUp); here it was a read.
+    if (isLocked(sqliteCode))
+        return lockedPastTheWait(true);
     const char* message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(sqliteCode);
     log("registry: " + std::string(what) + " failed in " + file_.string() + ": " + message);
     switch (sqliteCode) {
@@ -509,7 +585,7 @@ Status Database::setUp(const std::function<Status()>& work)
         Query begin(*this, Sql::Begin);
         const int code = begin.step();
         if (code != SQLITE_DONE)
-            return failure(code, "starting a write");
+            return isLocked(code) ? lockedPastTheWait(false) : failure(code, "starting a write");
     }
     ++transactionDepth_;
     Status result = status::IoFailed;
@@ -534,7 +610,7 @@ Status Database::setUp(const std::function<Status()>& work)
     const int code = commit.step();
     if (code == SQLITE_DONE)
         return status::Success;
-    const Status failed = failure(code, "committing a write");
+    const Status failed = isLocked(code) ? lockedPastTheWait(false) : failure(code, "committing a write");
     Query rollback(*this, Sql::Rollback);
     rollback.step();
     return failed;

@@ -26,10 +26,13 @@ struct sqlite3_stmt;
 // - a damaged file moved aside and a new one in its place, holding every
 //   value that could still be read from the damaged one;
 // - the file read only (it may not be written, or stayed locked past the
-//   wait): saved settings are read, every write fails;
+//   wait, its write lock included): saved settings are read, every write
+//   fails;
 // - an empty store in memory, holding what could be read from a damaged
 //   file that could not be moved: its defaults are read, every write fails.
-// A write that fails is logged and reported, never taken for kept.
+// A write that fails is logged and reported, never taken for kept. A lock
+// met past the wait later in the run ends the writes of the run the same
+// way, at once: one wait, one line in the log and one notice, not one each.
 namespace registry::detail {
 
 enum class Sql : std::size_t {
@@ -72,12 +75,22 @@ public:
     // Why the store keeps no changes this run, for the user, naming the
     // file: for every cause but damage it could replace (a link another user
     // planted, something other than a file at its name, a folder or file
-    // that may not be written, a lock held past the wait); empty otherwise.
+    // that may not be written, a lock held past the wait, at the opening or
+    // later); empty otherwise.
     const std::string& userNotice() const { return userNotice_; }
+    // Gets userNotice() once: at once when there is one, else when one
+    // arises. Called by tellNotice(), never in the middle of a statement.
+    void setNoticeHandler(NoticeHandler handler);
+    // Hands a notice not yet told to the handler; between store calls only,
+    // as the handler may show a window whose events use the store again.
+    // What the handler throws is logged.
+    void tellNotice() noexcept;
     sqlite3_stmt* statement(Sql sql) const { return statements_[static_cast<std::size_t>(sql)]; }
     int changes() const;
 
-    // Logs an SQLite failure and gives the status callers see.
+    // Logs an SQLite failure and gives the status callers see. A read that
+    // met another program's lock past the wait ends the run's writes and
+    // its waits (lockedPastTheWait).
     Status failure(int sqliteCode, std::string_view what);
 
     // Runs `work` inside one write transaction unless one is already open.
@@ -96,6 +109,8 @@ public:
     struct BusyWait {
         std::chrono::steady_clock::time_point start;
         std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+        // Set once a read met a lock past the wait: no statement waits again.
+        bool giveUp = false;
     };
 
 private:
@@ -119,6 +134,15 @@ private:
     // for the log ("kept 3 values, lost 1").
     std::string rescueFrom(const std::filesystem::path& damaged);
     void refuseWrites(Status status, std::string reason);
+    // True when another program held the write lock past the opening's
+    // wait: a store in WAL mode opens and reads beside a writer, so without
+    // asking, each write of the run would wait for it in turn.
+    bool writeLockHeldPastTheWait();
+    // Another program's lock outlasted the wait at a statement of the run:
+    // no change is kept from now on, nor waited for; when `readsBlocked`
+    // (a read met it, not a write) neither is any statement. Logged and
+    // noticed once; the status for the caller.
+    Status lockedPastTheWait(bool readsBlocked);
     // Why the path guard refuses the store or one of its journals (a link
     // another user planted in a shared folder); empty when it passes.
     std::string guardRefusal() const;
@@ -145,6 +169,9 @@ private:
     std::string refusalReason_;
     std::string userNotice_;
     bool refusalLogged_ = false;
+    bool lockedOut_ = false;
+    NoticeHandler noticeHandler_;
+    bool noticeTold_ = false;
     int transactionDepth_ = 0;
     int openFailureCode_ = 0;
     BusyWait busyWait_;

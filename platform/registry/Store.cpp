@@ -88,6 +88,19 @@ bool isThisMachine(std::string_view machine)
     return foldCase(machine) == foldCase(host);
 }
 
+// Hands the store's notice, when one arose during a store call, to the
+// program once the call is over: its statements are done with by then.
+class NoticeAfterCall {
+public:
+    explicit NoticeAfterCall(detail::Database& database) : database_(database) {}
+    ~NoticeAfterCall() { database_.tellNotice(); }
+    NoticeAfterCall(const NoticeAfterCall&) = delete;
+    NoticeAfterCall& operator=(const NoticeAfterCall&) = delete;
+
+private:
+    detail::Database& database_;
+};
+
 } // namespace
 
 struct Store::Impl {
@@ -293,8 +306,14 @@ const std::string& Store::userNotice() const
     return impl_->database.userNotice();
 }
 
+void Store::setNoticeHandler(NoticeHandler handler)
+{
+    impl_->database.setNoticeHandler(std::move(handler));
+}
+
 Status Store::openKey(Handle key, std::string_view subKey, std::uint32_t accessMask, Handle& result)
 {
+    const NoticeAfterCall tell(impl_->database);
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -311,6 +330,7 @@ Status Store::openKey(Handle key, std::string_view subKey, std::uint32_t accessM
 Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t accessMask, Handle& result,
                         Disposition* disposition)
 {
+    const NoticeAfterCall tell(impl_->database);
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -374,6 +394,7 @@ Status Store::connectRegistry(std::string_view machineName, Handle rootKey, Hand
 
 Status Store::queryValue(Handle key, std::string_view valueName, Value& value)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -417,6 +438,7 @@ Status Store::queryValue(Handle key, std::string_view valueName, std::uint32_t* 
 
 Status Store::setValue(Handle key, std::string_view valueName, const Value& value)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
@@ -435,6 +457,7 @@ Status Store::setValue(Handle key, std::string_view valueName, const Value& valu
 
 Status Store::deleteValue(Handle key, std::string_view valueName)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
@@ -454,6 +477,7 @@ Status Store::deleteValue(Handle key, std::string_view valueName)
 
 Status Store::deleteKey(Handle key, std::string_view subKey)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -478,6 +502,7 @@ Status Store::deleteKey(Handle key, std::string_view subKey)
 
 Status Store::deleteTree(Handle key, std::string_view subKey)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -502,6 +527,7 @@ Status Store::deleteTree(Handle key, std::string_view subKey)
 
 Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::EnumerateSubKeys, id); found != status::Success)
         return found;
@@ -519,6 +545,7 @@ Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 
 Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Value& value)
 {
+    const NoticeAfterCall tell(impl_->database);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -538,6 +565,7 @@ Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Valu
 
 Status Store::inTransaction(const std::function<Status()>& work)
 {
+    const NoticeAfterCall tell(impl_->database);
     return impl_->database.write(work);
 }
 

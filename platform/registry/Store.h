@@ -14,6 +14,8 @@ namespace registry {
 
 // Receives the store's error messages (a database moved aside, a failed write).
 using Logger = std::function<void(std::string_view message)>;
+// Receives the store's notice for the user (Store::userNotice()).
+using NoticeHandler = std::function<void(const std::string& notice)>;
 
 // The per-user registry: keys below five predefined roots, typed values, and
 // the status numbers callers test. It lives in one SQLite database per user;
@@ -34,7 +36,11 @@ public:
     // replaced by a fresh one that holds every value still readable from it;
     // the logger (stderr when none is given) is told how many values were
     // kept and how many lost. A file that may only be read, or that stays
-    // locked past the wait, is read, and every write fails (5 and 1016). When
+    // locked past the wait (its write lock as well), is read, and every
+    // write fails (5 and 1016). A lock that outlasts the wait (5 s) later in
+    // the run ends the run's writes alike, from that write on: each later
+    // one fails at once (1016), and once a read met such a lock, no
+    // statement waits again (a read that cannot go on gives 1016). When
     // the file cannot be used at all, every key reads as missing, so that the
     // callers' defaults stand, and every write fails with 1016. A write that
     // fails is logged (of a store that keeps no changes at all, the first);
@@ -57,9 +63,16 @@ public:
     // Why this store keeps no changes this run, for the programs to tell the
     // user once: the store's path and the reason (a link another user
     // planted, something other than a file at its name, a folder or file
-    // this user may not write, a lock held past the wait). Empty when
-    // changes are kept, and after damage a new file replaced.
+    // this user may not write, a lock held past the wait, at the opening or
+    // later in the run). Empty while changes are kept, and after damage a
+    // new file replaced.
     const std::string& userNotice() const;
+    // Gives `handler` the user notice once, for the program to show: at once
+    // when there is one already, else as soon as the call that met its
+    // cause (a lock held past the wait during the run) is over. An empty
+    // handler stops it; a notice handed over is not handed over again. What
+    // the handler throws is logged.
+    void setNoticeHandler(NoticeHandler handler);
 
     // Opens an existing key below `key` (a root or an open handle). An empty
     // subKey opens `key` itself again. 2 when the key does not exist.

@@ -7,7 +7,8 @@
 # a drawing window closed by its user leaves no defunct process behind; the
 # drawing program ends with the design program; the drawing program's inputs
 # dialog in front of the drawing; the message window that tells at start
-# that the log cannot be written in front of the drawing. Both programs must
+# that the log cannot be written in front of the drawing and, at a first
+# start, beside it, covering none of it. Both programs must
 # end by themselves with no sanitizer report (in a sanitizer build) but the
 # suppressed ones.
 #
@@ -428,20 +429,38 @@ else
 fi
 
 # The drawing program started where its log cannot be written (a folder at
-# the log's name): the message window that tells so is on screen after
-# start, in front of the drawing window.
+# the log's name), a first start with no window places saved: the message
+# window that tells so is on screen after start, in front of the drawing
+# window and beside it, covering none of it.
 mkdir -p "$work/logless/Vantrope.log"
 (
   export QT_QPA_PLATFORM=xcb HOME="$work/user" XDG_CONFIG_HOME="$work/user/config" \
-    XDG_DATA_HOME="$work/user/data" XDG_RUNTIME_DIR="$work/user"
+    XDG_DATA_HOME="$work/user/data" XDG_RUNTIME_DIR="$work/user" \
+    GEARSUITE_REGISTRY="$work/logless/registry.sqlite3"
   cd "$work/logless" && exec "$bin/vantrope"
 ) >"$work/logless.log" 2>&1 &
 alone_pid=$!
+# The area two frames "x y width height" share, in pixels.
+sharedArea() {
+  local ax ay aw ah bx by bw bh w h
+  read -r ax ay aw ah <<<"$1"
+  read -r bx by bw bh <<<"$2"
+  w=$(((ax + aw < bx + bw ? ax + aw : bx + bw) - (ax > bx ? ax : bx)))
+  h=$(((ay + ah < by + bh ? ay + ah : by + bh) - (ay > by ? ay : by)))
+  ((w > 0 && h > 0)) && echo $((w * h)) || echo 0
+}
 if waitFor 300 windowNamed Vantrope && waitFor 100 windowNamed "Vantrope Messages"; then
   drawing=$(windowNamed Vantrope)
   messages=$(windowNamed "Vantrope Messages")
   sleep 0.5
   inFront "$messages" "$drawing" || fail "the message window telling that the log cannot be written is behind the drawing window after start"
+  checkAllFrames "with the message window open at a first start" Vantrope "Vantrope Messages"
+  if drawingFrame=$(frameOf "$drawing") && messagesFrame=$(frameOf "$messages"); then
+    shared=$(sharedArea "$drawingFrame" "$messagesFrame")
+    ((shared == 0)) || fail "at a first start the message window ($messagesFrame) covers $shared pixels of the drawing window ($drawingFrame)"
+  else
+    fail "the frames of the drawing and message windows could not be read at a first start"
+  fi
   xdotool windowactivate --sync "$drawing" 2>/dev/null
   xdotool key --clearmodifiers alt+F4
   if waitFor 150 bash -c "! kill -0 $alone_pid"; then

@@ -8,16 +8,21 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <sqlite3.h>
+
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -108,6 +113,88 @@ TEST_F(CindrelRun, AStoreThatCannotBeUsedIsToldOnceAtStart)
               1u)
         << errors;
     EXPECT_EQ(count("a change was not kept"), 1u) << errors;
+}
+
+// Another program holds the store's write lock (a write under way, the store
+// in WAL mode, so the program opens and reads it) from before the start, or
+// from when the disclaimer shows: the first change that meets it waits for
+// it once, and one message box tells that no change is kept; every later
+// change of the run (window places at the end among them) is refused
+// without trying the store, so the run ends long before the many waits of
+// 5 s each would. The box is left unanswered, so that the script's failure
+// shows its text.
+TEST_F(CindrelRun, AStoreLockedByAnotherProgramIsToldOnceAndWaitedForOnce)
+{
+    const struct {
+        const char* when;
+        bool beforeStart;
+        const char* consequence;
+        // The store's lines on the error output: the lock, and after one
+        // met at the opening, the first change refused.
+        std::size_t storeLines;
+    } cases[] = {
+        {"before the start", true, "The saved settings are read; changes made in this run are not kept.", 2},
+        {"from the disclaimer on", false, "Changes made from now on in this run are not kept.", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::filesystem::path store = folder.file("registry.sqlite3");
+        std::filesystem::remove(store);
+        {
+            // A store an earlier run made.
+            registry::Store earlier(store);
+            registry::Handle key = 0;
+            ASSERT_EQ(earlier.createKey(registry::root::CurrentUser, "Software\\Tesmark", registry::access::All, key),
+                      registry::status::Success);
+        }
+        const std::filesystem::path shown = folder.file("disclaimer-shown");
+        const std::filesystem::path locked = folder.file("locked");
+        std::filesystem::remove(shown);
+        std::filesystem::remove(locked);
+        if (c.beforeStart)
+            std::ofstream(shown) << "";
+
+        std::atomic<bool> ended = false;
+        std::thread otherProgram([&] {
+            while (!std::filesystem::exists(shown) && !ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sqlite3* db = nullptr;
+            const bool holds =
+                sqlite3_open(store.c_str(), &db) == SQLITE_OK &&
+                sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr,
+                             nullptr) == SQLITE_OK;
+            std::ofstream(locked) << (holds ? "held" : "not held");
+            while (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        if (c.beforeStart)
+            while (!std::filesystem::exists(locked))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int exitCode = run("check frmDisclaimer chkDebugMode 1\n"
+                                 "save-text frmDisclaimer chkDebugMode " + shown.string() + "\n"
+                                 "wait-file " + locked.string() + "\n"
+                                 "click frmDisclaimer cmdAgree 1\n"
+                                 "close frmMain\n");
+        ended = true;
+        otherProgram.join();
+        EXPECT_EQ(fileText(locked), "held");
+        EXPECT_EQ(exitCode, 3) << errors;
+        const auto count = [&](const std::string& part) {
+            std::size_t found = 0;
+            for (std::size_t at = errors.find(part); at != std::string::npos; at = errors.find(part, at + 1))
+                ++found;
+            return found;
+        };
+        EXPECT_EQ(count("No scripted answer for message box"), 1u) << errors;
+        EXPECT_EQ(count("\": Settings changes cannot be kept in " + store.string() +
+                        ". Another program kept it locked for more than 5 seconds. " + c.consequence),
+                  1u)
+            << errors;
+        EXPECT_EQ(count("registry: "), c.storeLines) << errors;
+        EXPECT_EQ(count("registry: " + store.string() + " stayed locked by another program"), 1u) << errors;
+    }
 }
 
 TEST_F(CindrelRun, AScriptThatCannotBeFollowedFailsTheRun)

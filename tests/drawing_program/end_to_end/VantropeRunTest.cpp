@@ -1,3 +1,4 @@
+#include "registry/Store.h"
 #include "support/TemporaryFolder.h"
 
 #include <QElapsedTimer>
@@ -6,6 +7,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -115,6 +118,44 @@ TEST_F(VantropeRun, SeveralProgramsOnOneSettingsStore)
     auto next = start(store.path() / "after");
     ASSERT_TRUE(waitUntilUp(store.path() / "after"));
     EXPECT_EQ(endWithSignal(*next, SIGTERM), 0);
+}
+
+// Another program holds the store's write lock (a write under way) through
+// the whole run: the drawing program meets it once, while the store opens,
+// and tries the store no more; the many saves at its end (settings, zooms,
+// window places) are refused at once, so it ends long before their waits of
+// 5 s each would let it.
+TEST_F(VantropeRun, AStoreLockedByAnotherProgramIsWaitedForOnce)
+{
+    const std::filesystem::path file = store.path() / "registry.sqlite3";
+    {
+        // A store an earlier run made.
+        registry::Store earlier(file);
+        registry::Handle key = 0;
+        ASSERT_EQ(earlier.createKey(registry::root::CurrentUser, "Software\\Tesmark", registry::access::All, key),
+                  registry::status::Success);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto folder = store.path() / "locked";
+    auto process = start(folder);
+    const bool up = waitUntilUp(folder);
+    const int exitCode = endWithSignal(*process, SIGTERM);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(up) << logOf(folder);
+    EXPECT_EQ(exitCode, 0);
+    const std::string errors = process->readAllStandardError().toStdString();
+    const auto count = [&](const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = errors.find(part); at != std::string::npos; at = errors.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("registry: " + file.string() + " stayed locked by another program"), 1u) << errors;
+    EXPECT_EQ(count("registry: "), 2u) << "the lock, and the first change refused: " << errors;
 }
 
 } // namespace

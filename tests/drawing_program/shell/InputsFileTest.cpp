@@ -330,6 +330,8 @@ TEST_F(WindowPositions, EveryWindowKeepsItsPlaceAndSizeOverStarts)
 {
     gears().form().move(1005, 1500, 6000, 7500);
     const QSize drawingWindow = gears().form().window()->geometry().size();
+    // Placed by the user, so shown: a place it never showed at is not kept.
+    startup->messages().showMessages();
     startup->messages().move(260, 200); // wholly on the 800-pixel test screen, frame included
     startup->messages().resize(500, 240);
     for (int run = 0; run < 3; ++run) {

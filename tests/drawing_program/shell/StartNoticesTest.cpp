@@ -84,6 +84,38 @@ TEST_F(StartNotices, WhatStartHadToTellIsOnScreenInFrontOfTheDrawing)
     EXPECT_EQ(occurrences(shown, "Module; SettingsStore, Description; " + store.notice), 1u) << shown;
 }
 
+// With no place saved, the message window stands beside the drawing window
+// the first time it shows, at start or with a later message, not over it;
+// the place it then had is its own, and the next start takes it whatever
+// it covers.
+TEST_F(StartNotices, TheMessageWindowStandsBesideTheDrawingUnlessItHasAPlaceOfItsOwn)
+{
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start" : "with a later message");
+        store.values.clear();
+        // The drawing at the left of the small test screen, with room to its right.
+        store.values[{"Vantrope", "FormPositions", "frmGears_Left"}] = "15";
+        store.values[{"Vantrope", "FormPositions", "frmGears_Top"}] = "15";
+        store.notice = atStart ? "Settings changes cannot be kept." : "";
+        start();
+        if (!atStart)
+            startup->logger().LogMessage("clsMesh", "ReadInputs", "13", "Type mismatch", "");
+        settle();
+        ASSERT_TRUE(messages().isVisible());
+        EXPECT_FALSE(messages().frameGeometry().intersects(drawing()->frameGeometry()))
+            << "messages at " << messages().frameGeometry().x() << "," << messages().frameGeometry().y()
+            << ", drawing at " << drawing()->frameGeometry().x() << "," << drawing()->frameGeometry().y();
+        startup->EndProgram();
+        startup.reset();
+    }
+    using Key = std::tuple<std::string, std::string, std::string>;
+    store.values[Key{"Vantrope", "FormPositions", "frmMessage_Left"}] = "2550";
+    store.values[Key{"Vantrope", "FormPositions", "frmMessage_Top"}] = "2700";
+    start();
+    EXPECT_EQ(messages().pos(), QPoint(170, 180));
+    EXPECT_TRUE(messages().frameGeometry().intersects(drawing()->frameGeometry()));
+}
+
 TEST_F(StartNotices, AStartWithNothingToTellLeavesTheMessageWindowHidden)
 {
     start();

@@ -1,0 +1,194 @@
+#include "registry/Store.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace registry;
+
+namespace {
+
+// Far more changes than a run of either program makes: each would wait the
+// full 5 s were the lock waited for again, which no test timeout allows.
+constexpr int ManyChanges = 100;
+
+const char* const LockedFor = ". Another program kept it locked for more than 5 seconds.";
+
+// Another program's connection to the store, holding its write lock (a
+// write under way) until it commits; the store stays in WAL mode, so the
+// lock keeps no one from opening or reading it.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::filesystem::path& file)
+    {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+    ~OtherProgram()
+    {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+Status setWidth(Store& store, std::uint32_t width)
+{
+    Handle key = 0;
+    const Status created = store.createKey(root::CurrentUser, "Software\\Saved", access::All, key);
+    if (created != status::Success)
+        return created;
+    const Status set = store.setValue(key, "Width", Value::number32(width));
+    store.closeKey(key);
+    return set;
+}
+
+std::uint32_t width(Store& store)
+{
+    Handle key = 0;
+    Value value;
+    if (store.openKey(root::CurrentUser, "Software\\Saved", access::Read, key) != status::Success ||
+        store.queryValue(key, "Width", value) != status::Success)
+        return 0;
+    store.closeKey(key);
+    return value.asNumber32().value_or(0);
+}
+
+// Every kind of change, each refused.
+void expectEveryChangeRefused(Store& store)
+{
+    Handle key = 0;
+    for (int change = 0; change < ManyChanges; ++change) {
+        EXPECT_EQ(setWidth(store, 1000 + change), status::IoFailed);
+        EXPECT_EQ(store.createKey(root::CurrentUser, "Software\\New" + std::to_string(change), access::All, key),
+                  status::IoFailed);
+        EXPECT_EQ(store.deleteTree(root::CurrentUser, "Software\\Saved"), status::IoFailed);
+        EXPECT_EQ(store.inTransaction([] { return status::Success; }), status::IoFailed);
+    }
+}
+
+struct StoreLockedDuringRun : ::testing::Test {
+    TemporaryFolder folder;
+    std::filesystem::path file = folder.file("registry.sqlite3");
+    std::vector<std::string> logged;
+    std::vector<std::string> told;
+
+    Logger logger() { return [this](std::string_view message) { logged.emplace_back(message); }; }
+    NoticeHandler noticeHandler() { return [this](const std::string& notice) { told.push_back(notice); }; }
+
+    void SetUp() override
+    {
+        Store first(file);
+        ASSERT_EQ(setWidth(first, 640), status::Success);
+    }
+};
+
+} // namespace
+
+// The lock comes after the opening: the first change waits for it and is
+// refused; the rest are refused at once, the saved values still read. One
+// line in the log, one notice, given to the program once that call is over.
+TEST_F(StoreLockedDuringRun, TheFirstChangeMetByTheLockEndsTheChangesOfTheRunOnceAndForAll)
+{
+    {
+        Store store(file, logger());
+        store.setNoticeHandler(noticeHandler());
+        ASSERT_EQ(setWidth(store, 700), status::Success);
+        EXPECT_TRUE(told.empty());
+        {
+            const OtherProgram other(file);
+            EXPECT_EQ(setWidth(store, 800), status::IoFailed);
+            const std::string notice = "Settings changes cannot be kept in " + file.string() + LockedFor +
+                                       " Changes made from now on in this run are not kept.";
+            ASSERT_EQ(told, std::vector<std::string>{notice});
+            EXPECT_EQ(store.userNotice(), notice);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged.front().find("stayed locked by another program"), std::string::npos) << logged.front();
+
+            expectEveryChangeRefused(store);
+            EXPECT_EQ(width(store), 700u);
+        }
+        // Let go of by the other program, the store still keeps nothing this run, as told.
+        EXPECT_EQ(setWidth(store, 900), status::IoFailed);
+        EXPECT_EQ(width(store), 700u);
+        // A handler set later is not told again.
+        store.setNoticeHandler(noticeHandler());
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_EQ(logged.size(), 1u) << logged.back();
+    }
+    Store after(file);
+    EXPECT_EQ(width(after), 700u);
+    EXPECT_EQ(after.userNotice(), "");
+}
+
+// A write lock already held when the store opens is waited for there, once,
+// and told as soon as the program asks; no change of the run waits again.
+TEST_F(StoreLockedDuringRun, AWriteLockHeldAtTheOpeningIsMetThereNotByEveryChange)
+{
+    const OtherProgram other(file);
+    Store store(file, logger());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged.front().find("stayed locked by another program"), std::string::npos) << logged.front();
+    const std::string notice = "Settings changes cannot be kept in " + file.string() + LockedFor +
+                               " The saved settings are read; changes made in this run are not kept.";
+    EXPECT_EQ(store.userNotice(), notice);
+
+    store.setNoticeHandler(noticeHandler());
+    EXPECT_EQ(told, std::vector<std::string>{notice});
+    expectEveryChangeRefused(store);
+    EXPECT_EQ(width(store), 640u);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(logged.size(), 2u) << "the opening's line and one for every refused change";
+}
+
+// A store still in the rollback journal mode (as while another program
+// creates it), opened for reading past that program's write; the program
+// then takes the file whole, so that reads too must wait: the first read
+// waits for it once and gives the default, and no later read waits.
+TEST_F(StoreLockedDuringRun, AReadMetByTheLockEndsTheWaitsOfTheRun)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; UPDATE registry_values SET type = type;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Store store(file, logger());
+    EXPECT_EQ(width(store), 640u) << "read beside the other program's write";
+    logged.clear();
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT; BEGIN EXCLUSIVE; UPDATE registry_values SET type = type;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (int read = 0; read < ManyChanges; ++read)
+        EXPECT_EQ(width(store), 0u) << "the default";
+    EXPECT_EQ(setWidth(store, 800), status::IoFailed);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(logged.size(), 1u) << "one line for every refused change";
+}
+
+// A handler that fails (a window that cannot be shown) costs the store
+// nothing: the failure is logged and the call's status stands.
+TEST_F(StoreLockedDuringRun, AHandlerThatThrowsIsLogged)
+{
+    Store store(file, logger());
+    store.setNoticeHandler([](const std::string&) { throw std::runtime_error("no window"); });
+    const OtherProgram other(file);
+    EXPECT_EQ(setWidth(store, 800), status::IoFailed);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged.back().find("no window"), std::string::npos) << logged.back();
+    EXPECT_EQ(width(store), 640u);
+}
