@@ -190,17 +190,16 @@ void frmMFGOutputs::syncHelixHands()
 {
     forms::Form& window = form();
     auto& pinion = control<forms::ComboBox>(window, "cmbHelixHand", 0);
-    // Spur and herringbone teeth keep the lists cleared.
-    if (!pinion.enabled())
-        return;
     auto& stored = control<forms::Label>(window, "lblHelixHandPinion");
     const std::optional<int> position = captionNumber(stored.caption());
     if (position && *position >= 0 && *position < pinion.listCount()) {
         pinion.setListIndex(*position);
         return;
     }
-    // A helical pair always has a hand on the sheet; only an edited design
-    // file brings another value.
+    // Spur and herringbone teeth show no hand. A helical pair always has one
+    // on the sheet; only an edited design file brings another value.
+    if (!pinion.enabled())
+        return;
     startup_.WriteRunNote("frmMFGOutputs: pinion helix hand \"" + stored.caption().toStdString()
                           + "\" is not in the list; right hand is shown");
     if (pinion.listCount() > 0)
