@@ -202,8 +202,8 @@ void frmMFGOutputs::syncHelixHands()
         return;
     startup_.WriteRunNote("frmMFGOutputs: pinion helix hand \"" + stored.caption().toStdString()
                           + "\" is not in the list; right hand is shown");
-    if (pinion.listCount() > 0)
-        pinion.setListIndex(0);
+    // The label follows, so that the design is saved with the hand shown.
+    stored.setCaption(QStringLiteral("0"));
 }
 
 void frmMFGOutputs::syncQualities()

@@ -406,6 +406,79 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
     }
 }
 
+// A helical pair always shows the design's hands, and the sheet prints them:
+// after the main window switches spur to helical, after a design file whose
+// pinion hand is right (stored 0, as the label already holds) is opened, and
+// when the stored hand is not in the list. Herringbone teeth print both hands.
+TEST_F(ManufacturingWindow, AHelicalPairAlwaysShowsAndPrintsTheDesignsHand)
+{
+    const auto hands = [&] { return list("cmbHelixHand", 0).text() + "/" + list("cmbHelixHand", 1).text(); };
+    const auto sheetHands = [&] {
+        menu("mnuViewGrid");
+        EXPECT_EQ(object().ViewState(), 1);
+        for (const auto& row : table())
+            if (row[0] == "Helix hand")
+                return QString::fromStdString(row[1] + "/" + row[2]);
+        return QStringLiteral("no hand row");
+    };
+    menu("mnuExit");
+    ASSERT_EQ(caption("lblToothOrient"), "0");
+    ASSERT_EQ(hands(), "/") << "spur teeth show no hand";
+    ASSERT_EQ(at<forms::Label>("lblHelixHandPinion").caption(), "0");
+    cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::helicalPairInputs());
+
+    // Spur to helical on the main window: the stored right hand.
+    combo("cmbToothOrient").setListIndex(1);
+    open();
+    EXPECT_EQ(hands(), "Right/Left");
+    moveDefaults();
+    EXPECT_EQ(sheetHands(), "Right/Left");
+    menu("mnuEditValues");
+    list("cmbHelixHand", 0).setListIndex(1);
+    menu("mnuExit");
+    // Through spur and back: the left hand chosen last.
+    combo("cmbToothOrient").setListIndex(0);
+    EXPECT_EQ(hands(), "/");
+    combo("cmbToothOrient").setListIndex(1);
+    open();
+    EXPECT_EQ(hands(), "Left/Right");
+    EXPECT_EQ(sheetHands(), "Left/Right");
+
+    // A helical design with a right-hand pinion, saved and opened again after
+    // the program went back to spur: the label reads "0" before and after.
+    menu("mnuEditValues");
+    list("cmbHelixHand", 0).setListIndex(0);
+    menu("mnuExit");
+    const auto path = folder.file("right-hand.cnd");
+    dialogs.answerFile(QString::fromStdString(path.string()));
+    ASSERT_TRUE(startup->gobjColData()->FileSaveAs());
+    combo("cmbToothOrient").setListIndex(0);
+    ASSERT_EQ(hands(), "/");
+    ASSERT_EQ(at<forms::Label>("lblHelixHandPinion").caption(), "0");
+    dialogs.answerEveryMessageBox(dialogs::ButtonNo);
+    ASSERT_TRUE(startup->gobjColData()->FileOpen(path.string()));
+    ASSERT_EQ(caption("lblToothOrient"), "1");
+    cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::helicalPairInputs());
+    open();
+    EXPECT_EQ(hands(), "Right/Left");
+    moveDefaults();
+    EXPECT_EQ(sheetHands(), "Right/Left");
+
+    // A hand that an edited file brings and the list lacks: right hand, noted.
+    menu("mnuEditValues");
+    at<forms::Label>("lblHelixHandPinion").setCaption(QStringLiteral("7"));
+    EXPECT_EQ(hands(), "Right/Left");
+    EXPECT_EQ(at<forms::Label>("lblHelixHandPinion").caption(), "0");
+    EXPECT_EQ(sheetHands(), "Right/Left");
+
+    // Herringbone: both hands on each member, the lists cleared.
+    menu("mnuExit");
+    label("lblToothOrient").setCaption(QStringLiteral("2"));
+    open();
+    EXPECT_EQ(hands(), "/");
+    EXPECT_EQ(sheetHands(), "Both (herringbone)/Both (herringbone)");
+}
+
 TEST_F(ManufacturingWindow, BadEntriesAreRefusedWithAMessageAndNothingIsApplied)
 {
     moveDefaults();
