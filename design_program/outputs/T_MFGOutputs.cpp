@@ -98,19 +98,23 @@ void T_MFGOutputs::TeethSpanned(int index, std::int16_t value) { TeethSpanned_[m
 std::int16_t T_MFGOutputs::TeethSpanned(int index) const { return TeethSpanned_[member(index)]; }
 void T_MFGOutputs::HelixHand(int index, const std::string& value) { HelixHand_[member(index)] = value; }
 
-std::string T_MFGOutputs::formatted(double value) const
+std::string T_MFGOutputs::withDecimals(double value, std::int32_t places) const
 {
     if (decimals_ < 0 || decimals_ > MostDecimals)
         runtime::raise(runtime::InvalidProcedureCall,
                        "Decimal places must lie between 0 and " + std::to_string(MostDecimals) + ", not "
                            + std::to_string(decimals_));
     std::string pattern = "#,##0";
-    if (decimals_ > 0) {
+    if (places > 0) {
         pattern += '.';
-        pattern.append(static_cast<std::size_t>(decimals_), '0');
+        pattern.append(static_cast<std::size_t>(places), '0');
     }
     return runtime::formatNumber(value, pattern);
 }
+
+std::string T_MFGOutputs::formatted(double value) const { return withDecimals(value, decimals_); }
+
+std::string T_MFGOutputs::toldLength(double value) const { return withDecimals(value, std::max(decimals_, 4)); }
 
 void T_MFGOutputs::GetTolerances()
 {
@@ -232,13 +236,13 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     }
     for (std::size_t i = 0; i < 2; ++i) {
         const bool internalGear = i == 1 && pair_.IntExt() != 1;
-        const std::string pin = formatted(pins[i] * L) + " " + lengthUnit;
+        const std::string pin = toldLength(pins[i] * L) + " " + lengthUnit;
         const auto& checks = pinChecks[i];
         // The list pin the cure offers, from whichever limit found it.
         const auto offered = [&](double model::T_Gear::PinChecks::*next, const std::string& which) {
             const double listPin = std::max(checks[0].*next, checks[1].*next);
             return listPin == 0.0 ? std::string()
-                                  : ", such as the next " + which + " one in the pin list, " + formatted(listPin)
+                                  : ", such as the next " + which + " one in the pin list, " + toldLength(listPin)
                                         + " " + lengthUnit;
         };
         const auto tell = [&](bool model::T_Gear::PinChecks::*failed, const std::string& why) {
@@ -310,8 +314,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
             const double needed = std::max(beyondFace[0] ? spans[i][0] : 0.0, beyondFace[1] ? spans[i][1] : 0.0)
                                   * std::sin(pair_.Psi());
             addNotice(notices, leftEmptyAt(memberName(i), "span measurement", beyondFace) + over + " needs "
-                                   + formatted(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
-                                   + "than the face of " + formatted(members[i]->GearFace() * L) + " " + lengthUnit
+                                   + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
+                                   + "than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit
                                    + ": the caliper would not rest on the flanks. Span fewer teeth.");
         }
     }

@@ -86,7 +86,12 @@ public:
 
 private:
     static std::size_t member(int index);
+    // value with the given places; raises while the table's own decimals are out of range.
+    std::string withDecimals(double value, std::int32_t places) const;
     std::string formatted(double value) const;
+    // A length the user is told about: at least four decimals, so that a
+    // table of fewer does not name a pin other than the one typed.
+    std::string toldLength(double value) const;
 
     model::T_Set& pair_;
     MfgHost& host_;

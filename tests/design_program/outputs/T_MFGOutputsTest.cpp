@@ -491,9 +491,9 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     EXPECT_EQ((*built)[13][2], "");
     EXPECT_NE((*built)[12][1], "");
     const std::string ringTold =
-        "The gear's pin measurement (Max) is left empty: the pin of 8.204 mm is too large for its tooth spaces and "
+        "The gear's pin measurement (Max) is left empty: the pin of 8.2042 mm is too large for its tooth spaces and "
         "does not reach the flanks. Choose a smaller pin.\r\n\r\n"
-        "The gear's pin measurement (Min) is left empty: the pin of 8.204 mm is too big to fit in the tooth space and "
+        "The gear's pin measurement (Min) is left empty: the pin of 8.2042 mm is too big to fit in the tooth space and "
         "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin.";
     EXPECT_EQ(table.leftEmpty(), ringTold);
 
