@@ -101,11 +101,28 @@ public:
     // A list pin that fits the tooth space at the minimum thickness, found in
     // at most 17 measurements; else the first guess to three decimals.
     double PinDiamTested();
+    // Which checks of one pin measurement failed; PinFit keeps only the last.
+    // The list pins the advice offers are in display units, 0 when the list
+    // holds none in that direction or there is no list.
+    struct PinChecks {
+        bool noPin = false;            // a pin of 0
+        bool noCentre = false;         // no pressure angle at the pin centre
+        bool rootInterference = false; // the pin reaches the root circle
+        bool tooBig = false;           // it rests on the tips, not the flanks
+        bool noProtrusion = false;     // it does not reach past the tips
+        double nextBigger = 0.0;
+        double nextSmaller = 0.0;
+        bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion; }
+    };
     // PinFit: -1 the pin is too big, +1 too small, 0 it fits. ErrMess gets the
     // pin and its contact radius, and why it does not fit with the next list
-    // pin to try; a zero pin or one without a centre gives 0 and PinFit 1.
+    // pin to try (none named when the list has none); a zero pin or one
+    // without a centre gives 0 and PinFit 1. The result is computed whatever
+    // the checks found.
     double PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
                       std::int32_t MinMax, std::int32_t& PinFit);
+    double PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
+                      std::int32_t MinMax, std::int32_t& PinFit, PinChecks& checks);
     std::int16_t SpanMeasNumbTeethMin() const;
     // At most N / 2.5 teeth, rounded down.
     std::int16_t SpanMeasNumbTeethMax() const;
@@ -115,6 +132,17 @@ public:
     // ErrStr when the count lies outside the limits or the span needs more
     // face than the gear has.
     double SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax) const;
+    // Which checks of one span measurement failed, with the limits it was held to.
+    struct SpanChecks {
+        bool belowFewest = false;
+        bool aboveMost = false;
+        bool beyondFace = false; // W sin(psi) exceeds the face width
+        std::int16_t fewest = 0;
+        std::int16_t most = 0;
+        bool failed() const { return belowFewest || aboveMost || beyondFace; }
+    };
+    double SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax,
+                           SpanChecks& checks) const;
 
     // Tooth proportions (factors are per unit normal diametral pitch)
     void aaAddendumFactor(std::int32_t MinMaxAddf, double AddFactor);

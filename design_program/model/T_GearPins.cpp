@@ -219,11 +219,19 @@ double T_Gear::PinDiamTested() {
     return pin;
 }
 
-double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::string& /*PinMess*/,
+double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
                           std::int32_t MinMax, std::int32_t& PinFit) {
+    PinChecks checks;
+    return PinMeasure(PinDiam, ErrMess, PinMess, MinMax, PinFit, checks);
+}
+
+double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::string& /*PinMess*/,
+                          std::int32_t MinMax, std::int32_t& PinFit, PinChecks& checks) {
+    checks = PinChecks();
     const std::string limit = limitName(MinMax);
     const std::string name = Name();
     if (PinDiam == 0.0) {
+        checks.noPin = true;
         PinFit = 1;
         ErrMess += "\r\nPinDiameterFromList = 0, error in PinMeasure of " + name + limit;
         return 0.0;
@@ -239,6 +247,7 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     const double phiC = MMath::InverseInvolute(
         runtime::checkFinite(e * (divide(transversePin, Db) + divide(TTK_b(MinMax), Db) - divide(MMath::Pi, N()))));
     if (phiC == 0.0) {
+        checks.noCentre = true;
         PinFit = 1;
         ErrMess += "\r\nPhi(Pin) = 0, error in PinMeasure of " + name + limit;
         return 0.0;
@@ -252,12 +261,21 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     const double contactRadius = std::hypot(Rbase, rollToContact);
     ErrMess = "Pin " + runtime::numberText(d) + " contact radius =" + runtime::formatNumber(contactRadius, "0.0000");
 
+    // The next list pin in a direction; 0 when the list has none there. A
+    // list that fails to open offers the first guess once, which is no list pin.
     const auto nextPin = [&](std::int32_t direction) {
         double current = PinDiam;
-        return runtime::formatNumber(PinDiameterFromList(current, direction), "0.0000");
+        const double next = PinDiameterFromList(current, direction);
+        return NoPinList ? 0.0 : next;
     };
-    const auto advice = [&](const std::string& problem, const std::string& next, const std::string& which) {
-        ErrMess += "\r\n" + problem + next + " (next " + which + " pin, " + limit + " tooth thickness on " + name + ")";
+    // Without a list pin to offer the advice names none, rather than a pin of 0.
+    const auto advice = [&](const std::string& problem, double next, const std::string& which) {
+        const std::string where = limit + " tooth thickness on " + name + ")";
+        if (next == 0.0)
+            ErrMess += "\r\n" + problem + " (" + where;
+        else
+            ErrMess += "\r\n" + problem + ", try; " + runtime::formatNumber(next, "0.0000") + " (next " + which +
+                       " pin, " + where;
     };
 
     const double root = RR(1);
@@ -265,7 +283,9 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
         const bool interferes = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
         if (interferes) {
             PinFit = 1;
-            advice("this Pin interferes with Root of tooth, try; ", nextPin(1), "bigger");
+            checks.rootInterference = true;
+            checks.nextBigger = nextPin(1);
+            advice("this Pin interferes with Root of tooth", checks.nextBigger, "bigger");
         }
     }
     const double tipLessEdgeBreak = Ro(True, 1, 0);
@@ -274,13 +294,17 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
         const bool tooBig = IntExt == -1 ? Rc + contactRise < tipLessEdgeBreak : Rc - contactRise > tipLessEdgeBreak;
         if (tooBig) {
             PinFit = -1;
-            advice("this Pin too big to fit in tooth, try; ", nextPin(-1), "smaller");
+            checks.tooBig = true;
+            checks.nextSmaller = nextPin(-1);
+            advice("this Pin too big to fit in tooth", checks.nextSmaller, "smaller");
         }
         const double tip = Ro(0, 1, 0);
         const bool sunk = IntExt == -1 ? Rc - d / 2.0 > tip : Rc + d / 2.0 < tip;
         if (sunk) {
             PinFit = 1;
-            advice("this Pin won't protrude past addendum, try; ", nextPin(1), "bigger");
+            checks.noProtrusion = true;
+            checks.nextBigger = nextPin(1);
+            advice("this Pin won't protrude past addendum", checks.nextBigger, "bigger");
         }
     }
 
@@ -332,14 +356,27 @@ std::int16_t T_Gear::SpanMeasNumbTeethBest() const {
 }
 
 double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax) const {
+    SpanChecks checks;
+    return SpanMeasurement(NumberOfTeeth, ErrStr, MinMax, checks);
+}
+
+double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax,
+                               SpanChecks& checks) const {
+    checks = SpanChecks();
     const std::string limit = limitName(MinMax);
     const std::string name = Name();
     const std::int16_t most = SpanMeasNumbTeethMax();
-    if (NumberOfTeeth > most)
+    checks.most = most;
+    if (NumberOfTeeth > most) {
+        checks.aboveMost = true;
         ErrStr += "\r\n" + shell_.messageText(4212) + " (" + std::to_string(most) + " teeth max.) for the " + name + limit;
+    }
     const std::int16_t fewest = SpanMeasNumbTeethMin();
-    if (NumberOfTeeth < fewest)
+    checks.fewest = fewest;
+    if (NumberOfTeeth < fewest) {
+        checks.belowFewest = true;
         ErrStr += "\r\n" + shell_.messageText(4211) + " (" + std::to_string(fewest) + " teeth min.) for the " + name + limit;
+    }
     if (NumberOfTeeth == 0)
         return 0.0;
 
@@ -347,8 +384,10 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
     const double span = runtime::checkFinite(((NumberOfTeeth - e) * pair_.PB() + e * TTK_b(MinMax)) *
                                              std::cos(pair_.Psi_b()));
     const double helix = pair_.Psi();
-    if (helix != 0.0 && span * std::sin(helix) > GearFace())
+    if (helix != 0.0 && span * std::sin(helix) > GearFace()) {
+        checks.beyondFace = true;
         ErrStr += "\r\n" + shell_.messageText(4210) + ", " + name + limit;
+    }
     return span;
 }
 

@@ -48,22 +48,34 @@ std::string unitName(const std::string& label)
     return label.substr(open + 1, close - open - 1);
 }
 
+// The opening of a notice: which member's measurement is empty at which
+// limits. atLimit is indexed by the limit, 1 the maximum.
+std::string leftEmptyAt(const std::string& member, const std::string& measurement, const std::array<bool, 2>& atLimit)
+{
+    const std::string rows = atLimit[1] && atLimit[0] ? "(Max) and (Min) are" : atLimit[1] ? "(Max) is" : "(Min) is";
+    return "The " + member + "'s " + measurement + " " + rows + " left empty: ";
+}
+
 // Why a member has no measurement over pins. On an external member a pin
 // narrower than the space at the base circle drops between the teeth; on an
 // internal gear the space is widest there, so a pin wider than that never
 // reaches the flanks.
-std::string unmeasuredPinText(const std::string& member, bool atMax, bool atMin, const std::string& pin, bool noPin,
-                              bool internalGear)
+std::string unmeasuredPinText(bool noPin, const std::string& pin, bool internalGear)
 {
-    const std::string rows = atMax && atMin ? "(Max) and (Min) are" : atMax ? "(Max) is" : "(Min) is";
-    std::string text = "The " + member + "'s pin measurement " + rows + " left empty: ";
     if (noPin)
-        return text + "no pin diameter is given. Enter the pin diameter.";
+        return "no pin diameter is given. Enter the pin diameter.";
     if (internalGear)
-        return text + "the pin of " + pin + " is too large for its tooth spaces and does not reach the flanks. "
+        return "the pin of " + pin + " is too large for its tooth spaces and does not reach the flanks. "
                + "Choose a smaller pin.";
-    return text + "the pin of " + pin + " is too small for its teeth and drops between them below the base circle. "
+    return "the pin of " + pin + " is too small for its teeth and drops between them below the base circle. "
            + "Choose a bigger pin.";
+}
+
+void addNotice(std::string& notices, const std::string& notice)
+{
+    if (!notices.empty())
+        notices += std::string(CrLf) + CrLf;
+    notices += notice;
 }
 
 } // namespace
@@ -86,19 +98,23 @@ void T_MFGOutputs::TeethSpanned(int index, std::int16_t value) { TeethSpanned_[m
 std::int16_t T_MFGOutputs::TeethSpanned(int index) const { return TeethSpanned_[member(index)]; }
 void T_MFGOutputs::HelixHand(int index, const std::string& value) { HelixHand_[member(index)] = value; }
 
-std::string T_MFGOutputs::formatted(double value) const
+std::string T_MFGOutputs::withDecimals(double value, std::int32_t places) const
 {
     if (decimals_ < 0 || decimals_ > MostDecimals)
         runtime::raise(runtime::InvalidProcedureCall,
                        "Decimal places must lie between 0 and " + std::to_string(MostDecimals) + ", not "
                            + std::to_string(decimals_));
     std::string pattern = "#,##0";
-    if (decimals_ > 0) {
+    if (places > 0) {
         pattern += '.';
-        pattern.append(static_cast<std::size_t>(decimals_), '0');
+        pattern.append(static_cast<std::size_t>(places), '0');
     }
     return runtime::formatNumber(value, pattern);
 }
+
+std::string T_MFGOutputs::formatted(double value) const { return withDecimals(value, decimals_); }
+
+std::string T_MFGOutputs::toldLength(double value) const { return withDecimals(value, std::max(decimals_, 4)); }
 
 void T_MFGOutputs::GetTolerances()
 {
@@ -198,39 +214,110 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
 
     // Each call may replace or extend the member's pin text; the Min call's text is the one shown.
     std::array<std::string, 2> pinText, spanText;
-    // [member][limit]: a pin the measurement could not place. Its cell stays
-    // empty: a 0 would reach the shop as a size.
-    std::array<std::array<bool, 2>, 2> unmeasured{};
+    const auto memberName = [](std::size_t i) { return std::string(i == 0 ? "pinion" : "gear"); };
+    const std::string lengthUnit = unitName(length);
+    // A measurement that fails its own checks leaves its cell empty and is
+    // told: a number there would reach the shop as a size to make.
+    std::string notices;
+
+    // [member][limit]
+    std::array<std::array<model::T_Gear::PinChecks, 2>, 2> pinChecks{};
     for (std::int32_t limit : {1, 0}) {
         std::array<std::string, 2> cells;
         for (std::size_t i = 0; i < 2; ++i) {
             std::int32_t fit = 0;
-            // 0 is the measurement's failure: no pin, or no contact on the involute.
-            const double measured = members[i]->PinMeasure(pins[i] * L, pinText[i], std::string(), limit, fit);
-            if (measured == 0.0)
-                unmeasured[i][static_cast<std::size_t>(limit)] = true;
-            else
+            model::T_Gear::PinChecks& checks = pinChecks[i][static_cast<std::size_t>(limit)];
+            const double measured = members[i]->PinMeasure(pins[i] * L, pinText[i], std::string(), limit, fit, checks);
+            if (!checks.failed())
                 cells[i] = formatted(measured * L);
         }
         row(std::string(limit == 1 ? "Pin measurement (Max) " : "Pin measurement (Min) ") + length,
             std::move(cells[0]), std::move(cells[1]), TwoValues);
     }
-    std::string pinNotice;
     for (std::size_t i = 0; i < 2; ++i) {
-        if (!unmeasured[i][0] && !unmeasured[i][1])
-            continue;
         const bool internalGear = i == 1 && pair_.IntExt() != 1;
-        if (!pinNotice.empty())
-            pinNotice += std::string(CrLf) + CrLf;
-        pinNotice += unmeasuredPinText(i == 0 ? "pinion" : "gear", unmeasured[i][1], unmeasured[i][0],
-                                       formatted(pins[i] * L) + " " + unitName(length), pins[i] == 0.0, internalGear);
+        const std::string pin = toldLength(pins[i] * L) + " " + lengthUnit;
+        const auto& checks = pinChecks[i];
+        // The list pin the cure offers, from whichever limit found it.
+        const auto offered = [&](double model::T_Gear::PinChecks::*next, const std::string& which) {
+            const double listPin = std::max(checks[0].*next, checks[1].*next);
+            return listPin == 0.0 ? std::string()
+                                  : ", such as the next " + which + " one in the pin list, " + toldLength(listPin)
+                                        + " " + lengthUnit;
+        };
+        const auto tell = [&](bool model::T_Gear::PinChecks::*failed, const std::string& why) {
+            const std::array<bool, 2> at{checks[0].*failed, checks[1].*failed};
+            if (at[0] || at[1])
+                addNotice(notices, leftEmptyAt(memberName(i), "pin measurement", at) + why);
+        };
+        const std::string bigger = "Choose a bigger pin" + offered(&model::T_Gear::PinChecks::nextBigger, "bigger") + ".";
+        tell(&model::T_Gear::PinChecks::noPin, unmeasuredPinText(true, pin, internalGear));
+        tell(&model::T_Gear::PinChecks::noCentre, unmeasuredPinText(false, pin, internalGear));
+        tell(&model::T_Gear::PinChecks::rootInterference,
+             "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks. "
+                 + bigger);
+        tell(&model::T_Gear::PinChecks::tooBig,
+             "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
+                 + "not on the flanks. Choose a smaller pin"
+                 + offered(&model::T_Gear::PinChecks::nextSmaller, "smaller") + ".");
+        tell(&model::T_Gear::PinChecks::noProtrusion,
+             "the pin of " + pin + " does not reach past the tips of the teeth, so the measuring faces would rest on "
+                 + "the teeth, not on the pins. " + bigger);
     }
     lengthRow("Pin diameter ", [&](model::T_Gear&, std::size_t i) { return pins[i]; });
+
+    // [member][limit]
+    std::array<std::array<model::T_Gear::SpanChecks, 2>, 2> spanChecks{};
+    std::array<std::array<double, 2>, 2> spans{};
     for (std::int32_t limit : {1, 0}) {
-        lengthRow(limit == 1 ? "Span measurement (Max) " : "Span measurement (Min) ",
-                  [&](model::T_Gear& g, std::size_t i) {
-                      return g.SpanMeasurement(TeethSpanned(static_cast<int>(i)), spanText[i], limit);
-                  });
+        std::array<std::string, 2> cells;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto l = static_cast<std::size_t>(limit);
+            spans[i][l] = members[i]->SpanMeasurement(TeethSpanned(static_cast<int>(i)), spanText[i], limit,
+                                                      spanChecks[i][l]);
+            if (!spanChecks[i][l].failed())
+                cells[i] = formatted(spans[i][l] * L);
+        }
+        row(std::string(limit == 1 ? "Span measurement (Max) " : "Span measurement (Min) ") + length,
+            std::move(cells[0]), std::move(cells[1]), TwoValues);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& checks = spanChecks[i];
+        const std::int16_t teeth = TeethSpanned(static_cast<int>(i));
+        const std::string over = "a span over " + wholeNumber(teeth) + (teeth == 1 ? " tooth" : " teeth");
+        // The teeth counts do not depend on the limit: both rows go together.
+        const model::T_Gear::SpanChecks& counts = checks[0];
+        if (counts.belowFewest || counts.aboveMost) {
+            const bool internalGear = i == 1 && pair_.IntExt() != 1;
+            // Too few teeth on an external member, or too many on an internal
+            // gear, put the caliper below the involute; the other way, on the tips.
+            const bool nearRoot = counts.belowFewest != internalGear;
+            std::string why = over + " would touch the teeth "
+                              + (counts.belowFewest && counts.aboveMost ? std::string("off their involute flanks")
+                                 : nearRoot ? std::string("below their true involute form, toward the root")
+                                            : std::string("at their tips, beyond the involute flanks"))
+                              + ". ";
+            const std::int16_t fewest = std::max<std::int16_t>(counts.fewest, 1);
+            if (fewest > counts.most)
+                why += "No number of teeth spans this " + memberName(i) + " on its involute flanks: the fewest is "
+                       + wholeNumber(counts.fewest) + ", the most " + wholeNumber(counts.most)
+                       + ". Use the pin measurement.";
+            else if (fewest == counts.most)
+                why += "Span " + wholeNumber(fewest) + (fewest == 1 ? " tooth." : " teeth.");
+            else
+                why += "Span " + wholeNumber(fewest) + " to " + wholeNumber(counts.most) + " teeth.";
+            addNotice(notices, leftEmptyAt(memberName(i), "span measurement", {true, true}) + why);
+        }
+        const std::array<bool, 2> beyondFace{checks[0].beyondFace, checks[1].beyondFace};
+        if (beyondFace[0] || beyondFace[1]) {
+            // The longer span of the limits that fail.
+            const double needed = std::max(beyondFace[0] ? spans[i][0] : 0.0, beyondFace[1] ? spans[i][1] : 0.0)
+                                  * std::sin(pair_.Psi());
+            addNotice(notices, leftEmptyAt(memberName(i), "span measurement", beyondFace) + over + " needs "
+                                   + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
+                                   + "than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit
+                                   + ": the caliper would not rest on the flanks. Span fewer teeth.");
+        }
     }
     row("Number of teeth spanned ", wholeNumber(TeethSpanned(0)), wholeNumber(TeethSpanned(1)), TwoValues);
     lengthRow("Minimum fillet radius ", [](model::T_Gear& g, std::size_t) { return g.oStress.rRf; });
@@ -294,7 +381,7 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     host_.replaceClipboardText(clipboardText(table));
     if (!(pinText[0].empty() && spanText[0].empty() && pinText[1].empty() && spanText[1].empty()))
         host_.showRunLogText("Pinion; " + pinText[0] + spanText[0] + CrLf + "Gear; " + pinText[1] + spanText[1]);
-    unmeasuredPins_ = std::move(pinNotice);
+    leftEmpty_ = std::move(notices);
     return table;
 }
 

@@ -35,9 +35,9 @@ public:
     // Builds the table from the model and the fields, puts it on the
     // clipboard and shows the pin and span diagnostics in the run log.
     // Raises the model's or the clipboard's runtime error; the clipboard and
-    // the run log are written only once every row is built. A pin that the
-    // measurement cannot place leaves its cell empty and is named in
-    // unmeasuredPins.
+    // the run log are written only once every row is built. A pin or span
+    // measurement that fails its own checks leaves its cell empty and is
+    // named in leftEmpty.
     Table NewMFGArray();
     // Builds the table and keeps it. A build that fails is reported to the
     // error handler and returns false: the previous table, the clipboard and
@@ -45,10 +45,10 @@ public:
     bool MakeNewArray();
     // Why the last MakeNewArray failed; empty after one that built the table.
     const std::string& lastFailure() const { return lastFailure_; }
-    // What the last built table could not measure over pins, for the user:
-    // each such member with its pin and the limits left empty. Empty when
-    // every pin measured.
-    const std::string& unmeasuredPins() const { return unmeasuredPins_; }
+    // The measurements the last built table left empty, for the user: each
+    // member and measurement with the limits, the pin or the teeth spanned,
+    // why, and what to change. Empty when every measurement passed its checks.
+    const std::string& leftEmpty() const { return leftEmpty_; }
 
     // Nothing until the first successful build.
     const std::optional<Table>& MFGArray() const { return MFGArray_; }
@@ -86,7 +86,12 @@ public:
 
 private:
     static std::size_t member(int index);
+    // value with the given places; raises while the table's own decimals are out of range.
+    std::string withDecimals(double value, std::int32_t places) const;
     std::string formatted(double value) const;
+    // A length the user is told about: at least four decimals, so that a
+    // table of fewer does not name a pin other than the one typed.
+    std::string toldLength(double value) const;
 
     model::T_Set& pair_;
     MfgHost& host_;
@@ -109,7 +114,7 @@ private:
 
     std::optional<Table> MFGArray_;
     std::string lastFailure_;
-    std::string unmeasuredPins_;
+    std::string leftEmpty_;
 };
 
 } // namespace cindrel::outputs

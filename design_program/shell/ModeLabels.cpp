@@ -287,6 +287,9 @@ void EnableHelixHandCombos(Startup& startup, bool Enable)
             hand.setListIndex(-1);
         hand.setEnabled(Enable);
     }
+    // The hand the design holds; its label may not change again to show it.
+    if (Enable)
+        startup.manufacturingWindow().syncHelixHands();
 }
 
 void lblPowerHowInput_Change(forms::Form& main)

@@ -189,8 +189,21 @@ void frmMFGOutputs::syncDecimalPlaces()
 void frmMFGOutputs::syncHelixHands()
 {
     forms::Form& window = form();
-    selectIfListed(control<forms::ComboBox>(window, "cmbHelixHand", 0),
-                   captionNumber(control<forms::Label>(window, "lblHelixHandPinion").caption()));
+    auto& pinion = control<forms::ComboBox>(window, "cmbHelixHand", 0);
+    auto& stored = control<forms::Label>(window, "lblHelixHandPinion");
+    const std::optional<int> position = captionNumber(stored.caption());
+    if (position && *position >= 0 && *position < pinion.listCount()) {
+        pinion.setListIndex(*position);
+        return;
+    }
+    // Spur and herringbone teeth show no hand. A helical pair always has one
+    // on the sheet; only an edited design file brings another value.
+    if (!pinion.enabled())
+        return;
+    startup_.WriteRunNote("frmMFGOutputs: pinion helix hand \"" + stored.caption().toStdString()
+                          + "\" is not in the list; right hand is shown");
+    // The label follows, so that the design is saved with the hand shown.
+    stored.setCaption(QStringLiteral("0"));
 }
 
 void frmMFGOutputs::syncQualities()
@@ -392,13 +405,20 @@ bool frmMFGOutputs::ApplyEditedValues()
                             dialogs::OKOnly | dialogs::IconExclamation, window.caption());
         return false;
     }
+    // Herringbone teeth carry both hands on each member, and their hand lists stay cleared.
+    const forms::Control* orientation =
+        startup_.windows().findControl(QStringLiteral("frmMain"), QStringLiteral("lblToothOrient"));
+    const bool herringbone =
+        orientation != nullptr
+        && runtime::roundHalfEven(runtime::leadingNumber(orientation->value().toString().toStdString())) == 2;
     for (int member : {0, 1}) {
         table->PinDiam(member, read[member].pin);
         const int quality = control<forms::ComboBox>(window, "cmbQuality", member).listIndex();
         table->Quality(member, quality < 0 ? 4 : quality + 5);
         table->TIF(member, read[member].tif);
         table->TeethSpanned(member, read[member].spanned);
-        table->HelixHand(member, control<forms::ComboBox>(window, "cmbHelixHand", member).text().toStdString());
+        table->HelixHand(member, herringbone ? std::string("Both (herringbone)")
+                                             : control<forms::ComboBox>(window, "cmbHelixHand", member).text().toStdString());
     }
     table->Decimals(places);
     table->PrintMFGNotes(control<forms::CheckBox>(window, "chkUseMFGNotes").checkValue() == 1);
@@ -412,8 +432,8 @@ bool frmMFGOutputs::ApplyEditedValues()
     }
     // Told at every build, in a box of its own: the run-log window may be
     // closed or off, and the shop must not take an empty cell for an oversight.
-    if (!table->unmeasuredPins().empty())
-        dialogs::messageBox(q(table->unmeasuredPins()), dialogs::OKOnly | dialogs::IconExclamation, window.caption());
+    if (!table->leftEmpty().empty())
+        dialogs::messageBox(q(table->leftEmpty()), dialogs::OKOnly | dialogs::IconExclamation, window.caption());
     return true;
 }
 

@@ -37,6 +37,11 @@ public:
     // 0 before the first command, 3 edit panel, 1 grid, 2 print control, 4 after a copy.
     int ViewState() const { return viewState_; }
 
+    // Shows the design's helix hands (lblHelixHandPinion) in the hand lists;
+    // while they are enabled, a stored hand that is not in the list is noted
+    // in the run log and the pinion's falls back to right hand.
+    void syncHelixHands();
+
 private:
     forms::Form& form();
     void load(forms::Form& window);
@@ -52,7 +57,6 @@ private:
     void showUnits();
     void moveDefaults(int member, bool tif, bool pin, bool span);
     void syncDecimalPlaces();
-    void syncHelixHands();
     void syncQualities();
     void showNotes();
 

@@ -182,6 +182,37 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
     }
 }
 
+// Advice names a list pin only when there is one: with no list file, or no
+// list pin on the wanted side, it names the check and the limit alone; the
+// checks themselves and the measurement stay.
+TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
+    const std::string noList = "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum (Min tooth "
+                               "thickness on Pinion)";
+    std::string message;
+    std::int32_t fit = 0;
+    T_Gear::PinChecks checks;
+    // No list file: the first search gives the list up for the run.
+    EXPECT_GT(pinion.PinMeasure(0.12, message, "", 0, fit, checks), 0.0);
+    EXPECT_EQ(message, noList);
+    EXPECT_EQ(fit, 1);
+    EXPECT_TRUE(checks.noProtrusion);
+    EXPECT_FALSE(checks.rootInterference || checks.tooBig || checks.noPin || checks.noCentre);
+    EXPECT_EQ(checks.nextBigger, 0.0);
+    pinion.PinMeasure(0.12, message, "", 0, fit, checks);
+    EXPECT_EQ(message, noList);
+
+    // A list with nothing smaller than a pin too big for the gear's spaces.
+    writeInchPins("0.45\r\n0.5\r\n");
+    message.clear();
+    gear.PinMeasure(0.4, message, "", 1, fit, checks);
+    EXPECT_EQ(fit, -1);
+    EXPECT_TRUE(checks.tooBig);
+    EXPECT_EQ(checks.nextSmaller, 0.0);
+    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth (Max tooth thickness on Gear)"), std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("try;"), std::string::npos) << message;
+}
+
 TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     std::string message = "before";
     std::int32_t fit = 0;

@@ -263,7 +263,7 @@ TEST_F(MfgTableTest, HelicalMetricInternalRows)
     table.TIF(0, 0.003);
     table.TIF(1, 0.004);
     table.PinDiam(0, 0.216); // inches: the window divides the typed millimetres
-    table.PinDiam(1, 0.18);
+    table.PinDiam(1, 0.216);
     table.TeethSpanned(0, 3);
     table.TeethSpanned(1, 7);
     table.Quality(0, 8);
@@ -287,9 +287,9 @@ TEST_F(MfgTableTest, HelicalMetricInternalRows)
         {"Root diameter (Max) (mm) ", "57.803", "205.285", "0"},
         {"Root diameter (Min) (mm) ", "57.676", "205.158", "0"},
         {"True involute form diameter (mm) ", "61.690", "203.403", "0"}, // ring: larger radius plus TIF
-        {"Pin measurement (Max) (mm) ", "73.365", "194.458", "0"}, // between pins on the ring
-        {"Pin measurement (Min) (mm) ", "73.140", "194.772", "0"},
-        {"Pin diameter (mm) ", "5.486", "4.572", "0"},
+        {"Pin measurement (Max) (mm) ", "73.365", "190.915", "0"}, // between pins on the ring
+        {"Pin measurement (Min) (mm) ", "73.140", "191.258", "0"},
+        {"Pin diameter (mm) ", "5.486", "5.486", "0"},
         {"Span measurement (Max) (mm) ", "24.422", "73.767", "0"},
         {"Span measurement (Min) (mm) ", "24.330", "73.882", "0"},
         {"Number of teeth spanned ", "3", "7", "0"},
@@ -416,10 +416,15 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     const Table& built = *table.MFGArray();
     EXPECT_EQ(built[8][1], "");
     EXPECT_EQ(built[9][1], "");
-    EXPECT_EQ(table.unmeasuredPins(),
+    // The gear's span over 30 teeth would touch beyond its tips: both rows empty.
+    EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Max) and (Min) are left empty: no pin diameter is given. Enter the pin "
-              "diameter.");
+              "diameter.\r\n\r\n"
+              "The gear's span measurement (Max) and (Min) are left empty: a span over 30 teeth would touch the teeth "
+              "at their tips, beyond the involute flanks. Span 1 to 6 teeth.");
     EXPECT_EQ(built[11][1], "0.0000");
+    EXPECT_EQ(built[11][2], "");
+    EXPECT_EQ(built[12][2], "");
     EXPECT_EQ(built[13][1], "0");
     ASSERT_EQ(host.runLog.size(), 2u);
     EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of PinionMax"
@@ -441,23 +446,27 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
 {
     spurInputs();
     ASSERT_TRUE(table.MakeNewArray());
-    EXPECT_EQ(table.unmeasuredPins(), "");
+    EXPECT_EQ(table.leftEmpty(), "");
 
-    // 0.119 in fits the thicker teeth only: over it, with inv(phi_c) =
-    // d/Db + t/D_o + inv phi_o - pi/N, M = Db / cos(phi_c) + d = 2.01945 in.
+    // 0.119 in has a centre on the thicker teeth only, and there it sinks:
+    // with inv(phi_c) = d/Db + t/D_o + inv phi_o - pi/N, M = Db / cos(phi_c) + d
+    // = 2.01945 in, so Rc + d/2 = M/2 = 1.00973 in, inside the smallest tip
+    // radius 1.0 + 0.098 = 1.098 in.
     table.PinDiam(0, 0.119);
     table.PinDiam(1, 0.05);
     ASSERT_TRUE(table.MakeNewArray());
     const Table* built = &*table.MFGArray();
     ASSERT_EQ((*built)[8][0], "Pin measurement (Max) (in) ");
-    EXPECT_NEAR(std::stod((*built)[8][1]), 2.0194470, 0.00006);
+    EXPECT_EQ((*built)[8][1], "");
     EXPECT_EQ((*built)[9][1], "");
     EXPECT_EQ((*built)[8][2], "");
     EXPECT_EQ((*built)[9][2], "");
     EXPECT_EQ((*built)[10][1], "0.1190");
-    EXPECT_EQ(table.unmeasuredPins(),
+    EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Min) is left empty: the pin of 0.1190 in is too small for its teeth and "
               "drops between them below the base circle. Choose a bigger pin.\r\n\r\n"
+              "The pinion's pin measurement (Max) is left empty: the pin of 0.1190 in does not reach past the tips of "
+              "the teeth, so the measuring faces would rest on the teeth, not on the pins. Choose a bigger pin.\r\n\r\n"
               "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.0500 in is too small for its "
               "teeth and drops between them below the base circle. Choose a bigger pin.");
     // Empty on the clipboard too, and the copy command's text.
@@ -465,7 +474,9 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     ASSERT_TRUE(table.Array2ClipBoard());
     EXPECT_NE(host.clipboard.back().find("\r\nPin measurement (Min) (in) ,,\r\n"), std::string::npos);
 
-    // A ring gear's pin too large for its spaces; in millimetres, 3 decimals.
+    // A ring gear's pin too large for its spaces at the maximum thickness;
+    // at the minimum it has a centre but rides on the tips, as every pin
+    // above about 0.29 in does there. In millimetres, 3 decimals.
     shell.lengthFactor = 25.4;
     host.now = metricUnits();
     setUpHelicalInternal(pair);
@@ -477,18 +488,57 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     built = &*table.MFGArray();
     ASSERT_EQ((*built)[12][0], "Pin measurement (Max) (mm) ");
     EXPECT_EQ((*built)[12][2], "");
-    EXPECT_NE((*built)[13][2], "");
+    EXPECT_EQ((*built)[13][2], "");
     EXPECT_NE((*built)[12][1], "");
-    EXPECT_EQ(table.unmeasuredPins(),
-              "The gear's pin measurement (Max) is left empty: the pin of 8.204 mm is too large for its tooth spaces "
-              "and does not reach the flanks. Choose a smaller pin.");
+    const std::string ringTold =
+        "The gear's pin measurement (Max) is left empty: the pin of 8.2042 mm is too large for its tooth spaces and "
+        "does not reach the flanks. Choose a smaller pin.\r\n\r\n"
+        "The gear's pin measurement (Min) is left empty: the pin of 8.2042 mm is too big to fit in the tooth space and "
+        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin.";
+    EXPECT_EQ(table.leftEmpty(), ringTold);
 
     // A build that fails keeps the table and what it told.
     table.Decimals(40);
     EXPECT_FALSE(table.MakeNewArray());
-    EXPECT_EQ(table.unmeasuredPins(),
-              "The gear's pin measurement (Max) is left empty: the pin of 8.204 mm is too large for its tooth spaces "
-              "and does not reach the flanks. Choose a smaller pin.");
+    EXPECT_EQ(table.leftEmpty(), ringTold);
+}
+
+// A helical span whose length along the helix, W sin(psi), exceeds the face
+// is left empty at the limit where it does. The ring pair's pinion over 3
+// teeth, worked apart from this code: Rb = 1.210977, psi_b = 14.0761 deg,
+// phi_o = 21.3269 deg at the operating radius 1.3, p_b = 2 pi Rb / 20;
+// W = (2 p_b + Db (t_o/D_o + inv phi_o)) cos psi_b = 0.957885 in (Min, t_o
+// 0.196) and 0.961499 in (Max, 0.200); times sin 15 deg 0.247919 and 0.248854,
+// either side of a face of 0.2485 in.
+TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
+{
+    setUpHelicalInternal(pair);
+    pair.oPinion->aaFaceWidth(0.2485);
+    table.PinDiam(0, 0.216);
+    table.PinDiam(1, 0.216);
+    table.TeethSpanned(0, 3);
+    table.TeethSpanned(1, 7);
+    table.Decimals(3);
+    ASSERT_TRUE(table.MakeNewArray());
+    const Table& built = *table.MFGArray();
+    ASSERT_EQ(built[15][0], "Span measurement (Max) (in) ");
+    EXPECT_EQ(built[15][1], "");
+    EXPECT_NEAR(std::stod(built[16][1]), 0.957885, 0.00006);
+    EXPECT_NE(built[15][2], "");
+    EXPECT_EQ(table.leftEmpty(),
+              "The pinion's span measurement (Max) is left empty: a span over 3 teeth needs 0.2489 in of face width "
+              "along the teeth, more than the face of 0.2485 in: the caliper would not rest on the flanks. Span fewer "
+              "teeth.");
+    EXPECT_NE(host.clipboard.back().find("\r\nSpan measurement (Max) (in) , , "), std::string::npos);
+
+    // Both limits fail with a narrower face; the longer span is the one named.
+    pair.oPinion->aaFaceWidth(0.2);
+    ASSERT_TRUE(table.MakeNewArray());
+    EXPECT_EQ((*table.MFGArray())[16][1], "");
+    EXPECT_EQ(table.leftEmpty(),
+              "The pinion's span measurement (Max) and (Min) are left empty: a span over 3 teeth needs 0.2489 in of "
+              "face width along the teeth, more than the face of 0.2000 in: the caliper would not rest on the flanks. "
+              "Span fewer teeth.");
 }
 
 TEST_F(MfgTableTest, DecimalsApplyToValuesButNotToCounts)

@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogTypes.h"
 #include "forms/ComboBox.h"
+#include "forms/CommandButton.h"
 #include "forms/Label.h"
 #include "forms/MenuItem.h"
 #include "grid/Grid.h"
@@ -178,9 +179,48 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsTheWorkedOutSizeIsOfferedAndSaidToBeO
     EXPECT_EQ(pins(0).list(0), "0.012");
     EXPECT_EQ(pins(0).text(), "0.2 (not in pin list)");
     EXPECT_THAT(pins(0).toolTipText().toStdString(), HasSubstr("not a pin on hand"));
+    // Rounded down, that size falls just short of the tips: over it at the
+    // Max thickness 0.19435, M/2 = Rc + d/2 = 1.36888 in on the pinion and
+    // 2.61935 in on the gear, inside the tip radii 1.372 and 2.622 in. The
+    // list holds no bigger pin to offer.
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     moveDefaultsAndCalculate();
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string sunk = " pin measurement (Max) and (Min) are left empty: the pin of 0.2000 in does not reach "
+                             "past the tips of the teeth, so the measuring faces would rest on the teeth, not on the "
+                             "pins. Choose a bigger pin.";
+    EXPECT_EQ(boxes[0].text.toStdString(), "The pinion's" + sunk + "\r\n\r\nThe gear's" + sunk);
     EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
     EXPECT_DOUBLE_EQ(value("Pin diameter (in) ", 1), 0.2);
+    EXPECT_THAT(diagnostics(), Not(HasSubstr("try;")));
+}
+
+// The pin of the report: 0.5 in on the default design's pinion rides on the
+// tips at both limits. Worked by hand: inv(phi_c) = t/D + inv 20 deg + d/Db
+// - pi/N gives Rc - (d/2) sin(phi_c) = 1.3842 in (Max) and 1.3829 in (Min),
+// beyond the tip radius 1.372 in. The cure names the next smaller list pin.
+TEST_F(ManufacturingWalk, APinTooBigIsLeftEmptyAndTheNextSmallerListPinOffered)
+{
+    finish();
+    openManufacturing();
+    mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+    text("txtPinDiam", 0).setText(QStringLiteral("0.5"));
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    ASSERT_EQ(startup->manufacturingWindow().ViewState(), 1);
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in is too big to fit in "
+              "the tooth space and would rest on the tips of the teeth, not on the flanks. Choose a smaller pin, such "
+              "as the next smaller one in the pin list, 0.4937 in.");
+    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
+        if (row[0].rfind("Pin measurement", 0) == 0) {
+            EXPECT_EQ(row[1], "") << row[0];
+            EXPECT_NE(row[2], "") << row[0];
+        }
+    EXPECT_THAT(diagnostics(), HasSubstr("too big to fit in tooth, try; 0.4937 (next smaller pin"));
 }
 
 // A metric user's first table: the default design's inch pin "0.216" is

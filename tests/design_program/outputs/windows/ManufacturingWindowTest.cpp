@@ -21,9 +21,12 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -39,11 +42,15 @@ public:
     std::vector<int> printed;
 };
 
-// The program with a 20/40 spur pair of diametral pitch 10, the manufacturing window opened from the main window.
+// The program with a 20/40 spur pair of diametral pitch 10, the manufacturing
+// window opened from the main window, and the shipped inch pin list: the
+// default pin is a list pin that passes the fit checks.
 class ManufacturingWindow : public MainWindowProgram {
 protected:
     void SetUp() override
     {
+        std::filesystem::copy_file(std::filesystem::path(CINDREL_DEFAULT_DESIGN).parent_path() / "PinsE.dat",
+                                   programFolder() / "PinsE.dat");
         MainWindowProgram::SetUp();
         cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::spurPairInputs());
         open();
@@ -248,6 +255,230 @@ TEST_F(ManufacturingWindow, AHelicalPairShowsItsHandsAndMetricPinsAreTypedInMill
     EXPECT_NEAR(grid.cellText(14, 1).toDouble(), 25.4 * std::stod(overPinsInches), 25.4 * 0.00005 + 0.00005);
 }
 
+// Each measurement the window's own checks reject is left empty on the sheet,
+// the printout and the clipboard, and told at every build with the member,
+// the limits, the pin or the teeth spanned, why and what to change; after the
+// notes window was closed with its close box too. The cure names the next
+// pin of the list on the wanted side.
+//
+// Worked apart from this code for the 20/40 pair of Pd 10, 20 degrees, at the
+// standard centre 3.0, addendum 1.0/Pd, dedendum 1.0/Pd, no edge break, and
+// arc thickness 0.150 (Min) to 0.156 (Max) on the pinion, 0.148 to 0.154 on
+// the gear. Pins: inv(phi_c) = t/D + inv 20 deg + d/Db - pi/N and
+// Rc = Db / (2 cos phi_c); the pin meets the root when Rc - d/2 < Rp - 0.1,
+// rides on the tips when Rc - (d/2) sin(phi_c) > Rp + 0.1, and does not stand
+// past them when Rc + d/2 < Rp + 0.1. Thresholds, Min / Max thickness:
+//   pinion: sinks below 0.16643 / 0.16236 in, too big above 0.38840 / 0.37759 in
+//   gear: root below 0.13551 / 0.12753 in, sinks below 0.16756 / 0.16343 in,
+//         too big above 0.31063 / 0.30275 in
+// Spans, t_bn the base thickness at the Min limit and p_bn = (pi/10) cos 20:
+// fewest Int((sqrt(Dr^2 - Db^2) - t_bn)/p_bn + 2) at the root circle, most
+// Int((sqrt(Do^2 - Db^2) - t_bn)/p_bn + 1) at the tip circle: the pinion's
+// root lies inside its base circle (fewest 0), most 4; the gear's
+// sqrt(3.8^2 - 3.758770^2) = 0.55820 and t_bn = 0.19510 give fewest 3, its
+// tip most 6. 0.2 in pins over 3 and 4 teeth pass every check.
+TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEveryBuild)
+{
+    cindrel::model::T_Set& pair = *startup->Oset();
+    const double thickness[2][2] = {{0.150, 0.156}, {0.148, 0.154}}; // [member][limit]
+    for (int member : {0, 1}) {
+        cindrel::model::T_Gear& gear = pair.member(member);
+        gear.aaDedendumFactor(1.0);
+        for (int limit : {0, 1})
+            gear.aaToothThickness(1, limit, 1, 0, 0, thickness[member][limit]);
+    }
+    moveDefaults();
+    const auto sound = [&] {
+        for (int member : {0, 1}) {
+            text("txtPinDiam", member).setText(QStringLiteral("0.2"));
+            text("txtTeethSpanned", member).setText(member == 0 ? QStringLiteral("3") : QStringLiteral("4"));
+        }
+    };
+    sound();
+    menu("mnuViewGrid");
+    ASSERT_EQ(object().ViewState(), 1);
+    EXPECT_EQ(messages(), 0);
+    for (const auto& row : table())
+        EXPECT_TRUE(!row[1].empty() && !row[2].empty()) << row[0];
+
+    const std::string pinTips = " does not reach past the tips of the teeth, so the measuring faces would rest on the "
+                                "teeth, not on the pins. Choose a bigger pin, such as the next bigger one in the pin "
+                                "list, ";
+    const std::string pinTooBig = " is too big to fit in the tooth space and would rest on the tips of the teeth, not "
+                                  "on the flanks. Choose a smaller pin, such as the next smaller one in the pin list, ";
+    struct Case {
+        const char* what;
+        int member;
+        const char* box;
+        const char* typed;
+        const char* rows; // "Pin" or "Span"
+        bool emptyMax, emptyMin;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"pinion pin too big at Max", 0, "txtPinDiam", "0.383", "Pin", true, false,
+         "The pinion's pin measurement (Max) is left empty: the pin of 0.3830 in" + pinTooBig + "0.3600 in."},
+        {"gear pin too big at both", 1, "txtPinDiam", "0.32", "Pin", true, true,
+         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.3200 in" + pinTooBig + "0.2880 in."},
+        {"pinion pin not past the tips at Min", 0, "txtPinDiam", "0.164", "Pin", false, true,
+         "The pinion's pin measurement (Min) is left empty: the pin of 0.1640 in" + pinTips + "0.1728 in."},
+        {"gear pin not past the tips at both", 1, "txtPinDiam", "0.15", "Pin", true, true,
+         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1500 in" + pinTips + "0.1571 in."},
+        {"gear pin on the root at Min", 1, "txtPinDiam", "0.131", "Pin", true, true,
+         "The gear's pin measurement (Min) is left empty: the pin of 0.1310 in reaches the root circle, so it would "
+         "rest on the root and not on the flanks. Choose a bigger pin, such as the next bigger one in the pin list, "
+         "0.1440 in.\r\n\r\n"
+         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1310 in" + pinTips + "0.1440 in."},
+        {"gear span below its fewest teeth", 1, "txtTeethSpanned", "2", "Span", true, true,
+         "The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch the teeth "
+         "below their true involute form, toward the root. Span 3 to 6 teeth."},
+        {"pinion span above its most teeth", 0, "txtTeethSpanned", "5", "Span", true, true,
+         "The pinion's span measurement (Max) and (Min) are left empty: a span over 5 teeth would touch the teeth "
+         "at their tips, beyond the involute flanks. Span 1 to 4 teeth."},
+    };
+    const char* commands[] = {"mnuViewGrid", "mnuPrintPreview", "mnuClip"};
+    int command = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu("mnuEditValues");
+        sound();
+        text(c.box, c.member).setText(QString::fromLatin1(c.typed));
+        // Built twice, the notes window closed with its close box in between:
+        // the second build tells it all the same.
+        for (int build = 0; build < 2; ++build) {
+            const char* used = commands[command++ % 3];
+            SCOPED_TRACE(used);
+            if (window("frmMisc").visible()) {
+                window("frmMisc").window()->close();
+                QCoreApplication::processEvents();
+                ASSERT_FALSE(window("frmMisc").visible());
+            }
+            menu("mnuEditValues");
+            const int before = messages();
+            dialogs.answerMessageBox(dialogs::ButtonOK);
+            menu(used);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(messages(), before + 1);
+            EXPECT_EQ(dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString(), c.told);
+
+            const std::string clipboard = shellservices::clipboardText().toStdString();
+            for (const char* limit : {"(Max)", "(Min)"}) {
+                const std::string description = std::string(c.rows) + " measurement " + limit + " (in) ";
+                const bool empty = std::string(limit) == "(Max)" ? c.emptyMax : c.emptyMin;
+                const auto row = std::find_if(table().begin(), table().end(),
+                                              [&](const auto& r) { return r[0] == description; });
+                ASSERT_NE(row, table().end()) << description;
+                const std::size_t column = static_cast<std::size_t>(c.member) + 1;
+                EXPECT_EQ((*row)[column].empty(), empty) << description;
+                EXPECT_FALSE((*row)[3 - column].empty()) << description << ": the other member";
+                // The clipboard's line of the row, in the build's or the copy's layout.
+                const std::size_t at = clipboard.find("\n" + description + ",");
+                ASSERT_NE(at, std::string::npos) << description;
+                const std::string line = clipboard.substr(at + 1, clipboard.find('\r', at) - at - 1);
+                QStringList cells = QString::fromStdString(line).split(QLatin1Char(','));
+                ASSERT_GE(cells.size(), 3) << line;
+                EXPECT_EQ(cells[static_cast<int>(column)].trimmed().isEmpty(), empty) << line;
+            }
+            if (std::string(used) == "mnuPrintPreview") {
+                // On the printed line: the description and the values that are not empty.
+                const printing::ReportDocument& document =
+                    at<printing::PreviewControl>("prtMFG").document();
+                int lines = 0;
+                for (const printing::Page& page : document.pages)
+                    for (const printing::PageItem& item : page.items) {
+                        const auto* description = std::get_if<printing::TextItem>(&item);
+                        if (description == nullptr
+                            || !description->text.startsWith(QString::fromLatin1(c.rows) + " measurement"))
+                            continue;
+                        const bool max = description->text.contains(QStringLiteral("(Max)"));
+                        int onTheLine = 0;
+                        for (const printing::PageItem& other : page.items)
+                            if (const auto* text = std::get_if<printing::TextItem>(&other);
+                                text != nullptr && std::abs(text->baseline.y() - description->baseline.y()) < 1)
+                                ++onTheLine;
+                        EXPECT_EQ(onTheLine, ((max ? c.emptyMax : c.emptyMin) ? 2 : 3))
+                            << description->text.toStdString();
+                        ++lines;
+                    }
+                EXPECT_EQ(lines, 2);
+            }
+        }
+    }
+}
+
+// A helical pair always shows the design's hands, and the sheet prints them:
+// after the main window switches spur to helical, after a design file whose
+// pinion hand is right (stored 0, as the label already holds) is opened, and
+// when the stored hand is not in the list. Herringbone teeth print both hands.
+TEST_F(ManufacturingWindow, AHelicalPairAlwaysShowsAndPrintsTheDesignsHand)
+{
+    const auto hands = [&] { return list("cmbHelixHand", 0).text() + "/" + list("cmbHelixHand", 1).text(); };
+    const auto sheetHands = [&] {
+        menu("mnuViewGrid");
+        EXPECT_EQ(object().ViewState(), 1);
+        for (const auto& row : table())
+            if (row[0] == "Helix hand")
+                return QString::fromStdString(row[1] + "/" + row[2]);
+        return QStringLiteral("no hand row");
+    };
+    menu("mnuExit");
+    ASSERT_EQ(caption("lblToothOrient"), "0");
+    ASSERT_EQ(hands(), "/") << "spur teeth show no hand";
+    ASSERT_EQ(at<forms::Label>("lblHelixHandPinion").caption(), "0");
+    cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::helicalPairInputs());
+
+    // Spur to helical on the main window: the stored right hand.
+    combo("cmbToothOrient").setListIndex(1);
+    open();
+    EXPECT_EQ(hands(), "Right/Left");
+    moveDefaults();
+    EXPECT_EQ(sheetHands(), "Right/Left");
+    menu("mnuEditValues");
+    list("cmbHelixHand", 0).setListIndex(1);
+    menu("mnuExit");
+    // Through spur and back: the left hand chosen last.
+    combo("cmbToothOrient").setListIndex(0);
+    EXPECT_EQ(hands(), "/");
+    combo("cmbToothOrient").setListIndex(1);
+    open();
+    EXPECT_EQ(hands(), "Left/Right");
+    EXPECT_EQ(sheetHands(), "Left/Right");
+
+    // A helical design with a right-hand pinion, saved and opened again after
+    // the program went back to spur: the label reads "0" before and after.
+    menu("mnuEditValues");
+    list("cmbHelixHand", 0).setListIndex(0);
+    menu("mnuExit");
+    const auto path = folder.file("right-hand.cnd");
+    dialogs.answerFile(QString::fromStdString(path.string()));
+    ASSERT_TRUE(startup->gobjColData()->FileSaveAs());
+    combo("cmbToothOrient").setListIndex(0);
+    ASSERT_EQ(hands(), "/");
+    ASSERT_EQ(at<forms::Label>("lblHelixHandPinion").caption(), "0");
+    dialogs.answerEveryMessageBox(dialogs::ButtonNo);
+    ASSERT_TRUE(startup->gobjColData()->FileOpen(path.string()));
+    ASSERT_EQ(caption("lblToothOrient"), "1");
+    cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::helicalPairInputs());
+    open();
+    EXPECT_EQ(hands(), "Right/Left");
+    moveDefaults();
+    EXPECT_EQ(sheetHands(), "Right/Left");
+
+    // A hand that an edited file brings and the list lacks: right hand, noted.
+    menu("mnuEditValues");
+    at<forms::Label>("lblHelixHandPinion").setCaption(QStringLiteral("7"));
+    EXPECT_EQ(hands(), "Right/Left");
+    EXPECT_EQ(at<forms::Label>("lblHelixHandPinion").caption(), "0");
+    EXPECT_EQ(sheetHands(), "Right/Left");
+
+    // Herringbone: both hands on each member, the lists cleared.
+    menu("mnuExit");
+    label("lblToothOrient").setCaption(QStringLiteral("2"));
+    open();
+    EXPECT_EQ(hands(), "/");
+    EXPECT_EQ(sheetHands(), "Both (herringbone)/Both (herringbone)");
+}
+
 TEST_F(ManufacturingWindow, BadEntriesAreRefusedWithAMessageAndNothingIsApplied)
 {
     moveDefaults();
@@ -292,7 +523,7 @@ TEST_F(ManufacturingWindow, BadEntriesAreRefusedWithAMessageAndNothingIsApplied)
 TEST_F(ManufacturingWindow, RandomEntriesGiveATableOrAMessageAndTheWindowStaysUsable)
 {
     std::mt19937 random(20261210);
-    const std::vector<QString> pieces = {"", "0", "-1", "0.158", "3", "1e308", "1e-300", "abc", ".", "-", "2.5.1",
+    const std::vector<QString> pieces = {"", "0", "-1", "0.158", "0.1728", "3", "1e308", "1e-300", "abc", ".", "-", "2.5.1",
                                          "  4  ", "1,5", "nan", "inf", "&H10", "99999999999", "0.0025"};
     // Mostly sound values, so that both outcomes come up.
     const auto pick = [&](const QString& sound) {
@@ -307,34 +538,34 @@ TEST_F(ManufacturingWindow, RandomEntriesGiveATableOrAMessageAndTheWindowStaysUs
     for (int round = 0; round < 150; ++round) {
         for (int member : {0, 1}) {
             text("txtTIF", member).setText(pick(QStringLiteral("0.0025")));
-            text("txtPinDiam", member).setText(pick(QStringLiteral("0.158")));
+            text("txtPinDiam", member).setText(pick(QStringLiteral("0.1728")));
             text("txtTeethSpanned", member).setText(pick(QStringLiteral("3")));
         }
         list("cmbQuality", round % 2).setListIndex(static_cast<int>(random() % 12) - 1);
         list("cmbDecimalPlacesMFG").setListIndex(static_cast<int>(random() % 7));
         const int before = messages();
         menu(round % 3 == 0 ? "mnuPrintPreview" : "mnuViewGrid");
-        // A pin the table cannot measure over is told after the build, not refused.
+        // A measurement the table leaves empty is told after the build, not refused.
         bool refused = false, toldPin = false;
         const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
         for (std::size_t i = static_cast<std::size_t>(before); i < boxes.size(); ++i)
-            (boxes[i].text.contains(QStringLiteral("'s pin measurement")) ? toldPin : refused) = true;
+            (boxes[i].text.contains(QStringLiteral(" left empty: ")) ? toldPin : refused) = true;
         built += refused ? 0 : 1;
         EXPECT_EQ(object().ViewState(), refused ? 3 : round % 3 == 0 ? 2 : 1) << round;
         if (!refused) {
-            // Every pin cell left empty is told, and only those.
-            bool emptyPin = false;
+            // Every measurement cell left empty is told, and only those.
+            bool emptyCell = false;
             for (const auto& row : table())
-                if (row[0].rfind("Pin measurement", 0) == 0)
-                    emptyPin = emptyPin || row[1].empty() || row[2].empty();
-            EXPECT_EQ(toldPin, emptyPin) << round;
+                if (row[0].rfind("Pin measurement", 0) == 0 || row[0].rfind("Span measurement", 0) == 0)
+                    emptyCell = emptyCell || row[1].empty() || row[2].empty();
+            EXPECT_EQ(toldPin, emptyCell) << round;
             toldPins += toldPin ? 1 : 0;
         }
         menu("mnuEditValues");
     }
     EXPECT_GT(built, 10);
     EXPECT_LT(built, 140);
-    EXPECT_GT(toldPins, 0) << "no entry made a pin too small";
+    EXPECT_GT(toldPins, 0) << "no entry left a measurement empty";
     moveDefaults();
     menu("mnuViewGrid");
     EXPECT_EQ(object().ViewState(), 1);

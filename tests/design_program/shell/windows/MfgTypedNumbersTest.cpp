@@ -14,12 +14,18 @@
 
 #include <QApplication>
 
+#include <filesystem>
+
 namespace {
 
+// The shipped inch pin list in the program folder: the default pin is a
+// list pin that passes the fit checks, so a sound table tells nothing.
 class MfgTypedNumbers : public MainWindowProgram {
 protected:
     void SetUp() override
     {
+        std::filesystem::copy_file(std::filesystem::path(CINDREL_DEFAULT_DESIGN).parent_path() / "PinsE.dat",
+                                   programFolder() / "PinsE.dat");
         MainWindowProgram::SetUp();
         cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::spurPairInputs());
         on<forms::MenuItem>("mnuMFGOutputs").click();
