@@ -411,14 +411,27 @@ bool frmMFGOutputs::ApplyEditedValues()
     const bool herringbone =
         orientation != nullptr
         && runtime::roundHalfEven(runtime::leadingNumber(orientation->value().toString().toStdString())) == 2;
+    // A pair with a helix angle whose lists hold no hand (a design file read
+    // in with spur teeth named beside its angle) prints the stored hand, not
+    // a blank one.
+    const model::T_Set* pair = startup_.Oset();
+    const bool helical = pair != nullptr && pair->Psi() != 0;
+    const std::optional<int> storedHand =
+        captionNumber(control<forms::Label>(window, "lblHelixHandPinion").caption());
+    const auto handOf = [&](int member) {
+        const auto& list = control<forms::ComboBox>(window, "cmbHelixHand", member);
+        if (!list.text().isEmpty() || !helical || list.listCount() == 0)
+            return list.text().toStdString();
+        const int at = storedHand && *storedHand >= 0 && *storedHand < list.listCount() ? *storedHand : 0;
+        return list.list(at).toStdString();
+    };
     for (int member : {0, 1}) {
         table->PinDiam(member, read[member].pin);
         const int quality = control<forms::ComboBox>(window, "cmbQuality", member).listIndex();
         table->Quality(member, quality < 0 ? 4 : quality + 5);
         table->TIF(member, read[member].tif);
         table->TeethSpanned(member, read[member].spanned);
-        table->HelixHand(member, herringbone ? std::string("Both (herringbone)")
-                                             : control<forms::ComboBox>(window, "cmbHelixHand", member).text().toStdString());
+        table->HelixHand(member, herringbone ? std::string("Both (herringbone)") : handOf(member));
     }
     table->Decimals(places);
     table->PrintMFGNotes(control<forms::CheckBox>(window, "chkUseMFGNotes").checkValue() == 1);

@@ -477,6 +477,15 @@ TEST_F(ManufacturingWindow, AHelicalPairAlwaysShowsAndPrintsTheDesignsHand)
     open();
     EXPECT_EQ(hands(), "/");
     EXPECT_EQ(sheetHands(), "Both (herringbone)/Both (herringbone)");
+
+    // Spur teeth named beside a helix angle (an edited design file): the
+    // lists stay cleared, and the sheet still prints the stored left hand.
+    menu("mnuExit");
+    at<forms::Label>("lblHelixHandPinion").setCaption(QStringLiteral("1"));
+    label("lblToothOrient").setCaption(QStringLiteral("0"));
+    open();
+    EXPECT_EQ(hands(), "/");
+    EXPECT_EQ(sheetHands(), "Left/Right");
 }
 
 TEST_F(ManufacturingWindow, BadEntriesAreRefusedWithAMessageAndNothingIsApplied)
