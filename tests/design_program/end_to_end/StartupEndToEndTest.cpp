@@ -2,13 +2,13 @@
 
 #include "registry/Store.h"
 #include "support/FileText.h"
+#include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextCount.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-
-#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -99,12 +99,7 @@ TEST_F(CindrelRun, AStoreThatCannotBeUsedIsToldOnceAtStart)
                   "close frmMain\n"),
               3)
         << errors;
-    const auto count = [&](const std::string& part) {
-        std::size_t found = 0;
-        for (std::size_t at = errors.find(part); at != std::string::npos; at = errors.find(part, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&](const std::string& part) { return testsupport::occurrences(errors, part); };
     EXPECT_EQ(count("No scripted answer for message box"), 1u) << errors;
     EXPECT_EQ(count("\": Settings changes cannot be kept in " +
                     store.string() +
@@ -158,16 +153,10 @@ TEST_F(CindrelRun, AStoreLockedByAnotherProgramIsToldOnceAndWaitedForOnce)
         std::thread otherProgram([&] {
             while (!std::filesystem::exists(shown) && !ended)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            sqlite3* db = nullptr;
-            const bool holds =
-                sqlite3_open(store.c_str(), &db) == SQLITE_OK &&
-                sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr,
-                             nullptr) == SQLITE_OK;
-            std::ofstream(locked) << (holds ? "held" : "not held");
+            const testsupport::StoreWriteLock lock(store);
+            std::ofstream(locked) << (lock.held() ? "held" : "not held");
             while (!ended)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
         });
         if (c.beforeStart)
             while (!std::filesystem::exists(locked))
@@ -181,12 +170,7 @@ TEST_F(CindrelRun, AStoreLockedByAnotherProgramIsToldOnceAndWaitedForOnce)
         otherProgram.join();
         EXPECT_EQ(fileText(locked), "held");
         EXPECT_EQ(exitCode, 3) << errors;
-        const auto count = [&](const std::string& part) {
-            std::size_t found = 0;
-            for (std::size_t at = errors.find(part); at != std::string::npos; at = errors.find(part, at + 1))
-                ++found;
-            return found;
-        };
+        const auto count = [&](const std::string& part) { return testsupport::occurrences(errors, part); };
         EXPECT_EQ(count("No scripted answer for message box"), 1u) << errors;
         EXPECT_EQ(count("\": Settings changes cannot be kept in " + store.string() +
                         ". Another program kept it locked for more than 5 seconds. " + c.consequence),

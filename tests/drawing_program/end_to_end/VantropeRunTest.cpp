@@ -1,5 +1,7 @@
 #include "registry/Store.h"
+#include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextCount.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -7,8 +9,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -135,27 +135,20 @@ TEST_F(VantropeRun, AStoreLockedByAnotherProgramIsWaitedForOnce)
         ASSERT_EQ(earlier.createKey(registry::root::CurrentUser, "Software\\Tesmark", registry::access::All, key),
                   registry::status::Success);
     }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    auto other = std::make_unique<testsupport::StoreWriteLock>(file);
+    ASSERT_TRUE(other->held()) << other->error();
     const auto folder = store.path() / "locked";
     auto process = start(folder);
     const bool up = waitUntilUp(folder);
     const int exitCode = endWithSignal(*process, SIGTERM);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.reset();
     ASSERT_TRUE(up) << logOf(folder);
     EXPECT_EQ(exitCode, 0);
     const std::string errors = process->readAllStandardError().toStdString();
-    const auto count = [&](const std::string& part) {
-        std::size_t found = 0;
-        for (std::size_t at = errors.find(part); at != std::string::npos; at = errors.find(part, at + 1))
-            ++found;
-        return found;
-    };
-    EXPECT_EQ(count("registry: " + file.string() + " stayed locked by another program"), 1u) << errors;
-    EXPECT_EQ(count("registry: "), 2u) << "the lock, and the first change refused: " << errors;
+    EXPECT_EQ(testsupport::occurrences(errors, "registry: " + file.string() + " stayed locked by another program"), 1u)
+        << errors;
+    EXPECT_EQ(testsupport::occurrences(errors, "registry: "), 2u)
+        << "the lock, and the first change refused: " << errors;
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 #include "drawing/SettingsStore.h"
 #include "registry/Store.h"
 #include "shell/frmSettings.h"
+#include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextCount.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
-
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,36 +19,7 @@ namespace {
 
 using vantropetest::settle;
 
-// Another program's connection, holding the store's write lock (a write
-// under way) until it is let go of.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::filesystem::path& file)
-    {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
-    }
-    ~OtherProgram()
-    {
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
+using testsupport::occurrences;
 
 // The drawing program on a real settings store, in a folder of its own (its
 // log file is written there), as main() puts them together; what the store
@@ -120,7 +91,8 @@ TEST_F(LockedStore, ALockMetDuringTheRunIsToldOnceInTheMessageWindow)
 {
     start();
     EXPECT_FALSE(startup->messages().isVisible());
-    const OtherProgram other(file);
+    const testsupport::StoreWriteLock other(file);
+    ASSERT_TRUE(other.held()) << other.error();
 
     tickLogged(0);
     EXPECT_TRUE(startup->messages().isVisible());
@@ -139,7 +111,8 @@ TEST_F(LockedStore, ALockMetDuringTheRunIsToldOnceInTheMessageWindow)
 // in the message window at start, in front of the drawing.
 TEST_F(LockedStore, ALockHeldAtStartIsToldOnceAtStart)
 {
-    const OtherProgram other(file);
+    const testsupport::StoreWriteLock other(file);
+    ASSERT_TRUE(other.held()) << other.error();
     start();
     EXPECT_TRUE(startup->messages().isVisible());
     EXPECT_EQ(occurrences(shown(), notice("The saved settings are read; changes made in this run are not kept.")), 1u)

@@ -1,5 +1,6 @@
 #include "registry/Store.h"
 
+#include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +20,6 @@ namespace {
 constexpr int ManyChanges = 100;
 
 const char* const LockedFor = ". Another program kept it locked for more than 5 seconds.";
-
-// Another program's connection to the store, holding its write lock (a
-// write under way) until it commits; the store stays in WAL mode, so the
-// lock keeps no one from opening or reading it.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::filesystem::path& file)
-    {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(db_);
-    }
-    ~OtherProgram()
-    {
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 Status setWidth(Store& store, std::uint32_t width)
 {
@@ -109,7 +85,8 @@ TEST_F(StoreLockedDuringRun, TheFirstChangeMetByTheLockEndsTheChangesOfTheRunOnc
         ASSERT_EQ(setWidth(store, 700), status::Success);
         EXPECT_TRUE(told.empty());
         {
-            const OtherProgram other(file);
+            const testsupport::StoreWriteLock other(file);
+            ASSERT_TRUE(other.held()) << other.error();
             EXPECT_EQ(setWidth(store, 800), status::IoFailed);
             const std::string notice = "Settings changes cannot be kept in " + file.string() + LockedFor +
                                        " Changes made from now on in this run are not kept.";
@@ -138,7 +115,8 @@ TEST_F(StoreLockedDuringRun, TheFirstChangeMetByTheLockEndsTheChangesOfTheRunOnc
 // and told as soon as the program asks; no change of the run waits again.
 TEST_F(StoreLockedDuringRun, AWriteLockHeldAtTheOpeningIsMetThereNotByEveryChange)
 {
-    const OtherProgram other(file);
+    const testsupport::StoreWriteLock other(file);
+    ASSERT_TRUE(other.held()) << other.error();
     Store store(file, logger());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged.front().find("stayed locked by another program"), std::string::npos) << logged.front();
@@ -186,7 +164,8 @@ TEST_F(StoreLockedDuringRun, AHandlerThatThrowsIsLogged)
 {
     Store store(file, logger());
     store.setNoticeHandler([](const std::string&) { throw std::runtime_error("no window"); });
-    const OtherProgram other(file);
+    const testsupport::StoreWriteLock other(file);
+    ASSERT_TRUE(other.held()) << other.error();
     EXPECT_EQ(setWidth(store, 800), status::IoFailed);
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_NE(logged.back().find("no window"), std::string::npos) << logged.back();

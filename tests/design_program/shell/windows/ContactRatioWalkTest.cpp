@@ -45,13 +45,6 @@ protected:
             type("txtODDim", member, factor);
         next();
     }
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
-            texts.push_back(request.text.toStdString());
-        return texts;
-    }
     std::vector<std::string> contactRatioWarnings()
     {
         std::vector<std::string> warnings = messages();

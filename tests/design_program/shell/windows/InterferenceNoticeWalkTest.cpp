@@ -50,13 +50,6 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(beforeAnalyses_, all.size())), all.end()};
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
-            texts.push_back(request.text.toStdString());
-        return texts;
-    }
     // The messages that tell of tips below a base circle.
     std::vector<std::string> interferenceNotices()
     {

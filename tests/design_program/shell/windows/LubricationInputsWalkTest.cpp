@@ -32,13 +32,6 @@ protected:
     forms::TextBox& box(const char* name) { return main().get<forms::TextBox>(QString::fromLatin1(name)); }
     void type(const char* name, const char* text) { box(name).setText(QString::fromUtf8(text)); }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
-            texts.push_back(request.text.toStdString());
-        return texts;
-    }
     // The messages since the walk reached the step.
     std::vector<std::string> messagesAtTheStep()
     {

@@ -81,6 +81,16 @@ protected:
             texts.push_back(asked[i].text.toStdString());
         return texts;
     }
+    // A gear hob too short to cut a fillet the bending routines can use.
+    void typeGearHobWithoutAFillet()
+    {
+        select("optNormedHob", 2);
+        type("txtHobAddendum", "0.1", 1);
+        type("txtHobEdgeRad", "0.05", 1);
+        type("txtHobPA", "20", 1);
+        type("txtHobProtuberance", "0", 1);
+        type("txtHobTThk", "1.5708", 1);
+    }
     void acknowledgeMessages() { acknowledged = dialogs.requestsOf<dialogs::MessageBoxRequest>().size(); }
     std::size_t acknowledged = 0;
 
@@ -265,12 +275,7 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     fillToothProportions({false, false}, false, true, true);
     next();
     expectOn("Gear Hob", 6);
-    select("optNormedHob", 2);
-    type("txtHobAddendum", "0.1", 1);
-    type("txtHobEdgeRad", "0.05", 1);
-    type("txtHobPA", "20", 1);
-    type("txtHobProtuberance", "0", 1);
-    type("txtHobTThk", "1.5708", 1);
+    typeGearHobWithoutAFillet();
     shellservices::setClipboardText(QStringLiteral("before the refusal"));
     dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
@@ -328,12 +333,7 @@ TEST_F(StepsWalk, AJRoutineThatStoppedBeforeItsFileSaysSo)
         }
         next();
         expectOn("Gear Hob", 6);
-        select("optNormedHob", 2);
-        type("txtHobAddendum", "0.1", 1);
-        type("txtHobEdgeRad", "0.05", 1);
-        type("txtHobPA", "20", 1);
-        type("txtHobProtuberance", "0", 1);
-        type("txtHobTThk", "1.5708", 1);
+        typeGearHobWithoutAFillet();
         dialogs.answerMessageBox(dialogs::ButtonOK);
         next();
         EXPECT_THAT(messages(), ElementsAre(earlierFile ? said + ", so the file of that name is from an earlier run" : said));

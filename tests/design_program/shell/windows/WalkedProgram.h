@@ -49,6 +49,15 @@ protected:
     }
     void next() { press(main(), "cmdNext"); }
 
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
+            texts.push_back(request.text.toStdString());
+        return texts;
+    }
+
 private:
     const std::filesystem::path startFolder = std::filesystem::current_path();
 };
