@@ -145,7 +145,7 @@ void T_Scoring::Run::GetScoringInputs() {
     S = misc.setRMS();
     VISCO = misc.VISCO();
     Tb = misc.BulkTemp();
-    alpha = misc.LPE() == 0 ? 8E-05 : misc.LPE();
+    alpha = misc.LPE() == 0 ? DefaultPressureExponent : misc.LPE();
     modified = isSet(misc.Modified());
     pinionDriving = isSet(misc.PinDriv());
 }

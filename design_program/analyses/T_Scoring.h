@@ -27,6 +27,10 @@ using ScoringTable = NumberTable<1, 26, 1, 9>;
 // holds empty cells in columns 0 and 1.
 using ScoringExtremes = CellTable<5, 3>;
 
+// The lubricant's pressure-viscosity exponent (in²/lb) the analysis takes
+// when none is typed (0).
+inline constexpr double DefaultPressureExponent = 8E-05;
+
 // Contact below a base circle: the tips of one member reach past the point
 // where the line of action touches the mate's base circle, so that end of the
 // path of contact runs off the mate's involute.

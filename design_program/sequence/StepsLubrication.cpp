@@ -6,6 +6,7 @@
 
 #include "analyses/ChartSurface.h"
 #include "analyses/ContactAnalyses.h"
+#include "analyses/T_Scoring.h"
 #include "model/Flags.h"
 #include "model/MMath.h"
 #include "model/T_MiscVars.h"
@@ -25,13 +26,12 @@ namespace cindrel::sequence {
 
 namespace {
 
+using analyses::DefaultPressureExponent;
 using model::T_MiscVars;
 using results::TableRun;
 
 constexpr double MostViscous = 5000;                  // centipoise
 constexpr double FinestRoughness = 3, RoughestRoughness = 200; // microinch RMS
-// What the scoring analysis takes for an exponent of 0, in in²/lb.
-constexpr double DefaultPressureExponent = 8E-05;
 
 std::int16_t flagValue(bool on) { return on ? model::True : std::int16_t{0}; }
 
