@@ -111,8 +111,9 @@ void Startup::Main()
     // The message window keeps its place like the other windows; with none
     // saved it stands beside the drawing, not over it.
     if (shellServices.FormPosition && misc_) {
-        runtime::ignoringNumberedErrors([&] { misc_->WindowPosition(true, *messages_, "frmMessage"); });
-        if (store_.GetSetting(appName_, mMiscellaneous::PositionsSection, "frmMessage_Left", "").empty())
+        bool ownPlace = false;
+        runtime::ignoringNumberedErrors([&] { ownPlace = misc_->WindowPosition(true, *messages_, "frmMessage"); });
+        if (!ownPlace)
             if (QWidget* drawing = gears_->form().window())
                 messages_->placeBesideOnFirstShow(*drawing);
     }

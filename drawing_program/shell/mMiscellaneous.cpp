@@ -390,6 +390,8 @@ namespace {
 
 struct Bounds {
     double left, top, width, height;
+    // Left and top were stored and are on a screen: a place of its own.
+    bool storedPlace = false;
 };
 
 // The stored bounds of a window; any side stored badly takes its default
@@ -400,15 +402,19 @@ Bounds storedBounds(SettingsStore& store, const std::string& app, const std::str
     const char* keys[] = {"_Left", "_Top", "_Width", "_Height"};
     const double defaults[] = {2400, 2400, 5000, 6000};
     double values[4];
+    bool stored[4] = {};
     for (int i = 0; i < 4; ++i) {
         values[i] = defaults[i];
         try {
-            values[i] = storedTwips(store.GetSetting(app, mMiscellaneous::PositionsSection, name + keys[i],
-                                                     std::to_string(static_cast<int>(defaults[i]))),
-                                    defaults[i]);
+            const double value =
+                storedTwips(store.GetSetting(app, mMiscellaneous::PositionsSection, name + keys[i], ""), 0);
+            stored[i] = value > 0;
+            if (stored[i])
+                values[i] = value;
         } catch (const runtime::RuntimeError&) {
         }
     }
+    bool storedPlace = stored[0] && stored[1];
     const auto screens = QGuiApplication::screens();
     if (!screens.isEmpty()) {
         const QRect titleBar(forms::twipsToPixels(values[0]), forms::twipsToPixels(values[1]),
@@ -419,9 +425,10 @@ Bounds storedBounds(SettingsStore& store, const std::string& app, const std::str
         if (!reachable) {
             values[0] = defaults[0];
             values[1] = defaults[1];
+            storedPlace = false;
         }
     }
-    return {values[0], values[1], values[2], values[3]};
+    return {values[0], values[1], values[2], values[3], storedPlace};
 }
 
 void storeBounds(SettingsStore& store, const std::string& app, const std::string& name, const Bounds& bounds)
@@ -473,7 +480,7 @@ void mMiscellaneous::FormPosition(bool Load, forms::Form& frm)
     }
 }
 
-void mMiscellaneous::WindowPosition(bool Load, QWidget& window, const std::string& name)
+bool mMiscellaneous::WindowPosition(bool Load, QWidget& window, const std::string& name)
 {
     SettingsStore& store = startup_.store();
     const std::string app = startup_.appName();
@@ -481,7 +488,7 @@ void mMiscellaneous::WindowPosition(bool Load, QWidget& window, const std::strin
         storeBounds(store, app, name,
                     {forms::pixelsToTwips(window.pos().x()), forms::pixelsToTwips(window.pos().y()),
                      forms::pixelsToTwips(window.geometry().width()), forms::pixelsToTwips(window.geometry().height())});
-        return;
+        return true;
     }
     const Bounds bounds = storedBounds(store, app, name);
     window.move(forms::twipsToPixels(bounds.left), forms::twipsToPixels(bounds.top));
@@ -489,6 +496,7 @@ void mMiscellaneous::WindowPosition(bool Load, QWidget& window, const std::strin
     // Its frame within the screen, as every window of the program; the frame
     // of a window already shown stands in for its own until it has one.
     forms::keepFrameOnScreen(window, forms::expectedFrameMargins(window));
+    return bounds.storedPlace;
 }
 
 } // namespace vantrope

@@ -81,7 +81,9 @@ public:
     // Restores (Load true) or stores the position and size of frm.
     void FormPosition(bool Load, forms::Form& frm);
     // The same for a window of our own that is no form (the message window).
-    void WindowPosition(bool Load, QWidget& window, const std::string& name);
+    // Loading, true when the window went to a stored place on a screen,
+    // false when it took the default place.
+    bool WindowPosition(bool Load, QWidget& window, const std::string& name);
 
     // Sets the hooks of the drawing window and the other windows; the
     // object they share is given back.

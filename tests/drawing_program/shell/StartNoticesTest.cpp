@@ -109,6 +109,20 @@ TEST_F(StartNotices, TheMessageWindowStandsBesideTheDrawingUnlessItHasAPlaceOfIt
         startup.reset();
     }
     using Key = std::tuple<std::string, std::string, std::string>;
+    // A place stored on a screen that is gone (2000 pixels right, off the
+    // 800-pixel test screen) is no place of its own.
+    store.values[Key{"Vantrope", "FormPositions", "frmMessage_Left"}] = "30000";
+    store.values[Key{"Vantrope", "FormPositions", "frmMessage_Top"}] = "2700";
+    store.notice = "Settings changes cannot be kept.";
+    start();
+    settle();
+    ASSERT_TRUE(messages().isVisible());
+    EXPECT_FALSE(messages().frameGeometry().intersects(drawing()->frameGeometry()))
+        << "messages at " << messages().frameGeometry().x() << "," << messages().frameGeometry().y();
+    startup->EndProgram();
+    startup.reset();
+    store.notice.clear();
+
     store.values[Key{"Vantrope", "FormPositions", "frmMessage_Left"}] = "2550";
     store.values[Key{"Vantrope", "FormPositions", "frmMessage_Top"}] = "2700";
     start();
