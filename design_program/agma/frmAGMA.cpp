@@ -784,9 +784,8 @@ void frmAGMA::CalcAllowablePower()
         backToSetInputs(slip->index);
         return;
     }
-    const PowerResult result = allowablePower(powerInputs());
+    const PowerResult result = showPowersAsTheyStand();
     if (!result.ok()) {
-        voidAllowablePower();
         const std::optional<PowerBox> fault = tellPowerFailure(result);
         if (!fault)
             return;
@@ -801,7 +800,16 @@ void frmAGMA::CalcAllowablePower()
         }
         return;
     }
-    showAllowablePower(*result.powers);
+}
+
+PowerResult frmAGMA::showPowersAsTheyStand()
+{
+    PowerResult power = allowablePower(powerInputs());
+    if (power.ok())
+        showAllowablePower(*power.powers);
+    else
+        voidAllowablePower();
+    return power;
 }
 
 std::optional<PowerBox> frmAGMA::tellPowerFailure(const PowerResult& result)
@@ -997,12 +1005,7 @@ void frmAGMA::CommitFactors(std::int32_t direction)
         return;
 
     // The power of the boxes as they stand now, without a word.
-    const PowerResult power = allowablePower(powerInputs());
-    if (power.ok())
-        showAllowablePower(*power.powers);
-    else
-        voidAllowablePower();
-    t.powers = power.powers;
+    t.powers = showPowersAsTheyStand().powers;
 
     model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
     std::optional<CommitResult> result;
@@ -1028,16 +1031,10 @@ bool frmAGMA::RateAtDesignLoad()
     CommitTexts t = commitTexts();
     if (refuseUnreadable(t))
         return false;
-    const bool hadPowers = committedPowers_;
-    const PowerResult power = allowablePower(powerInputs());
-    if (power.ok()) {
-        showAllowablePower(*power.powers);
-    } else {
-        voidAllowablePower();
-        // Powers that were there and are gone are told; none before, none said again.
-        if (hadPowers)
-            tellPowerFailure(power);
-    }
+    const PowerResult power = showPowersAsTheyStand();
+    // Powers that were there and are gone are told; none before, none said again.
+    if (!power.ok() && committedPowers_)
+        tellPowerFailure(power);
     t.powers = power.powers;
     model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
     const std::optional<CommitResult> result = pair != nullptr ? commitToPair(t, *pair, true) : std::nullopt;

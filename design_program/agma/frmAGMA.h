@@ -205,6 +205,9 @@ private:
 
     // Allowable power.
     void CalcAllowablePower();
+    // The allowable powers of the boxes as they stand, shown on the power
+    // tab, or emptied there when they cannot be worked out.
+    PowerResult showPowersAsTheyStand();
     // Says why the powers failed, as the power tab does; the box at fault,
     // nullopt when a geometry factor failed (its labels say so).
     std::optional<PowerBox> tellPowerFailure(const PowerResult& result);

@@ -43,7 +43,6 @@ std::optional<std::array<double, 3>> angleParts(const QString& degrees, const QS
 
 QString format(double value, const char* pattern) { return QString::fromStdString(runtime::formatNumber(value, pattern)); }
 
-
 forms::TextBox& box(forms::Form& main, const char* name, int index = -1)
 {
     return main.get<forms::TextBox>(QString::fromLatin1(name), index);

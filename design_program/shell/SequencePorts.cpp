@@ -153,7 +153,6 @@ std::int32_t StoredSettings::DiamRad() { return settings_.DiamRad(); }
 
 std::int32_t StoredSettings::Graphfontsize() { return settings_.Graphfontsize(); }
 
-
 bool DisplayUnits::MetricUnits() const { return units_.MetricUnits; }
 double DisplayUnits::LengthFactor() const { return units_.LengthFactor; }
 double DisplayUnits::PressureFactor() const { return units_.PressureFactor; }

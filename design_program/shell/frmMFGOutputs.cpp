@@ -63,6 +63,13 @@ std::optional<int> captionNumber(const QString& caption)
     return whole ? std::optional<int>(number) : std::nullopt;
 }
 
+// The list position a label holds, when the list has it.
+std::optional<int> listedPosition(const QString& caption, const forms::ComboBox& list)
+{
+    const std::optional<int> position = captionNumber(caption);
+    return position && *position >= 0 && *position < list.listCount() ? position : std::nullopt;
+}
+
 void selectIfListed(forms::ComboBox& list, std::optional<int> position)
 {
     if (position && *position >= -1 && *position < list.listCount())
@@ -191,8 +198,7 @@ void frmMFGOutputs::syncHelixHands()
     forms::Form& window = form();
     auto& pinion = control<forms::ComboBox>(window, "cmbHelixHand", 0);
     auto& stored = control<forms::Label>(window, "lblHelixHandPinion");
-    const std::optional<int> position = captionNumber(stored.caption());
-    if (position && *position >= 0 && *position < pinion.listCount()) {
+    if (const std::optional<int> position = listedPosition(stored.caption(), pinion)) {
         pinion.setListIndex(*position);
         return;
     }
@@ -416,14 +422,13 @@ bool frmMFGOutputs::ApplyEditedValues()
     // a blank one.
     const model::T_Set* pair = startup_.Oset();
     const bool helical = pair != nullptr && pair->Psi() != 0;
-    const std::optional<int> storedHand =
-        captionNumber(control<forms::Label>(window, "lblHelixHandPinion").caption());
+    const QString storedHand = control<forms::Label>(window, "lblHelixHandPinion").caption();
     const auto handOf = [&](int member) {
         const auto& list = control<forms::ComboBox>(window, "cmbHelixHand", member);
         if (!list.text().isEmpty() || !helical || list.listCount() == 0)
             return list.text().toStdString();
-        const int at = storedHand && *storedHand >= 0 && *storedHand < list.listCount() ? *storedHand : 0;
-        return list.list(at).toStdString();
+        // Right hand for one the list lacks, as the lists show it.
+        return list.list(listedPosition(storedHand, list).value_or(0)).toStdString();
     };
     for (int member : {0, 1}) {
         table->PinDiam(member, read[member].pin);
