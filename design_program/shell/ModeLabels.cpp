@@ -152,6 +152,10 @@ void meshChanged(Startup& startup, forms::Form& main)
         return;
     // Unlike the display steps around it, a pair that cannot take the kind matters: report it.
     runtime::reportingErrors(startup.runLog(), "frmMain", "MeshChanged", [&] { pair->aaInternal_External(v); });
+    // A ring gear has the pinion's hand, an external gear the other one; an
+    // unloaded manufacturing window shows the right one when it loads.
+    if (startup.windows().isLoaded(QStringLiteral("frmMFGOutputs")))
+        runtime::ignoringAnyException([&] { startup.manufacturingWindow().showGearHand(); });
     runtime::ignoringAnyException([&] {
         const UnitSystem& units = startup.units();
         const std::string distance = runtime::formatNumber(pair->DC_s() * units.LengthFactor, "0.000");

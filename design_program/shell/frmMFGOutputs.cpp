@@ -76,6 +76,29 @@ void selectIfListed(forms::ComboBox& list, std::optional<int> position)
         list.setListIndex(*position);
 }
 
+// The hand the mate of a member with this hand is cut with: a ring gear's
+// teeth wind the same way as those of the pinion inside it, an external
+// mate's the other way.
+QString mateHand(const QString& hand, bool internal)
+{
+    if (internal)
+        return hand;
+    if (hand == QLatin1String("Right"))
+        return QStringLiteral("Left");
+    if (hand == QLatin1String("Left"))
+        return QStringLiteral("Right");
+    return hand;
+}
+
+// The position of an item in a list, or -1.
+int positionOf(const forms::ComboBox& list, const QString& item)
+{
+    for (int position = 0; position < list.listCount(); ++position)
+        if (list.list(position) == item)
+            return position;
+    return -1;
+}
+
 // The number typed in a box, an empty box 0, as every window reads it; none
 // for "abc", "1.2.3" and "0,5".
 std::optional<double> typedIn(const forms::TextBox& box) { return runtime::typedBoxValue(box.text().toStdString()); }
@@ -151,9 +174,10 @@ void frmMFGOutputs::load(forms::Form& window)
                 const QScopedValueRollback settingNow(settingHands_, true);
                 auto& chosen = control<forms::ComboBox>(window, "cmbHelixHand", member);
                 auto& other = control<forms::ComboBox>(window, "cmbHelixHand", 1 - member);
-                // The lists hold the hands in opposite orders: one position gives opposite hands.
-                if (chosen.listIndex() < other.listCount())
-                    other.setListIndex(chosen.listIndex());
+                // The other list shows the hand its member needs to mesh with this one.
+                const int mate = chosen.listIndex() < 0 ? -1 : positionOf(other, mateHand(chosen.text(), internalPair()));
+                if (chosen.listIndex() < 0 || mate >= 0)
+                    other.setListIndex(mate);
             }
             // A cleared list (spur teeth) keeps the stored hand.
             const int pinion = control<forms::ComboBox>(window, "cmbHelixHand", 0).listIndex();
@@ -200,6 +224,8 @@ void frmMFGOutputs::syncHelixHands()
     auto& stored = control<forms::Label>(window, "lblHelixHandPinion");
     if (const std::optional<int> position = listedPosition(stored.caption(), pinion)) {
         pinion.setListIndex(*position);
+        // An unchanged pinion list raises nothing; the gear's may still show another mesh's hand.
+        showGearHand();
         return;
     }
     // Spur and herringbone teeth show no hand. A helical pair always has one
@@ -210,6 +236,27 @@ void frmMFGOutputs::syncHelixHands()
                           + "\" is not in the list; right hand is shown");
     // The label follows, so that the design is saved with the hand shown.
     stored.setCaption(QStringLiteral("0"));
+}
+
+void frmMFGOutputs::showGearHand()
+{
+    forms::Form& window = form();
+    const auto& pinion = control<forms::ComboBox>(window, "cmbHelixHand", 0);
+    if (pinion.listIndex() < 0)
+        return;
+    auto& gear = control<forms::ComboBox>(window, "cmbHelixHand", 1);
+    const int mate = positionOf(gear, mateHand(pinion.text(), internalPair()));
+    if (mate < 0)
+        return;
+    const QScopedValueRollback settingNow(settingHands_, true);
+    gear.setListIndex(mate);
+}
+
+bool frmMFGOutputs::internalPair() const
+{
+    // As the sheet's internal-gear rows decide it: any kind but external.
+    const model::T_Set* pair = startup_.Oset();
+    return pair != nullptr && pair->IntExt() != 1;
 }
 
 void frmMFGOutputs::syncQualities()
@@ -423,12 +470,17 @@ bool frmMFGOutputs::ApplyEditedValues()
     const model::T_Set* pair = startup_.Oset();
     const bool helical = pair != nullptr && pair->Psi() != 0;
     const QString storedHand = control<forms::Label>(window, "lblHelixHandPinion").caption();
-    const auto handOf = [&](int member) {
-        const auto& list = control<forms::ComboBox>(window, "cmbHelixHand", member);
+    const QString pinionHand = [&] {
+        const auto& list = control<forms::ComboBox>(window, "cmbHelixHand", 0);
         if (!list.text().isEmpty() || !helical || list.listCount() == 0)
-            return list.text().toStdString();
-        // Right hand for one the list lacks, as the lists show it.
-        return list.list(listedPosition(storedHand, list).value_or(0)).toStdString();
+            return list.text();
+        // Right hand for one the list lacks, as the list shows it.
+        return list.list(listedPosition(storedHand, list).value_or(0));
+    }();
+    // The gear's hand follows from the pinion's and the mesh of the pair the
+    // sheet is worked for, so the two can never disagree with each other.
+    const auto handOf = [&](int member) {
+        return (member == 0 ? pinionHand : mateHand(pinionHand, internalPair())).toStdString();
     };
     for (int member : {0, 1}) {
         table->PinDiam(member, read[member].pin);
@@ -467,6 +519,7 @@ void frmMFGOutputs::command(Command which)
         showPanel(EditPanel);
         viewState_ = EditPanel;
         syncQualities();
+        showGearHand();
         return;
     }
     // What shows in the edit panel is what the table is built from, also after a copy from it.

@@ -41,8 +41,14 @@ public:
     // while they are enabled, a stored hand that is not in the list is noted
     // in the run log and the pinion's falls back to right hand.
     void syncHelixHands();
+    // Shows the gear's hand that goes with the pinion's for the pair's mesh:
+    // the same hand in a ring gear, the other one on an external gear. The
+    // stored pinion hand is not touched; cleared lists stay cleared.
+    void showGearHand();
 
 private:
+    // Whether the pair the sheet is worked for is an internal one.
+    bool internalPair() const;
     forms::Form& form();
     void load(forms::Form& window);
     void activate();

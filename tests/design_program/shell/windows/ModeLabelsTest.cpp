@@ -116,6 +116,16 @@ TEST_F(ModeLabels, ToothOrientationShowsTheHelixFrameAndTheHelixHands)
     EXPECT_FALSE(pinionHand.enabled());
     EXPECT_EQ(pinionHand.listIndex(), -1);
 
+    // A ring gear chosen meanwhile puts no hand on the cleared lists; back on
+    // helical teeth, the ring gear shows the left-hand pinion's own hand.
+    auto& gearHand = manufacturing.get<forms::ComboBox>(QStringLiteral("cmbHelixHand"), 1);
+    on<forms::OptionButton>("optMesh", 1).setSelected(true);
+    EXPECT_EQ(pinionHand.listIndex(), -1);
+    EXPECT_EQ(gearHand.listIndex(), -1);
+    setMode("lblToothOrient", "1");
+    EXPECT_EQ(pinionHand.text(), "Left");
+    EXPECT_EQ(gearHand.text(), "Left");
+
     setMode("lblToothOrient", "0");
     EXPECT_FALSE(shown("fraMainHelixAngle"));
     EXPECT_EQ(combo("cmbToothOrient").listIndex(), 0);
