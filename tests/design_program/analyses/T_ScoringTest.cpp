@@ -257,13 +257,22 @@ TEST(ScoringSliding, GearSlidingRelativeSlidingAndPowerLossMatchTheWorkedValues)
 // The mesh's average power loss on pairs whose tips have a tolerance, so
 // that the path the points span (maximum addenda) is longer than the
 // minimum addenda's contact ratio, and on paths cut at a base circle or
-// shorter than a base pitch. 10 hp at 1800 rpm, f 0.05, addenda in 1/P_n
-// at (minimum, maximum). Expected: one tooth pair's loss integrated along
-// the path of contact, over one base pitch 2 pi / N_P, worked separately
-// in Python from the continuous load share and kinematics (Simpson's rule,
-// 4,000 panels between each pair of the corners at the key points), not
-// from the 26 points. The points stand for the load share's steps at the
-// single-tooth points only to the nearest point: within 2 % of it.
+// shorter than a base pitch. 10 hp at 1800 rpm (the helical pair 25 hp at
+// 1200 rpm), f 0.05, addenda in 1/P_n at (minimum, maximum). Expected: one
+// tooth pair's loss integrated along the path of contact, over one base
+// pitch, worked separately (in transverse values) from the continuous load
+// share and kinematics, not from the 26 points:
+//   t1 = |L - Zg_tip| / Rb_P (0 where even the smallest gear tips reach
+//   past the pinion's base tangent point), t5 = Zp_tip / Rb_P,
+//   t2 = max(t5 - 2 pi / N_P, t1), t4 = min(t1 + 2 pi / N_P, t5);
+//   share 0.33 + 0.33 (t - t1) / (t2 - t1) below t2, 1 to t4, then down
+//   to 0.33 at t5; Z_P = t Rb_P, Z_G = L - IntExt Z_P (each at least 1e-4);
+//   loss(t) = f |Z_P w_P - Z_G w_G| share W_t sqrt(1 + t^2) / 6600 hp,
+//   W_t = T_P / r_P, w = 0.1047192 rpm;
+//   average = Simpson's rule of loss over [t1, t5], 4,000 panels between
+//   each two of t1 .. t5, divided by 2 pi / N_P.
+// The 26 points resolve the load share's steps at the single-tooth points
+// only to the nearest point: within 2 % of the integral.
 struct MeshLossCase {
     const char* name;
     PairInputs inputs;
