@@ -12,6 +12,7 @@
 #include "model/T_Set.h"
 #include "runtime/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -74,6 +75,7 @@ struct T_Scoring::Run {
     // Per point, computation order
     PointArray thetaP{}, ZP{}, thetaG{}, ZG{}, thetaShare{};
     PointArray SSP{}, SSG{}, rho{}, aP{};
+    PointArray powerLoss{}; // one tooth pair's, hp
     int point = 0;     // the current point, shared with LoadShareFactor
     double share = 0;  // its load share
 
@@ -91,7 +93,8 @@ struct T_Scoring::Run {
     void contactPoints(double ZpMax, double ZgMax);
     void kinematics();
     void loadsAndTemperatures();
-    void finish(double powerLossSum);
+    double meshPowerLoss() const;
+    void finish();
 };
 
 std::string tipsBelowBaseCircleNotice(const TipsBelowBaseCircle& tips) {
@@ -418,7 +421,6 @@ void T_Scoring::Run::loadsAndTemperatures() {
     const bool metric = shell.MetricUnits();
     const model::T_AGMA1& factors = *pair.oAGMA1;
     const double PdoQuarter = power(Pdo, 0.25);
-    double powerLossSum = 0;
     for (int i = 1; i <= Points; ++i) {
         point = i;
         LoadShareFactor();
@@ -442,7 +444,7 @@ void T_Scoring::Run::loadsAndTemperatures() {
         // w already holds m_N: the pair's normal load at the point is w_n F / m_N.
         const double P = checkFinite(std::abs(ZP[i] * omegaP - ZG[i] * omegaG) * f * divide(wn * F, mN) /
                                      InchPoundsPerSecondPerHorsepower);
-        powerLossSum += P;
+        powerLoss[i] = P;
         double h = 0;
         if (asSingle(wn) > 0.1f) {
             // The load-sharing ratio enters once, through w_n.
@@ -476,16 +478,34 @@ void T_Scoring::Run::loadsAndTemperatures() {
             extremes(4, 1) = thetaP[i];
         }
     }
-    finish(powerLossSum);
+    finish();
 }
 
-void T_Scoring::Run::finish(double powerLossSum) {
+// Each point's loss is one tooth pair's. Over the time the mesh turns one
+// base pitch, the pairs in contact together sweep the whole path once, so
+// the mesh's mean loss is one pair's loss integrated along the path the
+// points span, per base pitch. The integral takes trapezoids between the
+// points in roll-angle order: the key points are among them, so the corners
+// of the load share and of the sliding fall on points, and points held at
+// an end of the path (below a contact ratio of 1) add no weight to it.
+double T_Scoring::Run::meshPowerLoss() const {
+    std::array<int, Points> order{};
+    for (int i = 0; i < Points; ++i)
+        order[static_cast<std::size_t>(i)] = i + 1;
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return thetaP[a] < thetaP[b]; });
+    double integral = 0;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const int a = order[k - 1], b = order[k];
+        integral += (thetaP[b] - thetaP[a]) * (powerLoss[a] + powerLoss[b]) / 2;
+    }
+    return checkFinite(divide(integral, divide(2 * Pi, NP)));
+}
+
+void T_Scoring::Run::finish() {
     const char* labels[] = {"VSSP", "VSSG", "MaxLoad", "MaxTemp", "MinFilmTTK"};
     for (int row = 0; row < 5; ++row)
         extremes(row, 2) = std::string(labels[row]);
-    // Each point's loss is one tooth pair's; the mesh carries m_p pairs on
-    // the mean over a base pitch, so its loss is the path mean times m_p.
-    const double average = powerLossSum / Points * mp;
+    const double average = meshPowerLoss();
     report.record();
     report.record("AVERAGE POWER LOSS = ");
     report.record("", average, " HP = ", single(42.4f) * average, " BTU/MIN");

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace chart {
 
@@ -62,6 +64,30 @@ std::vector<double> ticksOf(const Scale& scale)
         ticks.push_back(value);
     }
     return ticks;
+}
+
+// The multiples of step that lie on the scale.
+std::vector<double> multiplesOn(const Scale& scale, double step)
+{
+    std::vector<double> ticks;
+    const double first = std::ceil(scale.minimum / step - 1e-9) * step;
+    for (int i = 0; i <= MostTicks; ++i) {
+        const double value = first + i * step;
+        if (!std::isfinite(value) || value > scale.maximum + step * 1e-6)
+            break;
+        ticks.push_back(value);
+    }
+    return ticks;
+}
+
+// The next round step up from step: 1, 2, 2.5 and 5 times a power of ten.
+double coarserStep(double step)
+{
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+    for (double factor : {2.0, 2.5, 5.0, 10.0})
+        if (factor * magnitude > step * (1 + 1e-9))
+            return factor * magnitude;
+    return 20 * magnitude;
 }
 
 QString plainText(QString text)
@@ -178,7 +204,9 @@ QPointF nearestOn(const QRectF& box, QPointF point)
 
 // What an axis shows beside the plot: its ticks, their values' font, its title.
 struct AxisText {
+    Axis axis;
     Scale scale;
+    double step; // between the ticks shown: the scale's, or a coarser one
     std::vector<double> ticks;
     int decimals;
     QFont font;
@@ -190,8 +218,55 @@ AxisText axisTextOf(const ChartModel& model, Axis axis, const QPaintDevice* devi
 {
     const Scale scale = model.scale(axis);
     const QFont font = fontOf(model.axisFontSize(axis));
-    return {scale, ticksOf(scale), decimalsFor(scale.step), font, QFontMetricsF(font, const_cast<QPaintDevice*>(device)),
+    return {axis,
+            scale,
+            scale.step,
+            ticksOf(scale),
+            decimalsFor(scale.step),
+            font,
+            QFontMetricsF(font, const_cast<QPaintDevice*>(device)),
             plainText(model.axisTitle(axis))};
+}
+
+// Whether each tick's value keeps clear of its neighbours': across the
+// X axis by a digit's width, up the Y axis by a line.
+bool valuesClear(const AxisText& axis, const Mapping& map)
+{
+    const bool across = axis.axis == Axis::X;
+    const double digit = axis.metrics.horizontalAdvance(QLatin1Char('0'));
+    for (std::size_t k = 1; k < axis.ticks.size(); ++k) {
+        const double before = axis.ticks[k - 1], after = axis.ticks[k];
+        const double apart = across ? map.px(after) - map.px(before) : map.py(before) - map.py(after);
+        const double needed =
+            across ? (axis.metrics.horizontalAdvance(tickText(before, axis.decimals)) +
+                      axis.metrics.horizontalAdvance(tickText(after, axis.decimals))) / 2 + digit
+                   : axis.metrics.height();
+        if (!(apart >= needed))
+            return false;
+    }
+    return true;
+}
+
+// A small chart, such as a graph on a printed page, steps its ticks up to
+// coarser round steps until their values no longer run into each other;
+// the scale's ends stay. Returns whether the ticks changed.
+bool thinToFit(AxisText& axis, const Mapping& map)
+{
+    bool thinned = false;
+    while (axis.ticks.size() > 1 && !valuesClear(axis, map)) {
+        const double step = coarserStep(axis.step);
+        if (!std::isfinite(step) || !(step > axis.step))
+            break;
+        std::vector<double> ticks = multiplesOn(axis.scale, step);
+        // A step past the scale's span keeps one value to read the axis by.
+        if (ticks.empty())
+            ticks.push_back(axis.ticks.front());
+        axis.step = step;
+        axis.ticks = std::move(ticks);
+        axis.decimals = decimalsFor(step);
+        thinned = true;
+    }
+    return thinned;
 }
 
 // Sizes on the device: pixels of a 96 dpi screen grow with its resolution.
@@ -413,10 +488,20 @@ void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model
     const DeviceUnits units{unit, Gap * unit};
 
     const double top = drawHeader(painter, target, model, units);
-    const AxisText x = axisTextOf(model, Axis::X, device);
-    const AxisText y = axisTextOf(model, Axis::Y, device);
-    const double yLabelWidth = widestTickText(y);
-    const QRectF plot = plotArea(target, top, x, y, yLabelWidth, units);
+    AxisText x = axisTextOf(model, Axis::X, device);
+    AxisText y = axisTextOf(model, Axis::Y, device);
+    double yLabelWidth = widestTickText(y);
+    QRectF plot = plotArea(target, top, x, y, yLabelWidth, units);
+    // Fewer values leave the plot more room, which the next round checks.
+    for (int round = 0; round < 3; ++round) {
+        const Mapping trial(plot, x.scale, y.scale);
+        const bool xThinned = thinToFit(x, trial);
+        const bool yThinned = thinToFit(y, trial);
+        if (!xThinned && !yThinned)
+            break;
+        yLabelWidth = widestTickText(y);
+        plot = plotArea(target, top, x, y, yLabelWidth, units);
+    }
     const Mapping map(plot, x.scale, y.scale);
     const double plotUnit = plot.height() / ReferencePlotHeight;
 

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cindrel::analyses {
@@ -178,10 +180,11 @@ TEST(ScoringLimits, AOneToOnePairMirrorsSlidingAndShareAboutThePitchPoint) {
 // (v_G - v_P) / v_G of largest magnitude, the relative sliding V_S over the
 // linear velocity with both in in/s, and the power loss f |V_S| (w_n F / m_N)
 // over 6600 in-lb/s to the horsepower. A point's loss is one tooth pair's;
-// the mesh's average is the mean of the 26 points times the transverse
-// contact ratio from the minimum-addendum tips, ((Zg - L) IntExt + Zp) / p_b:
-// spur 0.0569649584 x 1.6351859636, helical 0.1128185093 x 1.6039380436,
-// internal 0.0249963852 x 1.6761045304.
+// the mesh's average is that loss integrated along the path by trapezoids
+// between the 26 points in roll-angle order, over the base pitch 2 pi / N_P,
+// worked in Python from a separate transcription of the point losses. With
+// no tip tolerance the paths span 1.6351859636, 1.6039380436 and
+// 1.6761045304 base pitches, the contact ratios to the last digit.
 struct SlidingCase {
     const char* name;
     PairInputs (*inputs)();
@@ -193,14 +196,14 @@ struct SlidingCase {
 const SlidingCase slidingCases[] = {
     {"spur 20/40", model::testing::spurPairInputs, -1.51769460685197, 34.8655030222177,
      {-4.25847587815712, 0.809830828709541, -0.401939423762309, -0.361326891007217}, 0.0754563724310785,
-     0.0931483004602767},
+     0.09367489260607},
     {"helical 25/50 at 15 degrees", model::testing::helicalPairInputs, -1.03665933317946, 32.678511745304,
      {-1.87978210692173, 0.652751505887739, -0.310057702894976, -0.283229214769994}, 0.147636816334329,
-     0.180953899049771},
+     0.1819527149441},
     // The ring's sliding is largest at the start of contact, and positive.
     {"internal 20/60", model::testing::internalPairInputs, 0.696426931767739, 4.69562147511377,
      {-2.29409985484917, 0.696426931767739, -0.187382564736025, -0.181512686603243}, 0.0350982405327341,
-     0.0418965545147186},
+     0.04259217533758},
 };
 
 // A record's field as a number.
@@ -248,6 +251,98 @@ TEST(ScoringSliding, GearSlidingRelativeSlidingAndPowerLossMatchTheWorkedValues)
         EXPECT_NEAR(numberAt(lines[temperatures + 1], 13), 42.4 * c.pointOneLoss, 1e-7 * 42.4 * c.pointOneLoss);
         expectNear(numberAt(lines.back(), 1), c.meshLoss, "the mesh's average loss, hp");
         EXPECT_NEAR(numberAt(lines.back(), 3), 42.4 * c.meshLoss, 1e-7 * 42.4 * c.meshLoss);
+    }
+}
+
+// The mesh's average power loss on pairs whose tips have a tolerance, so
+// that the path the points span (maximum addenda) is longer than the
+// minimum addenda's contact ratio, and on paths cut at a base circle or
+// shorter than a base pitch. 10 hp at 1800 rpm (the helical pair 25 hp at
+// 1200 rpm), f 0.05, addenda in 1/P_n at (minimum, maximum). Expected: one
+// tooth pair's loss integrated along the path of contact, over one base
+// pitch, worked separately (in transverse values) from the continuous load
+// share and kinematics, not from the 26 points:
+//   t1 = |L - Zg_tip| / Rb_P (0 where even the smallest gear tips reach
+//   past the pinion's base tangent point), t5 = Zp_tip / Rb_P,
+//   t2 = max(t5 - 2 pi / N_P, t1), t4 = min(t1 + 2 pi / N_P, t5);
+//   share 0.33 + 0.33 (t - t1) / (t2 - t1) below t2, 1 to t4, then down
+//   to 0.33 at t5; Z_P = t Rb_P, Z_G = L - IntExt Z_P (each at least 1e-4);
+//   loss(t) = f |Z_P w_P - Z_G w_G| share W_t sqrt(1 + t^2) / 6600 hp,
+//   W_t = T_P / r_P, w = 0.1047192 rpm;
+//   average = Simpson's rule of loss over [t1, t5], 4,000 panels between
+//   each two of t1 .. t5, divided by 2 pi / N_P.
+// The 26 points resolve the load share's steps at the single-tooth points
+// only to the nearest point: within 2 % of the integral.
+struct MeshLossCase {
+    const char* name;
+    PairInputs inputs;
+    double pinionAddenda[2], gearAddenda[2];
+    double integral; // hp
+};
+
+PairInputs atDefaultSpeed(PairInputs in) {
+    in.pinionRpm = 1800;
+    return in;
+}
+
+PairInputs withTeeth(PairInputs in, std::int32_t pinion, std::int32_t gear, double pitch) {
+    in.pinionTeeth = pinion;
+    in.gearTeeth = gear;
+    in.normalDiametralPitch = pitch;
+    return atDefaultSpeed(in);
+}
+
+// The report's point records: pinion roll angle (rad) and loss (hp), in
+// computation order.
+std::vector<std::pair<double, double>> pointLosses(const std::vector<std::string>& lines) {
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t line = lineOf(lines, "\"Calculating Flash Temperature & Film Thickness parameters.\"") + 1;
+         line < lines.size() && points.size() < 26; ++line)
+        if (!lines[line].empty())
+            points.emplace_back(numberAt(lines[line], 1), numberAt(lines[line], 12));
+    return points;
+}
+
+TEST(ScoringPowerLoss, TheMeshsAverageIsOnePairsLossAlongThePathPerBasePitch) {
+    const MeshLossCase cases[] = {
+        // The default design: 0.0760 hp from the minimum addenda's contact ratio 1.6012.
+        {"20/40 Pd 8, tips 0.003 in", withTeeth({}, 20, 40, 8), {0.976, 1}, {0.976, 1}, 0.0773128190},
+        // Starts at the pinion's base circle: 0.1091 hp from 1.5269.
+        {"12/40 Pd 10, gear tips below the pinion's base circle", withTeeth({}, 12, 40, 10), {0.97, 1}, {0.97, 1},
+         0.0975453439},
+        // Contact ratio 0.51 to 0.55: 0.0192 hp from 0.5107.
+        {"20/40 Pd 8, addenda 0.3", withTeeth({}, 20, 40, 8), {0.276, 0.3}, {0.276, 0.3}, 0.0179787680},
+        {"internal 20/60, tips with a tolerance", atDefaultSpeed(model::testing::internalPairInputs()), {0.97, 1},
+         {0.77, 0.8}, 0.0355397903},
+        {"internal 20/60, ring tips below the pinion's base circle",
+         atDefaultSpeed(model::testing::internalPairInputs()), {0.97, 1}, {1.0, 1.02}, 0.0456826814},
+        {"helical 25/50, tips with a tolerance", model::testing::helicalPairInputs(), {0.97, 1}, {0.97, 1},
+         0.1505960954},
+    };
+    for (const MeshLossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoredPair scored(c.inputs);
+        for (std::int32_t limit = 0; limit < 2; ++limit) {
+            scored.pair.oPinion->aaAddendumFactor(limit, c.pinionAddenda[limit]);
+            scored.pair.oGear->aaAddendumFactor(limit, c.gearAddenda[limit]);
+        }
+        scored.pair.oMiscVars->aaFrictCoeff(0.05);
+        scored.shell.csv = true;
+        scored.run();
+        const std::vector<std::string> lines = reportLines(scored.shell.files.at("/designs/pair_Scoring.CSV"));
+        ASSERT_FALSE(lines.empty());
+        const double average = numberAt(lines.back(), 1);
+        EXPECT_NEAR(average, c.integral, 0.02 * c.integral);
+        EXPECT_NEAR(numberAt(lines.back(), 3), 42.4 * average, 1e-7 * 42.4 * average) << "BTU/min";
+
+        // The same integral taken from the report's own point losses.
+        std::vector<std::pair<double, double>> points = pointLosses(lines);
+        ASSERT_EQ(points.size(), 26u);
+        std::sort(points.begin(), points.end());
+        double integral = 0;
+        for (std::size_t k = 1; k < points.size(); ++k)
+            integral += (points[k].first - points[k - 1].first) * (points[k].second + points[k - 1].second) / 2;
+        expectNear(average, integral / (2 * Pi / c.inputs.pinionTeeth), "trapezoids over the reported points");
     }
 }
 

@@ -1,0 +1,204 @@
+#include "chart/ChartPainter.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace chart {
+namespace {
+
+// A text as drawn, in device pixels: its box from the baseline's left end,
+// the glyphs' advance and the font's ascent and descent.
+struct DrawnText {
+    QString text;
+    QRectF box;
+};
+
+// A paint engine that keeps the texts drawn and nothing else.
+class TextRecorder : public QPaintEngine {
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            transform_ = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        texts.push_back({item.text(), transform_.mapRect(box)});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<DrawnText> texts;
+
+private:
+    QTransform transform_;
+};
+
+// A page or a screen of a given size and resolution that records its texts.
+class RecordingDevice : public QPaintDevice {
+public:
+    RecordingDevice(QSize size, int dotsPerInch) : size_(size), dpi_(dotsPerInch) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable TextRecorder engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return qRound(size_.width() * 25.4 / dpi_);
+        case PdmHeightMM: return qRound(size_.height() * 25.4 / dpi_);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return dpi_;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize size_;
+    int dpi_;
+};
+
+// A shear stress curve from 40,000 psi down to 9,000 psi over depths 0 to
+// 0.0125 in, with the subsurface graph's axis values at 9 points: scales 0 to
+// 0.0125 in steps of 0.0025 and 0 to 40,000 in steps of 10,000.
+ChartModel shearCurve()
+{
+    ChartModel model;
+    model.header = QStringLiteral("Subsurface Shear Stress (psi)");
+    model.setAxisTitle(Axis::X, QStringLiteral("Sub-Surface Depth(in)"));
+    model.setAxisTitle(Axis::Y, QStringLiteral("Shear Stress (psi)"));
+    model.setAxisFontSize(Axis::X, 9);
+    model.setAxisFontSize(Axis::Y, 9);
+    model.setSeriesCount(1);
+    model.setPointCount(51);
+    for (int p = 1; p <= 51; ++p) {
+        const double depth = 0.0125 * (p - 1) / 50;
+        model.setX(p, depth);
+        const double fromTip = 1 - depth / 0.0125;
+        model.setY(1, p, 9000 + 31000 * fromTip * fromTip);
+    }
+    return model;
+}
+
+// The values along one axis, in order: the texts on the lowest baseline
+// (X) or right-aligned on the leftmost edge (Y) that read as numbers.
+std::vector<DrawnText> axisValues(const std::vector<DrawnText>& texts, Axis axis)
+{
+    std::vector<DrawnText> numbers;
+    for (const DrawnText& text : texts) {
+        bool isNumber = false;
+        text.text.toDouble(&isNumber);
+        if (isNumber)
+            numbers.push_back(text);
+    }
+    std::vector<DrawnText> values;
+    if (numbers.empty())
+        return values;
+    if (axis == Axis::X) {
+        const double lowest =
+            std::max_element(numbers.begin(), numbers.end(), [](auto& a, auto& b) { return a.box.bottom() < b.box.bottom(); })
+                ->box.bottom();
+        for (const DrawnText& text : numbers)
+            if (std::abs(text.box.bottom() - lowest) < 0.5)
+                values.push_back(text);
+        std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return a.box.left() < b.box.left(); });
+    } else {
+        const double rightmost = std::min_element(numbers.begin(), numbers.end(), [](auto& a, auto& b) {
+                                     return a.box.right() < b.box.right();
+                                 })->box.right();
+        for (const DrawnText& text : numbers)
+            if (std::abs(text.box.right() - rightmost) < 0.5)
+                values.push_back(text);
+        std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return a.box.top() > b.box.top(); });
+    }
+    return values;
+}
+
+std::vector<DrawnText> drawnValues(const ChartModel& model, QSize size, int dotsPerInch, Axis axis)
+{
+    RecordingDevice device(size, dotsPerInch);
+    {
+        QPainter painter(&device);
+        paintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), model);
+    }
+    return axisValues(device.engine.texts, axis);
+}
+
+std::string textsOf(const std::vector<DrawnText>& values)
+{
+    QStringList texts;
+    for (const DrawnText& value : values)
+        texts << value.text;
+    return texts.join(QLatin1Char(' ')).toStdString();
+}
+
+// Each value's box clear of the next one's by at least `clearance` pixels.
+void expectApart(const std::vector<DrawnText>& values, Axis axis, double clearance)
+{
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        const QRectF& before = values[k - 1].box;
+        const QRectF& after = values[k].box;
+        const double gap = axis == Axis::X ? after.left() - before.right() : before.top() - after.bottom();
+        EXPECT_GE(gap, clearance) << values[k - 1].text.toStdString() << " runs into " << values[k].text.toStdString();
+    }
+}
+
+// The screen's chart control, 504 x 304 pixels at 96 dpi, shows the depth
+// scale's every step of 0.0025 in; a graph's cell on the printed page,
+// 4680 x 4320 twips (312 x 288 pixels of the page, drawn at three times
+// that size and resolution), has room for fewer: the values keep apart by
+// a digit's width there too.
+TEST(AxisValues, KeepApartOnAPrintedCellAndStayAsTheyWereOnTheScreen)
+{
+    const ChartModel model = shearCurve();
+    const std::vector<DrawnText> screen = drawnValues(model, {504, 304}, 96, Axis::X);
+    EXPECT_EQ(textsOf(screen), "0.0000 0.0025 0.0050 0.0075 0.0100 0.0125");
+    expectApart(screen, Axis::X, 5);
+
+    const std::vector<DrawnText> printed = drawnValues(model, {936, 864}, 288, Axis::X);
+    ASSERT_GE(printed.size(), 3u) << textsOf(printed);
+    // A digit of 9 point type is 7.6 pixels wide at 96 dpi, 22.9 at 288.
+    expectApart(printed, Axis::X, 20);
+    // Still values of the depth scale's round steps, from its start.
+    EXPECT_EQ(printed.front().text.toStdString(), "0.000");
+    for (const DrawnText& value : printed)
+        EXPECT_NEAR(std::fmod(value.text.toDouble() + 1e-9, 0.0025), 0, 1e-8) << value.text.toStdString();
+}
+
+TEST(AxisValues, UpAShortChartTheyKeepALineApart)
+{
+    ChartModel model = shearCurve();
+    model.setAxisFontSize(Axis::Y, 12);
+    // 40,000 psi in steps of 10,000 on a plot some 60 pixels high.
+    const std::vector<DrawnText> values = drawnValues(model, {504, 150}, 96, Axis::Y);
+    ASSERT_GE(values.size(), 2u);
+    expectApart(values, Axis::Y, 0);
+    const std::vector<DrawnText> tall = drawnValues(model, {504, 600}, 96, Axis::Y);
+    EXPECT_EQ(textsOf(tall), "0 10000 20000 30000 40000");
+}
+
+} // namespace
+} // namespace chart
