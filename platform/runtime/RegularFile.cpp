@@ -124,7 +124,8 @@ struct Walk {
     std::vector<std::string> pending; // when stopped: the names not walked, the next one last
     std::string refused;              // the first link that is not followed
     int error = 0;                    // why the walk stopped: EACCES for a refused link, else the system's
-    bool linksBroken = false;         // stopped by a link that never ends or cannot be read
+    // Stopped where no path can be given: a link that never ends or cannot be read, no current folder.
+    bool unresolved = false;
 };
 
 void pushNames(std::vector<std::string>& pending, const std::string& text)
@@ -154,7 +155,7 @@ Walk walkPath(const std::string& path)
         std::error_code error;
         const fs::path here = fs::current_path(error);
         if (error) {
-            walk.linksBroken = true;
+            walk.unresolved = true;
             return stop(error.value());
         }
         start = (here / path).string();
@@ -197,7 +198,7 @@ Walk walkPath(const std::string& path)
                 walk.refused = joined(walk.walked, name);
                 return stop(EACCES);
             }
-            walk.linksBroken = true;
+            walk.unresolved = true;
             if (++links > MostLinks)
                 return stop(ELOOP);
             char named[PATH_MAX];
@@ -208,7 +209,7 @@ Walk walkPath(const std::string& path)
                 return stop(ENAMETOOLONG);
             if (length == 0)
                 return stop(ENOENT);
-            walk.linksBroken = false;
+            walk.unresolved = false;
             const std::string target(named, static_cast<std::size_t>(length));
             if (target.starts_with('/')) {
                 walk.folder.reset(::open("/", HeldFolderFlags));
@@ -293,7 +294,7 @@ std::string unfollowedLink(const std::string& path, std::string* resolved)
     if (!walk.refused.empty())
         return walk.refused;
     // The folder walked, then the names not walked as they are.
-    if (resolved != nullptr && !walk.linksBroken) {
+    if (resolved != nullptr && !walk.unresolved) {
         *resolved = walk.name.empty() ? walk.walked : joined(walk.walked, walk.name);
         for (auto name = walk.pending.rbegin(); name != walk.pending.rend(); ++name)
             resolved->append(resolved->back() == '/' ? "" : "/").append(*name);
