@@ -512,8 +512,11 @@ TEST_F(AtomicFileTest, AFolderSwappedForALinkAfterTheCheckIsNeverFollowed)
         std::this_thread::yield();
 
     const int result = testsupport::asUnprivilegedUser([&] {
+        // Past 2,000 saves only while one way was not met yet: the other
+        // user's process may be held off the processor for a while.
         const auto end = Clock::now() + std::chrono::minutes(1);
-        for (int save = 0; save < 2000 && Clock::now() < end; ++save) {
+        const auto bothMet = [&race] { return race.written > 0 && race.refused > 0; };
+        for (int save = 0; (save < 2000 || !bothMet()) && save < 20000 && Clock::now() < end; ++save) {
             const int error = runtime::writeFileAtomically((sub / "r.pdf").string(), "print " + std::to_string(save));
             ++(error == 0        ? race.written
                : error == EACCES ? race.refused
