@@ -432,6 +432,36 @@ TEST_F(AtomicFileTest, ALinkSwappedInWhileAppendingIsNeverFollowed)
     EXPECT_EQ(fileText(mine), "mine");
 }
 
+// A save made, committed or dropped after its folder was swapped for a link
+// elsewhere: it stays in the folder it checked, now under another name, and
+// nothing is made, replaced or left where the link leads.
+TEST_F(AtomicFileTest, ASaveStaysInTheFolderItCheckedWhateverIsSwappedInSince)
+{
+    fs::create_directory(folder.file("elsewhere"));
+    writeFile(folder.file("elsewhere/pair.cnd"), "elsewhere");
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "dropped");
+        const fs::path checked = folder.file(committed ? "checked" : "dropped");
+        const fs::path moved = folder.file(committed ? "moved" : "moved-dropped");
+        fs::create_directory(checked);
+        writeFile(checked / "pair.cnd", "old");
+        {
+            runtime::AtomicFile file((checked / "pair.cnd").string());
+            ASSERT_TRUE(file.isOpen());
+            file << "saved";
+            fs::rename(checked, moved);
+            fs::create_directory_symlink(folder.file("elsewhere"), checked);
+            if (committed) {
+                EXPECT_EQ(file.commit(), 0);
+            }
+        }
+        EXPECT_EQ(fileText(moved / "pair.cnd"), committed ? "saved" : "old");
+        EXPECT_EQ(testsupport::namesStartingWith(moved, "."), std::vector<std::string>{});
+    }
+    EXPECT_EQ(fileText(folder.file("elsewhere/pair.cnd")), "elsewhere");
+    EXPECT_EQ(testsupport::namesStartingWith(folder.file("elsewhere"), ""), std::vector<std::string>{"pair.cnd"});
+}
+
 // Another user keeps swapping a folder of theirs on the way to the file for a
 // link to the user's own folder while the user saves there again and again.
 // A save writes in the folder its check walked, whatever is swapped in
