@@ -30,10 +30,10 @@ constexpr std::string_view UniqueCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg
 // The longest name of a file in a folder (NAME_MAX of the usual file systems).
 constexpr std::size_t LongestName = 255;
 
-std::string temporaryPrefix(const fs::path& target)
+std::string temporaryPrefix(const std::string& targetName)
 {
     // A target of the longest name still gets a temporary: its name is cut.
-    std::string name = target.filename().string();
+    std::string name = targetName;
     name.resize(std::min(name.size(), LongestName - 2 - TemporaryMarker.size() - UniqueLength));
     // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
     std::string prefix(".");
@@ -41,11 +41,6 @@ std::string temporaryPrefix(const fs::path& target)
     prefix += ".";
     prefix += TemporaryMarker;
     return prefix;
-}
-
-fs::path folderOf(const fs::path& target)
-{
-    return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
 // Whether `name` is one of the target's temporaries: the marked prefix and twelve letters or digits.
@@ -69,16 +64,25 @@ std::string uniquePart()
     return part;
 }
 
-// Creates and locks a new temporary beside `target`; its descriptor, or -1 with errno set.
-int createTemporary(const fs::path& target, bool replacing, std::string& path)
+// Whether `name` in `folder` is still the file open as `descriptor`.
+bool stillNamed(int folder, const std::string& name, int descriptor)
 {
-    const fs::path folder = folderOf(target);
-    const std::string prefix = temporaryPrefix(target);
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor, &held) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+}
+
+// Creates and locks a new temporary for the target `targetName` in the held
+// `folder`; its descriptor and `name`, or -1 with errno set.
+int createTemporary(int folder, const std::string& targetName, bool replacing, std::string& name)
+{
+    const std::string prefix = temporaryPrefix(targetName);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = (folder / (prefix + uniquePart())).string();
+        std::string candidate = prefix + uniquePart();
         // A new file gets the usual permissions less the umask; a replaced one gets its own later.
-        const int descriptor =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666);
+        const int descriptor = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        replacing ? 0600 : 0666);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
@@ -86,11 +90,8 @@ int createTemporary(const fs::path& target, bool replacing, std::string& path)
         }
         ::flock(descriptor, LOCK_EX);
         // Another save's clean-up may have taken it before the lock: then it is gone from its name.
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(descriptor, &held) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-            path = std::move(candidate);
+        if (stillNamed(folder, candidate, descriptor)) {
+            name = std::move(candidate);
             return descriptor;
         }
         ::close(descriptor);
@@ -99,12 +100,51 @@ int createTemporary(const fs::path& target, bool replacing, std::string& path)
     return -1;
 }
 
-void syncFolder(const fs::path& target)
+void syncFolder(int folder)
 {
-    const int descriptor = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         // Not every file system syncs a folder; the file itself is on disk already.
         ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+// Removes the temporaries of the target `targetName` in the held `folder`
+// (the marked names only, plain files of this user) that no running save holds.
+void removeAbandonedTemporariesIn(int folder, const std::string& targetName)
+{
+    const std::string prefix = temporaryPrefix(targetName);
+    // Listed with readdir, not a directory_iterator: its increment may throw
+    // mid-listing, and running out of memory inside it ends the process.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR* listing = ::fdopendir(listed);
+    if (listing == nullptr) {
+        ::close(listed);
+        return;
+    }
+    const auto closeListing = onScopeExit([listing] { ::closedir(listing); });
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name, prefix))
+            continue;
+        // Only our own plain files are opened at all: opening a device may act on it.
+        struct stat named {};
+        if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        const int descriptor = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        // A running save holds its temporary locked until it has its final name.
+        // The name must still be the file locked: a save that was quicker may
+        // have removed it, and a new save taken the name.
+        struct stat held {};
+        if (::fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && stillNamed(folder, name, descriptor))
+            ::unlinkat(folder, name.c_str(), 0);
         ::close(descriptor);
     }
 }
@@ -197,39 +237,36 @@ bool AtomicFile::open(const std::string& target)
         errno = openError_;
         return false;
     };
-    const fs::path given(target);
-    if (target.empty() || given.filename().empty())
+    if (target.empty() || fs::path(target).filename().empty())
         return fail(ENOENT);
-    // A link another user planted in a shared folder is refused whatever the
-    // system is set to: nothing is made, replaced or cleaned where it leads.
-    if (!unfollowedLink(target).empty())
-        return fail(EACCES);
-    // The link is kept and the file it names replaced, or made when the
-    // link names none yet.
-    std::string resolved = writtenPath(target);
-    if (resolved.empty())
-        return fail(errno);
-    struct stat status {};
-    const bool replacing = ::stat(resolved.c_str(), &status) == 0;
-    if (!replacing && errno != ENOENT)
-        return fail(errno);
+    // The folder is held from the walk on: the temporary is made, renamed
+    // and removed in it, never by a path a folder swapped for a link since
+    // would turn elsewhere. A link another user planted in a shared folder
+    // is refused whatever the system is set to: nothing is made, replaced or
+    // cleaned where it leads. The user's own links are followed and kept.
+    WriteFolder place(target);
+    if (place.error() != 0)
+        return fail(place.error());
+    const int folder = place.descriptor();
+    const bool replacing = place.exists();
+    const struct stat& status = place.entry();
     if (replacing) {
         if (S_ISDIR(status.st_mode))
             return fail(EISDIR);
         if (!S_ISREG(status.st_mode))
             return fail(EINVAL);
-        if (::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
+        if (::faccessat(folder, place.name().c_str(), W_OK, AT_EACCESS) != 0)
             return fail(errno);
     }
-    removeAbandonedTemporaries(resolved);
+    removeAbandonedTemporariesIn(folder, place.name());
     std::string temporary;
-    const int descriptor = createTemporary(resolved, replacing, temporary);
+    const int descriptor = createTemporary(folder, place.name(), replacing, temporary);
     if (descriptor < 0)
         return fail(errno);
     if (replacing) {
         if (::fchmod(descriptor, status.st_mode & 07777) != 0) {
             const int error = errno;
-            ::unlink(temporary.c_str());
+            ::unlinkat(folder, temporary.c_str(), 0);
             ::close(descriptor);
             return fail(error);
         }
@@ -237,8 +274,11 @@ bool AtomicFile::open(const std::string& target)
         [[maybe_unused]] const int ignored = ::fchown(descriptor, status.st_uid, status.st_gid);
     }
     buffer_.reset(descriptor);
-    target_ = std::move(resolved);
-    temporary_ = std::move(temporary);
+    target_ = place.path();
+    temporary_ = place.pathOf(temporary);
+    targetName_ = place.name();
+    temporaryName_ = std::move(temporary);
+    folder_ = place.release();
     openError_ = 0;
     rdbuf(&buffer_);
     clear();
@@ -256,7 +296,8 @@ int AtomicFile::commit()
     if (buffer_.firstError() == 0 && ::fsync(buffer_.descriptor()) != 0)
         buffer_.noteFailure(errno);
     // The temporary stays open, and locked, until it has its final name.
-    if (buffer_.firstError() == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (buffer_.firstError() == 0 &&
+        ::renameat(folder_, temporaryName_.c_str(), folder_, targetName_.c_str()) != 0)
         buffer_.noteFailure(errno);
     const int failure = buffer_.firstError();
     if (failure != 0) {
@@ -264,10 +305,10 @@ int AtomicFile::commit()
         openError_ = failure;
         return failure;
     }
-    syncFolder(target_);
+    syncFolder(folder_);
     ::close(buffer_.descriptor());
     buffer_.detach();
-    temporary_.clear();
+    closeFolder();
     setstate(std::ios::badbit);
     return 0;
 }
@@ -275,12 +316,23 @@ int AtomicFile::commit()
 void AtomicFile::discard()
 {
     if (buffer_.descriptor() >= 0) {
-        ::unlink(temporary_.c_str());
+        // Only while the name is still this temporary: nothing else is ever removed.
+        if (stillNamed(folder_, temporaryName_, buffer_.descriptor()))
+            ::unlinkat(folder_, temporaryName_.c_str(), 0);
         ::close(buffer_.descriptor());
         buffer_.detach();
     }
-    temporary_.clear();
+    closeFolder();
     setstate(std::ios::badbit);
+}
+
+void AtomicFile::closeFolder()
+{
+    if (folder_ >= 0)
+        ::close(folder_);
+    folder_ = -1;
+    temporary_.clear();
+    temporaryName_.clear();
 }
 
 // --- the guarded open --------------------------------------------------------
@@ -293,36 +345,35 @@ int openForWriting(const std::string& path, int flags, unsigned mode)
     };
     if (path.empty())
         return fail(ENOENT);
-    // A link the user's own steps may follow can still be swapped in at the
-    // last name while we look; a few tries tell that from a lasting one.
+    // The file is opened in the folder the guard's walk holds, without
+    // following a link at its name. A link put at the name since the walk
+    // is walked again, and a few tries tell that from a lasting one.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!unfollowedLink(path).empty())
-            return fail(EACCES);
-        const std::string resolved = writtenPath(path);
-        if (resolved.empty())
-            return fail(errno);
+        const WriteFolder place(path);
+        if (place.error() != 0)
+            return fail(place.error());
+        const int folder = place.descriptor();
+        const char* name = place.name().c_str();
         // Made here, not found: only then is a refused open's file ours to
         // remove. Cut to nothing only once it passed the checks.
         const int opening = (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         int descriptor = -1;
         errno = ENOENT; // a caller's O_EXCL takes no file that is there
         if ((flags & O_EXCL) == 0)
-            descriptor = ::open(resolved.c_str(), opening);
+            descriptor = ::openat(folder, name, opening);
         bool made = false;
         if (descriptor < 0 && errno == ENOENT && (flags & O_CREAT) != 0) {
-            descriptor = ::open(resolved.c_str(), opening | O_CREAT | O_EXCL,
-                                static_cast<mode_t>(mode));
+            descriptor = ::openat(folder, name, opening | O_CREAT | O_EXCL, static_cast<mode_t>(mode));
             made = descriptor >= 0;
             if (descriptor < 0 && errno == EEXIST && (flags & O_EXCL) == 0)
                 continue; // made by another writer since: opened as found
         }
         if (descriptor < 0) {
             if (errno == ELOOP || errno == EMLINK)
-                continue; // a link took the name after it was resolved: looked at again
+                continue; // a link took the name after the walk: walked again
             return fail(errno);
         }
         struct stat opened {};
-        struct stat named {};
         int error = 0;
         if (::fstat(descriptor, &opened) != 0)
             error = errno;
@@ -330,9 +381,6 @@ int openForWriting(const std::string& path, int flags, unsigned mode)
             error = EISDIR;
         else if (!S_ISREG(opened.st_mode))
             error = EINVAL;
-        else if (::lstat(resolved.c_str(), &named) != 0 || named.st_ino != opened.st_ino ||
-                 named.st_dev != opened.st_dev || !unfollowedLink(path).empty())
-            error = EACCES; // the path changed under the open: what was opened is not what it names
         if (error == 0 && (flags & O_TRUNC) != 0 && ::ftruncate(descriptor, 0) != 0)
             error = errno;
         if (error == 0) {
@@ -340,12 +388,11 @@ int openForWriting(const std::string& path, int flags, unsigned mode)
             ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
             return descriptor;
         }
-        if (made && error == EACCES) {
-            // Removed only while the name is still the empty file this open made.
-            if (::lstat(resolved.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
-                named.st_dev == opened.st_dev && named.st_size == 0)
-                ::unlink(resolved.c_str());
-        }
+        // Removed only while the name is still the empty file this open made.
+        struct stat named {};
+        if (made && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev && named.st_size == 0)
+            ::unlinkat(folder, name, 0);
         ::close(descriptor);
         return fail(error);
     }
@@ -400,37 +447,10 @@ int commitOutput(std::ostream& file)
 
 void removeAbandonedTemporaries(const std::string& target)
 {
-    const fs::path targetPath(target);
-    const std::string prefix = temporaryPrefix(targetPath);
-    const fs::path folder = folderOf(targetPath);
-    // Listed with readdir, not a directory_iterator: its increment may throw
-    // mid-listing, and running out of memory inside it ends the process.
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr)
-        return;
-    const auto closeListing = onScopeExit([listing] { ::closedir(listing); });
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (!isTemporaryName(name, prefix))
-            continue;
-        const std::string path = (folder / name).string();
-        // Only our own plain files are opened at all: opening a device may act on it.
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-            continue;
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        // A running save holds its temporary locked until it has its final name.
-        // The name must still be the file locked: a save that was quicker may
-        // have removed it, and a new save taken the name.
-        struct stat held {};
-        if (::fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
-            ::unlink(path.c_str());
-        ::close(descriptor);
-    }
+    // Cleaned where a save of the target writes, by the same walk.
+    const WriteFolder place(target);
+    if (place.error() == 0)
+        removeAbandonedTemporariesIn(place.descriptor(), place.name());
 }
 
 } // namespace runtime

@@ -51,7 +51,10 @@ private:
 // was. A symbolic link is followed and kept: the file at the end of its chain
 // of links is replaced, or made when the link names no file yet. A link that
 // another user put in a shared folder is not followed (unfollowedLink): such
-// a target is refused with EACCES, and nothing is written.
+// a target is refused with EACCES, and nothing is written. The folder the
+// check walked to is held open until commit() or discard(): the temporary
+// is made, renamed and removed there, whatever is swapped in on the way to
+// it since.
 //
 // While it is written the temporary is locked; one of the same target that
 // nobody holds was left by a save that was killed, and the next save of that
@@ -71,7 +74,7 @@ public:
     // or no file can be made beside it.
     bool open(const std::string& target);
     bool isOpen() const { return buffer_.descriptor() >= 0; }
-    // The file that commit() replaces (a symbolic link resolved).
+    // The file that commit() replaces: absolute, every link resolved.
     const std::string& target() const { return target_; }
     const std::string& temporaryPath() const { return temporary_; }
 
@@ -86,9 +89,15 @@ public:
     int error() const;
 
 private:
+    void closeFolder();
+
     FileWriteBuffer buffer_;
     std::string target_;
     std::string temporary_;
+    // The folder held from the check on, and the names in it.
+    int folder_ = -1;
+    std::string targetName_;
+    std::string temporaryName_;
     int openError_ = 0;
 };
 
@@ -98,10 +107,10 @@ private:
 // refused with EACCES; other links are followed to the file they name
 // (writtenPath), which the last open reaches without following a link. What
 // was opened must be a regular file (EISDIR for a folder, EINVAL for any
-// other kind; a FIFO is never waited on) and still the file the path names
-// with the guard holding, so a link swapped in between the check and the
-// open is never written through. The descriptor (close-on-exec), or -1 with
-// errno set; a file made by a refused open is removed again.
+// other kind; a FIFO is never waited on). The file is opened in the folder
+// the guard's walk holds, so a link swapped in on the way or at the name
+// after the check is never written through. The descriptor (close-on-exec),
+// or -1 with errno set; a file made by a refused open is removed again.
 int openForWriting(const std::string& path, int flags, unsigned mode = 0666);
 
 // An output stream appending to a file, keeping its first write error,
@@ -130,7 +139,8 @@ int writeFileAtomically(const std::string& target, std::string_view content);
 int commitOutput(std::ostream& file);
 
 // Removes the temporaries of `target` (the marked names only, plain files of
-// this user) that no running save holds.
+// this user) that no running save holds, in the folder a save of it writes
+// (a link followed as the save follows it); none where the save is refused.
 void removeAbandonedTemporaries(const std::string& target);
 
 } // namespace runtime

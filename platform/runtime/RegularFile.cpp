@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,14 +52,19 @@ constexpr int MostLinks = 40;
 // unless the folder is sticky and others may write it, where only a link of
 // this user or of the folder's owner is. The system's own guard for such
 // folders, kept whatever the system is set to.
+bool linkFollowedIn(const struct stat& link, const struct stat& folder)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 bool linkFollowed(const struct stat& link, const std::string& folder)
 {
     struct stat status {};
     // A folder that cannot be looked at fails the open itself.
     if (::stat(folder.c_str(), &status) != 0)
         return true;
-    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
+    return linkFollowedIn(link, status);
 }
 
 std::string folderPart(const std::string& path)
@@ -66,6 +73,167 @@ std::string folderPart(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string joined(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Closes the descriptor it holds.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() { reset(-1); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : descriptor_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+
+    int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+    void reset(int descriptor)
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = descriptor;
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
+// Folders are held only to be walked from: no read right is needed, and none is used.
+constexpr int HeldFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// The path guard's walk, one name at a time from the root, each opened
+// relative to the folder held so far without following a link; a link is
+// read from what was opened, so its owner and what it names are one link's.
+struct Walk {
+    Descriptor folder;
+    std::string walked = "/"; // the held folder's path, every link resolved
+    std::string name;         // the last name, in the held folder; empty when the path ends at a folder
+    bool exists = false;      // and what is there, a link followed
+    struct stat entry {};
+    std::vector<std::string> pending; // when stopped: the names not walked, the next one last
+    std::string refused;              // the first link that is not followed
+    int error = 0;                    // why the walk stopped: EACCES for a refused link, else the system's
+    // Stopped where no path can be given: a link that never ends or cannot be read, no current folder.
+    bool unresolved = false;
+};
+
+void pushNames(std::vector<std::string>& pending, const std::string& text)
+{
+    std::vector<std::string> names;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find('/', begin), text.size());
+        if (end > begin)
+            names.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+Walk walkPath(const std::string& path)
+{
+    Walk walk;
+    const auto stop = [&walk](int error) {
+        walk.error = error != 0 ? error : EIO;
+        return std::move(walk);
+    };
+    if (path.empty())
+        return stop(ENOENT);
+    std::string start = path;
+    if (path.front() != '/') {
+        std::error_code error;
+        const fs::path here = fs::current_path(error);
+        if (error) {
+            walk.unresolved = true;
+            return stop(error.value());
+        }
+        start = (here / path).string();
+    }
+    pushNames(walk.pending, start);
+    walk.folder.reset(::open("/", HeldFolderFlags));
+    if (walk.folder.get() < 0)
+        return stop(errno);
+    int links = 0;
+    while (!walk.pending.empty()) {
+        std::string name = std::move(walk.pending.back());
+        walk.pending.pop_back();
+        const bool last = walk.pending.empty();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            const int parent = ::openat(walk.folder.get(), "..", HeldFolderFlags);
+            if (parent < 0) {
+                walk.pending.push_back(std::move(name));
+                return stop(errno);
+            }
+            walk.folder.reset(parent);
+            walk.walked = folderPart(walk.walked);
+            continue;
+        }
+        Descriptor entry(::openat(walk.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status {};
+        if (entry.get() < 0 || ::fstat(entry.get(), &status) != 0) {
+            const int error = errno;
+            if (error == ENOENT && last) {
+                walk.name = std::move(name); // a file still to be made
+                return walk;
+            }
+            walk.pending.push_back(std::move(name));
+            return stop(error);
+        }
+        if (S_ISLNK(status.st_mode)) {
+            struct stat folderStatus {};
+            if (::fstat(walk.folder.get(), &folderStatus) == 0 && !linkFollowedIn(status, folderStatus)) {
+                walk.refused = joined(walk.walked, name);
+                return stop(EACCES);
+            }
+            walk.unresolved = true;
+            if (++links > MostLinks)
+                return stop(ELOOP);
+            char named[PATH_MAX];
+            const ssize_t length = ::readlinkat(entry.get(), "", named, sizeof named);
+            if (length < 0)
+                return stop(errno);
+            if (static_cast<std::size_t>(length) >= sizeof named)
+                return stop(ENAMETOOLONG);
+            if (length == 0)
+                return stop(ENOENT);
+            walk.unresolved = false;
+            const std::string target(named, static_cast<std::size_t>(length));
+            if (target.starts_with('/')) {
+                walk.folder.reset(::open("/", HeldFolderFlags));
+                if (walk.folder.get() < 0)
+                    return stop(errno);
+                walk.walked.assign(1, '/'); // assigned by count: g++ 12 warns falsely (-Wrestrict) on = "/"
+            }
+            pushNames(walk.pending, target);
+            continue;
+        }
+        if (last) {
+            walk.name = std::move(name);
+            walk.exists = true;
+            walk.entry = status;
+            return walk;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            walk.pending.push_back(std::move(name));
+            return stop(ENOTDIR);
+        }
+        walk.folder = std::move(entry);
+        walk.walked = joined(walk.walked, name);
+    }
+    return walk; // ended at "." or "..": the path names the folder held
 }
 
 // Why a link is not followed, for a message, without an ending.
@@ -122,76 +290,48 @@ std::string unfollowedLink(const std::string& path, std::string* resolved)
         resolved->clear();
     if (path.empty())
         return {};
-    std::string start = path;
-    if (path.front() != '/') {
-        std::error_code error;
-        const fs::path here = fs::current_path(error);
-        if (error)
-            return {};
-        start = (here / path).string();
-    }
-    // The names still to walk, the next one last; the folder walked so far,
-    // every link in it resolved, so that ".." leads where the system takes it.
-    std::vector<std::string> pending;
-    const auto pushNames = [&pending](const std::string& text) {
-        std::vector<std::string> names;
-        std::size_t begin = 0;
-        while (begin <= text.size()) {
-            const std::size_t end = std::min(text.find('/', begin), text.size());
-            if (end > begin)
-                names.push_back(text.substr(begin, end - begin));
-            begin = end + 1;
-        }
-        pending.insert(pending.end(), names.rbegin(), names.rend());
-    };
-    pushNames(start);
-    std::string walked = "/";
-    int links = 0;
-    // The folder walked so far, then the names still to walk, in order.
-    const auto giveResolved = [&] {
-        if (resolved == nullptr)
-            return;
-        *resolved = walked;
-        for (auto name = pending.rbegin(); name != pending.rend(); ++name)
+    Walk walk = walkPath(path);
+    if (!walk.refused.empty())
+        return walk.refused;
+    // The folder walked, then the names not walked as they are.
+    if (resolved != nullptr && !walk.unresolved) {
+        *resolved = walk.name.empty() ? walk.walked : joined(walk.walked, walk.name);
+        for (auto name = walk.pending.rbegin(); name != walk.pending.rend(); ++name)
             resolved->append(resolved->back() == '/' ? "" : "/").append(*name);
-    };
-    while (!pending.empty()) {
-        const std::string name = std::move(pending.back());
-        pending.pop_back();
-        if (name == ".")
-            continue;
-        if (name == "..") {
-            walked = folderPart(walked);
-            continue;
-        }
-        const std::string next = walked == "/" ? "/" + name : walked + "/" + name;
-        struct stat status {};
-        // Where nothing is, no link can follow.
-        if (::lstat(next.c_str(), &status) != 0) {
-            pending.push_back(name);
-            giveResolved();
-            return {};
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            walked = next;
-            continue;
-        }
-        if (!linkFollowed(status, walked))
-            return next;
-        if (++links > MostLinks)
-            return {};
-        char named[PATH_MAX];
-        const ssize_t length = ::readlink(next.c_str(), named, sizeof named);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof named)
-            return {};
-        const std::string target(named, static_cast<std::size_t>(length));
-        if (target.starts_with('/'))
-            walked.assign(1, '/'); // assigned by count: g++ 12 warns falsely (-Wrestrict) on = "/"
-        pushNames(target);
     }
-    giveResolved();
     return {};
 }
+
+WriteFolder::WriteFolder(const std::string& path)
+{
+    Walk walk = walkPath(path);
+    if (walk.error != 0) {
+        error_ = walk.error;
+        return;
+    }
+    // The path names a folder, or ends as one: no file is written there.
+    if (walk.name.empty() || path.back() == '/') {
+        error_ = walk.exists && !S_ISDIR(walk.entry.st_mode) ? ENOTDIR : EISDIR;
+        return;
+    }
+    descriptor_ = walk.folder.release();
+    folder_ = std::move(walk.walked);
+    name_ = std::move(walk.name);
+    exists_ = walk.exists;
+    entry_ = walk.entry;
+}
+
+WriteFolder::~WriteFolder()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+std::string WriteFolder::path() const { return pathOf(name_); }
+
+std::string WriteFolder::pathOf(const std::string& name) const { return joined(folder_, name); }
+
+int WriteFolder::release() { return std::exchange(descriptor_, -1); }
 
 std::string writtenPath(const std::string& path)
 {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace runtime {
 
 // Whether a reader may open the path: 0 for a regular file (or a link to one)
@@ -41,6 +43,45 @@ std::string cannotWriteDetail(const std::string& path, int systemError);
 // way (SQLite's no-follow open) is given that path, so that it refuses only a
 // link swapped in after the walk looked, never the user's own.
 std::string unfollowedLink(const std::string& path, std::string* resolved = nullptr);
+
+// The folder where a write of `path` puts its file, found by the walk of
+// unfollowedLink and held open: every link on the way, and the chain of
+// links at the last name, followed as that walk decides, each folder opened
+// without following a link. A writer that makes, replaces and removes its
+// files relative to the held folder never follows a folder swapped for a
+// link after the walk.
+class WriteFolder {
+public:
+    explicit WriteFolder(const std::string& path);
+    ~WriteFolder();
+    WriteFolder(const WriteFolder&) = delete;
+    WriteFolder& operator=(const WriteFolder&) = delete;
+
+    // 0 when the folder is held; else why not: EACCES for a link that is not
+    // followed (and for a folder that may not be searched), ENOENT, ENOTDIR,
+    // ELOOP, ENAMETOOLONG; EISDIR when the path names a folder itself.
+    int error() const { return error_; }
+    // The folder, opened for use as the folder of the *at() calls only.
+    int descriptor() const { return descriptor_; }
+    // The file's name in the folder: the last name, links followed.
+    const std::string& name() const { return name_; }
+    // Where the walk found the file: absolute, links resolved.
+    std::string path() const;
+    std::string pathOf(const std::string& name) const;
+    // What is at the name now (never a link: it was followed); false where nothing is.
+    bool exists() const { return exists_; }
+    const struct stat& entry() const { return entry_; }
+    // Takes the folder's descriptor over: closing it is the caller's.
+    int release();
+
+private:
+    int descriptor_ = -1;
+    std::string folder_;
+    std::string name_;
+    bool exists_ = false;
+    struct stat entry_ {};
+    int error_ = 0;
+};
 
 // The file that a write of `path` replaces or makes: `path` itself, or for a
 // symbolic link the file at the end of its chain of links, which need not

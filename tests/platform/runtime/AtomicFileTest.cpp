@@ -11,15 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <stdexcept>
+#include <thread>
 #include <sstream>
 #include <optional>
 #include <string>
 #include <fcntl.h>
+#include <grp.h>
+#include <stdio.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -423,6 +430,162 @@ TEST_F(AtomicFileTest, ALinkSwappedInWhileAppendingIsNeverFollowed)
         GTEST_SKIP() << "no user without privileges to become";
     ASSERT_EQ(result, 0);
     EXPECT_EQ(fileText(mine), "mine");
+}
+
+// A save made, committed or dropped after its folder was swapped for a link
+// elsewhere: it stays in the folder it checked, now under another name, and
+// nothing is made, replaced or left where the link leads.
+TEST_F(AtomicFileTest, ASaveStaysInTheFolderItCheckedWhateverIsSwappedInSince)
+{
+    fs::create_directory(folder.file("elsewhere"));
+    writeFile(folder.file("elsewhere/pair.cnd"), "elsewhere");
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "dropped");
+        const fs::path checked = folder.file(committed ? "checked" : "dropped");
+        const fs::path moved = folder.file(committed ? "moved" : "moved-dropped");
+        fs::create_directory(checked);
+        writeFile(checked / "pair.cnd", "old");
+        {
+            runtime::AtomicFile file((checked / "pair.cnd").string());
+            ASSERT_TRUE(file.isOpen());
+            file << "saved";
+            fs::rename(checked, moved);
+            fs::create_directory_symlink(folder.file("elsewhere"), checked);
+            if (committed) {
+                EXPECT_EQ(file.commit(), 0);
+            }
+        }
+        EXPECT_EQ(fileText(moved / "pair.cnd"), committed ? "saved" : "old");
+        EXPECT_EQ(testsupport::namesStartingWith(moved, "."), std::vector<std::string>{});
+    }
+    EXPECT_EQ(fileText(folder.file("elsewhere/pair.cnd")), "elsewhere");
+    EXPECT_EQ(testsupport::namesStartingWith(folder.file("elsewhere"), ""), std::vector<std::string>{"pair.cnd"});
+}
+
+// Another user keeps swapping a folder of theirs on the way to the file for a
+// link to the user's own folder while the user saves there again and again.
+// A save writes in the folder its check walked, whatever is swapped in
+// after: through the link it meets the user's read-only file and is refused,
+// so that file is never replaced and nothing is made beside it. The swapped
+// folder's parent is not sticky, where the system follows any link.
+TEST_F(AtomicFileTest, AFolderSwappedForALinkAfterTheCheckIsNeverFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
+    constexpr uid_t User = 65534;
+    constexpr uid_t Other = 4242;
+    const auto own = [](const fs::path& path, uid_t owner, unsigned mode) {
+        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
+        if (!fs::is_symlink(path)) {
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+        }
+    };
+    own(folder.path(), 0, 0755);
+    const fs::path home = folder.file("home");
+    const fs::path mine = home / "r.pdf";
+    fs::create_directory(home);
+    writeFile(mine, "mine");
+    own(home, User, 0755);
+    own(mine, User, 0444);
+    struct stat before {};
+    ASSERT_EQ(::stat(mine.c_str(), &before), 0);
+    const fs::path theirs = folder.file("x");
+    const fs::path sub = theirs / "sub";
+    const fs::path link = theirs / ".link";
+    fs::create_directories(sub);
+    fs::create_symlink(home, link);
+    own(theirs, Other, 0777);
+    own(sub, Other, 0777);
+    own(link, Other, 0);
+
+    // Shared with both children: how often the folder was swapped, and how the saves went.
+    struct Race {
+        std::atomic<long> swaps;
+        std::atomic<int> stop;
+        std::atomic<int> written;
+        std::atomic<int> refused;
+        std::atomic<int> missing;
+        std::atomic<int> otherwise;
+        std::atomic<int> withoutExchange;
+    };
+    void* shared = ::mmap(nullptr, sizeof(Race), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Race& race = *new (shared) Race{};
+    using Clock = std::chrono::steady_clock;
+
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Other) != 0 || ::setuid(Other) != 0)
+            _exit(77);
+        // Bounded: stopped by the test, else after two minutes or when orphaned.
+        const auto end = Clock::now() + std::chrono::minutes(2);
+        const fs::path aside = theirs / ".aside";
+        for (long round = 0; race.stop == 0 && round < 100'000'000; ++round) {
+            if (::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) != 0) {
+                // A file system without the exchange: the link stands at the name
+                // for a moment, and for another nothing does.
+                race.withoutExchange = 1;
+                ::rename(sub.c_str(), aside.c_str());
+                ::rename(link.c_str(), sub.c_str());
+                ::rename(sub.c_str(), link.c_str());
+                ::rename(aside.c_str(), sub.c_str());
+            }
+            ++race.swaps;
+            if (round % 1024 == 0 && (::getppid() == 1 || Clock::now() > end))
+                break;
+        }
+        _exit(0);
+    }
+    ASSERT_GT(swapper, 0);
+    const auto swapStarted = Clock::now() + std::chrono::seconds(10);
+    while (race.swaps == 0 && Clock::now() < swapStarted)
+        std::this_thread::yield();
+
+    const int result = testsupport::asUnprivilegedUser([&] {
+        // Past 2,000 saves only while one way was not met yet: the other
+        // user's process may be held off the processor for a while.
+        const auto end = Clock::now() + std::chrono::minutes(1);
+        const auto bothMet = [&race] { return race.written > 0 && race.refused > 0; };
+        for (int save = 0; (save < 2000 || !bothMet()) && save < 20000 && Clock::now() < end; ++save) {
+            const int error = runtime::writeFileAtomically((sub / "r.pdf").string(), "print " + std::to_string(save));
+            ++(error == 0        ? race.written
+               : error == EACCES ? race.refused
+               : error == ENOENT ? race.missing
+                                 : race.otherwise);
+        }
+        return 0;
+    });
+    race.stop = 1;
+    int status = 0;
+    ::waitpid(swapper, &status, 0);
+    const long swaps = race.swaps;
+    const int written = race.written;
+    const int refused = race.refused;
+    const int missing = race.missing;
+    const int otherwise = race.otherwise;
+    const bool withoutExchange = race.withoutExchange != 0;
+    ::munmap(shared, sizeof(Race));
+
+    ASSERT_EQ(result, 0) << "the user's saves did not end normally";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not swap the folder";
+    // Both ways were met, or the race was not run at all.
+    EXPECT_GT(swaps, 0);
+    EXPECT_GT(written, 0) << "no save went to the other user's folder";
+    EXPECT_GT(refused, 0) << "no save met the link";
+    EXPECT_EQ(otherwise, 0);
+    if (!withoutExchange) {
+        EXPECT_EQ(missing, 0) << "the folder or the link is always at the name";
+    }
+    EXPECT_EQ(fileText(mine), "mine");
+    struct stat after {};
+    ASSERT_EQ(::stat(mine.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
+    EXPECT_EQ(testsupport::namesStartingWith(home, ""), std::vector<std::string>{"r.pdf"});
+    // A save that ended leaves no temporary in the folder it wrote either.
+    const fs::path folderOfTheirs = fs::is_symlink(sub) ? link : sub;
+    ASSERT_TRUE(fs::is_directory(fs::symlink_status(folderOfTheirs)));
+    EXPECT_EQ(testsupport::namesStartingWith(folderOfTheirs, "."), std::vector<std::string>{});
+    EXPECT_TRUE(fileText(folderOfTheirs / "r.pdf").starts_with("print ")) << "the last save that was written";
 }
 
 // What the guarded open gives a writer: the file a link of the user's own

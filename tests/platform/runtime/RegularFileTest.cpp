@@ -108,6 +108,45 @@ TEST(RegularFile, AWriteOfALinkGoesToTheFileAtTheEndOfItsChain)
     }
 }
 
+// The guard's walk gives the path as the system resolves it: absolute, every
+// link on the way and at the end resolved, ".." taken from where a linked
+// folder leads, the names where nothing is (or past a file) kept as given.
+TEST(RegularFile, TheGuardsWalkResolvesEveryLinkAsTheSystemDoes)
+{
+    TemporaryFolder folder;
+    namespace fs = std::filesystem;
+    const std::string root = fs::canonical(folder.path()).string();
+    fs::create_directories(folder.file("a/b"));
+    std::ofstream(folder.file("pair.cnd")) << "x";
+    fs::create_symlink("pair.cnd", folder.file("relative.cnd"));
+    fs::create_symlink("../relative.cnd", folder.file("a/up.cnd"));
+    fs::create_symlink("a/b", folder.file("deep"));
+    fs::create_symlink("a/new.cnd", folder.file("dangling.cnd"));
+    fs::create_symlink("loop2.cnd", folder.file("loop1.cnd"));
+    fs::create_symlink("loop1.cnd", folder.file("loop2.cnd"));
+    struct Case {
+        const char* given;
+        std::string resolved;
+    };
+    const Case cases[] = {
+        {"pair.cnd", root + "/pair.cnd"},
+        {"a/up.cnd", root + "/pair.cnd"},
+        {"deep/x.cnd", root + "/a/b/x.cnd"},
+        // The system's "..": a/b's parent, not the folder that holds the link.
+        {"deep/../x.cnd", root + "/a/x.cnd"},
+        {"./a/./b/../../pair.cnd", root + "/pair.cnd"},
+        {"dangling.cnd", root + "/a/new.cnd"},
+        {"missing/deeper/x.cnd", root + "/missing/deeper/x.cnd"},
+        {"pair.cnd/x", root + "/pair.cnd/x"},
+        {"loop1.cnd", ""},
+    };
+    for (const Case& c : cases) {
+        std::string resolved = "not given";
+        EXPECT_EQ(runtime::unfollowedLink(folder.file(c.given).string(), &resolved), "") << c.given;
+        EXPECT_EQ(resolved, c.resolved) << c.given;
+    }
+}
+
 // A file made anew needs its folder written and searched: a folder that
 // lacks either is named; a missing one is left to the open to report. For a
 // link that is the folder of the file the link names, not the link's own.
