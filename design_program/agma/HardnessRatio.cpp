@@ -148,4 +148,12 @@ std::string elasticCoefficient(const std::array<std::string_view, 2>& modulus,
     }
 }
 
+std::optional<std::string> elasticBoxText(std::string_view shown, double value, bool modulus) {
+    if (typedBoxNumber(shown) == value)
+        return std::nullopt;
+    if (modulus && std::isfinite(value) && value > 0 && value < 1e15 && value == std::floor(value))
+        return runtime::formatNumber(value, "###,###,###");
+    return runtime::numberText(value);
+}
+
 } // namespace cindrel::agma

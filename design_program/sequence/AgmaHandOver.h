@@ -3,6 +3,7 @@
 #include "sequence/Ports.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,12 @@ std::string failedMembersText(const std::array<bool, 2>& failed, std::string_vie
 // writing it, or that the writing failed; with the setting off, how to have
 // it written.
 std::string jFailureText(const model::T_Set& Oset, int member);
+
+// The elastic coefficient (√psi) the user typed on the AGMA factors window as
+// their own, marked "*": the window rated the powers with it, so the load
+// step's table shows and works its stresses with it. nullopt when the box
+// holds the materials' own Cp, no number above 0, or is missing.
+std::optional<double> typedElasticCoefficient(const Controls& controls);
 
 // Empties and hides the allowable powers that the AGMA factors window last
 // wrote onto the main window's load panel: they belong to the design and the
