@@ -57,7 +57,8 @@ TEST(ElasticBoxText, WrittenOnlyWhereTheBoxReadsOtherwise) {
         {"30,000,000*", 30e6, true, std::nullopt},
         {"30,000,000", 45e6, true, "45,000,000"},
         {"", 15e6, true, "15,000,000"},
-        {"30,000,000", 44961793.5, true, "44961793.5"}, // from a metric box: no digit dropped
+        {"30,000,000", 44961793.4, true, "44,961,793"}, // from a metric box, to the whole psi
+        {"44,961,793", 44961793.4, true, std::nullopt},
         {"0.310", 0.31, false, std::nullopt},
         {"0.310", 0.25, false, "0.25"},
         {"0,31", 0.31, false, "0.31"}, // no number: what the pair holds

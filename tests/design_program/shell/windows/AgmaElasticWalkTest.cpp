@@ -38,9 +38,12 @@ using ::testing::IsEmpty;
 //     E 4.5e7 / 3.0e7, nu 0.31 / 0.25, at 900 rpm (the load given as 10 hp
 //       and 700.278 lb-in):             Cp 2490.1, Pac 17.31 / 13.08 hp
 //     a typed Cp of 2400, 1800 rpm:     Pac 37.27 / 28.15 hp
+//     metric, E 3.10E+05 MPa (44,961,687 psi) / 3.0e7: Cp 2517.3 √psi,
+//       shown as 2517.3 × √0.0068948 = 209.02 √MPa
 // The window rounds Cp to a whole number and each power to three figures:
 // the powers are expected within 0.5 %.
 constexpr int MaterialsTab = 1, PowerTab = 8;
+constexpr double MpaPerPsi = 0.00689475908677537;
 const char* const ThroughHardenedGrade2 = "4a";
 
 double handCp(double ep, double nup, double eg, double nug)
@@ -96,10 +99,12 @@ protected:
 
     // From the start to the factors window, its materials chosen, on its
     // materials tab.
-    void walkToTheMaterials()
+    void walkToTheMaterials(bool metric = false)
     {
         next();
         ASSERT_EQ(current(), "Main Inputs") << messagesShown();
+        if (metric)
+            main().get<forms::CheckBox>(QStringLiteral("chkMetricUnits")).setCheckValue(1);
         main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(0);
         next();
         next();
@@ -169,17 +174,23 @@ protected:
     // One coefficient in every number: each member's pitting service factor
     // is (SAC / SCLPS)^2 and its allowable pitting power the transmitted
     // power times it, all read off the table; the powers are the hand's.
+    // A metric table shows the root of MPa. Powers worked by hand (hp, 0
+    // for none) are checked in English tables.
     void expectOneCoefficient(const cindrel::results::ResultTable& table, double cp, double pinionPac,
-                              double gearPac)
+                              double gearPac, bool metric = false)
     {
-        EXPECT_NEAR(number(table, "CCP", 1), cp, 0.05);
-        const double power = number(table, "Power", 1);
+        EXPECT_NEAR(number(table, "CCP", 1), cp * std::sqrt(metric ? MpaPerPsi : 1), 0.05);
+        // The load as typed: 10 hp, or 10 kW in metric units.
+        EXPECT_EQ(number(table, "Power", 1), 10);
         for (const auto& [column, hand] : {std::pair{1, pinionPac}, std::pair{2, gearPac}}) {
             const double sf = number(table, "Pitting SF", column);
             const double ratio = number(table, "SAC", column) / number(table, "SCLPS", column);
             EXPECT_NEAR(sf, ratio * ratio, 0.01 * sf) << "column " << column;
-            EXPECT_NEAR(number(table, "PAC", column), power * sf, 0.006 * power * sf) << "column " << column;
-            EXPECT_NEAR(number(table, "PAC", column), hand, 0.005 * hand) << "column " << column;
+            const double pac = number(table, "PAC", column);
+            EXPECT_NEAR(pac, 10 * sf, 0.006 * pac) << "column " << column;
+            if (hand > 0) {
+                EXPECT_NEAR(pac, hand, 0.005 * hand) << "column " << column;
+            }
         }
     }
 };
@@ -190,6 +201,7 @@ struct ElasticCase {
     const char* gearModulus;
     const char* gearPoisson;
     bool powerAndTorque; // the load as 10 hp and 700.278 lb-in (900 rpm)
+    bool metric;         // shown in MPa and kW
     double cp, pinionPac, gearPac;
     const char* windowModulus[2]; // what the factors window then shows
 };
@@ -201,7 +213,7 @@ class LoadStepElasticData : public ElasticWalk, public ::testing::WithParamInter
 TEST_P(LoadStepElasticData, RateThePittingPowersWithTheCoefficientTheTableShows)
 {
     const ElasticCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(walkToTheMaterials());
+    ASSERT_NO_FATAL_FAILURE(walkToTheMaterials(c.metric));
     ASSERT_NO_FATAL_FAILURE(commitTheWindow());
     if (c.powerAndTorque) {
         main().get<forms::OptionButton>(QStringLiteral("optPower"), 0).setSelected(true);
@@ -217,8 +229,7 @@ TEST_P(LoadStepElasticData, RateThePittingPowersWithTheCoefficientTheTableShows)
     const auto& table = rateTheLoad();
 
     EXPECT_NEAR(number(table, "RPM", 1), c.powerAndTorque ? 900 : 1800, 0.01);
-    EXPECT_EQ(number(table, "Power", 1), 10);
-    expectOneCoefficient(table, c.cp, c.pinionPac, c.gearPac);
+    expectOneCoefficient(table, c.cp, c.pinionPac, c.gearPac, c.metric);
     // The window shows the elastic data it rated with, should the user go back.
     EXPECT_EQ(textOf(agma(), "txtYoungs", 0), c.windowModulus[0]);
     EXPECT_EQ(textOf(agma(), "txtYoungs", 1), c.windowModulus[1]);
@@ -229,14 +240,16 @@ TEST_P(LoadStepElasticData, RateThePittingPowersWithTheCoefficientTheTableShows)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadStepElasticData,
     ::testing::Values(
-        ElasticCase{"Unchanged", nullptr, nullptr, nullptr, false, handCp(3e7, 0.31, 3e7, 0.31), 40.66, 30.71,
+        ElasticCase{"Unchanged", nullptr, nullptr, nullptr, false, false, handCp(3e7, 0.31, 3e7, 0.31), 40.66, 30.71,
                     {"30,000,000", "30,000,000"}},
-        ElasticCase{"StifferPinion", "4.5E+07", nullptr, nullptr, false, handCp(4.5e7, 0.31, 3e7, 0.31), 33.87, 25.58,
+        ElasticCase{"StifferPinion", "4.5E+07", nullptr, nullptr, false, false, handCp(4.5e7, 0.31, 3e7, 0.31), 33.87, 25.58,
                     {"45,000,000", "30,000,000"}},
-        ElasticCase{"SofterGear", nullptr, "1.5E+07", nullptr, false, handCp(3e7, 0.31, 1.5e7, 0.31), 60.97, 46.05,
+        ElasticCase{"SofterGear", nullptr, "1.5E+07", nullptr, false, false, handCp(3e7, 0.31, 1.5e7, 0.31), 60.97, 46.05,
                     {"30,000,000", "15,000,000"}},
-        ElasticCase{"PowerAndTorque", "4.5E+07", nullptr, "0.25", true, handCp(4.5e7, 0.31, 3e7, 0.25), 17.31, 13.08,
-                    {"45,000,000", "30,000,000"}}),
+        ElasticCase{"PowerAndTorque", "4.5E+07", nullptr, "0.25", true, false, handCp(4.5e7, 0.31, 3e7, 0.25), 17.31,
+                    13.08, {"45,000,000", "30,000,000"}},
+        ElasticCase{"MetricStifferPinion", "3.10E+05", nullptr, nullptr, false, true,
+                    handCp(310000 / MpaPerPsi, 0.31, 3e7, 0.31), 0, 0, {"44,961,687", "30,000,000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A Cp typed on the materials tab is the user's (it takes the mark): the
