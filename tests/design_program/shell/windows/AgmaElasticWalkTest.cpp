@@ -99,13 +99,17 @@ protected:
 
     // From the start to the factors window, its materials chosen, on its
     // materials tab.
-    void walkToTheMaterials(bool metric = false)
+    void walkToTheMaterials(bool metric = false, bool helical = false)
     {
         next();
         ASSERT_EQ(current(), "Main Inputs") << messagesShown();
         if (metric)
             main().get<forms::CheckBox>(QStringLiteral("chkMetricUnits")).setCheckValue(1);
-        main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(0);
+        main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(helical ? 1 : 0);
+        if (helical) {
+            main().get<forms::ComboBox>(QStringLiteral("cmbHAHowMeasured")).setListIndex(0);
+            main().get<forms::TextBox>(QStringLiteral("txtHelixAngleDEG")).setText(QStringLiteral("15"));
+        }
         next();
         next();
         ASSERT_EQ(current(), "Tooth Thickness") << messagesShown();
@@ -147,6 +151,13 @@ protected:
         return *navigator().state("Horsepower and CP").StateString;
     }
 
+    static bool hasRow(const cindrel::results::ResultTable& table, const std::string& key)
+    {
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (std::holds_alternative<std::string>(table.at(row, 0)) && std::get<std::string>(table.at(row, 0)) == key)
+                return true;
+        return false;
+    }
     static int rowOf(const cindrel::results::ResultTable& table, const std::string& key)
     {
         for (int row = 0; row < table.rowCount(); ++row)
@@ -182,9 +193,10 @@ protected:
         EXPECT_NEAR(number(table, "CCP", 1), cp * std::sqrt(metric ? MpaPerPsi : 1), 0.05);
         // The load as typed: 10 hp, or 10 kW in metric units.
         EXPECT_EQ(number(table, "Power", 1), 10);
+        const std::string contact = hasRow(table, "SHelical") ? "SHelical" : "SCLPS";
         for (const auto& [column, hand] : {std::pair{1, pinionPac}, std::pair{2, gearPac}}) {
             const double sf = number(table, "Pitting SF", column);
-            const double ratio = number(table, "SAC", column) / number(table, "SCLPS", column);
+            const double ratio = number(table, "SAC", column) / number(table, contact, column);
             EXPECT_NEAR(sf, ratio * ratio, 0.01 * sf) << "column " << column;
             const double pac = number(table, "PAC", column);
             EXPECT_NEAR(pac, 10 * sf, 0.006 * pac) << "column " << column;
@@ -276,6 +288,20 @@ TEST_F(ElasticWalk, ACoefficientTypedOnTheWindowIsKeptForTheWholeTable)
     main().get<forms::MenuItem>(QStringLiteral("mnuNew")).click();
     QCoreApplication::processEvents();
     EXPECT_EQ(textOf(agma(), "txtCP"), "");
+}
+
+// The helical pair's contact stress row is the one value of the pair: it too
+// is worked with the typed Cp, so its service factors agree with it.
+TEST_F(ElasticWalk, ACoefficientTypedForAHelicalPairIsKeptForItsContactStress)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToTheMaterials(false, true));
+    typeInto(agma(), "txtCP", -1, "2400", "txtBHN", 1);
+    ASSERT_NO_FATAL_FAILURE(commitTheWindow());
+    typeOnTheLoadStep("txtYoungsModulus", 1, "1.5E+07");
+    const auto& table = rateTheLoad();
+    ASSERT_TRUE(hasRow(table, "SHelical"));
+    expectOneCoefficient(table, 2400, 0, 0);
+    EXPECT_THAT(messages(), IsEmpty());
 }
 
 } // namespace
