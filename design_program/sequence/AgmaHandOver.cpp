@@ -126,10 +126,10 @@ std::string jFailureText(const model::T_Set& Oset, int member)
     if (ending == model::AgmaTraceEnding && !shell.createCsv()) {
         const std::string name = member == 0 ? "pinion" : "gear";
         return text + ": the AGMA J routine found no critical section in the fillet the " + name +
-               " hob cuts (there the tooth needs a thickness, a fillet radius and a load height above 0). "
-               "Check the hob on the \"" + gear.Name() + " Hob\" step (its addendum, tip radius, protuberance "
-               "and tooth thickness, in the units the step asks for) and the " + name +
-               "'s tooth thickness, or choose the \"Full Circular\" fillet type for the " + name +
+               " hob cuts (there the tooth needs a thickness, a fillet radius and a load height above 0). On the \"" +
+               gear.Name() + " Hob\" step press \"Standard Hob\", or check the Hob Addendum, Hob Edge Radius, "
+               "Hob Protuberance and Hob Tooth Thickness against the teeth (normalized or actual dimensions, as "
+               "chosen there); or choose the \"Full Circular\" fillet type for the " + name +
                " on the \"Tooth Proportions\" step. This routine writes no CSV file for a J it could not find.";
     }
     // The setting reads as off while the design is unsaved.

@@ -186,7 +186,7 @@ TEST_F(AgmaHandOverTest, JFailureAdviceWithCsvOffPromisesOnlyAFileTheRoutineWrit
     const Case cases[] = {
         {0, 0, 0, "press Next again: the J routine then writes its file ending in \"_Pinion_FRR_Stress.csv\""},
         {1, 1, model::KeyF12, "then writes its file ending in \"_Gear_ZRK-Hobbed_Stress.csv\""},
-        {0, 1, 0, "Check the hob on the \"Pinion Hob\" step"},
+        {0, 1, 0, "On the \"Pinion Hob\" step press \"Standard Hob\""},
         {1, 1, 0, "or choose the \"Full Circular\" fillet type for the gear"},
     };
     shell.csv = false;

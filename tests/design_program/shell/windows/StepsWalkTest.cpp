@@ -286,10 +286,11 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     EXPECT_THAT(messages(),
                 ElementsAre("Gear - Invalid J geometry factor: the AGMA J routine found no critical section in the "
                             "fillet the gear hob cuts (there the tooth needs a thickness, a fillet radius and a load "
-                            "height above 0). Check the hob on the \"Gear Hob\" step (its addendum, tip radius, "
-                            "protuberance and tooth thickness, in the units the step asks for) and the gear's tooth "
-                            "thickness, or choose the \"Full Circular\" fillet type for the gear on the \"Tooth "
-                            "Proportions\" step. This routine writes no CSV file for a J it could not find."))
+                            "height above 0). On the \"Gear Hob\" step press \"Standard Hob\", or check the Hob "
+                            "Addendum, Hob Edge Radius, Hob Protuberance and Hob Tooth Thickness against the teeth "
+                            "(normalized or actual dimensions, as chosen there); or choose the \"Full Circular\" "
+                            "fillet type for the gear on the \"Tooth Proportions\" step. This routine writes no CSV "
+                            "file for a J it could not find."))
         << "the first finding alone";
     EXPECT_LE(navigator().JFactors[1], 0.0);
     EXPECT_EQ(current(), "Tooth Thickness");
