@@ -55,7 +55,8 @@ std::string failedMembersText(const std::array<bool, 2>& failed, std::string_vie
 // factor, with where to learn why: the J routine's CSV trace when the CSV
 // setting is on and the routine wrote it; that the routine stopped before
 // writing it, or that the writing failed; with the setting off, how to have
-// it written.
+// it written, except for the AGMA routine, which writes none for a failed J:
+// then what it found missing and what to change.
 std::string jFailureText(const model::T_Set& Oset, int member);
 
 // The elastic coefficient (√psi) the user typed on the AGMA factors window as
