@@ -148,4 +148,16 @@ std::string elasticCoefficient(const std::array<std::string_view, 2>& modulus,
     }
 }
 
+std::optional<std::string> elasticBoxText(std::string_view shown, double value, bool modulus) {
+    // A modulus to the whole psi, as the materials give it: a fraction of a
+    // psi moves no Cp.
+    const bool whole = modulus && std::isfinite(value) && value >= 1 && value < 1e15;
+    const double target = whole ? std::round(value) : value;
+    if (typedBoxNumber(shown) == target)
+        return std::nullopt;
+    if (whole)
+        return runtime::formatNumber(target, "###,###,###");
+    return runtime::numberText(value);
+}
+
 } // namespace cindrel::agma

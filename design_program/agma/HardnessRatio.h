@@ -43,4 +43,10 @@ std::optional<std::string> hardnessRatioFactorForFinish(const HardnessRatioInput
 std::string elasticCoefficient(const std::array<std::string_view, 2>& modulus,
                                const std::array<std::string_view, 2>& poisson);
 
+// What a modulus (psi) or Poisson's ratio box must hold to show `value`:
+// nullopt when `shown` already reads as that number, else a modulus to the
+// whole psi in the materials page's grouping ("45,000,000") or the ratio's
+// number text.
+std::optional<std::string> elasticBoxText(std::string_view shown, double value, bool modulus);
+
 } // namespace cindrel::agma

@@ -45,6 +45,8 @@ std::optional<std::string> markedOnLeaving(std::string_view box, int index, std:
                                            std::string_view lastChange, bool typed) {
     if (!typed || carriesMark(text) || !passesTagTest(box, index, lastChange))
         return std::nullopt;
+    if (box == "txtCP" && text.find_first_not_of(' ') == std::string_view::npos)
+        return std::nullopt;
     return std::string(text) + "*";
 }
 

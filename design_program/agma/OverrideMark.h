@@ -10,9 +10,10 @@
 // the user typed in it and the last change recorded was the box's own.
 namespace cindrel::agma {
 
-// The factor boxes that take the mark (Ks and Kt never do).
+// The factor boxes that take the mark (Ks and Kt never do). Cp is one: a
+// typed elastic coefficient stands for the pair's over the materials' moduli.
 inline constexpr std::string_view MarkedBoxes[] = {"txtKb", "txtKm", "txtKV", "txtCh", "txtKo", "txtKr",
-                                                   "txtYn", "txtZn", "txtCf", "txtSAC", "txtSAT"};
+                                                   "txtYn", "txtZn", "txtCf", "txtSAC", "txtSAT", "txtCP"};
 
 // The tag a change of box (index, -1 for a single box) records: Kb and Ch
 // without the member index, Yn, Zn, SAC and SAT with it. nullopt for a box
@@ -28,7 +29,8 @@ bool passesTagTest(std::string_view box, int index, std::string_view lastChange)
 
 // The text a box holds after it loses the focus: the text with the mark when
 // the user typed in it since it got the focus, it carries no mark yet and the
-// tag test passes; nullopt when it stays as it is.
+// tag test passes; nullopt when it stays as it is. An emptied Cp takes no
+// mark: the worked coefficient comes back in its place.
 std::optional<std::string> markedOnLeaving(std::string_view box, int index, std::string_view text,
                                            std::string_view lastChange, bool typed);
 

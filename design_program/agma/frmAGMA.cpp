@@ -32,6 +32,8 @@
 #include "forms/TextBox.h"
 #include "forms/TreeView.h"
 #include "forms/Twips.h"
+#include "model/T_Gear.h"
+#include "model/T_Set.h"
 #include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
 
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -349,7 +352,7 @@ void frmAGMA::connectHandlers()
     for (const char* name : {"txtCh", "txtSAC", "txtSAT"})
         for (int i : {0, 1})
             onText(name, i, [this, name, i] { factorBox_Change(name, i); });
-    for (const char* name : {"txtKm", "txtCf"})
+    for (const char* name : {"txtKm", "txtCf", "txtCP"})
         onText(name, -1, [this, name] { factorBox_Change(name, -1); });
     for (const std::string_view boxName : MarkedBoxes) {
         const char* name = boxName.data();
@@ -453,6 +456,12 @@ void frmAGMA::factorBox_Change(const char* name, int Index)
 void frmAGMA::factorBox_LostFocus(const char* name, int Index)
 {
     forms::TextBox& factor = box(name, Index);
+    // An emptied Cp gives the user's own up: the materials' comes back.
+    if (std::string_view(name) == "txtCP" && factor.typedSinceFocus() &&
+        factor.text().trimmed().isEmpty()) {
+        CalcCp();
+        return;
+    }
     const std::optional<std::string> marked = markedOnLeaving(name, Index, factor.text().toStdString(),
                                                               state_.LastChange, factor.typedSinceFocus());
     if (!marked)
@@ -1028,6 +1037,12 @@ bool frmAGMA::RateAtDesignLoad()
     // What the speed drives, worked again: a design read in may hold cycles
     // of another speed beside the hours it was saved with.
     txtInps_Change(0);
+    model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
+    // The load step may have changed a modulus or a Poisson's ratio since
+    // the commit: the powers are rated with the elastic data it read, the
+    // ones its table shows, and the window shows them too.
+    if (pair != nullptr)
+        takeElasticData(*pair);
     CommitTexts t = commitTexts();
     if (refuseUnreadable(t))
         return false;
@@ -1036,7 +1051,6 @@ bool frmAGMA::RateAtDesignLoad()
     if (!power.ok() && committedPowers_)
         tellPowerFailure(power);
     t.powers = power.powers;
-    model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
     const std::optional<CommitResult> result = pair != nullptr ? commitToPair(t, *pair, true) : std::nullopt;
     if (services_.all4Horsepowers)
         services_.all4Horsepowers(result ? result->powerTable : std::nullopt);
@@ -1196,6 +1210,15 @@ void frmAGMA::TreeView_NodeClick(const QString& nodeKey)
 void frmAGMA::lblRecordKey_Change(int Index)
 {
     form(); // a call from outside loads the window first
+    // A key not written by the tree comes with a design read or begun: a Cp
+    // typed for another design is not this one's (it is never saved).
+    if (!choosingMaterial_ && !state_.StopTheEvents && carriesMark(text("txtCP"))) {
+        {
+            FlagScope quiet(state_.StopTheEvents);
+            setText("txtCP", -1, "");
+        }
+        CalcCp();
+    }
     const auto member = static_cast<std::size_t>(Index);
     const std::string key = text("lblRecordKey", Index);
     const std::optional<int> row = materialRowNamed(key, state_.Materials);
@@ -1708,14 +1731,44 @@ void frmAGMA::elasticData_Change(const char* name, int Index, const QString& val
     if (typedBoxNumber(value.toStdString()).value_or(0) != 0)
         CalcCp();
     else
-        setText("txtCP", -1, "");
+        writeCp("");
 }
 
 void frmAGMA::CalcCp()
 {
     const std::array<std::string, 2> modulus = {text("txtYoungs", 0), text("txtYoungs", 1)};
     const std::array<std::string, 2> poisson = {text("txtPoissons", 0), text("txtPoissons", 1)};
-    setText("txtCP", -1, elasticCoefficient({modulus[0], modulus[1]}, {poisson[0], poisson[1]}));
+    writeCp(elasticCoefficient({modulus[0], modulus[1]}, {poisson[0], poisson[1]}));
+}
+
+void frmAGMA::writeCp(const std::string& cp)
+{
+    // A Cp the user typed stays theirs, as any marked factor does.
+    if (carriesMark(text("txtCP")))
+        return;
+    // Worked, not typed: the write records no tag of the box.
+    FlagScope quiet(state_.StopTheEvents);
+    setText("txtCP", -1, cp);
+}
+
+void frmAGMA::takeElasticData(const model::T_Set& pair)
+{
+    bool changed = false;
+    {
+        FlagScope quiet(state_.StopTheEvents);
+        for (int i : {0, 1}) {
+            const model::T_Gear& member = pair.member(i);
+            for (const auto& [name, value, modulus] :
+                 {std::tuple{"txtYoungs", member.E(), true}, std::tuple{"txtPoissons", member.Mu(), false}}) {
+                if (const std::optional<std::string> shown = elasticBoxText(text(name, i), value, modulus)) {
+                    setText(name, i, *shown);
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed)
+        CalcCp();
 }
 
 } // namespace cindrel::agma

@@ -100,6 +100,9 @@ public:
     // allowable powers are worked again at that speed, even when the box
     // held it already, and go to the pair, the main window and the navigator
     // as a commit sends them, the pair's load and elastic data excepted.
+    // The pair's elastic data, as the load step read them, come into the
+    // material boxes first: the powers are rated with their Cp, unless the
+    // user typed a Cp of their own.
     // A failure of the powers is told as the power tab tells it, when the
     // last commit had powers. False, and nothing sent, when a box holds no
     // number (the message names it).
@@ -180,6 +183,11 @@ private:
     void txtRMS_Change();
     void elasticData_Change(const char* tag, int Index, const QString& text);
     void CalcCp();
+    // Cp as worked out; a Cp the user typed (marked) is left as it is.
+    void writeCp(const std::string& cp);
+    // The boxes of the moduli and Poisson's ratios take the pair's values
+    // where they read otherwise, and Cp follows them.
+    void takeElasticData(const model::T_Set& pair);
 
     // The override mark.
     void factorBox_Change(const char* name, int Index);

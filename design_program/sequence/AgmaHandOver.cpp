@@ -121,6 +121,17 @@ std::string jFailureText(const model::T_Set& Oset, int member)
     trace.append(gear.Name()).append(ending);
     const std::string path = shell.activeFileName(false, true) + trace;
     const std::string text = resources::ResourceStrings(member == 0 ? 4113 : 4114);
+    // The AGMA routine writes its file only for a J it found, so no setting
+    // shows why it failed: say it here, and what to change.
+    if (ending == model::AgmaTraceEnding && !shell.createCsv()) {
+        const std::string name = member == 0 ? "pinion" : "gear";
+        return text + ": the AGMA J routine found no critical section in the fillet the " + name +
+               " hob cuts (there the tooth needs a thickness, a fillet radius and a load height above 0). On the \"" +
+               gear.Name() + " Hob\" step press \"Standard Hob\", or check the Hob Addendum, Hob Edge Radius, "
+               "Hob Protuberance and Hob Tooth Thickness against the teeth (normalized or actual dimensions, as "
+               "chosen there); or choose the \"Full Circular\" fillet type for the " + name +
+               " on the \"Tooth Proportions\" step. This routine writes no CSV file for a J it could not find.";
+    }
     // The setting reads as off while the design is unsaved.
     if (!shell.createCsv()) {
         return text + "; to see why, save the design, tick \"Create Comma Separated Value files\" under Options, "
@@ -141,6 +152,23 @@ std::string jFailureText(const model::T_Set& Oset, int member)
     if (fileThere)
         return text + ", examine " + path + " for more information";
     return text + "; the J routine's CSV file " + path + " could not be written";
+}
+
+std::optional<double> typedElasticCoefficient(const Controls& controls)
+{
+    std::string shown;
+    try {
+        shown = controls.value(agmaWindowControl("txtCP"));
+    } catch (const runtime::RuntimeError&) {
+        return std::nullopt;
+    }
+    if (shown.empty() || shown.back() != '*')
+        return std::nullopt;
+    shown.pop_back();
+    const std::optional<double> cp = runtime::typedNumber(shown);
+    if (!cp || !(*cp > 0) || !std::isfinite(*cp))
+        return std::nullopt;
+    return cp;
 }
 
 void clearShownAllowablePowers(Controls& controls)

@@ -3,6 +3,7 @@
 #include "sequence/Ports.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,15 @@ std::string failedMembersText(const std::array<bool, 2>& failed, std::string_vie
 // factor, with where to learn why: the J routine's CSV trace when the CSV
 // setting is on and the routine wrote it; that the routine stopped before
 // writing it, or that the writing failed; with the setting off, how to have
-// it written.
+// it written, except for the AGMA routine, which writes none for a failed J:
+// then what it found missing and what to change.
 std::string jFailureText(const model::T_Set& Oset, int member);
+
+// The elastic coefficient (√psi) the user typed on the AGMA factors window as
+// their own, marked "*": the window rated the powers with it, so the load
+// step's table shows and works its stresses with it. nullopt when the box
+// holds the materials' own Cp, no number above 0, or is missing.
+std::optional<double> typedElasticCoefficient(const Controls& controls);
 
 // Empties and hides the allowable powers that the AGMA factors window last
 // wrote onto the main window's load panel: they belong to the design and the

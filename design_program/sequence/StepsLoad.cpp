@@ -141,6 +141,12 @@ void loadTable(T_StateNavigator& navigator, TableRun& run)
     const bool window = navigator.AgmaInputMode == 8;
     const std::optional<AllowablePowers>& allowable = navigator.All4Horsepowers;
     const auto f = [&run](double value) { return run.format(value); };
+    // A Cp the user typed on the factors window rated the pitting powers: the
+    // contact stress and the coefficient shown are worked with it too, so
+    // that the service factors and the stresses agree.
+    const std::optional<double> typedCp =
+        window ? typedElasticCoefficient(navigator.ports().controls) : std::nullopt;
+    const auto elasticCoefficient = [&] { return typedCp ? *typedCp : Oset.CCP(); };
 
     if (window) {
         // The factors table shows the cycles and factors the check has just
@@ -238,7 +244,10 @@ void loadTable(T_StateNavigator& navigator, TableRun& run)
             return failed;
         double stress = 0;
         try {
+            // The stress is proportional to the coefficient.
             stress = stressOf();
+            if (typedCp)
+                stress = runtime::divide(stress * *typedCp, Oset.CCP());
         } catch (const runtime::RuntimeError&) {
             if (navigator.IFactorFailed())
                 return failed;
@@ -278,7 +287,7 @@ void loadTable(T_StateNavigator& navigator, TableRun& run)
     run.nextRow();
     // In the square root of the pressure unit shown: a metric table in MPa
     // shows the root of MPa, not of psi.
-    run.setValueRow("CCP", [&] { return f(Oset.CCP() * std::sqrt(units.PressureFactor())); },
+    run.setValueRow("CCP", [&] { return f(elasticCoefficient() * std::sqrt(units.PressureFactor())); },
                     rootPressureUnits(units) + text(4050));
 }
 

@@ -43,6 +43,30 @@ TEST(ElasticCoefficient, EmptyUnlessModuliArePositiveAndRatiosBetweenZeroAndOne)
                                                                         << " " << c.mu1;
 }
 
+// The load step's elastic data written back into the material boxes: only
+// where the box reads otherwise, and in a form the boxes read back whole.
+TEST(ElasticBoxText, WrittenOnlyWhereTheBoxReadsOtherwise) {
+    struct Case {
+        const char* shown;
+        double value;
+        bool modulus;
+        std::optional<std::string> written;
+    };
+    const Case cases[] = {
+        {"30,000,000", 30e6, true, std::nullopt},
+        {"30,000,000*", 30e6, true, std::nullopt},
+        {"30,000,000", 45e6, true, "45,000,000"},
+        {"", 15e6, true, "15,000,000"},
+        {"30,000,000", 44961793.4, true, "44,961,793"}, // from a metric box, to the whole psi
+        {"44,961,793", 44961793.4, true, std::nullopt},
+        {"0.310", 0.31, false, std::nullopt},
+        {"0.310", 0.25, false, "0.25"},
+        {"0,31", 0.31, false, "0.31"}, // no number: what the pair holds
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(elasticBoxText(c.shown, c.value, c.modulus), c.written) << c.shown << " " << c.value;
+}
+
 class HardnessRatio : public ::testing::Test {
 protected:
     TemporaryFolder folder;

@@ -20,7 +20,7 @@ TEST(OverrideMark, ChangeTags) {
         {"txtCh", 0, "txtCh", false},   {"txtKo", -1, "txtKo", false},  {"txtKr", -1, "txtKr", false},
         {"txtYn", 1, "txtYn1", true},   {"txtZn", 0, "txtZn0", true},   {"txtSAC", 1, "txtSAC1", true},
         {"txtSAT", 0, "txtSAT0", true}, {"txtCf", -1, "txtCf", false},  {"txtKs", -1, std::nullopt, false},
-        {"txtKt", -1, std::nullopt, false},
+        {"txtKt", -1, std::nullopt, false}, {"txtCP", -1, "txtCP", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(changeTag(c.box, c.index), c.tag) << c.box;
@@ -44,6 +44,7 @@ TEST(OverrideMark, TagTests) {
         {"txtZn", 0, "txtZn1", false}, {"txtZn", 0, "subZn", false},  {"txtSAC", 0, "txtSAC0", true},
         {"txtSAC", 1, "txtSAC0", false}, {"txtSAT", 1, "txtSAT1", true}, {"txtSAT", 0, "txtSAC0", false},
         {"txtCf", -1, "txtCf", true},  {"txtKs", -1, "", false},     {"txtKt", -1, "txtKt", false},
+        {"txtCP", -1, "txtCP", true},  {"txtCP", -1, "txtYoungs0", false}, // Cp worked from a modulus
     };
     for (const Case& c : cases)
         EXPECT_EQ(passesTagTest(c.box, c.index, c.lastChange), c.passes) << c.box << c.index << " " << c.lastChange;
@@ -58,6 +59,9 @@ TEST(OverrideMark, MarkOnLeaving) {
     EXPECT_EQ(markedOnLeaving("txtZn", 0, "0.9", "txtZn1", true), std::nullopt);
     EXPECT_EQ(markedOnLeaving("txtKs", -1, "1.1", "txtKs", true), std::nullopt);
     EXPECT_EQ(markedOnLeaving("txtCh", 1, "", "txtCh", true), "*");
+    EXPECT_EQ(markedOnLeaving("txtCP", -1, "2400", "txtCP", true), "2400*");
+    // An emptied Cp is given up: the worked one comes back, unmarked.
+    EXPECT_EQ(markedOnLeaving("txtCP", -1, " ", "txtCP", true), std::nullopt);
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include "sequence/AgmaHandOver.h"
 
+#include "model/ModelShell.h"
 #include "model/T_Gear.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace cindrel::sequence {
 namespace {
@@ -166,6 +170,35 @@ TEST_F(AgmaHandOverTest, AFailingHandOverKeepsTheStep)
     ASSERT_EQ(runLog.errors.size(), 1u);
     EXPECT_EQ(runLog.errors[0].routine, "FutureState");
     EXPECT_FALSE(controls.windowVisible("frmAGMA"));
+}
+
+// With the CSV setting off, the full circular and trochoidal routines write
+// their trace once it is on, the failed run too: their advice says how. The
+// AGMA routine stops before its file: its advice says why and what to change.
+TEST_F(AgmaHandOverTest, JFailureAdviceWithCsvOffPromisesOnlyAFileTheRoutineWrites)
+{
+    struct Case {
+        int member;
+        std::int32_t fillet; // 0 full circular, 1 cut by the hob
+        int key;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "press Next again: the J routine then writes its file ending in \"_Pinion_FRR_Stress.csv\""},
+        {1, 1, model::KeyF12, "then writes its file ending in \"_Gear_ZRK-Hobbed_Stress.csv\""},
+        {0, 1, 0, "On the \"Pinion Hob\" step press \"Standard Hob\""},
+        {1, 1, 0, "or choose the \"Full Circular\" fillet type for the gear"},
+    };
+    shell.csv = false;
+    for (const Case& c : cases) {
+        Oset.member(c.member).aaFilletRadius(c.fillet);
+        shell.key = c.key;
+        const std::string text = jFailureText(Oset, c.member);
+        EXPECT_THAT(text, ::testing::HasSubstr(c.said)) << c.member << " " << c.fillet;
+        const bool agmaRoutine = c.fillet != 0 && c.key != model::KeyF12;
+        EXPECT_EQ(text.find("tick") == std::string::npos, agmaRoutine) << text;
+        EXPECT_EQ(text.find("writes no CSV file") != std::string::npos, agmaRoutine) << text;
+    }
 }
 
 } // namespace

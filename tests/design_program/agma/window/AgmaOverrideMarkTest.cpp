@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
+#include <string>
+
 class AgmaOverrideMark : public AgmaWindowTest {
 protected:
     void SetUp() override { showWithMaterials(rows::ThroughHardenedGrade1, rows::ThroughHardenedGrade1); }
@@ -61,11 +64,12 @@ TEST_F(AgmaOverrideMark, EachTypedFactorIsMarkedOnLeaving)
         {5, "txtKs", -1, "1.1", "txtKo", -1, "1.1"},
         {5, "txtKt", -1, "1.2", "txtKo", -1, "1.2"},
         {7, "txtCh", 0, "1.05*", "txtSh", 0, "1.05*"}, // no second mark
+        {1, "txtCP", -1, "2400", "txtSAC", 1, "2400*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
         showTab(c.tab);
-        if (c.tab == 1) // the material page edits one member at a time
+        if (c.tab == 1 && c.index >= 0) // the material page edits one member at a time
             form().get<forms::CommandButton>(q("cmdPoG"), c.index).click();
         if (c.tab == 7) // the Ch frame shows for the pairs whose hardness ratio counts
             form().find(q("fraCh"), -1)->setVisible(true);
@@ -92,6 +96,29 @@ TEST_F(AgmaOverrideMark, TypedKmStandsAlone)
         EXPECT_FALSE(option("optGearStyle", k).isSelected()) << k;
     EXPECT_EQ(text("txtKmOffset"), "");
     EXPECT_EQ(text("txtKmSpan"), "");
+}
+
+// A typed Cp stays the user's while the moduli change; emptied, it gives way
+// to the one the elastic data give: sqrt(1 / (pi ((1 - nu0^2)/E0 + (1 - nu1^2)/E1))).
+TEST_F(AgmaOverrideMark, ATypedCpStaysUntilEmptied)
+{
+    showTab(1);
+    form().get<forms::CommandButton>(q("cmdPoG"), 0).click();
+    typeInto("txtCP", -1, "2400");
+    focusOn("txtSAC", 0);
+    ASSERT_EQ(text("txtCP"), "2400*");
+    typeInto("txtYoungs", 0, "45,000,000");
+    focusOn("txtSAC", 0);
+    EXPECT_EQ(text("txtCP"), "2400*");
+
+    typeInto("txtCP", -1, "");
+    QTest::keyClick(box("txtCP").keyTarget(), Qt::Key_Delete);
+    focusOn("txtSAC", 0);
+    const double nu0 = std::stod(text("txtPoissons", 0)), nu1 = std::stod(text("txtPoissons", 1));
+    std::string gear = text("txtYoungs", 1);
+    std::erase(gear, ',');
+    const double cp = std::sqrt(1 / (M_PI * ((1 - nu0 * nu0) / 45e6 + (1 - nu1 * nu1) / std::stod(gear))));
+    EXPECT_EQ(text("txtCP"), std::to_string(std::lround(cp)));
 }
 
 TEST_F(AgmaOverrideMark, ClicksNeverFreezeCalculatedValues)

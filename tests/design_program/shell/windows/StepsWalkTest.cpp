@@ -280,11 +280,17 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
 
-    // The CSV setting is off: the message says how to have the trace written.
-    EXPECT_THAT(messages(), ElementsAre("Gear - Invalid J geometry factor; to see why, save the design, tick \"Create "
-                                        "Comma Separated Value files\" under Options, Preferences and press Next "
-                                        "again: the J routine then writes its file ending in "
-                                        "\"_Gear_AGMA-Hobbed_Stress.csv\" beside the design file"))
+    // The CSV setting is off, and the AGMA routine writes no file for a J it
+    // could not find: the message says why and what to change, and promises
+    // no file.
+    EXPECT_THAT(messages(),
+                ElementsAre("Gear - Invalid J geometry factor: the AGMA J routine found no critical section in the "
+                            "fillet the gear hob cuts (there the tooth needs a thickness, a fillet radius and a load "
+                            "height above 0). On the \"Gear Hob\" step press \"Standard Hob\", or check the Hob "
+                            "Addendum, Hob Edge Radius, Hob Protuberance and Hob Tooth Thickness against the teeth "
+                            "(normalized or actual dimensions, as chosen there); or choose the \"Full Circular\" "
+                            "fillet type for the gear on the \"Tooth Proportions\" step. This routine writes no CSV "
+                            "file for a J it could not find."))
         << "the first finding alone";
     EXPECT_LE(navigator().JFactors[1], 0.0);
     EXPECT_EQ(current(), "Tooth Thickness");

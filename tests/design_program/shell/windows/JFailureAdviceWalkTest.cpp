@@ -1,0 +1,89 @@
+#include "design_program/shell/windows/WalkedProgram.h"
+
+#include "forms/CheckBox.h"
+#include "forms/ComboBox.h"
+#include "forms/OptionButton.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+// The default pair (20/40, Pd 8), its gear's fillet cut by a hob too short to
+// cut one the AGMA J routine can rate, the CSV setting off. The message gives
+// two cures; a user who follows either goes on with a J for the gear.
+enum class Cure { StandardHob, FullCircularFillet };
+
+class JFailureAdvice : public WalkedProgram, public ::testing::WithParamInterface<Cure> {
+protected:
+    void setText(const char* name, int index, const char* text)
+    {
+        main().get<forms::TextBox>(QString::fromLatin1(name), index).setText(QString::fromLatin1(text));
+    }
+    void gearFillet(int item) { main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), 1).setListIndex(item); }
+    void walkToToothProportions()
+    {
+        next();
+        ASSERT_EQ(current(), "Main Inputs");
+        main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(0);
+        next();
+        next();
+        ASSERT_EQ(current(), "Tooth Thickness");
+        for (int member : {0, 1}) {
+            setText("txtMinEdgeBreak", member, "0");
+            setText("txtMaxEdgeBreak", member, "0");
+        }
+        next();
+        ASSERT_EQ(current(), "Tooth Proportions") << ::testing::PrintToString(messages());
+    }
+};
+
+TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
+{
+    ASSERT_NO_FATAL_FAILURE(walkToToothProportions());
+    main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), 0).setListIndex(0);
+    gearFillet(1);
+    next();
+    ASSERT_EQ(current(), "Gear Hob");
+    main().get<forms::OptionButton>(QStringLiteral("optNormedHob"), 2).setSelected(true);
+    setText("txtHobAddendum", 1, "0.1");
+    setText("txtHobEdgeRad", 1, "0.05");
+    setText("txtHobPA", 1, "20");
+    setText("txtHobProtuberance", 1, "0");
+    setText("txtHobTThk", 1, "1.5708");
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+    ASSERT_THAT(messages(), SizeIs(1));
+    const std::string said = messages().front();
+    EXPECT_THAT(said, HasSubstr("writes no CSV file")) << said;
+    EXPECT_EQ(current(), "Tooth Thickness");
+
+    next();
+    ASSERT_EQ(current(), "Tooth Proportions");
+    if (GetParam() == Cure::StandardHob) {
+        ASSERT_THAT(said, HasSubstr("On the \"Gear Hob\" step press \"Standard Hob\""));
+        next();
+        ASSERT_EQ(current(), "Gear Hob");
+        press(main(), "cmdDefaultHob", 1);
+    } else {
+        ASSERT_THAT(said, HasSubstr("choose the \"Full Circular\" fillet type for the gear on the \"Tooth "
+                                    "Proportions\" step"));
+        gearFillet(0);
+    }
+    next();
+    EXPECT_THAT(messages(), SizeIs(1)) << messages().back();
+    EXPECT_EQ(current(), "Agma on Main");
+    EXPECT_GT(navigator().JFactors[1], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cures, JFailureAdvice, ::testing::Values(Cure::StandardHob, Cure::FullCircularFillet),
+                         [](const auto& info) {
+                             return std::string(info.param == Cure::StandardHob ? "StandardHob" : "FullCircularFillet");
+                         });
+
+} // namespace
