@@ -139,6 +139,23 @@ const CheckCase checkCases[] = {
     // 2.819078 in.
     {"InternalGearTipInsideItsBase", model::testing::internalPairInputs(),
      {{"txtODDim", "1.9", 1}, {"TxtAddTol", "0.02", 1}}, {{3006}}, "Tooth Proportions"},
+    // The ring's root lies outside its pitch circle: a dedendum factor of
+    // -0.9 puts it at 3 - 0.09 = 2.91 in, inside its tips at 3 - 0.08 = 2.92;
+    // -0.5 puts it at 2.95 in, 0.03 in beyond them, and passes on to the
+    // pinion's tip, which reaches 2 + 1.1 = 3.1 in, and the J routine.
+    {"InternalRingRootInsideItsTip", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.9", 1}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe gear's Dedendum factor -0.9 puts its root at a "
+          "diameter of 5.8200 in, at or beyond its tip diameter of 5.8400 in: the root must lie at least 0.0250 in "
+          "(0.25 / Pd) deeper than the tip."}},
+     "Tooth Proportions"},
+    {"PinionRootPastItsCentre", pair(20, 40), {{"lblWholeDepthHowInput", "5", 0}, {"txtWholeDepth", "-0.1", 0}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Root Diameter -0.1 in puts its root past its "
+          "centre (root radius -0.0500 in)."}},
+     "Tooth Proportions"},
+    {"InternalRingRootBeyondItsTip", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.5", 1}}, {{3010}, {4114}},
+     "Agma on Main"},
     // 40/80 at addendum factor 1.4 (dedendum 1.65): contact ratio 2.39.
     {"HighContactRatio",
      pair(40, 80),
