@@ -215,7 +215,7 @@ bool refusedHobCut(T_StateNavigator& navigator, int i)
     // wider than the pitch that, read so with the others, makes a hob that
     // cuts the teeth. The advice gives that hob in actual dimensions, to be
     // typed as they stand.
-    const double k = divide(lengthFactor, scale);
+    const double k = divide(1.0, scale);
     const bool tooThick = std::any_of(faults.begin(), faults.end(),
                                       [](const HobFault& fault) { return std::string_view(fault.box) == "txtHobTThk"; });
     if (actual && k != 1 && tooThick) {

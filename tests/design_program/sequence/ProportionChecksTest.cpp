@@ -46,6 +46,14 @@ PairInputs helical(double face)
     return in;
 }
 
+// 20/40 at module 0.4 mm (Pd 63.5): pitch radii 4 and 8 mm.
+PairInputs fineModule()
+{
+    PairInputs in;
+    in.normalDiametralPitch = 63.5;
+    return in;
+}
+
 // Both members' addenda typed as 0.3 / Pd.
 const std::vector<std::tuple<const char*, const char*, int>> shortAddenda = {{"txtODDim", "0.3", 0},
                                                                            {"txtODDim", "0.3", 1}};
@@ -212,6 +220,19 @@ const CheckCase checkCases[] = {
      {{3009}}, "Pinion Hob"},
     {"GearHobWithoutThickness", pair(20, 40), {{"lblFilletType", "1", 1}, {"txtHobTThk", "0", 1}}, {{3008}},
      "Gear Hob"},
+    // The hob for a module of 1 typed as actual millimetres at module 0.4:
+    // 1.5708 mm is wider than the pitch, 0.4 pi = 1.2566 mm; the root, 4 +
+    // (1.5708 + 0.2 pi - 0.4 pi) / (2 tan 20) - 1.25 = 4.0447 mm, lies clear
+    // of the 4.4 mm tip. Times 0.4 the hob fits: its root lies at 3.5 mm.
+    {"MetricHobPerModuleTypedAsActual", fineModule(),
+     {{"lblFilletType", "1", 0}, {"lblHobNormalVsActual", "1", 0}, {"txtHobTThk", "1.5708", 0}},
+     {{0, "Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Tooth Thickness 1.5708 mm is not less than the "
+          "normal circular pitch, 1.2566 mm: the hob's teeth leave no space between them.\r\nThese look like the "
+          "values per unit of pitch (the Normalized form, for a module of 1) typed as actual dimensions. For this "
+          "pair's normal module of 0.4 mm that hob is: Hob Addendum 0.5 mm, Hob Tooth Thickness 0.62832 mm, Hob "
+          "Edge Radius 0.12 mm, Hob Protuberance 0 mm."}},
+     "Pinion Hob",
+     true},
     // Edge radius 0.06 in on a 0.125 in addendum: the half flat is -0.009 in.
     {"PointedPinionHobWarns", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobEdgeRad", "0.6", 0}}, {{3015}},
      "Agma on Main"},
