@@ -108,6 +108,16 @@ double T_Hob::TTKfromHobTTH() const {
 
 double T_Hob::RRfromHobAddend() const { return checkFinite(gear().Rp_s() - addendum_); }
 
+double T_Hob::RootRadiusCut() const { return RootRadiusCutBy(addendum_, hobTTk_); }
+
+// The hob's tip lies its addendum below the shifted reference line, on the
+// member's side of its pitch circle: inside it on an external member,
+// outside it on an internal gear.
+double T_Hob::RootRadiusCutBy(double addendum, double thickness) const {
+    const T_Gear& member = gear();
+    return checkFinite(member.Rp_s() + member.IntExt * (RackShiftFor(thickness) - addendum));
+}
+
 void T_Hob::SetDefaultHob(std::int32_t HobOp) {
     const T_Set& pair = gear().pair();
     // Each value builds on the ones stored before it; a step that fails puts

@@ -45,6 +45,11 @@ public:
     double BAHFromProtuberance() const;
     double TTKfromHobTTH() const;
     double RRfromHobAddend() const;
+    // The root radius the hob cuts on its member, its reference line shifted
+    // by RackShift(true); the J routines leave the member this root.
+    double RootRadiusCut() const;
+    // The same for a hob of the given addendum and normal thickness.
+    double RootRadiusCutBy(double addendum, double thickness) const;
     // 0 complementary hob, 1 (or anything else) standard hob.
     void SetDefaultHob(std::int32_t HobOp);
     std::string HobSelectionExplanation() const;

@@ -5,18 +5,24 @@
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
 
+#include "model/Flags.h"
 #include "model/MMath.h"
 #include "model/T_Gear.h"
 #include "model/T_Hob.h"
 #include "model/T_Set.h"
 #include "results/TableRun.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
+#include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 
 #include <algorithm>
-#include <functional>
 #include <cctype>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace cindrel::sequence {
 
@@ -102,14 +108,149 @@ void readHob(T_StateNavigator& navigator, T_State& state)
 
 // ---- Checks ----
 
-// Stops when a hob dimension that cuts the tooth is missing or negative,
-// warns when the tip radii overlap.
-bool checkHobDimensions(T_StateNavigator& navigator, const T_Hob& hob, int missing)
+std::string memberName(int i) { return i == 0 ? "pinion" : "gear"; }
+
+// +1 where a member's teeth point outward, -1 on an internal gear.
+double inwardOf(const T_Gear& member) { return member.IntExt == -1 ? -1 : 1; }
+
+// A hob's dimensions in inches, as the step holds them.
+struct HobSize {
+    double addendum = 0, thickness = 0, edgeRadius = 0, protuberance = 0;
+};
+
+struct HobFault {
+    const char* box;
+    std::string sentence;
+};
+
+// How the hob's boxes and the member's sizes are named in a message: each
+// box by its caption and the value it was read as, a size in display units.
+class HobWording {
+public:
+    HobWording(const Units& units, double shownPerInch, bool actual)
+        : units_(units), shownPerInch_(shownPerInch), actual_(actual)
+    {
+    }
+    std::string length(double inches) const
+    {
+        return runtime::formatNumber(checkFinite(inches * units_.LengthFactor()), "0.0000") + " " + unit();
+    }
+    // The box's value as the user typed it: a length, or per unit of pitch.
+    std::string box(const char* caption, double inches) const
+    {
+        const std::string value = runtime::numberText(checkFinite(inches * shownPerInch_));
+        return std::string(caption) + " " + (actual_ ? value + " " + unit() : value);
+    }
+    std::string unit() const { return tables::unitName(units_.LengthUnits()); }
+    bool metric() const { return units_.MetricUnits(); }
+
+private:
+    const Units& units_;
+    double shownPerInch_;
+    bool actual_;
+};
+
+std::string diameter(const HobWording& say, double radius) { return say.length(checkFinite(2 * radius)); }
+
+// What keeps a hob of this addendum and thickness from cutting the member's
+// teeth; none when it can: a root that is no root, or teeth that leave no
+// space between them.
+std::vector<HobFault> hobFaults(const T_Gear& member, const T_Hob& hob, const HobSize& size, const HobWording& say)
+{
+    std::vector<HobFault> faults;
+    const std::string name = memberName(member.ArrayIndex() == 0 ? 0 : 1);
+    const double root = hob.RootRadiusCutBy(size.addendum, size.thickness);
+    const RootLimit limit = rootLimit(member);
+    const std::string cutBy =
+        say.box("Hob Addendum", size.addendum) + " with " + say.box("Hob Tooth Thickness", size.thickness);
+    if (member.IntExt != -1 && root <= 0)
+        faults.push_back({"txtHobAddendum", cutBy + " cuts the " + name + "'s root past its centre (root radius " +
+                                                say.length(root) + ")."});
+    else if (!cutsDeeperThan(member, root, limit))
+        faults.push_back({"txtHobAddendum", cutBy + " cuts the " + name + "'s root at a diameter of " +
+                                                diameter(say, root) + ", " +
+                                                rootLimitText(member, root, limit, say.metric(),
+                                                              [&](double inches) { return say.length(inches); }) +
+                                                "."});
+    const double pitch = member.pair().PC_sn();
+    if (!(size.thickness < pitch))
+        faults.push_back({"txtHobTThk", say.box("Hob Tooth Thickness", size.thickness) +
+                                            " is not less than the normal circular pitch, " + say.length(pitch) +
+                                            ": the hob's teeth leave no space between them."});
+    return faults;
+}
+
+// The normalised form's factor from inches to the typed value: the normal
+// diametral pitch, or one over the normal module in millimetres.
+double normalisedScale(const Units& units, const T_Set& Oset)
+{
+    return units.MetricUnits() ? Oset.Pd_n() / 25.4 : Oset.Pd_n();
+}
+
+// A hob that cannot cut the member is refused in one message naming the
+// member, each box at fault and what the values likely are, and the user is
+// put in the first such box.
+bool refusedHobCut(T_StateNavigator& navigator, int i)
+{
+    const NavigatorPorts& ports = navigator.ports();
+    const Units& units = ports.units;
+    const StepInputs in(ports.controls, units);
+    const T_Set& Oset = navigator.Oset();
+    const T_Gear& member = Oset.member(i);
+    const T_Hob& hob = *member.oHob;
+    const bool actual = in.modeValue("lblHobNormalVsActual", i) != 0;
+    const double lengthFactor = units.LengthFactor();
+    const double scale = normalisedScale(units, Oset);
+    const HobWording say(units, actual ? lengthFactor : lengthFactor * scale, actual);
+    const HobSize typed{hob.Addendum(), hob.HobTTk(), hob.TipRadius(), hob.Protuberance()};
+    const std::vector<HobFault> faults = hobFaults(member, hob, typed, say);
+    if (faults.empty())
+        return false;
+
+    std::string text = std::string(i == 0 ? "Pinion Hob" : "Gear Hob") + ": this hob cannot cut the " +
+                       memberName(i) + "'s teeth.";
+    for (const HobFault& fault : faults)
+        text += "\r\n" + fault.sentence;
+    // Actual dimensions that hold the values per unit of pitch: a thickness
+    // wider than the pitch that, read so with the others, makes a hob that
+    // cuts the teeth. The advice gives that hob in actual dimensions, to be
+    // typed as they stand.
+    const double k = divide(1.0, scale);
+    const bool tooThick = std::any_of(faults.begin(), faults.end(),
+                                      [](const HobFault& fault) { return std::string_view(fault.box) == "txtHobTThk"; });
+    if (actual && k != 1 && tooThick) {
+        const HobSize perPitch{typed.addendum * k, typed.thickness * k, typed.edgeRadius * k, typed.protuberance * k};
+        if (hobFaults(member, hob, perPitch, say).empty()) {
+            const bool metric = units.MetricUnits();
+            const auto shown = [&](double inches) {
+                return runtime::numberText(checkFinite(inches * lengthFactor)) + " " + say.unit();
+            };
+            text += "\r\nThese look like the values per unit of pitch (the Normalized form, for " +
+                    std::string(metric ? "a module of 1" : "a diametral pitch of 1") +
+                    ") typed as actual dimensions. For this pair's normal " +
+                    (metric ? "module of " + runtime::numberText(checkFinite(25.4 / Oset.Pd_n())) + " mm"
+                            : "diametral pitch of " + runtime::numberText(Oset.Pd_n())) +
+                    " that hob is: Hob Addendum " + shown(perPitch.addendum) + ", Hob Tooth Thickness " +
+                    shown(perPitch.thickness) + ", Hob Edge Radius " + shown(perPitch.edgeRadius) +
+                    ", Hob Protuberance " + shown(perPitch.protuberance) + ".";
+        }
+    }
+    ports.messages.show(0, text);
+    runtime::ResumeNext next(ports.runLog, "StateNavigator", "FutureState");
+    next([&] { ports.controls.setFocus(mainWindowControl(faults.front().box, i)); });
+    return true;
+}
+
+// Stops when a hob dimension that cuts the tooth is missing or negative, or
+// when the hob cannot cut the member's teeth; warns when the tip radii overlap.
+bool checkHobDimensions(T_StateNavigator& navigator, const T_Hob& hob, int missing, int member)
 {
     if (!(hob.Addendum() > 0) || !(hob.PhiHob() > 0) || !(hob.HobTTk() > 0)) {
         navigator.showResourceMessage(missing);
         return false;
     }
+    if (refusedHobCut(navigator, member))
+        return false;
     if (hob.HobHalfFlat_calculated() < divide(-0.003, navigator.Oset().pd()))
         navigator.showResourceMessage(3015);
     return true;
@@ -117,7 +258,7 @@ bool checkHobDimensions(T_StateNavigator& navigator, const T_Hob& hob, int missi
 
 bool checkPinionHob(T_StateNavigator& navigator, T_State&)
 {
-    if (!checkHobDimensions(navigator, *navigator.Oset().oPinion->oHob, 3009))
+    if (!checkHobDimensions(navigator, *navigator.Oset().oPinion->oHob, 3009, 0))
         return false;
     if (navigator.HobMode == 3)
         return true;
@@ -131,7 +272,7 @@ bool checkPinionHob(T_StateNavigator& navigator, T_State&)
 
 bool checkGearHob(T_StateNavigator& navigator, T_State&)
 {
-    if (!checkHobDimensions(navigator, *navigator.Oset().oGear->oHob, 3008))
+    if (!checkHobDimensions(navigator, *navigator.Oset().oGear->oHob, 3008, 1))
         return false;
     navigator.TakeIFactor();
     if (navigator.IFactorFailed()) {
@@ -347,6 +488,28 @@ void gearHobTable(T_StateNavigator& navigator, T_State& state, TableRun& run, bo
 }
 
 } // namespace
+
+RootLimit rootLimit(const T_Gear& member)
+{
+    return {member.Ro(model::True, 1, 0), divide(0.25, member.pair().Pd_n())};
+}
+
+bool cutsDeeperThan(const T_Gear& member, double root, const RootLimit& limit)
+{
+    return inwardOf(member) * (limit.tip - root) >= limit.depth;
+}
+
+std::string rootLimitText(const T_Gear& member, double root, const RootLimit& limit, bool metric,
+                          const std::function<std::string(double)>& length)
+{
+    const bool beyond = inwardOf(member) * (limit.tip - root) <= 0;
+    std::string text = beyond ? "at or beyond" : "within " + length(limit.depth) + " of";
+    text += " its tip diameter of " + length(checkFinite(2 * limit.tip));
+    if (member.EGB(1) != 0)
+        text += " less the edge break";
+    return text + ": the root must lie at least " + length(limit.depth) + (metric ? " (0.25 x module)" : " (0.25 / Pd)") +
+           " deeper than the tip";
+}
 
 StepHandler pinionHobStep()
 {

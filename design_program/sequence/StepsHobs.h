@@ -2,6 +2,13 @@
 
 #include "sequence/StepHandlers.h"
 
+#include <functional>
+#include <string>
+
+namespace cindrel::model {
+class T_Gear;
+}
+
 namespace cindrel::sequence {
 
 // "Pinion Hob" and "Gear Hob": the five dimensions of the member's hob; the
@@ -10,5 +17,21 @@ namespace cindrel::sequence {
 // past the crossover or an invalid J, and rebuild "Tooth Proportions".
 StepHandler pinionHobStep();
 StepHandler gearHobStep();
+
+// Where a member's root must lie: deeper (inward on an external member,
+// outward on an internal gear) than its tip, less the edge break, by at least
+// a quarter of the normal module, the least tip clearance a standard tooth
+// leaves. A root short of that cuts no tooth at all.
+struct RootLimit {
+    double tip = 0;   // radius of the tip that comes nearest the root
+    double depth = 0; // the least depth of a tooth below it
+};
+RootLimit rootLimit(const model::T_Gear& member);
+bool cutsDeeperThan(const model::T_Gear& member, double root, const RootLimit& limit);
+// Where the root lies against the limit, in words, a length given by
+// `length` from inches: "at or beyond its tip diameter of 2.7440 in: the
+// root must lie at least 0.0313 in (0.25 / Pd) deeper than the tip".
+std::string rootLimitText(const model::T_Gear& member, double root, const RootLimit& limit, bool metric,
+                          const std::function<std::string(double)>& length);
 
 } // namespace cindrel::sequence

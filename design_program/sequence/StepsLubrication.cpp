@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cindrel::sequence {
 
@@ -161,15 +162,24 @@ void runAnalyses(T_StateNavigator& navigator)
     tellTips();
 }
 
-// Refuses a negative value the analyses would take, naming its box by the
-// caption beside it, and puts the user in the box.
-bool refusedNegative(T_StateNavigator& navigator, double value, const char* box, const std::string& message)
+// An input the analyses cannot take: its box and what the user is told.
+struct Refusal {
+    const char* box;
+    std::string message;
+};
+
+// Every input refused is told in one message, each naming its box by the
+// caption beside it, and the user is put in the first of those boxes.
+bool refused(T_StateNavigator& navigator, const std::vector<Refusal>& refusals)
 {
-    if (!(value < 0))
+    if (refusals.empty())
         return false;
-    navigator.ports().messages.show(0, message);
+    std::string text;
+    for (const Refusal& refusal : refusals)
+        text += (text.empty() ? "" : "\r\n") + refusal.message;
+    navigator.ports().messages.show(0, text);
     runtime::ResumeNext next(navigator.ports().runLog, "StateNavigator", "FutureState");
-    next([&] { navigator.ports().controls.setFocus(mainWindowControl(box)); });
+    next([&] { navigator.ports().controls.setFocus(mainWindowControl(refusals.front().box)); });
     return true;
 }
 
@@ -190,15 +200,23 @@ bool checkLubrication(T_StateNavigator& navigator)
     // The film thickness raises the exponent's product with the modulus to a
     // fractional power, and a negative friction makes a negative power loss.
     // Zero is sound for both: no exponent typed takes the usual one, and no
-    // friction loses no power.
-    if (refusedNegative(navigator, misc.LPE(), "txtLubeExponent",
-                        "Lubricant Pressure Viscosity Exponent: " + runtime::numberText(misc.LPE()) +
-                            " in\u00B2/lb is negative. Type 0 or more; 0 takes " +
-                            runtime::numberText(DefaultPressureExponent) + " in\u00B2/lb."))
-        return false;
-    if (refusedNegative(navigator, misc.FrictCoeff(), "txtFrictionCoeff",
-                        "Friction Coefficient: " + runtime::numberText(misc.FrictCoeff()) +
-                            " is negative. Type 0 or more."))
+    // friction loses no power. The required hardness is the shear stress
+    // times the safety factor: one of 0 or less asks for no hardness at all.
+    std::vector<Refusal> refusals;
+    if (misc.LPE() < 0)
+        refusals.push_back({"txtLubeExponent", "Lubricant Pressure Viscosity Exponent: " +
+                                                   runtime::numberText(misc.LPE()) +
+                                                   " in\u00B2/lb is negative. Type 0 or more; 0 takes " +
+                                                   runtime::numberText(DefaultPressureExponent) + " in\u00B2/lb."});
+    if (misc.FrictCoeff() < 0)
+        refusals.push_back({"txtFrictionCoeff", "Friction Coefficient: " + runtime::numberText(misc.FrictCoeff()) +
+                                                    " is negative. Type 0 or more."});
+    if (!(misc.SafetyFactor() > 0))
+        refusals.push_back({"txtSafetyFactorSS", "Sub Shear Safety Factor: " +
+                                                     runtime::numberText(misc.SafetyFactor()) +
+                                                     " is not above 0. Type a number above 0; 1 gives the hardness "
+                                                     "the shear stress needs."});
+    if (refused(navigator, refusals))
         return false;
     runAnalyses(navigator);
     return true;

@@ -2,6 +2,7 @@
 
 #include "sequence/AgmaHandOver.h"
 #include "sequence/StepInputs.h"
+#include "sequence/StepsHobs.h"
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
 
@@ -12,6 +13,7 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
+#include "runtime/ResumeNext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +198,61 @@ void warnOfContactBelowOne(T_StateNavigator& navigator, const T_Set& Oset)
     navigator.ports().messages.show(0, text);
 }
 
+// A full circular root as typed that does not lie below the tip, or that
+// lies past the centre, makes no tooth, and the sheet would show it. Both
+// members' are told in one message; the user is put in the first one's box.
+bool refusedTypedRoots(T_StateNavigator& navigator, const T_Set& Oset)
+{
+    static const char* const depthCaptions[] = {"Whole Depth Factor", "Dedendum factor", "Actual Whole Depth",
+                                                "Dedendum",           "Root Radius",     "Root Diameter"};
+    const NavigatorPorts& ports = navigator.ports();
+    const StepInputs in(ports.controls, ports.units);
+    const auto length = [&](double inches) {
+        return runtime::formatNumber(checkFinite(inches * ports.units.LengthFactor()), "0.0000") + " " +
+               tables::unitName(ports.units.LengthUnits());
+    };
+    std::string text;
+    int first = -1;
+    for (const int i : {0, 1}) {
+        const T_Gear& member = Oset.member(i);
+        // A hobbed root is the hob's, checked on its step.
+        if (member.FilletRadius() != 0)
+            continue;
+        const double inward = member.IntExt == -1 ? -1 : 1;
+        const double root = checkFinite(member.Rp_s() - inward * member.Dedendum());
+        const RootLimit limit = rootLimit(member);
+        const bool pastCentre = inward == 1 && root <= 0;
+        if (!pastCentre && cutsDeeperThan(member, root, limit))
+            continue;
+        const double form = in.modeValue("lblWholeDepthHowInput", i);
+        text.append("\r\nThe ").append(i == 0 ? "pinion" : "gear").append("'s ");
+        std::string box = "whole depth";
+        for (std::size_t k = 0; k < std::size(depthCaptions); ++k) {
+            if (form != static_cast<double>(k))
+                continue;
+            box = depthCaptions[k];
+            box.append(" ").append(runtime::numberText(in.boxValue("txtWholeDepth", i)));
+            // The factors are per unit of pitch; the others are lengths.
+            if (k >= 2)
+                box.append(" ").append(tables::unitName(ports.units.LengthUnits()));
+        }
+        text.append(box);
+        if (pastCentre)
+            text += " puts its root past its centre (root radius " + length(root) + ").";
+        else
+            text += " puts its root at a diameter of " + length(checkFinite(2 * root)) + ", " +
+                    rootLimitText(member, root, limit, ports.units.MetricUnits(), length) + ".";
+        if (first < 0)
+            first = i;
+    }
+    if (first < 0)
+        return false;
+    ports.messages.show(0, "Tooth Proportions: a root cannot be cut there." + text);
+    runtime::ResumeNext next(ports.runLog, "StateNavigator", "FutureState");
+    next([&] { ports.controls.setFocus(mainWindowControl("txtWholeDepth", first)); });
+    return true;
+}
+
 bool checkToothProportions(T_StateNavigator& navigator, T_State&)
 {
     const T_Set& Oset = navigator.Oset();
@@ -215,6 +272,8 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
         return stop(3006);
     if (pinion.Rb() > smallestTipRadius(pinion))
         return stop(3007);
+    if (refusedTypedRoots(navigator, Oset))
+        return false;
     // A hobbed root has no fixed radius to clear.
     if (gear.FilletRadius() == 0 && pinion.Clearance() < 0)
         showClearance(navigator, 3010, pinion.Clearance());

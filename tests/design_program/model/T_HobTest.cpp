@@ -69,6 +69,41 @@ TEST_F(HobTest, StandardHobShiftsTheRackToKeepThinnedTeeth) {
     EXPECT_NEAR(hob().HobHalfFlat(), 0, 1e-15);
 }
 
+// The hob's tip lies its addendum a below its reference line, shifted out
+// by x = (T - pi / (2 Pd_n)) / (2 tan 20) for standard teeth: 0.01 in too
+// thick gives x = 0.0137374 in. An external member's root is Rp + x - a; an
+// internal gear's lies outside its pitch circle, at Rp - x + a: the thicker
+// cutter is drawn back toward the centre.
+TEST(HobRootTest, TheRootIsCutTheAddendumInsideTheShiftedReferenceLine) {
+    const double x = 0.01 / (2 * std::tan(Phi20));
+    const struct {
+        const char* pair;
+        void (*setUp)(T_Set&);
+        int member;
+        double pitch; // normal diametral pitch
+        double root;
+    } cases[] = {
+        {"external pinion", testing::setUpSpurPair, 0, 10, 1.0 + x - 0.15},
+        {"internal ring", testing::setUpInternalPair, 1, 10, 3.0 - x + 0.15},
+        {"helical pinion", testing::setUpHelicalPair, 0, 8, 25 / (16 * std::cos(MMath::Deg2Rad(15))) + x - 0.15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        RecordingShell shell;
+        T_Set pair{shell};
+        c.setUp(pair);
+        T_Hob& hob = *pair.member(c.member).oHob;
+        hob.HobTTk(Pi / (2 * c.pitch) + 0.01);
+        hob.Addendum(0.15);
+        EXPECT_NEAR(hob.RootRadiusCut(), c.root, 1e-12);
+        EXPECT_NEAR(hob.RootRadiusCutBy(0.15, Pi / (2 * c.pitch) + 0.01), c.root, 1e-12);
+        // The standard hob cuts the root the dedendum gives: 1.25 / Pd_n deep.
+        hob.SetDefaultHob(1);
+        const double standardRoot = pair.member(c.member).Rp_s() - pair.member(c.member).IntExt * 1.25 / c.pitch;
+        EXPECT_NEAR(hob.RootRadiusCut(), standardRoot, 1e-12);
+    }
+}
+
 TEST_F(HobTest, AnyOtherOptionIsTheStandardHob) {
     thinPinionTeeth(Pi / 20 - 0.004);
     hob().SetDefaultHob(1);

@@ -46,6 +46,14 @@ PairInputs helical(double face)
     return in;
 }
 
+// 20/40 at module 0.4 mm (Pd 63.5): pitch radii 4 and 8 mm.
+PairInputs fineModule()
+{
+    PairInputs in;
+    in.normalDiametralPitch = 63.5;
+    return in;
+}
+
 // Both members' addenda typed as 0.3 / Pd.
 const std::vector<std::tuple<const char*, const char*, int>> shortAddenda = {{"txtODDim", "0.3", 0},
                                                                            {"txtODDim", "0.3", 1}};
@@ -139,6 +147,23 @@ const CheckCase checkCases[] = {
     // 2.819078 in.
     {"InternalGearTipInsideItsBase", model::testing::internalPairInputs(),
      {{"txtODDim", "1.9", 1}, {"TxtAddTol", "0.02", 1}}, {{3006}}, "Tooth Proportions"},
+    // The ring's root lies outside its pitch circle: a dedendum factor of
+    // -0.9 puts it at 3 - 0.09 = 2.91 in, inside its tips at 3 - 0.08 = 2.92;
+    // -0.5 puts it at 2.95 in, 0.03 in beyond them, and passes on to the
+    // pinion's tip, which reaches 2 + 1.1 = 3.1 in, and the J routine.
+    {"InternalRingRootInsideItsTip", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.9", 1}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe gear's Dedendum factor -0.9 puts its root at a "
+          "diameter of 5.8200 in, at or beyond its tip diameter of 5.8400 in: the root must lie at least 0.0250 in "
+          "(0.25 / Pd) deeper than the tip."}},
+     "Tooth Proportions"},
+    {"PinionRootPastItsCentre", pair(20, 40), {{"lblWholeDepthHowInput", "5", 0}, {"txtWholeDepth", "-0.1", 0}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Root Diameter -0.1 in puts its root past its "
+          "centre (root radius -0.0500 in)."}},
+     "Tooth Proportions"},
+    {"InternalRingRootBeyondItsTip", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.5", 1}}, {{3010}, {4114}},
+     "Agma on Main"},
     // 40/80 at addendum factor 1.4 (dedendum 1.65): contact ratio 2.39.
     {"HighContactRatio",
      pair(40, 80),
@@ -195,6 +220,19 @@ const CheckCase checkCases[] = {
      {{3009}}, "Pinion Hob"},
     {"GearHobWithoutThickness", pair(20, 40), {{"lblFilletType", "1", 1}, {"txtHobTThk", "0", 1}}, {{3008}},
      "Gear Hob"},
+    // The hob for a module of 1 typed as actual millimetres at module 0.4:
+    // 1.5708 mm is wider than the pitch, 0.4 pi = 1.2566 mm; the root, 4 +
+    // (1.5708 + 0.2 pi - 0.4 pi) / (2 tan 20) - 1.25 = 4.0447 mm, lies clear
+    // of the 4.4 mm tip. Times 0.4 the hob fits: its root lies at 3.5 mm.
+    {"MetricHobPerModuleTypedAsActual", fineModule(),
+     {{"lblFilletType", "1", 0}, {"lblHobNormalVsActual", "1", 0}, {"txtHobTThk", "1.5708", 0}},
+     {{0, "Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Tooth Thickness 1.5708 mm is not less than the "
+          "normal circular pitch, 1.2566 mm: the hob's teeth leave no space between them.\r\nThese look like the "
+          "values per unit of pitch (the Normalized form, for a module of 1) typed as actual dimensions. For this "
+          "pair's normal module of 0.4 mm that hob is: Hob Addendum 0.5 mm, Hob Tooth Thickness 0.62832 mm, Hob "
+          "Edge Radius 0.12 mm, Hob Protuberance 0 mm."}},
+     "Pinion Hob",
+     true},
     // Edge radius 0.06 in on a 0.125 in addendum: the half flat is -0.009 in.
     {"PointedPinionHobWarns", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobEdgeRad", "0.6", 0}}, {{3015}},
      "Agma on Main"},

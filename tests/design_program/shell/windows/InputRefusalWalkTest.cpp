@@ -1,0 +1,284 @@
+#include "design_program/shell/windows/WalkedProgram.h"
+
+#include "forms/ComboBox.h"
+#include "forms/MenuItem.h"
+#include "forms/OptionButton.h"
+#include "forms/TextBox.h"
+#include "model/T_Gear.h"
+#include "model/T_Set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The default design (20/40 teeth, Pd 8, 20 degrees, standard centre
+// distance 3.75 in, tips 0.003 in under the standard addendum at their
+// least, 0.008 in backlash shared equally) walked by its buttons; typed
+// inputs the steps must refuse rather than work with.
+class InputRefusalWalk : public WalkedProgram {
+protected:
+    void SetUp() override
+    {
+        WalkedProgram::SetUp();
+        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    }
+
+    template <typename Control>
+    Control& reach(const char* name, int index)
+    {
+        Control& control = index < 0 ? main().get<Control>(QString::fromLatin1(name))
+                                     : main().get<Control>(QString::fromLatin1(name), index);
+        EXPECT_TRUE(shows(control)) << name << "(" << index << ") is hidden on " << current();
+        return control;
+    }
+    forms::TextBox& box(const char* name, int index = -1) { return reach<forms::TextBox>(name, index); }
+    void type(const char* name, const std::string& text, int index = -1)
+    {
+        box(name, index).setText(QString::fromStdString(text));
+    }
+
+    void nextTo(const std::string& step)
+    {
+        for (int presses = 0; presses < 12 && current() != step; ++presses)
+            next();
+        ASSERT_EQ(current(), step) << ::testing::PrintToString(messages());
+        shownBefore = messages().size();
+    }
+    // The messages since the walk reached its step.
+    std::vector<std::string> messagesAtTheStep()
+    {
+        const std::vector<std::string> all = messages();
+        return {all.begin() + static_cast<std::ptrdiff_t>(shownBefore), all.end()};
+    }
+    bool stepDone(const std::string& step)
+    {
+        const std::vector<std::string> keys = done();
+        return std::find(keys.begin(), keys.end(), step) != keys.end();
+    }
+
+    // The member's root cut by a hob (Hobbed fillet), on the step of its hob.
+    void toTheHobStepOf(int member)
+    {
+        ASSERT_NO_FATAL_FAILURE(nextTo("Tooth Proportions"));
+        reach<forms::ComboBox>("cmbFilletType", member).setListIndex(1);
+        ASSERT_NO_FATAL_FAILURE(nextTo(member == 0 ? "Pinion Hob" : "Gear Hob"));
+    }
+    // The hob typed as actual dimensions: the option switched, then each box.
+    void typeActualHob(int member, const char* addendum, const char* thickness, const char* edgeRadius)
+    {
+        reach<forms::OptionButton>("optNormedHob", 2 * member + 1).setSelected(true);
+        type("txtHobAddendum", addendum, member);
+        type("txtHobTThk", thickness, member);
+        type("txtHobEdgeRad", edgeRadius, member);
+        type("txtHobPA", "20", member);
+        type("txtHobProtuberance", "0", member);
+    }
+
+    std::size_t shownBefore = 0;
+};
+
+// Hardness = shear stress x safety factor / 155: a factor of 0 or less asks
+// for none, or a negative one. Each is refused naming its box, and told
+// with any other refusal of the step in the same message.
+TEST_F(InputRefusalWalk, ASubShearSafetyFactorOfZeroOrLessIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(nextTo("Scoring and SubShear Inputs"));
+    const struct {
+        const char* typed;
+        const char* friction;
+        std::string message;
+    } cases[] = {
+        {"-1.3", "0.05",
+         "Sub Shear Safety Factor: -1.3 is not above 0. Type a number above 0; 1 gives the hardness the shear "
+         "stress needs."},
+        {"0", "0.05",
+         "Sub Shear Safety Factor: 0 is not above 0. Type a number above 0; 1 gives the hardness the shear "
+         "stress needs."},
+        {"0", "-0.05",
+         "Friction Coefficient: -0.05 is negative. Type 0 or more.\r\nSub Shear Safety Factor: 0 is not above 0. "
+         "Type a number above 0; 1 gives the hardness the shear stress needs."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " with friction " + c.friction);
+        type("txtSafetyFactorSS", c.typed);
+        type("txtFrictionCoeff", c.friction);
+        next();
+        EXPECT_EQ(current(), "Scoring and SubShear Inputs");
+        EXPECT_EQ(messagesAtTheStep(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(box(c.friction[0] == '-' ? "txtFrictionCoeff" : "txtSafetyFactorSS").hasFocus());
+        EXPECT_FALSE(navigator().SubShearMaxValues.has_value());
+        shownBefore = messages().size();
+    }
+
+    // A factor above 0, even below 1, is a factor: the hardness goes with it.
+    type("txtFrictionCoeff", "0.05");
+    type("txtSafetyFactorSS", "0.5");
+    next();
+    ASSERT_EQ(current(), "Scoring and SubShear Graphs") << ::testing::PrintToString(messagesAtTheStep());
+    ASSERT_TRUE(navigator().SubShearMaxValues.has_value());
+    const auto cell = [&](int row, int column) { return std::get<double>((*navigator().SubShearMaxValues)(row, column)); };
+    EXPECT_GT(cell(0, 0), 0);
+    EXPECT_NEAR(cell(1, 0), 0.5 * cell(0, 0) / 155, 1e-9 * cell(0, 0));
+}
+
+// Hob values per unit of pitch typed as actual dimensions (1.25 / 1.5708 /
+// 0.3 in on a Pd 8 pair), worked by hand: the least standard normal
+// thickness is pi/16 - 0.008/2 = 0.1923495 in, the rack shift
+// (1.5708 + 0.1923495 - pi/8) / (2 tan 20) = 1.8826404 in, so the root is
+// Rp + 1.8826404 - 1.25: 1.8826404 in on the pinion (diameter 3.7653) and
+// 3.1326404 in on the gear (6.2653), beyond the tips (less the 0.003 in
+// tolerance) of 2.7440 and 5.2440 in; and 1.5708 in is wider than the
+// normal circular pitch pi/8 = 0.3927 in. Divided by 8 the values make a
+// hob that cuts a root of Rp - 0.0054944 - 0.15625 in.
+struct PerPitchHob {
+    int member;
+    const char* step;
+    const char* name;
+    const char* rootDiameter;
+    const char* tipDiameter;
+    double soundRoot;
+};
+
+class PerPitchHobWalk : public InputRefusalWalk, public ::testing::WithParamInterface<PerPitchHob> {};
+
+TEST_P(PerPitchHobWalk, IsRefusedNamingTheMemberTheBoxesAndTheLikelyCause)
+{
+    const PerPitchHob& hob = GetParam();
+    ASSERT_NO_FATAL_FAILURE(toTheHobStepOf(hob.member));
+    typeActualHob(hob.member, "1.25", "1.5708", "0.3");
+    next();
+
+    EXPECT_EQ(current(), hob.step);
+    EXPECT_FALSE(stepDone(hob.step));
+    EXPECT_EQ(messagesAtTheStep(),
+              std::vector<std::string>{
+                  std::string(hob.step) + ": this hob cannot cut the " + hob.name +
+                  "'s teeth.\r\nHob Addendum 1.25 in with Hob Tooth Thickness 1.5708 in cuts the " + hob.name +
+                  "'s root at a diameter of " + hob.rootDiameter + " in, at or beyond its tip diameter of " +
+                  hob.tipDiameter +
+                  " in: the root must lie at least 0.0313 in (0.25 / Pd) deeper than the tip.\r\nHob Tooth "
+                  "Thickness 1.5708 in is not less than the normal circular pitch, 0.3927 in: the hob's teeth "
+                  "leave no space between them.\r\nThese look like the values per unit of pitch (the Normalized "
+                  "form, for a diametral pitch of 1) typed as actual dimensions. For this pair's normal "
+                  "diametral pitch of 8 that hob is: Hob Addendum 0.15625 in, Hob Tooth Thickness 0.19635 in, "
+                  "Hob Edge Radius 0.0375 in, Hob Protuberance 0 in."});
+    EXPECT_TRUE(box("txtHobAddendum", hob.member).hasFocus());
+    EXPECT_FALSE(main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).visible());
+
+    // The advice, typed, passes; the J routine leaves the root worked above.
+    shownBefore = messages().size();
+    type("txtHobAddendum", "0.15625", hob.member);
+    type("txtHobTThk", "0.19635", hob.member);
+    type("txtHobEdgeRad", "0.0375", hob.member);
+    next();
+    EXPECT_TRUE(stepDone(hob.step)) << ::testing::PrintToString(messagesAtTheStep());
+    EXPECT_TRUE(messagesAtTheStep().empty()) << ::testing::PrintToString(messagesAtTheStep());
+    EXPECT_NEAR(navigator().Oset().member(hob.member).RR(1), hob.soundRoot, 1e-6);
+    EXPECT_TRUE(main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, PerPitchHobWalk,
+                         ::testing::Values(PerPitchHob{0, "Pinion Hob", "pinion", "3.7653", "2.7440", 1.0882557},
+                                           PerPitchHob{1, "Gear Hob", "gear", "6.2653", "5.2440", 2.3382557}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The root must lie at least 0.25 / 8 = 0.03125 in inside the smallest tip,
+// 1.25 + (1 - 0.024) / 8 = 1.372 in. With a 0.15625 in addendum the root is
+// 1.09375 + (T - 0.2003496) / 0.7279404: a 0.38 in thick hob cuts it at
+// 1.3405428 (0.03146 in deep), a 0.3815 in one at 1.3426034 (0.02940 in;
+// 0.0324 in under the largest tip, 1.375 in).
+TEST_F(InputRefusalWalk, TheRootMustLieAQuarterModuleInsideTheSmallestTip)
+{
+    ASSERT_NO_FATAL_FAILURE(toTheHobStepOf(0));
+    typeActualHob(0, "0.15625", "0.3815", "0.0375");
+    next();
+    EXPECT_EQ(current(), "Pinion Hob");
+    EXPECT_EQ(messagesAtTheStep(),
+              std::vector<std::string>{
+                  "Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Addendum 0.15625 in with Hob Tooth "
+                  "Thickness 0.3815 in cuts the pinion's root at a diameter of 2.6852 in, within 0.0313 in of its "
+                  "tip diameter of 2.7440 in: the root must lie at least 0.0313 in (0.25 / Pd) deeper than the "
+                  "tip."});
+
+    shownBefore = messages().size();
+    type("txtHobTThk", "0.38", 0);
+    next();
+    EXPECT_TRUE(stepDone("Pinion Hob")) << ::testing::PrintToString(messagesAtTheStep());
+    EXPECT_NEAR(navigator().Oset().oPinion->RR(1), 1.3405428, 1e-6);
+}
+
+// The default design with some records given other values.
+std::string designText(const std::map<std::string, std::string>& values)
+{
+    std::string text = testsupport::fileText(CINDREL_DEFAULT_DESIGN);
+    for (const auto& [key, value] : values) {
+        const std::regex record("\"" + key + "\",\"[^\"]*\"");
+        EXPECT_TRUE(std::regex_search(text, record)) << key << " is not a record of the default design";
+        text = std::regex_replace(text, record, "\"" + key + "\",\"" + value + "\"");
+    }
+    return text;
+}
+
+// A design file holding the per-pitch hob as actual dimensions, opened and
+// finished: Finish stops on the hob step with the same refusal, and the
+// sheet stays out of reach.
+TEST_F(InputRefusalWalk, AnOpenedDesignWithSuchAHobStopsFinishOnItsStep)
+{
+    const auto design = folder.file("perpitch.cnd");
+    std::ofstream(design, std::ios::binary) << designText({{"frmMain_lblFilletType#0", "1"},
+                                                          {"frmMain_lblHobNormalVsActual#0", "1"}});
+    dialogs.answerFile(QString::fromStdString(design.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(current(), "Startup Screen");
+    shownBefore = messages().size();
+
+    press(main(), "cmdFinished");
+    EXPECT_EQ(current(), "Pinion Hob");
+    EXPECT_FALSE(stepDone("Pinion Hob"));
+    const std::vector<std::string> told = messagesAtTheStep();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Addendum 1.25 in", 0), 0u)
+        << told[0];
+    EXPECT_NE(told[0].find("root at a diameter of 3.7653 in"), std::string::npos) << told[0];
+    EXPECT_FALSE(main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).visible());
+}
+
+// A full circular root typed short of the tip: a dedendum factor of -0.9
+// puts the pinion's root at 1.25 + 0.9 / 8 = 1.3625 in (diameter 2.7250),
+// 0.0095 in inside its 1.372 in tip; -1.1 puts the gear's at 2.5 + 1.1 / 8
+// = 2.6375 in (5.2750), beyond its 2.622 in tip. Both are told at once.
+TEST_F(InputRefusalWalk, ATypedRootShortOfTheTipIsRefusedForEachMember)
+{
+    ASSERT_NO_FATAL_FAILURE(nextTo("Tooth Proportions"));
+    for (const int member : {0, 1})
+        reach<forms::ComboBox>("cmbWholeDepth", member).setListIndex(1);
+    type("txtWholeDepth", "-0.9", 0);
+    type("txtWholeDepth", "-1.1", 1);
+    next();
+    EXPECT_EQ(current(), "Tooth Proportions");
+    EXPECT_EQ(messagesAtTheStep(),
+              std::vector<std::string>{
+                  "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Dedendum factor -0.9 puts "
+                  "its root at a diameter of 2.7250 in, within 0.0313 in of its tip diameter of 2.7440 in: the root "
+                  "must lie at least 0.0313 in (0.25 / Pd) deeper than the tip.\r\nThe gear's Dedendum factor -1.1 "
+                  "puts its root at a diameter of 5.2750 in, at or beyond its tip diameter of 5.2440 in: the root "
+                  "must lie at least 0.0313 in (0.25 / Pd) deeper than the tip."});
+    EXPECT_TRUE(box("txtWholeDepth", 0).hasFocus());
+
+    // A shallow root, 1.25 - 0.2 / 8 = 1.225 in, is a root: on to the next step.
+    shownBefore = messages().size();
+    type("txtWholeDepth", "0.2", 0);
+    type("txtWholeDepth", "1.25", 1);
+    next();
+    EXPECT_TRUE(stepDone("Tooth Proportions")) << ::testing::PrintToString(messagesAtTheStep());
+}
+
+} // namespace
