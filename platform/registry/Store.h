@@ -48,6 +48,12 @@ public:
     // device or folder at the name is never opened (a pipe would block).
     // The user's own links, to the file or a folder on the way, are
     // followed; a link another user planted in a shared folder is not.
+    // The file taken from under the open store during the run is followed
+    // at the next call: a deleted store is made again at its name, holding
+    // what it held; another settings file put there is used from then on;
+    // anything else there (a folder, a planted link, a file that is no
+    // settings store or may not be written) ends the run's changes, told
+    // once as a user notice, the open file still read.
     explicit Store(std::filesystem::path databaseFile, Logger logger = {});
     ~Store();
     Store(const Store&) = delete;
