@@ -419,10 +419,14 @@ void Database::watch(const std::filesystem::path& opened)
     watchedJournals_[1] = idOf(opened.string() + "-shm");
 }
 
-bool Database::fileAtNameChanged() const
+bool Database::fileAtNameChanged(bool beforeWrite) const
 {
     if (readOnly_ || transactionDepth_ > 0 || !watchedFile_.known)
         return false;
+    if (!beforeWrite) {
+        const FileId now = idOf(watchedPath_.string());
+        return !now.known || now.device != watchedFile_.device || now.inode != watchedFile_.inode;
+    }
     std::string resolved;
     if (!runtime::unfollowedLink(file_.string(), &resolved).empty() || resolved.empty())
         return true;

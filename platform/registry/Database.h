@@ -116,10 +116,12 @@ public:
 
     void log(std::string_view message) const;
 
-    // Whether the store's name (walked by the path guard) no longer names
-    // the file that is open for writing: one walk and one stat. False
-    // inside a transaction and while writes are refused.
-    bool fileAtNameChanged() const;
+    // Whether the store's name no longer names the file that is open for
+    // writing. Before a write the name is walked by the path guard (a
+    // user's link on the way may have been turned elsewhere); before a
+    // read one stat of the file's own path does. False inside a
+    // transaction and while writes are refused.
+    bool fileAtNameChanged(bool beforeWrite = true) const;
     // Makes the store the file now at its name, as the class comment says.
     // True when the store now is another file (every key id is then to be
     // found again); false when the changes of the run end here instead.

@@ -127,9 +127,9 @@ struct Store::Impl {
     // taken from under it (deleted, or something else at its name), the
     // store goes on with the file now there, and each open handle with the
     // key of the same path in it (a key that file lacks reads as deleted).
-    void followStoreFile()
+    void followStoreFile(bool beforeWrite)
     {
-        if (!database.fileAtNameChanged())
+        if (!database.fileAtNameChanged(beforeWrite))
             return;
         std::unordered_map<Handle, std::optional<std::vector<std::string>>> paths;
         for (const auto& [handle, key] : handles)
@@ -376,7 +376,7 @@ void Store::setNoticeHandler(NoticeHandler handler)
 Status Store::openKey(Handle key, std::string_view subKey, std::uint32_t accessMask, Handle& result)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(false);
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -394,7 +394,7 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
                         Disposition* disposition)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(true);
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -459,7 +459,7 @@ Status Store::connectRegistry(std::string_view machineName, Handle rootKey, Hand
 Status Store::queryValue(Handle key, std::string_view valueName, Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(false);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -504,7 +504,7 @@ Status Store::queryValue(Handle key, std::string_view valueName, std::uint32_t* 
 Status Store::setValue(Handle key, std::string_view valueName, const Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(true);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
@@ -524,7 +524,7 @@ Status Store::setValue(Handle key, std::string_view valueName, const Value& valu
 Status Store::deleteValue(Handle key, std::string_view valueName)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(true);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
@@ -545,7 +545,7 @@ Status Store::deleteValue(Handle key, std::string_view valueName)
 Status Store::deleteKey(Handle key, std::string_view subKey)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(true);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -571,7 +571,7 @@ Status Store::deleteKey(Handle key, std::string_view subKey)
 Status Store::deleteTree(Handle key, std::string_view subKey)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(true);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -597,7 +597,7 @@ Status Store::deleteTree(Handle key, std::string_view subKey)
 Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(false);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::EnumerateSubKeys, id); found != status::Success)
         return found;
@@ -616,7 +616,7 @@ Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(false);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -637,7 +637,7 @@ Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Valu
 Status Store::inTransaction(const std::function<Status()>& work)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile();
+    impl_->followStoreFile(true);
     return impl_->database.write(work);
 }
 

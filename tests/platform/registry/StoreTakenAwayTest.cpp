@@ -120,6 +120,7 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
             ASSERT_EQ(store->createKey(root::CurrentUser, "Software\\Saved", access::All, held), status::Success);
 
             deletion.remove(at);
+            EXPECT_EQ(number(*store, "Software\\Saved", "Width"), 640u) << "read from the file made again";
             EXPECT_EQ(setWidth(*store, 700), status::Success);
             EXPECT_EQ(store->setValue(held, "Height", Value::number32(480)), status::Success);
             EXPECT_EQ(setNumber(*peer, "Software\\Peer", "Zoom", 3), status::Success);
