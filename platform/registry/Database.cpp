@@ -489,13 +489,14 @@ bool Database::followFileAtName()
     }
 
     const bool gone = statResult != 0;
-    const bool copied = gone && recreateAtName(resolved);
+    const Remade remade = gone ? recreateAtName(resolved) : Remade::NameTaken;
     int failureCode = SQLITE_OK;
     if (switchTo(failureCode)) {
         if (gone)
             log("registry: " + file_.string() + " was deleted while the program ran; " +
-                (copied ? "made it again, holding the settings the program had read from it"
-                        : "made a new one, without the settings it held"));
+                (remade == Remade::Copied    ? "made it again, holding the settings the program had read from it"
+                 : remade == Remade::Failed ? "made a new one, without the settings it held"
+                                            : "another program made it again, and changes are kept there"));
         else
             log("registry: another file took the place of " + file_.string() +
                 " while the program ran; the settings are read from it and changes kept there from now on");
@@ -513,7 +514,7 @@ bool Database::followFileAtName()
     return false;
 }
 
-bool Database::recreateAtName(const std::filesystem::path& resolved)
+Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
 {
     std::error_code error;
     if (file_.has_parent_path())
@@ -529,7 +530,7 @@ bool Database::recreateAtName(const std::filesystem::path& resolved)
         ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (descriptor < 0) {
         log("registry: cannot make a new " + file_.string() + ": " + std::strerror(errno));
-        return false;
+        return Remade::Failed;
     }
     auto closeDescriptor = runtime::onScopeExit([descriptor] { ::close(descriptor); });
     // The user's mask would narrow the mode the settings file had.
@@ -551,14 +552,15 @@ bool Database::recreateAtName(const std::filesystem::path& resolved)
     if (code != SQLITE_OK || ::fsync(descriptor) != 0) {
         log("registry: the settings of " + file_.string() + " could not be copied to a new file: " +
             (copyError.empty() ? std::string(std::strerror(errno)) : copyError));
-        return false;
+        return Remade::Failed;
     }
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, resolved.c_str(), RENAME_NOREPLACE) != 0) {
         // A file system that cannot rename without replacing can still link.
         if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), resolved.c_str()) != 0) {
-            if (errno != EEXIST)
-                log("registry: cannot put a new " + file_.string() + " in place: " + std::strerror(errno));
-            return false;
+            if (errno == EEXIST)
+                return Remade::NameTaken;
+            log("registry: cannot put a new " + file_.string() + " in place: " + std::strerror(errno));
+            return Remade::Failed;
         }
     }
     // Once at the name, the folder is synced so that it stays there.
@@ -566,7 +568,7 @@ bool Database::recreateAtName(const std::filesystem::path& resolved)
         ::fsync(folder);
         ::close(folder);
     }
-    return true;
+    return Remade::Copied;
 }
 
 bool Database::switchTo(int& failureCode)

@@ -202,9 +202,10 @@ private:
     // Removes the journals of the file that was open, where they are still
     // the ones it had (a link the guard refuses on the way leaves them).
     void removeOwnJournals() const;
-    // Copies the open store to a new file at its name (the name free); the
-    // open store is left as it was. False, logged, when it could not.
-    bool recreateAtName(const std::filesystem::path& resolved);
+    // Copies the open store to a new file at its name, while the name is
+    // free; the open store is left as it was. Failed is logged.
+    enum class Remade { Copied, NameTaken, Failed };
+    Remade recreateAtName(const std::filesystem::path& resolved);
     // Opens the file at the name in place of the open one; on failure the
     // open one stays and `failureCode` says why.
     bool switchTo(int& failureCode);
