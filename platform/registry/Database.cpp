@@ -1,6 +1,7 @@
 #include "registry/Database.h"
 
 #include "registry/Rescue.h"
+#include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
 #include "runtime/ScopeExit.h"
 
@@ -526,8 +527,9 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
                                                                 std::to_string(::getpid()) + "-" +
                                                                 std::to_string(++made));
     const unsigned mode = (watchedFile_.mode & 0777) != 0 ? watchedFile_.mode & 0777 : 0600;
-    const int descriptor =
-        ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    // Made new through the path guard; SQLite then fills it, refusing a link
+    // at its name (the store's connection follows none).
+    const int descriptor = runtime::openForWriting(temporary.string(), O_RDWR | O_CREAT | O_EXCL, mode);
     if (descriptor < 0) {
         log("registry: cannot make a new " + file_.string() + ": " + std::strerror(errno));
         return Remade::Failed;
