@@ -556,7 +556,9 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
             (copyError.empty() ? std::string(std::strerror(errno)) : copyError));
         return Remade::Failed;
     }
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, resolved.c_str(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, resolved.c_str(), RENAME_NOREPLACE) == 0) {
+        removeTemporary.release();
+    } else {
         // A file system that cannot rename without replacing can still link.
         if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), resolved.c_str()) != 0) {
             if (errno == EEXIST)
@@ -578,16 +580,26 @@ bool Database::switchTo(int& failureCode)
     const bool wasReadOnly = readOnly_;
     const bool wasTemporary = temporary_;
     Connection previous = detach();
-    if (open(file_)) {
+    const auto restore = [&] {
+        close();
+        db_ = previous.db;
+        statements_ = previous.statements;
+        readOnly_ = wasReadOnly;
+        temporary_ = wasTemporary;
+    };
+    bool opened = false;
+    try {
+        opened = open(file_);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (opened) {
         closeConnection(previous);
         return true;
     }
     failureCode = openFailureCode_;
-    close();
-    db_ = previous.db;
-    statements_ = previous.statements;
-    readOnly_ = wasReadOnly;
-    temporary_ = wasTemporary;
+    restore();
     return false;
 }
 

@@ -70,8 +70,9 @@ public:
     // user once: the store's path and the reason (a link another user
     // planted, something other than a file at its name, a folder or file
     // this user may not write, a lock held past the wait, at the opening or
-    // later in the run). Empty while changes are kept, and after damage a
-    // new file replaced.
+    // later in the run, the file taken from under it during the run and
+    // nothing usable in its place). Empty while changes are kept, and after
+    // damage a new file replaced.
     const std::string& userNotice() const;
     // Gives `handler` the user notice once, for the program to show: at once
     // when there is one already, else as soon as the call that met its
