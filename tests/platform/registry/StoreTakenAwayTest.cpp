@@ -141,6 +141,20 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
         EXPECT_EQ(namesIn(folder.file(deletion.name)), std::set<std::string>{"registry.sqlite3"}) << deletion.name;
 }
 
+// Deleted as the program ends, with no call after it: the journals the
+// deleted file had are not left behind for the next file at the name.
+TEST_F(StoreTakenAway, AStoreDeletedAfterItsLastCallLeavesNoJournals)
+{
+    {
+        auto store = open(file);
+        ASSERT_EQ(setWidth(*store, 640), status::Success);
+        ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+        fs::remove(file);
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{});
+    EXPECT_TRUE(told.empty());
+}
+
 // A folder put at the name: told once, every change of the run refused at
 // once from then on, the saved settings still read, nothing made in or
 // beside the folder (the old journals gone with the file they served).
