@@ -471,9 +471,13 @@ bool Database::followFileAtName()
     removeOwnJournals();
 
     // A link another user planted at the name or a journal's is not followed.
-    if (std::string refusal = guardRefusal(); planted || !refusal.empty()) {
-        stopWritingFromNowOn(status::AccessDenied,
-                             refusal.empty() ? runtime::fileProblemReason(file_.string(), EACCES) : refusal);
+    if (std::string refusal = guardRefusal(); !refusal.empty()) {
+        stopWritingFromNowOn(status::AccessDenied, refusal);
+        return false;
+    }
+    if (planted) {
+        // The guard found no end to the name's links.
+        stopWritingFromNowOn(status::IoFailed, runtime::fileProblemReason(file_.string(), ELOOP));
         return false;
     }
     if (statResult != 0 && statError != ENOENT) {
@@ -549,11 +553,12 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
         if (code == SQLITE_DONE)
             code = SQLITE_OK;
     }
-    const std::string copyError = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    std::string copyError = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
     sqlite3_finalize(copy);
-    if (code != SQLITE_OK || ::fsync(descriptor) != 0) {
-        log("registry: the settings of " + file_.string() + " could not be copied to a new file: " +
-            (copyError.empty() ? std::string(std::strerror(errno)) : copyError));
+    if (copyError.empty() && ::fsync(descriptor) != 0)
+        copyError = std::strerror(errno);
+    if (!copyError.empty()) {
+        log("registry: the settings of " + file_.string() + " could not be copied to a new file: " + copyError);
         return Remade::Failed;
     }
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, resolved.c_str(), RENAME_NOREPLACE) == 0) {
