@@ -3,9 +3,11 @@
 #include "support/FileText.h"
 #include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
+#include "support/ToldByAnUnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,49 @@ TEST_F(StoreTakenAway, AStoreDeletedAfterItsLastCallLeavesNoJournals)
     }
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{});
     EXPECT_TRUE(told.empty());
+}
+
+// Deleted from a folder that can no longer be written (tried as a user
+// without privileges, whom the folder's mode binds): no new store can be
+// made, and that is told once, with the folder; the saved settings read.
+TEST_F(StoreTakenAway, ADeletedStoreThatCannotBeMadeAgainIsToldOnce)
+{
+    ::chmod(folder.path().c_str(), 0755);
+    const fs::path work = folder.file("work");
+    fs::create_directory(work);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(work.c_str(), 65534, 65534), 0);
+    }
+    const fs::path at = work / "registry.sqlite3";
+    const std::optional<std::string> result =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+            auto store = open(at);
+            const Status before = setWidth(*store, 640);
+            fs::remove(at);
+            ::chmod(work.c_str(), 0555);
+            const Status first = setWidth(*store, 700);
+            const Status second = setWidth(*store, 800);
+            out << before << ' ' << first << ' ' << second << '\n'
+                << told.size() << '\n'
+                << (told.empty() ? std::string() : told.front()) << '\n'
+                << number(*store, "Software\\Saved", "Width") << '\n';
+        });
+    ::chmod(work.c_str(), 0755);
+    if (!result)
+        GTEST_SKIP() << "no user without privileges can be become";
+    std::istringstream lines(*result);
+    std::string statuses, count, notice, width;
+    std::getline(lines, statuses);
+    std::getline(lines, count);
+    std::getline(lines, notice);
+    std::getline(lines, width);
+    EXPECT_EQ(statuses, "0 1016 1016");
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(notice, "Settings changes cannot be kept in " + at.string() +
+                          ". It was deleted while the program ran, and no new one could be made. The folder " +
+                          work.string() + " may not be written: no settings can be kept there." + FromNowOn);
+    EXPECT_EQ(width, "640");
+    EXPECT_FALSE(fs::exists(at));
 }
 
 // A folder put at the name: told once, every change of the run refused at
