@@ -332,6 +332,7 @@ TEST_F(StoreTakenAway, WhatIsNoSettingsFileOfTheUsersIsNotWrittenThrough)
         std::ofstream(mine, std::ios::binary) << "mine";
         auto store = open(c.at);
         ASSERT_EQ(setWidth(*store, 640), status::Success);
+        ASSERT_TRUE(fs::exists(c.at.string() + "-wal"));
         if (!c.putInPlace(c.at, mine)) {
             store.reset();
             GTEST_SKIP() << "a link cannot be given to another user here";
