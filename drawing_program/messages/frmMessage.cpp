@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QTimer>
 
 #include <cstdint>
@@ -28,9 +29,13 @@ frmMessage::frmMessage(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Vantrope Messages"));
     txtMess_ = new QPlainTextEdit(this);
     txtMess_->setObjectName(QStringLiteral("txtMess"));
-    txtMess_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A notice ends with its reason: wrapped at the window's width, so it is
+    // read without scrolling sideways; a path or word longer than a line is
+    // broken where it must be.
+    txtMess_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtMess_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtMess_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtMess_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMess_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The central widget fills the client area at every size.
     setCentralWidget(txtMess_);
     mnuClearErrs_ = menuBar()->addAction(QStringLiteral("Clear Messages"));

@@ -1,15 +1,20 @@
 #include "registry/Database.h"
 
 #include "registry/Rescue.h"
+#include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
 #include "runtime/ScopeExit.h"
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -90,6 +95,7 @@ std::string statementText(Sql sql)
     case Sql::DeleteBelowKeys: return std::string(BelowOf) + "DELETE FROM registry_keys WHERE id IN subtree";
     case Sql::DeleteBelowValues:
         return std::string(BelowOf) + "DELETE FROM registry_values WHERE key_id IN subtree OR key_id = ?1";
+    case Sql::KeyParent: return "SELECT parent, folded FROM registry_keys WHERE id = ?1";
     case Sql::Begin: return "BEGIN IMMEDIATE";
     case Sql::Commit: return "COMMIT";
     case Sql::Rollback: return "ROLLBACK";
@@ -361,17 +367,255 @@ std::string Database::rescueFrom(const std::filesystem::path& damaged)
 
 Database::~Database()
 {
+    // SQLite leaves the journals of a file that is gone: they would be
+    // taken for the journals of the next file made at the name.
+    bool moved = false;
+    try {
+        moved = fileAtNameChanged();
+    } catch (...) {
+    }
     close();
+    if (moved)
+        removeOwnJournals();
 }
 
 void Database::close()
 {
-    for (sqlite3_stmt*& statement : statements_) {
+    Connection current = detach();
+    closeConnection(current);
+}
+
+Database::Connection Database::detach()
+{
+    Connection connection{db_, statements_};
+    db_ = nullptr;
+    statements_.fill(nullptr);
+    return connection;
+}
+
+void Database::closeConnection(Connection& connection)
+{
+    for (sqlite3_stmt*& statement : connection.statements) {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    sqlite3_close_v2(connection.db);
+    connection.db = nullptr;
+}
+
+Database::FileId Database::idOf(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return {true, static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+            static_cast<unsigned>(status.st_mode & 07777)};
+}
+
+void Database::watch(const std::filesystem::path& opened)
+{
+    watchedPath_ = opened;
+    watchedFile_ = idOf(opened.string());
+    watchedJournals_[0] = idOf(opened.string() + "-wal");
+    watchedJournals_[1] = idOf(opened.string() + "-shm");
+}
+
+bool Database::fileAtNameChanged(bool beforeWrite) const
+{
+    if (readOnly_ || transactionDepth_ > 0 || !watchedFile_.known)
+        return false;
+    if (!beforeWrite) {
+        const FileId now = idOf(watchedPath_.string());
+        return !now.known || now.device != watchedFile_.device || now.inode != watchedFile_.inode;
+    }
+    std::string resolved;
+    if (!runtime::unfollowedLink(file_.string(), &resolved).empty() || resolved.empty())
+        return true;
+    const FileId now = idOf(resolved);
+    return !now.known || now.device != watchedFile_.device || now.inode != watchedFile_.inode;
+}
+
+void Database::removeOwnJournals() const
+{
+    const char* const suffixes[] = {"-wal", "-shm"};
+    for (std::size_t i = 0; i < std::size(suffixes); ++i) {
+        const FileId& own = watchedJournals_[i];
+        const std::string journal = watchedPath_.string() + suffixes[i];
+        // Nothing is removed where a planted link on the way leads.
+        if (!runtime::unfollowedLink(journal).empty())
+            continue;
+        const FileId now = idOf(journal);
+        // Only where it is still ours: another program may have made the
+        // store again, its journals beside it.
+        if (own.known && now.known && now.device == own.device && now.inode == own.inode)
+            ::unlink(journal.c_str());
+    }
+}
+
+bool Database::followFileAtName()
+{
+    busyWait_.deadline = std::chrono::steady_clock::now() + BusyTimeout;
+    auto endOfOpening = runtime::onScopeExit([this] { busyWait_.deadline = std::chrono::steady_clock::time_point::max(); });
+
+    std::string resolved;
+    const bool planted = !runtime::unfollowedLink(file_.string(), &resolved).empty() || resolved.empty();
+    struct stat now {};
+    errno = 0;
+    const int statResult = planted ? -1 : ::lstat(resolved.c_str(), &now);
+    const int statError = statResult == 0 ? 0 : (errno != 0 ? errno : ENOENT);
+    if (statResult == 0 && S_ISREG(now.st_mode) && static_cast<unsigned long long>(now.st_dev) == watchedFile_.device &&
+        static_cast<unsigned long long>(now.st_ino) == watchedFile_.inode)
+        return false;
+    // The open file's journals belong to no file at the name now; a new
+    // file there would take them for its own.
+    removeOwnJournals();
+
+    // A link another user planted at the name or a journal's is not followed.
+    if (std::string refusal = guardRefusal(); !refusal.empty()) {
+        stopWritingFromNowOn(status::AccessDenied, refusal);
+        return false;
+    }
+    if (planted) {
+        // The guard found no end to the name's links.
+        stopWritingFromNowOn(status::IoFailed, runtime::fileProblemReason(file_.string(), ELOOP));
+        return false;
+    }
+    if (statResult != 0 && statError != ENOENT) {
+        stopWritingFromNowOn(status::IoFailed, "While the program ran, its name could no longer be looked at (" +
+                                                   std::string(std::strerror(statError)) + ").");
+        return false;
+    }
+    if (statResult == 0 && !S_ISREG(now.st_mode)) {
+        std::string kind = S_ISLNK(now.st_mode) ? std::string("a link") : runtime::specialFileKind(resolved);
+        if (kind.empty())
+            kind = "something other than a file";
+        stopWritingFromNowOn(status::IoFailed, "While the program ran, it was replaced by " + kind + ".");
+        return false;
+    }
+
+    const bool gone = statResult != 0;
+    const Remade remade = gone ? recreateAtName(resolved) : Remade::NameTaken;
+    int failureCode = SQLITE_OK;
+    if (switchTo(failureCode)) {
+        if (gone)
+            log("registry: " + file_.string() + " was deleted while the program ran; " +
+                (remade == Remade::Copied    ? "made it again, holding the settings the program had read from it"
+                 : remade == Remade::Failed ? "made a new one, without the settings it held"
+                                            : "another program made it again, and changes are kept there"));
+        else
+            log("registry: another file took the place of " + file_.string() +
+                " while the program ran; the settings are read from it and changes kept there from now on");
+        return true;
+    }
+    if (gone)
+        stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran, and no new one could be made. " +
+                                                   unusableReason(failureCode));
+    else if (looksDamaged(failureCode))
+        stopWritingFromNowOn(status::IoFailed,
+                             "While the program ran, another file took its place, which is not a settings store.");
+    else
+        stopWritingFromNowOn(status::IoFailed,
+                             "While the program ran, another file took its place. " + unusableReason(failureCode));
+    return false;
+}
+
+Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
+{
+    std::error_code error;
+    if (file_.has_parent_path())
+        std::filesystem::create_directories(file_.parent_path(), error);
+    // Made whole beside the name, then put there only while the name is
+    // free: another program may have made the store again meanwhile.
+    static std::atomic<unsigned> made{0};
+    std::filesystem::path temporary = resolved.parent_path() / ("." + resolved.filename().string() + ".new-" +
+                                                                std::to_string(::getpid()) + "-" +
+                                                                std::to_string(++made));
+    const unsigned mode = (watchedFile_.mode & 0777) != 0 ? watchedFile_.mode & 0777 : 0600;
+    // Made new through the path guard; SQLite then fills it, refusing a link
+    // at its name (the store's connection follows none).
+    const int descriptor = runtime::openForWriting(temporary.string(), O_RDWR | O_CREAT | O_EXCL, mode);
+    if (descriptor < 0) {
+        log("registry: cannot make a new " + file_.string() + ": " + std::strerror(errno));
+        return Remade::Failed;
+    }
+    auto closeDescriptor = runtime::onScopeExit([descriptor] { ::close(descriptor); });
+    // The user's mask would narrow the mode the settings file had.
+    ::fchmod(descriptor, static_cast<mode_t>(mode));
+    auto removeTemporary = runtime::onScopeExit([&temporary] { ::unlink(temporary.c_str()); });
+
+    // The open file is still readable, its journal included.
+    sqlite3_stmt* copy = nullptr;
+    int code = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (code == SQLITE_OK) {
+        const std::string target = temporary.string();
+        sqlite3_bind_text(copy, 1, target.c_str(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
+        code = sqlite3_step(copy);
+        if (code == SQLITE_DONE)
+            code = SQLITE_OK;
+    }
+    std::string copyError = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(copy);
+    if (copyError.empty() && ::fsync(descriptor) != 0)
+        copyError = std::strerror(errno);
+    if (!copyError.empty()) {
+        log("registry: the settings of " + file_.string() + " could not be copied to a new file: " + copyError);
+        return Remade::Failed;
+    }
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, resolved.c_str(), RENAME_NOREPLACE) == 0) {
+        removeTemporary.release();
+    } else {
+        // A file system that cannot rename without replacing can still link.
+        if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), resolved.c_str()) != 0) {
+            if (errno == EEXIST)
+                return Remade::NameTaken;
+            log("registry: cannot put a new " + file_.string() + " in place: " + std::strerror(errno));
+            return Remade::Failed;
+        }
+    }
+    // Once at the name, the folder is synced so that it stays there.
+    if (const int folder = ::open(resolved.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return Remade::Copied;
+}
+
+bool Database::switchTo(int& failureCode)
+{
+    const bool wasReadOnly = readOnly_;
+    const bool wasTemporary = temporary_;
+    Connection previous = detach();
+    const auto restore = [&] {
+        close();
+        db_ = previous.db;
+        statements_ = previous.statements;
+        readOnly_ = wasReadOnly;
+        temporary_ = wasTemporary;
+    };
+    bool opened = false;
+    try {
+        opened = open(file_);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (opened) {
+        closeConnection(previous);
+        return true;
+    }
+    failureCode = openFailureCode_;
+    restore();
+    return false;
+}
+
+void Database::stopWritingFromNowOn(Status status, const std::string& reason)
+{
+    log("registry: " + file_.string() + ": " + reason + " No change is kept from now on in this run.");
+    refuseWrites(status, file_.string() + ": " + reason);
+    // The line above said it for every later change.
+    refusalLogged_ = true;
+    if (userNotice_.empty())
+        tellUser(reason, ChangesFromNowOn);
 }
 
 bool Database::looksDamaged(int sqliteCode) const
@@ -479,6 +723,8 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         if (code != SQLITE_OK)
             return fail(code, "cannot prepare the statements of");
     }
+    if (mode == Mode::ReadWrite)
+        watch(opened);
     return true;
 }
 

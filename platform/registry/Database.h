@@ -33,6 +33,17 @@ struct sqlite3_stmt;
 // A write that fails is logged and reported, never taken for kept. A lock
 // met past the wait later in the run ends the writes of the run the same
 // way, at once: one wait, one line in the log and one notice, not one each.
+//
+// The file can be taken from under the open store during the run: deleted,
+// or something else put at its name. Every store call outside a transaction
+// first asks whether the name still names the open file (fileAtNameChanged)
+// and, when not, follows it (followFileAtName): a deleted store is made
+// again at its name, holding what the open one held; another settings file
+// there is opened in its place; anything else (a folder, a link the guard
+// refuses, a file that is no settings store or may not be written) ends the
+// run's changes, with one notice and one line in the log, the open file
+// still read. Either way the old file's journals, which belong to no file at
+// the name any more, are removed.
 namespace registry::detail {
 
 enum class Sql : std::size_t {
@@ -53,6 +64,7 @@ enum class Sql : std::size_t {
     DeleteTreeKeys,
     DeleteBelowKeys,
     DeleteBelowValues,
+    KeyParent,
     Begin,
     Commit,
     Rollback,
@@ -103,6 +115,17 @@ public:
     Status setUp(const std::function<Status()>& work);
 
     void log(std::string_view message) const;
+
+    // Whether the store's name no longer names the file that is open for
+    // writing. Before a write the name is walked by the path guard (a
+    // user's link on the way may have been turned elsewhere); before a
+    // read one stat of the file's own path does. False inside a
+    // transaction and while writes are refused.
+    bool fileAtNameChanged(bool beforeWrite = true) const;
+    // Makes the store the file now at its name, as the class comment says.
+    // True when the store now is another file (every key id is then to be
+    // found again); false when the changes of the run end here instead.
+    bool followFileAtName();
 
     // How long one statement waits for another program's lock, and until
     // when (while opening, one wait covers every step).
@@ -159,6 +182,36 @@ private:
     void tellUser(const std::string& reason, std::string_view consequence);
     void close();
 
+    // An open database with its statements, held aside while another opens.
+    struct Connection {
+        sqlite3* db = nullptr;
+        std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements{};
+    };
+    Connection detach();
+    static void closeConnection(Connection& connection);
+    // The file as it stands, found by device and inode.
+    struct FileId {
+        bool known = false;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        unsigned mode = 0;
+    };
+    static FileId idOf(const std::string& path);
+    // Notes the file just opened for writing and its journals.
+    void watch(const std::filesystem::path& opened);
+    // Removes the journals of the file that was open, where they are still
+    // the ones it had (a link the guard refuses on the way leaves them).
+    void removeOwnJournals() const;
+    // Copies the open store to a new file at its name, while the name is
+    // free; the open store is left as it was. Failed is logged.
+    enum class Remade { Copied, NameTaken, Failed };
+    Remade recreateAtName(const std::filesystem::path& resolved);
+    // Opens the file at the name in place of the open one; on failure the
+    // open one stays and `failureCode` says why.
+    bool switchTo(int& failureCode);
+    // The changes of the run end here: logged, noticed, refused from now on.
+    void stopWritingFromNowOn(Status status, const std::string& reason);
+
     std::filesystem::path file_;
     Logger logger_;
     sqlite3* db_ = nullptr;
@@ -174,6 +227,10 @@ private:
     bool noticeTold_ = false;
     int transactionDepth_ = 0;
     int openFailureCode_ = 0;
+    // The file open for writing and its journals, as they were at the opening.
+    std::filesystem::path watchedPath_;
+    FileId watchedFile_;
+    FileId watchedJournals_[2];
     BusyWait busyWait_;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,8 @@ using detail::Sql;
 constexpr std::size_t MaxKeyNameLength = 255;
 constexpr std::size_t MaxValueNameLength = 16383;
 constexpr Handle FirstKeyHandle = 0x100;
+// The id of a key no file holds: a handle to it reports the key deleted.
+constexpr std::int64_t NoKey = -1;
 
 struct RootKey {
     Handle handle;
@@ -118,6 +121,65 @@ struct Store::Impl {
     Impl(std::filesystem::path file, Logger logger) : database(std::move(file), std::move(logger))
     {
         loadRoots();
+    }
+
+    // Before each call that reaches the file: when the store's file was
+    // taken from under it (deleted, or something else at its name), the
+    // store goes on with the file now there, and each open handle with the
+    // key of the same path in it (a key that file lacks reads as deleted).
+    void followStoreFile(bool beforeWrite)
+    {
+        if (!database.fileAtNameChanged(beforeWrite))
+            return;
+        std::unordered_map<Handle, std::optional<std::vector<std::string>>> paths;
+        for (const auto& [handle, key] : handles)
+            paths[handle] = pathOf(key.id);
+        if (!database.followFileAtName())
+            return;
+        rootIds.clear();
+        loadRoots();
+        for (auto& [handle, key] : handles)
+            key.id = idOfPath(paths[handle]);
+    }
+
+    // The folded names from the root down to a key; none when it is gone.
+    std::optional<std::vector<std::string>> pathOf(std::int64_t id)
+    {
+        std::vector<std::string> path;
+        // A loop in a file would never reach a root.
+        for (int depth = 0; depth < 100000; ++depth) {
+            Query query(database, Sql::KeyParent);
+            query.bind(1, id);
+            if (query.step() != SQLITE_ROW)
+                return std::nullopt;
+            path.push_back(query.text(1));
+            id = query.integer(0);
+            if (id == 0)
+                return std::vector<std::string>(path.rbegin(), path.rend());
+        }
+        return std::nullopt;
+    }
+
+    std::int64_t idOfPath(const std::optional<std::vector<std::string>>& path)
+    {
+        if (!path || path->empty())
+            return NoKey;
+        std::int64_t id = NoKey;
+        {
+            Query root(database, Sql::RootId);
+            root.bind(1, path->front());
+            if (root.step() != SQLITE_ROW)
+                return NoKey;
+            id = root.integer(0);
+        }
+        for (std::size_t i = 1; i < path->size(); ++i) {
+            Query query(database, Sql::ChildKey);
+            query.bind(1, id).bind(2, (*path)[i]);
+            if (query.step() != SQLITE_ROW)
+                return NoKey;
+            id = query.integer(0);
+        }
+        return id;
     }
 
     void loadRoots()
@@ -314,6 +376,7 @@ void Store::setNoticeHandler(NoticeHandler handler)
 Status Store::openKey(Handle key, std::string_view subKey, std::uint32_t accessMask, Handle& result)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(false);
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -331,6 +394,7 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
                         Disposition* disposition)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(true);
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -395,6 +459,7 @@ Status Store::connectRegistry(std::string_view machineName, Handle rootKey, Hand
 Status Store::queryValue(Handle key, std::string_view valueName, Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(false);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -439,6 +504,7 @@ Status Store::queryValue(Handle key, std::string_view valueName, std::uint32_t* 
 Status Store::setValue(Handle key, std::string_view valueName, const Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(true);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
@@ -458,6 +524,7 @@ Status Store::setValue(Handle key, std::string_view valueName, const Value& valu
 Status Store::deleteValue(Handle key, std::string_view valueName)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(true);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
@@ -478,6 +545,7 @@ Status Store::deleteValue(Handle key, std::string_view valueName)
 Status Store::deleteKey(Handle key, std::string_view subKey)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(true);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -503,6 +571,7 @@ Status Store::deleteKey(Handle key, std::string_view subKey)
 Status Store::deleteTree(Handle key, std::string_view subKey)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(true);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -528,6 +597,7 @@ Status Store::deleteTree(Handle key, std::string_view subKey)
 Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(false);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::EnumerateSubKeys, id); found != status::Success)
         return found;
@@ -546,6 +616,7 @@ Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(false);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -566,6 +637,7 @@ Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Valu
 Status Store::inTransaction(const std::function<Status()>& work)
 {
     const NoticeAfterCall tell(impl_->database);
+    impl_->followStoreFile(true);
     return impl_->database.write(work);
 }
 

@@ -48,6 +48,12 @@ public:
     // device or folder at the name is never opened (a pipe would block).
     // The user's own links, to the file or a folder on the way, are
     // followed; a link another user planted in a shared folder is not.
+    // The file taken from under the open store during the run is followed
+    // at the next call: a deleted store is made again at its name, holding
+    // what it held; another settings file put there is used from then on;
+    // anything else there (a folder, a planted link, a file that is no
+    // settings store or may not be written) ends the run's changes, told
+    // once as a user notice, the open file still read.
     explicit Store(std::filesystem::path databaseFile, Logger logger = {});
     ~Store();
     Store(const Store&) = delete;
@@ -64,8 +70,9 @@ public:
     // user once: the store's path and the reason (a link another user
     // planted, something other than a file at its name, a folder or file
     // this user may not write, a lock held past the wait, at the opening or
-    // later in the run). Empty while changes are kept, and after damage a
-    // new file replaced.
+    // later in the run, the file taken from under it during the run and
+    // nothing usable in its place). Empty while changes are kept, and after
+    // damage a new file replaced.
     const std::string& userNotice() const;
     // Gives `handler` the user notice once, for the program to show: at once
     // when there is one already, else as soon as the call that met its

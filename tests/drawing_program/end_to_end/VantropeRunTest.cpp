@@ -151,4 +151,44 @@ TEST_F(VantropeRun, AStoreLockedByAnotherProgramIsWaitedForOnce)
         << "the lock, and the first change refused: " << errors;
 }
 
+// The settings store deleted while the program runs, as a user or a tidying
+// tool would: the window places the program saves as it ends are kept in
+// the store made again at its name, beside what an earlier run saved.
+TEST_F(VantropeRun, AStoreDeletedWhileItRunsKeepsTheWindowPlacesSavedAtTheEnd)
+{
+    const std::filesystem::path file = store.path() / "registry.sqlite3";
+    const auto text = [](registry::Store& from, const char* key, const char* name) {
+        registry::Handle handle = 0;
+        registry::Value value;
+        if (from.openKey(registry::root::CurrentUser, key, registry::access::Read, handle) != registry::status::Success)
+            return std::string("(no key)");
+        const registry::Status read = from.queryValue(handle, name, value);
+        from.closeKey(handle);
+        return read == registry::status::Success ? value.asText().value_or("(not text)") : std::string("(missing)");
+    };
+    {
+        registry::Store earlier(file);
+        registry::Handle key = 0;
+        ASSERT_EQ(earlier.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Earlier", registry::access::All, key),
+                  registry::status::Success);
+        ASSERT_EQ(earlier.setValue(key, "Kept", registry::Value::text("yes")), registry::status::Success);
+    }
+    const auto folder = store.path() / "deleted";
+    auto process = start(folder);
+    ASSERT_TRUE(waitUntilUp(folder)) << logOf(folder);
+    std::filesystem::remove(file);
+    EXPECT_EQ(endWithSignal(*process, SIGTERM), 0);
+
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    registry::Store after(file);
+    for (const char* side : {"frmGears_Left", "frmGears_Top", "frmGears_Width", "frmGears_Height"}) {
+        const std::string saved = text(after, "Software\\Tesmark\\Vantrope\\FormPositions", side);
+        EXPECT_FALSE(saved.empty() || saved.front() == '(') << side << ": " << saved;
+    }
+    EXPECT_EQ(text(after, "Software\\Tesmark\\Earlier", "Kept"), "yes");
+    const std::string errors = process->readAllStandardError().toStdString();
+    EXPECT_EQ(testsupport::occurrences(errors, "was deleted while the program ran"), 1u) << errors;
+    EXPECT_EQ(testsupport::occurrences(errors, "was not saved"), 0u) << errors;
+}
+
 } // namespace

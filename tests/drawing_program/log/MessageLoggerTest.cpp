@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,45 @@ TEST(MessageWindow, F10ReachesClearMessagesFromTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(window.text(), "");
     EXPECT_EQ(window.menuBar()->activeAction(), nullptr);
+}
+
+// At the size the window has when no place was saved (5000 by 6000 twips),
+// a notice longer than a line is wrapped: its last words are in view with
+// nothing scrolled sideways, a long path is broken where it must be, and the
+// logged text itself keeps its one line.
+TEST(MessageWindow, ALongNoticeWrapsAtTheWindowsWidth)
+{
+    const std::string path = "/home/engineer/.config/gearsuite/" + std::string(120, 'x') + "/registry.sqlite3";
+    const std::string description = "Settings changes cannot be kept in " + path +
+                                    ". Another program kept it locked for more than 5 seconds. "
+                                    "Changes made from now on in this run are not kept.";
+    frmMessage window;
+    window.resize(5000 / 15, 6000 / 15);
+    MessageLogger logger(window);
+    logger.LogMessage("Startup", "TraceLog", "75", description, "");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    QPlainTextEdit& box = *window.txtMess();
+    EXPECT_EQ(window.text(), "\r\nModule; Startup, Routine; TraceLog, Mess#75, Description; " + description);
+    EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box.horizontalScrollBar()->value(), 0);
+
+    const QTextBlock notice = box.document()->lastBlock();
+    ASSERT_NE(notice.layout(), nullptr);
+    // About 360 letters at a width of some 300 pixels: many lines, none wider than the box.
+    EXPECT_GE(notice.layout()->lineCount(), 5) << notice.layout()->lineCount();
+    for (int line = 0; line < notice.layout()->lineCount(); ++line)
+        EXPECT_LE(notice.layout()->lineAt(line).naturalTextWidth(), box.viewport()->width()) << line;
+
+    // The last words, where the cursor ends, are in view without scrolling sideways.
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    box.setTextCursor(end);
+    box.ensureCursorVisible();
+    EXPECT_EQ(box.horizontalScrollBar()->value(), 0);
+    const QRect last = box.cursorRect(end);
+    EXPECT_TRUE(box.viewport()->rect().contains(last.center())) << last.x() << "," << last.y();
 }
 
 } // namespace
