@@ -187,40 +187,130 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsTheWorkedOutSizeIsOfferedAndSaidToBeO
     moveDefaultsAndCalculate();
     const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
     ASSERT_EQ(boxes.size(), 1u);
+    // The cure is the range of diameters that fit both limits, from the
+    // checks worked apart from this code: the pinion from 0.203081 (past the
+    // tips at Min) to 0.464688 in (on the tips at Max), the gear from 0.202789
+    // to 0.371335 in, rounded inward.
     const std::string sunk = " pin measurement (Max) and (Min) are left empty: the pin of 0.2000 in does not reach "
                              "past the tips of the teeth, so the measuring faces would rest on the teeth, not on the "
-                             "pins. Choose a bigger pin.";
-    EXPECT_EQ(boxes[0].text.toStdString(), "The pinion's" + sunk + "\r\n\r\nThe gear's" + sunk);
+                             "pins. Choose a bigger pin. No pin in the pin list fits the ";
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The pinion's" + sunk + "pinion at both tooth thicknesses; a pin from 0.2031 to 0.4646 in would."
+                  + "\r\n\r\nThe gear's" + sunk + "gear at both tooth thicknesses; a pin from 0.2028 to 0.3713 in would.");
     EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
     EXPECT_DOUBLE_EQ(value("Pin diameter (in) ", 1), 0.2);
     EXPECT_THAT(diagnostics(), Not(HasSubstr("try;")));
 }
 
-// The pin of the report: 0.5 in on the default design's pinion rides on the
-// tips at both limits. Worked by hand: inv(phi_c) = t/D + inv 20 deg + d/Db
-// - pi/N gives Rc - (d/2) sin(phi_c) = 1.3842 in (Max) and 1.3829 in (Min),
-// beyond the tip radius 1.372 in. The cure names the next smaller list pin.
-TEST_F(ManufacturingWalk, APinTooBigIsLeftEmptyAndTheNextSmallerListPinOffered)
+// Pins typed on the default design, each refused pin's cure followed once.
+// Worked apart from this code with the checks (inv phi_c = d/Db + t/D + inv 20
+// deg - pi/N; Rc = Db / (2 cos phi_c); the root, the tips less the contact
+// rise, and past the tips) at t = 0.19435 (Max) and 0.19235 in (Min): the
+// pinion takes pins from 0.203081 to 0.464688 in, the gear from 0.202789 to
+// 0.371335 in. 0.5 in rides on the tips of both (pinion Rc - (d/2) sin phi_c
+// = 1.3842 in Max, beyond the tip radius 1.372 in); 0.4937 and 0.48 in too,
+// so the nearest list pin that fits is 0.432 in on the pinion and 0.36 in on
+// the gear. 0.12 in has no centre on the pinion (inv phi_c < 0) and on the
+// gear reaches the root and stays under the tips, as every list pin up to
+// 0.192 in does there: 0.2057 in is the nearest that fits both.
+TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
+{
+    finish();
+    openManufacturing();
+    mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+    const std::string tooBig = " is too big to fit in the tooth space and would rest on the tips of the teeth, not on "
+                               "the flanks. Choose a smaller pin.";
+    const std::string sunk = " does not reach past the tips of the teeth, so the measuring faces would rest on the "
+                             "teeth, not on the pins. Choose a bigger pin.";
+    const auto cure = [](const std::string& member, const std::string& pin) {
+        return " The nearest pin in the pin list that fits the " + member + " at both tooth thicknesses is " + pin
+               + " in.";
+    };
+    struct Case {
+        int member;
+        const char* typed;
+        std::string told; // empty: the pin fits
+        const char* cured;
+    };
+    const Case cases[] = {
+        {0, "0.5", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in" + tooBig
+                       + cure("pinion", "0.4320"), "0.4320"},
+        {1, "0.5", "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in" + tooBig
+                       + cure("gear", "0.3600"), "0.3600"},
+        {0, "0.12", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in is too small "
+                    "for its teeth and drops between them below the base circle. Choose a bigger pin."
+                        + cure("pinion", "0.2057"), "0.2057"},
+        {1, "0.12", "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in reaches the root "
+                    "circle, so it would rest on the root and not on the flanks. Choose a bigger pin.\r\n\r\n"
+                    "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in" + sunk
+                        + cure("gear", "0.2057"), "0.2057"},
+        {0, "0.4320", "", nullptr},
+        {1, "0.3600", "", nullptr},
+    };
+    const auto build = [&](int member, const char* pin) {
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+        text("txtPinDiam", 0).setText(QStringLiteral("0.2057"));
+        text("txtPinDiam", 1).setText(QStringLiteral("0.2057"));
+        text("txtPinDiam", member).setText(QString::fromLatin1(pin));
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+        EXPECT_EQ(startup->manufacturingWindow().ViewState(), 1);
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        return boxes.size() > before ? boxes.back().text.toStdString() : std::string();
+    };
+    const auto measured = [&](int member) {
+        for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
+            if (row[0].rfind("Pin measurement", 0) == 0 && row[static_cast<std::size_t>(member) + 1].empty())
+                return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member == 0 ? "pinion " : "gear ") + c.typed);
+        EXPECT_EQ(build(c.member, c.typed), c.told);
+        EXPECT_EQ(measured(c.member), c.told.empty());
+        if (c.cured == nullptr)
+            continue;
+        EXPECT_EQ(build(c.member, c.cured), "") << "the cure " << c.cured;
+        EXPECT_TRUE(measured(c.member)) << "the cure " << c.cured;
+    }
+}
+
+// Both members refused at once: one box tells both, at every build, also
+// after the notes window was closed with its close box.
+TEST_F(ManufacturingWalk, BothMembersRefusedAtOnceAreBothToldAtEveryBuild)
 {
     finish();
     openManufacturing();
     mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
     text("txtPinDiam", 0).setText(QStringLiteral("0.5"));
-    dialogs.answerMessageBox(dialogs::ButtonOK);
-    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
-    ASSERT_EQ(startup->manufacturingWindow().ViewState(), 1);
-    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.toStdString(),
-              "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in is too big to fit in "
-              "the tooth space and would rest on the tips of the teeth, not on the flanks. Choose a smaller pin, such "
-              "as the next smaller one in the pin list, 0.4937 in.");
-    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
-        if (row[0].rfind("Pin measurement", 0) == 0) {
-            EXPECT_EQ(row[1], "") << row[0];
-            EXPECT_NE(row[2], "") << row[0];
+    text("txtPinDiam", 1).setText(QStringLiteral("0.12"));
+    for (const char* command : {"mnuViewGrid", "mnuPrintPreview", "mnuPrint", "mnuClip"}) {
+        SCOPED_TRACE(command);
+        if (window("frmMisc").visible()) {
+            window("frmMisc").window()->close();
+            QCoreApplication::processEvents();
         }
-    EXPECT_THAT(diagnostics(), HasSubstr("too big to fit in tooth, try; 0.4937 (next smaller pin"));
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        if (std::string(command) == "mnuPrint")
+            dialogs.cancelPrinter();
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        mfg().get<forms::MenuItem>(QString::fromLatin1(command)).click();
+        QCoreApplication::processEvents();
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_EQ(boxes.size(), before + 1);
+        const std::string told = boxes.back().text.toStdString();
+        EXPECT_THAT(told, HasSubstr("The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in"));
+        EXPECT_THAT(told, HasSubstr("that fits the pinion at both tooth thicknesses is 0.4320 in."));
+        EXPECT_THAT(told, HasSubstr("The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in"));
+        EXPECT_THAT(told, HasSubstr("that fits the gear at both tooth thicknesses is 0.2057 in."));
+        for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+            if (row[0].rfind("Pin measurement", 0) == 0) {
+                EXPECT_TRUE(row[1].empty() && row[2].empty()) << row[0];
+            }
+        }
+    }
 }
 
 // A metric user's first table: the default design's inch pin "0.216" is
@@ -238,7 +328,8 @@ TEST_F(ManufacturingWalk, APinTooSmallIsToldAtEveryBuildAndItsMeasurementLeftEmp
     text("txtPinDiam", 0).setText(QStringLiteral("0.216"));
     text("txtPinDiam", 1).setText(QStringLiteral("5.25"));
     const std::string told = "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.2160 mm is too "
-                             "small for its teeth and drops between them below the base circle. Choose a bigger pin.";
+                             "small for its teeth and drops between them below the base circle. Choose a bigger pin. The nearest pin in "
+                             "the pin list that fits the pinion at both tooth thicknesses is 5.2500 mm.";
     std::size_t shown = 0;
     const auto build = [&](const char* command) {
         dialogs.answerMessageBox(dialogs::ButtonOK);
