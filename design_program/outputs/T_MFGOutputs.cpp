@@ -107,10 +107,15 @@ std::string T_MFGOutputs::withDecimals(double value, std::int32_t places) const
         runtime::raise(runtime::InvalidProcedureCall,
                        "Decimal places must lie between 0 and " + std::to_string(MostDecimals) + ", not "
                            + std::to_string(decimals_));
+    return sheetText(value, places);
+}
+
+std::string T_MFGOutputs::sheetText(double value, std::int32_t places)
+{
     std::string pattern = "#,##0";
     if (places > 0) {
         pattern += '.';
-        pattern.append(static_cast<std::size_t>(places), '0');
+        pattern.append(static_cast<std::size_t>(std::min(places, MostDecimals)), '0');
     }
     return runtime::formatNumber(value, pattern);
 }

@@ -120,8 +120,8 @@ TEST_F(ManufacturingWalk, MetricPinsComeFromTheMetricListAndTheClearanceStaysInI
     EXPECT_EQ(caption("lblDescript", 1), "Measuring Pin Diameter (mm) ");
     for (int member : {0, 1}) {
         EXPECT_EQ(pins(member).text(), "5.25") << member;
-        // 0.025 / 8 in, in metric units too.
-        EXPECT_EQ(text("txtTIFdef", member).text(), "0.003125");
+        // 0.025 / 8 in, in metric units too, shown to the table's four decimals.
+        EXPECT_EQ(text("txtTIFdef", member).text(), "0.0031");
     }
     mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
     text("txtTIF", 0).setText(QStringLiteral("0.02"));
@@ -157,9 +157,25 @@ TEST_F(ManufacturingWalk, InEnglishUnitsTheClearanceIsInInchesAndTheHighestPoint
     finish();
     openManufacturing();
     EXPECT_EQ(caption("lblDescript", 0), "True Involute Form Clearance (in) ");
-    for (int member : {0, 1})
-        EXPECT_EQ(text("txtTIFdef", member).text(), "0.003125");
+    forms::ComboBox& decimals = mfg().get<forms::ComboBox>(QStringLiteral("cmbDecimalPlacesMFG"));
+    // 0.025 / 8 in: shown as the table shows lengths, at least four decimals,
+    // whole in its box; the default moves whole, not as shown.
+    for (const auto& [item, shown] : {std::pair{4, "0.0031"}, {7, "0.0031250"}, {2, "0.0031"}}) {
+        decimals.setListIndex(item - 1);
+        for (int member : {0, 1}) {
+            const forms::TextBox& box = text("txtTIFdef", member);
+            EXPECT_EQ(box.text(), shown) << item;
+            const QWidget* widget = box.widget();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_LT(widget->fontMetrics().horizontalAdvance(box.text()), widget->contentsRect().width() - 4) << item;
+        }
+    }
+    decimals.setListIndex(6);
     moveDefaultsAndCalculate();
+    for (int member : {0, 1})
+        EXPECT_EQ(text("txtTIF", member).text(), "0.003125");
+    // At seven decimals the table tells the clearance apart from 0.0031 in.
+    EXPECT_NEAR(value("True involute form diameter (in) ", 1), 2 * (PinionLowestContact - 0.003125), 0.0000003);
     EXPECT_NEAR(value("True involute form diameter (in) ", 1), 2 * (PinionLowestContact - 0.003125), 0.00006);
     EXPECT_NEAR(value("True involute form diameter (in) ", 2), 2 * (GearLowestContact - 0.003125), 0.00006);
     EXPECT_NEAR(value("Roll Angle @HPSTC (Max)(\u00B0)", 1), PinionHpstcMax, 0.00006);
@@ -244,6 +260,11 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
                     "circle, so it would rest on the root and not on the flanks. Choose a bigger pin.\r\n\r\n"
                     "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in" + sunk
                         + cure("gear", "0.2057"), "0.2057"},
+        // Past any involute (d/Db > pi + pi/N - t/D - inv 20 deg, about 7.5 in):
+        // too big, not too small.
+        {0, "10", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 10.0000 in is far too big "
+                  "for its tooth spaces and cannot rest on the flanks. Choose a smaller pin."
+                      + cure("pinion", "0.4320"), "0.4320"},
         {0, "0.4320", "", nullptr},
         {1, "0.3600", "", nullptr},
     };
