@@ -2,6 +2,7 @@
 
 #include "ManufacturingWindowLayout.h"
 #include "shell/Startup.h"
+#include "shell/frmMisc.h"
 
 #include "outputs/MfgTableViews.h"
 #include "outputs/T_MFGOutputs.h"
@@ -327,7 +328,12 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
     }
 }
 
-void frmMFGOutputs::EditScreen() { command(Edit); }
+void frmMFGOutputs::EditScreen()
+{
+    command(Edit);
+    // The notes the table's builds show stand beside the sheet, not over its descriptions.
+    runtime::ignoringAnyException([this] { startup_.runLogWindow().placeBesideOnFirstShow(form()); });
+}
 
 void frmMFGOutputs::mnuViewGrid_Click() { command(ViewGrid); }
 

@@ -334,6 +334,45 @@ TEST_F(ManufacturingWalk, BothMembersRefusedAtOnceAreBothToldAtEveryBuild)
     }
 }
 
+// The notes a build shows stand beside the sheet, over none of it, the
+// first time they show in a run; where the user put them, they stay in the
+// next runs. A run that never showed them stores them at the default place,
+// which is no place of the user's.
+TEST_F(ManufacturingWalk, TheNotesABuildShowsStandBesideTheSheetUnlessTheUserPlacedThem)
+{
+    const auto restart = [&] {
+        startup->ShutDown();
+        startup.reset();
+        startup = std::make_unique<cindrel::shell::Startup>(*store, [this](int code) { exitCodes.push_back(code); });
+        answerDisclaimer(true, false);
+    };
+    const auto frame = [&](const char* name) { return window(name).window()->frameGeometry(); };
+    const auto buildWithARefusedPin = [&] {
+        finish();
+        openManufacturing();
+        // Narrowed by the user, so that the 800-pixel test screen has room beside it.
+        mfg().move(0, 0, 6000, 5900);
+        QCoreApplication::processEvents();
+        mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+        text("txtPinDiam", 0).setText(QStringLiteral("0.5"));
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window("frmMisc").visible());
+    };
+    restart();
+    buildWithARefusedPin();
+    EXPECT_FALSE(frame("frmMisc").intersects(frame("frmMFGOutputs")))
+        << "notes at " << frame("frmMisc").x() << "," << frame("frmMisc").y();
+
+    window("frmMisc").move(1500, 2400);
+    QCoreApplication::processEvents();
+    const QPoint own = frame("frmMisc").topLeft();
+    restart();
+    buildWithARefusedPin();
+    EXPECT_EQ(frame("frmMisc").topLeft(), own);
+}
+
 // A metric user's first table: the default design's inch pin "0.216" is
 // read as millimetres, far too small for the pinion's teeth (a pin under
 // about 0.15 in drops below the base circle at this pitch). Every build says
