@@ -252,8 +252,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
             if (at[0] || at[1])
                 addNotice(told, leftEmptyAt(memberName(i), "pin measurement", at) + why);
         };
-        // An internal gear's space is too narrow for a pin's centre, an
-        // external one's too wide past any involute, only for a pin too big.
+        // A pin with no centre is too big on an internal gear, and on an
+        // external member when past any involute; else too small.
         const std::array<bool, 2> centreTooBig{checks[0].noCentre && checks[0].centreNeedsSmaller,
                                                checks[1].noCentre && checks[1].centreNeedsSmaller};
         const auto centreWhy = [&](bool tooBig) { return unmeasuredPinText(false, pin, internalGear, tooBig); };
@@ -290,7 +290,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
                     + " from " + toldLength(range->first) + " to " + toldLength(range->second) + " " + lengthUnit
                     + (listRead ? " would." : " fits the " + memberName(i) + both + ".");
         } else {
-            told += " No pin diameter fits the " + memberName(i) + "'s tooth spaces" + both + ".";
+            told += " No pin diameter fits the " + memberName(i) + "'s tooth spaces" + both
+                    + ". Use the span measurement.";
         }
         addNotice(notices, told);
     }

@@ -248,6 +248,22 @@ TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
         }
     }
 
+    // Stub teeth on the spur pinion (tip radius 1.03, root radius 0.965):
+    // pins from 0.202138 to 0.220766 in fit, by a scan of the same relations.
+    // Stubbier still (tip 1.02, root 0.99) none does.
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.3);
+    pinion.aaDedendumFactor(0.35);
+    const auto stub = pinion.PinRangeThatFits();
+    ASSERT_TRUE(stub.has_value());
+    EXPECT_DOUBLE_EQ(stub->first, 0.2022);
+    EXPECT_DOUBLE_EQ(stub->second, 0.2207);
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.2);
+    pinion.aaDedendumFactor(0.1);
+    EXPECT_FALSE(pinion.PinRangeThatFits().has_value());
+    testing::setUpSpurPair(spur);
+
     // The nearest list pin that fits, either way; none, with the list read.
     writeInchPins("0.144\r\n0.1571\r\n0.2057\r\n0.216\r\n");
     bool listRead = false;
