@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cindrel::model {
@@ -107,13 +108,31 @@ public:
     struct PinChecks {
         bool noPin = false;            // a pin of 0
         bool noCentre = false;         // no pressure angle at the pin centre
+        // With noCentre: the pin is too big for a centre, not too small (an
+        // internal gear's space, or an external pin past any involute).
+        bool centreNeedsSmaller = false;
         bool rootInterference = false; // the pin reaches the root circle
         bool tooBig = false;           // it rests on the tips, not the flanks
         bool noProtrusion = false;     // it does not reach past the tips
         double nextBigger = 0.0;
         double nextSmaller = 0.0;
         bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion; }
+        // Checks that only a bigger, or only a smaller, pin passes.
+        bool needsBigger() const { return noPin || (noCentre && !centreNeedsSmaller) || rootInterference || noProtrusion; }
+        bool needsSmaller() const { return (noCentre && centreNeedsSmaller) || tooBig; }
     };
+    // The checks of PinMeasure for a pin (display units) at one limit, with no
+    // message and no list search.
+    PinChecks CheckPin(double PinDiam, std::int32_t MinMax) const;
+    // Whether a pin passes every check at both the Max and the Min thickness.
+    bool PinFitsBothLimits(double PinDiam) const;
+    // Of the pin list, the pin nearest to PinDiam that fits at both limits
+    // (the smaller of two as near); 0 when none does or there is no list,
+    // listRead telling which.
+    double NearestListPinThatFits(double PinDiam, bool& listRead);
+    // The diameters (display units, to four decimals and inside the limits)
+    // that fit at both thicknesses; none when no diameter does.
+    std::optional<std::pair<double, double>> PinRangeThatFits() const;
     // PinFit: -1 the pin is too big, +1 too small, 0 it fits. ErrMess gets the
     // pin and its contact radius, and why it does not fit with the next list
     // pin to try (none named when the list has none); a zero pin or one
@@ -265,6 +284,13 @@ private:
     // The number of teeth, fractional, whose span touches the flanks at a
     // diameter; none for a diameter inside the base circle.
     std::optional<double> spanTeethTouchingAt(double diameter) const;
+    // The pin centre of a pin (inch) at one limit, and the checks it fails.
+    struct PinPlace {
+        double Rc = 0.0;
+        double phiC = 0.0;
+        PinChecks checks;
+    };
+    PinPlace pinPlace(double d, std::int32_t MinMax) const;
 
     T_Set& pair_;
     ModelShell& shell_;

@@ -225,6 +225,135 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     return PinMeasure(PinDiam, ErrMess, PinMess, MinMax, PinFit, checks);
 }
 
+T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
+    PinPlace place;
+    const double e = IntExt;
+    const double Db = 2.0 * Rb();
+    const double cosPsiB = std::cos(pair_.Psi_b());
+    // The pin's width across the transverse plane.
+    const double transversePin = divide(d, cosPsiB);
+    const double involute =
+        runtime::checkFinite(e * (divide(transversePin, Db) + divide(TTK_b(MinMax), Db) - divide(MMath::Pi, N())));
+    place.phiC = MMath::InverseInvolute(involute);
+    if (place.phiC == 0.0) {
+        place.checks.noCentre = true;
+        // Below any involute an external pin drops between the teeth and an
+        // internal one is wider than the space; past them it is the other way.
+        place.checks.centreNeedsSmaller = IntExt == -1 ? involute <= 0.0 : involute > 0.0;
+        return place;
+    }
+    place.Rc = divide(Db, 2.0 * std::cos(place.phiC));
+    const double Rc = place.Rc;
+    const double root = RR(1);
+    if (root != 0.0)
+        place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
+    const double tipLessEdgeBreak = Ro(True, 1, 0);
+    if (tipLessEdgeBreak != 0.0) {
+        const double contactRise = d / 2.0 * std::sin(place.phiC);
+        place.checks.tooBig =
+            IntExt == -1 ? Rc + contactRise < tipLessEdgeBreak : Rc - contactRise > tipLessEdgeBreak;
+        const double tip = Ro(0, 1, 0);
+        place.checks.noProtrusion = IntExt == -1 ? Rc - d / 2.0 > tip : Rc + d / 2.0 < tip;
+    }
+    return place;
+}
+
+T_Gear::PinChecks T_Gear::CheckPin(double PinDiam, std::int32_t MinMax) const {
+    if (PinDiam == 0.0) {
+        PinChecks none;
+        none.noPin = true;
+        return none;
+    }
+    return pinPlace(divide(PinDiam, shell_.LengthFactor()), MinMax).checks;
+}
+
+bool T_Gear::PinFitsBothLimits(double PinDiam) const {
+    if (!(PinDiam > 0.0) || !std::isfinite(PinDiam))
+        return false;
+    try {
+        for (const std::int32_t limit : {1, 0})
+            if (CheckPin(PinDiam, limit).failed())
+                return false;
+    } catch (const runtime::RuntimeError&) {
+        // A pin whose place cannot be worked out is no pin to offer.
+        return false;
+    }
+    return true;
+}
+
+double T_Gear::NearestListPinThatFits(double PinDiam, bool& listRead) {
+    listRead = false;
+    if (NoPinList)
+        return 0.0;
+    const std::vector<float> pins = PinList(listRead, shell_.UpDatePinListEveryTime());
+    if (!listRead) {
+        NoPinList = true;
+        return 0.0;
+    }
+    std::vector<double> nearestFirst;
+    nearestFirst.reserve(pins.size());
+    for (const float pin : pins)
+        nearestFirst.push_back(pinValue(pin));
+    std::sort(nearestFirst.begin(), nearestFirst.end(), [PinDiam](double a, double b) {
+        const double da = std::fabs(a - PinDiam), db = std::fabs(b - PinDiam);
+        return da != db ? da < db : a < b;
+    });
+    for (const double pin : nearestFirst)
+        if (PinFitsBothLimits(pin))
+            return pin;
+    return 0.0;
+}
+
+std::optional<std::pair<double, double>> T_Gear::PinRangeThatFits() const {
+    // Each check fails on one side only: a pin too small for the root, the
+    // tips or a centre fits once it is big enough, one that rides on the
+    // tips once it is small enough. The bounds are found by halving, on the
+    // checks themselves at both limits.
+    const auto fails = [this](double d, bool smallSide) {
+        for (const std::int32_t limit : {1, 0}) {
+            PinChecks checks;
+            try {
+                checks = pinPlace(d, limit).checks;
+            } catch (const runtime::RuntimeError&) {
+                // Only a pin far too big overflows the geometry.
+                if (!smallSide)
+                    return true;
+                continue;
+            }
+            if (smallSide ? checks.needsBigger() : checks.needsSmaller())
+                return true;
+        }
+        return false;
+    };
+    double big = divide(1.0, pair_.pd());
+    for (int doubling = 0; !fails(big, false); ++doubling) {
+        if (doubling > 60)
+            return std::nullopt;
+        big *= 2.0;
+    }
+    if (fails(big, true) || fails(0.0, false))
+        return std::nullopt;
+    // Halving keeps `fitting` on the side that passes.
+    const auto bound = [&](double failing, double fitting, bool smallSide) {
+        for (int step = 0; step < 200 && failing != fitting; ++step) {
+            const double middle = (failing + fitting) / 2.0;
+            if (middle == failing || middle == fitting)
+                break;
+            (fails(middle, smallSide) ? failing : fitting) = middle;
+        }
+        return fitting;
+    };
+    const double smallest = fails(0.0, true) ? bound(0.0, big, true) : 0.0;
+    const double largest = bound(big, 0.0, false);
+    const double lengthFactor = shell_.LengthFactor();
+    // Rounded inward, so that both ends shown fit.
+    const double from = std::ceil(runtime::checkFinite(smallest * lengthFactor * 1e4)) / 1e4;
+    const double to = std::floor(runtime::checkFinite(largest * lengthFactor * 1e4)) / 1e4;
+    if (!(from > 0.0) || from > to || !PinFitsBothLimits(from) || !PinFitsBothLimits(to))
+        return std::nullopt;
+    return std::make_pair(from, to);
+}
+
 double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::string& /*PinMess*/,
                           std::int32_t MinMax, std::int32_t& PinFit, PinChecks& checks) {
     checks = PinChecks();
@@ -240,24 +369,20 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     PinFit = 0;
 
     const double e = IntExt;
-    const double Db = 2.0 * Rb();
-    const double cosPsiB = std::cos(pair_.Psi_b());
-    // The pin's width across the transverse plane.
-    const double transversePin = divide(d, cosPsiB);
-    const double phiC = MMath::InverseInvolute(
-        runtime::checkFinite(e * (divide(transversePin, Db) + divide(TTK_b(MinMax), Db) - divide(MMath::Pi, N()))));
-    if (phiC == 0.0) {
-        checks.noCentre = true;
+    const PinPlace place = pinPlace(d, MinMax);
+    if (place.checks.noCentre) {
+        checks = place.checks;
         PinFit = 1;
         ErrMess += "\r\nPhi(Pin) = 0, error in PinMeasure of " + name + limit;
         return 0.0;
     }
-    const double Rc = divide(Db, 2.0 * std::cos(phiC));
+    const double Rc = place.Rc;
+    const double transversePin = divide(d, std::cos(pair_.Psi_b()));
     // The contact point lies on the base tangent through the pin centre, half
     // a pin from it: toward the tangent point on an external gear, away from
     // it on an internal one.
-    const double Rbase = Db / 2.0;
-    const double rollToContact = runtime::checkFinite(Rbase * std::tan(phiC) - e * transversePin / 2.0);
+    const double Rbase = Rb();
+    const double rollToContact = runtime::checkFinite(Rbase * std::tan(place.phiC) - e * transversePin / 2.0);
     const double contactRadius = std::hypot(Rbase, rollToContact);
     ErrMess = "Pin " + runtime::numberText(d) + " contact radius =" + runtime::formatNumber(contactRadius, "0.0000");
 
@@ -278,34 +403,24 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
                        " pin, " + where;
     };
 
-    const double root = RR(1);
-    if (root != 0.0) {
-        const bool interferes = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
-        if (interferes) {
-            PinFit = 1;
-            checks.rootInterference = true;
-            checks.nextBigger = nextPin(1);
-            advice("this Pin interferes with Root of tooth", checks.nextBigger, "bigger");
-        }
+    // The checks in this order; the last that fails sets PinFit.
+    if (place.checks.rootInterference) {
+        PinFit = 1;
+        checks.rootInterference = true;
+        checks.nextBigger = nextPin(1);
+        advice("this Pin interferes with Root of tooth", checks.nextBigger, "bigger");
     }
-    const double tipLessEdgeBreak = Ro(True, 1, 0);
-    if (tipLessEdgeBreak != 0.0) {
-        const double contactRise = d / 2.0 * std::sin(phiC);
-        const bool tooBig = IntExt == -1 ? Rc + contactRise < tipLessEdgeBreak : Rc - contactRise > tipLessEdgeBreak;
-        if (tooBig) {
-            PinFit = -1;
-            checks.tooBig = true;
-            checks.nextSmaller = nextPin(-1);
-            advice("this Pin too big to fit in tooth", checks.nextSmaller, "smaller");
-        }
-        const double tip = Ro(0, 1, 0);
-        const bool sunk = IntExt == -1 ? Rc - d / 2.0 > tip : Rc + d / 2.0 < tip;
-        if (sunk) {
-            PinFit = 1;
-            checks.noProtrusion = true;
-            checks.nextBigger = nextPin(1);
-            advice("this Pin won't protrude past addendum", checks.nextBigger, "bigger");
-        }
+    if (place.checks.tooBig) {
+        PinFit = -1;
+        checks.tooBig = true;
+        checks.nextSmaller = nextPin(-1);
+        advice("this Pin too big to fit in tooth", checks.nextSmaller, "smaller");
+    }
+    if (place.checks.noProtrusion) {
+        PinFit = 1;
+        checks.noProtrusion = true;
+        checks.nextBigger = nextPin(1);
+        advice("this Pin won't protrude past addendum", checks.nextBigger, "bigger");
     }
 
     // With an odd count the two pins do not lie on one diameter.

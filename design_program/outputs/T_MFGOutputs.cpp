@@ -60,10 +60,13 @@ std::string leftEmptyAt(const std::string& member, const std::string& measuremen
 // narrower than the space at the base circle drops between the teeth; on an
 // internal gear the space is widest there, so a pin wider than that never
 // reaches the flanks.
-std::string unmeasuredPinText(bool noPin, const std::string& pin, bool internalGear)
+std::string unmeasuredPinText(bool noPin, const std::string& pin, bool internalGear, bool tooBig)
 {
     if (noPin)
         return "no pin diameter is given. Enter the pin diameter.";
+    if (tooBig && !internalGear)
+        return "the pin of " + pin + " is far too big for its tooth spaces and cannot rest on the flanks. "
+               + "Choose a smaller pin.";
     if (internalGear)
         return "the pin of " + pin + " is too large for its tooth spaces and does not reach the flanks. "
                + "Choose a smaller pin.";
@@ -104,10 +107,15 @@ std::string T_MFGOutputs::withDecimals(double value, std::int32_t places) const
         runtime::raise(runtime::InvalidProcedureCall,
                        "Decimal places must lie between 0 and " + std::to_string(MostDecimals) + ", not "
                            + std::to_string(decimals_));
+    return sheetText(value, places);
+}
+
+std::string T_MFGOutputs::sheetText(double value, std::int32_t places)
+{
     std::string pattern = "#,##0";
     if (places > 0) {
         pattern += '.';
-        pattern.append(static_cast<std::size_t>(places), '0');
+        pattern.append(static_cast<std::size_t>(std::min(places, MostDecimals)), '0');
     }
     return runtime::formatNumber(value, pattern);
 }
@@ -238,31 +246,54 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const bool internalGear = i == 1 && pair_.IntExt() != 1;
         const std::string pin = toldLength(pins[i] * L) + " " + lengthUnit;
         const auto& checks = pinChecks[i];
-        // The list pin the cure offers, from whichever limit found it.
-        const auto offered = [&](double model::T_Gear::PinChecks::*next, const std::string& which) {
-            const double listPin = std::max(checks[0].*next, checks[1].*next);
-            return listPin == 0.0 ? std::string()
-                                  : ", such as the next " + which + " one in the pin list, " + toldLength(listPin)
-                                        + " " + lengthUnit;
-        };
+        std::string told;
         const auto tell = [&](bool model::T_Gear::PinChecks::*failed, const std::string& why) {
             const std::array<bool, 2> at{checks[0].*failed, checks[1].*failed};
             if (at[0] || at[1])
-                addNotice(notices, leftEmptyAt(memberName(i), "pin measurement", at) + why);
+                addNotice(told, leftEmptyAt(memberName(i), "pin measurement", at) + why);
         };
-        const std::string bigger = "Choose a bigger pin" + offered(&model::T_Gear::PinChecks::nextBigger, "bigger") + ".";
-        tell(&model::T_Gear::PinChecks::noPin, unmeasuredPinText(true, pin, internalGear));
-        tell(&model::T_Gear::PinChecks::noCentre, unmeasuredPinText(false, pin, internalGear));
+        // A pin with no centre is too big on an internal gear, and on an
+        // external member when past any involute; else too small.
+        const std::array<bool, 2> centreTooBig{checks[0].noCentre && checks[0].centreNeedsSmaller,
+                                               checks[1].noCentre && checks[1].centreNeedsSmaller};
+        const auto centreWhy = [&](bool tooBig) { return unmeasuredPinText(false, pin, internalGear, tooBig); };
+        tell(&model::T_Gear::PinChecks::noPin, unmeasuredPinText(true, pin, internalGear, false));
+        {
+            const std::array<bool, 2> small{checks[0].noCentre && !centreTooBig[0],
+                                            checks[1].noCentre && !centreTooBig[1]};
+            if (small[0] || small[1])
+                addNotice(told, leftEmptyAt(memberName(i), "pin measurement", small) + centreWhy(internalGear));
+            if (centreTooBig[0] || centreTooBig[1])
+                addNotice(told, leftEmptyAt(memberName(i), "pin measurement", centreTooBig) + centreWhy(true));
+        }
         tell(&model::T_Gear::PinChecks::rootInterference,
              "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks. "
-                 + bigger);
+                 + "Choose a bigger pin.");
         tell(&model::T_Gear::PinChecks::tooBig,
              "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
-                 + "not on the flanks. Choose a smaller pin"
-                 + offered(&model::T_Gear::PinChecks::nextSmaller, "smaller") + ".");
+                 + "not on the flanks. Choose a smaller pin.");
         tell(&model::T_Gear::PinChecks::noProtrusion,
              "the pin of " + pin + " does not reach past the tips of the teeth, so the measuring faces would rest on "
-                 + "the teeth, not on the pins. " + bigger);
+                 + "the teeth, not on the pins. Choose a bigger pin.");
+        if (told.empty())
+            continue;
+        // One cure for the member, that passes every check at both thicknesses.
+        bool listRead = false;
+        const double listPin = members[i]->NearestListPinThatFits(pins[i] * L, listRead);
+        const std::string both = " at both tooth thicknesses";
+        if (listPin != 0.0) {
+            told += " The nearest pin in the pin list that fits the " + memberName(i) + both + " is "
+                    + toldLength(listPin) + " " + lengthUnit + ".";
+        } else if (const auto range = members[i]->PinRangeThatFits()) {
+            told += std::string(listRead ? " No pin in the pin list fits the " + memberName(i) + both + "; a pin"
+                                         : " A pin")
+                    + " from " + toldLength(range->first) + " to " + toldLength(range->second) + " " + lengthUnit
+                    + (listRead ? " would." : " fits the " + memberName(i) + both + ".");
+        } else {
+            told += " No pin diameter fits the " + memberName(i) + "'s tooth spaces" + both
+                    + ". Use the span measurement.";
+        }
+        addNotice(notices, told);
     }
     lengthRow("Pin diameter ", [&](model::T_Gear&, std::size_t i) { return pins[i]; });
 
@@ -287,6 +318,27 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const std::string over = "a span over " + wholeNumber(teeth) + (teeth == 1 ? " tooth" : " teeth");
         // The teeth counts do not depend on the limit: both rows go together.
         const model::T_Gear::SpanChecks& counts = checks[0];
+        const std::int16_t fewest = std::max<std::int16_t>(counts.fewest, 1);
+        // The counts advised pass every span check at both limits: on a
+        // helical pair the longest also within the face.
+        std::int16_t most = counts.most;
+        const auto beyondTheFace = [&](std::int16_t n) {
+            for (const std::int32_t limit : {1, 0}) {
+                model::T_Gear::SpanChecks each;
+                std::string unused;
+                members[i]->SpanMeasurement(n, unused, limit, each);
+                if (each.beyondFace)
+                    return true;
+            }
+            return false;
+        };
+        while (helical && most >= fewest && beyondTheFace(most))
+            --most;
+        const auto advisedCounts = [&] {
+            if (fewest == most)
+                return "Span " + wholeNumber(fewest) + (fewest == 1 ? " tooth." : " teeth.");
+            return "Span " + wholeNumber(fewest) + " to " + wholeNumber(most) + " teeth.";
+        };
         if (counts.belowFewest || counts.aboveMost) {
             const bool internalGear = i == 1 && pair_.IntExt() != 1;
             // Too few teeth on an external member, or too many on an internal
@@ -297,15 +349,12 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
                                  : nearRoot ? std::string("below their true involute form, toward the root")
                                             : std::string("at their tips, beyond the involute flanks"))
                               + ". ";
-            const std::int16_t fewest = std::max<std::int16_t>(counts.fewest, 1);
-            if (fewest > counts.most)
+            if (fewest > most)
                 why += "No number of teeth spans this " + memberName(i) + " on its involute flanks: the fewest is "
-                       + wholeNumber(counts.fewest) + ", the most " + wholeNumber(counts.most)
-                       + ". Use the pin measurement.";
-            else if (fewest == counts.most)
-                why += "Span " + wholeNumber(fewest) + (fewest == 1 ? " tooth." : " teeth.");
+                       + wholeNumber(counts.fewest) + ", the most " + wholeNumber(most)
+                       + (most < counts.most ? " within its face" : "") + ". Use the pin measurement.";
             else
-                why += "Span " + wholeNumber(fewest) + " to " + wholeNumber(counts.most) + " teeth.";
+                why += advisedCounts();
             addNotice(notices, leftEmptyAt(memberName(i), "span measurement", {true, true}) + why);
         }
         const std::array<bool, 2> beyondFace{checks[0].beyondFace, checks[1].beyondFace};
@@ -316,7 +365,11 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
             addNotice(notices, leftEmptyAt(memberName(i), "span measurement", beyondFace) + over + " needs "
                                    + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
                                    + "than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit
-                                   + ": the caliper would not rest on the flanks. Span fewer teeth.");
+                                   + ": the caliper would not rest on the flanks. "
+                                   + (fewest > most ? "No number of teeth spans this " + memberName(i)
+                                                          + " on its involute flanks within its face. Use the pin "
+                                                          + "measurement."
+                                                    : advisedCounts()));
         }
     }
     row("Number of teeth spanned ", wholeNumber(TeethSpanned(0)), wholeNumber(TeethSpanned(1)), TwoValues);

@@ -83,6 +83,8 @@ public:
     // Decimals beyond this are refused with InvalidProcedureCall: no table
     // needs them, and a huge count would only make huge texts.
     static constexpr std::int32_t MostDecimals = 15;
+    // A value as the table shows it with this many decimals.
+    static std::string sheetText(double value, std::int32_t places);
 
 private:
     static std::size_t member(int index);

@@ -6,6 +6,7 @@
 #include "runtime/RuntimeError.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace cindrel::shell {
@@ -287,6 +288,15 @@ WindowPlacement clsRegisty::GetWindowPosition(std::string_view windowName, const
     placement.height = io_.ReadLong(key, "Height", runtime::toInt32(current.height));
     placement.windowState = io_.ReadLong(key, "WindowState", current.windowState);
     return placement;
+}
+
+bool clsRegisty::HasWindowPosition(std::string_view windowName)
+{
+    UseUserSettingsKey();
+    const std::string key = windowKey(windowName);
+    // No stored place reads as this, which no window is at.
+    constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
+    return io_.ReadLong(key, "Left", none) != none && io_.ReadLong(key, "Top", none) != none;
 }
 
 void clsRegisty::RUF_AddFile2Coll(const std::string& path)

@@ -86,6 +86,8 @@ public:
     void SaveWindowPosition(std::string_view windowName, const WindowPlacement& placement);
     // The stored place; what is not stored keeps `current` (Left and Top default to 100).
     WindowPlacement GetWindowPosition(std::string_view windowName, const WindowPlacement& current);
+    // Whether a Left and a Top of the window are stored.
+    bool HasWindowPosition(std::string_view windowName);
 
     // Recent files, most recent first; entries compare as exact texts.
     const std::vector<std::string>& RecentFiles() const { return recentFiles_; }

@@ -2,6 +2,7 @@
 
 #include "ManufacturingWindowLayout.h"
 #include "shell/Startup.h"
+#include "shell/frmMisc.h"
 
 #include "outputs/MfgTableViews.h"
 #include "outputs/T_MFGOutputs.h"
@@ -187,9 +188,10 @@ void frmMFGOutputs::load(forms::Form& window)
     }
     control<forms::Label>(window, "lblHelixHandPinion").onChange.connect([this] { syncHelixHands(); });
     auto& decimals = control<forms::ComboBox>(window, "cmbDecimalPlacesMFG");
-    decimals.onClick.connect([&window, &decimals] {
+    decimals.onClick.connect([this, &window, &decimals] {
         if (window.visible() && decimals.listIndex() >= 0)
             control<forms::Label>(window, "lblDecimalPlacesMFG").setCaption(QString::number(decimals.listIndex() + 1));
+        showDefaultClearanceText();
     });
     control<forms::Label>(window, "lblDecimalPlacesMFG").onChange.connect([this] { syncDecimalPlaces(); });
     control<forms::CheckBox>(window, "chkUseMFGNotes").onClick.connect([this] { showNotes(); });
@@ -209,12 +211,33 @@ void frmMFGOutputs::syncDecimalPlaces()
     forms::Form& window = form();
     const std::optional<int> places = captionNumber(control<forms::Label>(window, "lblDecimalPlacesMFG").caption());
     auto& list = control<forms::ComboBox>(window, "cmbDecimalPlacesMFG");
-    if (places && *places >= 1 && *places <= list.listCount())
+    if (places && *places >= 1 && *places <= list.listCount()) {
         list.setListIndex(*places - 1);
-    else
+        showDefaultClearanceText();
+    } else
         startup_.WriteRunNote("frmMFGOutputs: decimal places \"" +
                               control<forms::Label>(window, "lblDecimalPlacesMFG").caption().toStdString() +
                               "\" are not in the list; the list keeps its choice");
+}
+
+void frmMFGOutputs::showDefaultClearance(double inches)
+{
+    defaultClearance_ = inches;
+    showDefaultClearanceText();
+}
+
+void frmMFGOutputs::showDefaultClearanceText()
+{
+    if (!defaultClearance_)
+        return;
+    forms::Form& window = form();
+    const int position = control<forms::ComboBox>(window, "cmbDecimalPlacesMFG").listIndex();
+    // The table's decimals (the list's item), and at least the four with
+    // which the table tells lengths, so that no clearance shows as 0.
+    const QString shown = q(outputs::T_MFGOutputs::sheetText(*defaultClearance_, std::max(position + 1, 4)));
+    for (int member : {0, 1})
+        control<forms::TextBox>(window, "txtTIFdef", member).setText(shown);
+    defaultClearanceShown_ = shown;
 }
 
 void frmMFGOutputs::syncHelixHands()
@@ -290,8 +313,13 @@ void frmMFGOutputs::showUnits()
 void frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
 {
     forms::Form& window = form();
-    if (tif)
-        control<forms::TextBox>(window, "txtTIF", member).setText(control<forms::TextBox>(window, "txtTIFdef", member).text());
+    if (tif) {
+        // The default itself, not its rounded text; a default the user typed over moves as typed.
+        const QString shown = control<forms::TextBox>(window, "txtTIFdef", member).text();
+        control<forms::TextBox>(window, "txtTIF", member)
+            .setText(defaultClearance_ && shown == defaultClearanceShown_ ? q(runtime::numberText(*defaultClearance_))
+                                                                          : shown);
+    }
     if (pin) {
         QString chosen = control<forms::ComboBox>(window, "cmbPin", member).text();
         if (chosen.endsWith(NotInList))
@@ -347,7 +375,12 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
     }
 }
 
-void frmMFGOutputs::EditScreen() { command(Edit); }
+void frmMFGOutputs::EditScreen()
+{
+    command(Edit);
+    // The notes the table's builds show stand beside the sheet, not over its descriptions.
+    runtime::ignoringAnyException([this] { startup_.runLogWindow().placeBesideOnFirstShow(form()); });
+}
 
 void frmMFGOutputs::mnuViewGrid_Click() { command(ViewGrid); }
 

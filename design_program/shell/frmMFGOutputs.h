@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -37,6 +40,10 @@ public:
     // 0 before the first command, 3 edit panel, 1 grid, 2 print control, 4 after a copy.
     int ViewState() const { return viewState_; }
 
+    // The default true involute form clearance (inches) of both members,
+    // shown as the table shows values; the default moves at full precision.
+    void showDefaultClearance(double inches);
+
     // Shows the design's helix hands (lblHelixHandPinion) in the hand lists;
     // while they are enabled, a stored hand that is not in the list is noted
     // in the run log and the pinion's falls back to right hand.
@@ -65,10 +72,14 @@ private:
     void syncDecimalPlaces();
     void syncQualities();
     void showNotes();
+    void showDefaultClearanceText();
 
     Startup& startup_;
     int viewState_ = 0;
     bool settingHands_ = false;
+    // The default clearance the boxes show rounded, and the text shown.
+    std::optional<double> defaultClearance_;
+    QString defaultClearanceShown_;
 };
 
 } // namespace cindrel::shell

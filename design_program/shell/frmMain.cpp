@@ -137,9 +137,7 @@ void openManufacturingOutputs(Startup& startup, forms::Form& main)
     if (pair.Pd_n() == 0)
         runtime::raise(runtime::DivisionByZero);
     // A fortieth of the normal module, in inches in both unit systems as the panel reads it.
-    const QString allowance = QString::fromStdString(runtime::numberText(0.025 / pair.Pd_n()));
-    for (int member : {0, 1})
-        manufacturing.get<forms::TextBox>(QStringLiteral("txtTIFdef"), member).setText(allowance);
+    startup.manufacturingWindow().showDefaultClearance(0.025 / pair.Pd_n());
     main.hide();
 }
 

@@ -1,11 +1,14 @@
 #include "shell/frmMisc.h"
 
 #include "shell/MHTMLHelp.h"
+#include "shell/clsRegisty.h"
 #include "shell/Startup.h"
 
 #include "dialogs/CommonDialogs.h"
 #include "forms/CommandButton.h"
 #include "forms/MenuItem.h"
+#include "forms/ScreenPlacement.h"
+#include "forms/Twips.h"
 #include "forms/TextBox.h"
 #include "forms/Timer.h"
 #include "runtime/RuntimeError.h"
@@ -23,6 +26,8 @@ namespace {
 
 const QString Name = QStringLiteral("frmMisc");
 const QString CrLf = QStringLiteral("\r\n");
+// Left and top, in twips, of a window with no stored place.
+constexpr double DefaultPlace = 100;
 
 forms::TextBox& notesBox(forms::Form& form) { return form.get<forms::TextBox>(QStringLiteral("txtNotes")); }
 
@@ -110,7 +115,17 @@ void frmMisc::re_FormLoad()
 {
     runtime::ignoringAnyException([&] {
         forms::Form& window = form();
+        clsRegisty* registry = startup_.gobjRegisty();
+        const bool stored = registry != nullptr && registry->HasWindowPosition("frmMisc");
         startup_.GetWindowPosition(window);
+        // A place is its own when stored away from the default place (where
+        // every run leaves a window never moved) and on a screen that is there.
+        ownPlace_ = false;
+        const QPoint corner(forms::twipsToPixels(window.left()), forms::twipsToPixels(window.top()));
+        const QPoint defaultCorner(forms::twipsToPixels(DefaultPlace), forms::twipsToPixels(DefaultPlace));
+        if (stored && (corner - defaultCorner).manhattanLength() > 2)
+            for (const QRect& area : forms::availableScreenAreas())
+                ownPlace_ = ownPlace_ || area.contains(corner);
         if (window.left() < 0)
             window.setLeft(0);
         if (window.top() < 0)
@@ -143,7 +158,50 @@ bool frmMisc::SetPrinter()
     return true;
 }
 
-void frmMisc::showWindow() { form().show(); }
+void frmMisc::placeBesideOnFirstShow(forms::Form& other)
+{
+    if (ownPlace_ || placedBeside_)
+        return;
+    besideOf_ = &other;
+    forms::Form& window = form();
+    if (window.isLoaded() && window.visible() && other.visible())
+        placeBeside(other);
+}
+
+void frmMisc::placeBeside(forms::Form& other)
+{
+    besideOf_ = nullptr;
+    placedBeside_ = true;
+    forms::Form& window = form();
+    QWidget* own = window.window();
+    QWidget* beside = other.window();
+    if (own == nullptr || beside == nullptr)
+        return;
+    const QMargins otherMargins = forms::plannedFrameMargins(*beside);
+    const QRect otherFrame(QPoint(forms::twipsToPixels(other.left()), forms::twipsToPixels(other.top())),
+                           beside->size().grownBy(otherMargins));
+    const QRect area = forms::areaFor(otherFrame, forms::availableScreenAreas());
+    if (area.isEmpty())
+        return;
+    const QMargins ownMargins = forms::plannedFrameMargins(*own);
+    const QRect placed = forms::frameBeside(own->size().grownBy(ownMargins), otherFrame, area);
+    // The form's size is its frame's once framed, its client's until then.
+    const QSize extra = own->frameGeometry().size() - own->geometry().size();
+    const QSize size = placed.size().shrunkBy(ownMargins) + extra;
+    window.move(forms::pixelsToTwips(placed.left()), forms::pixelsToTwips(placed.top()),
+                forms::pixelsToTwips(size.width()), forms::pixelsToTwips(size.height()));
+}
+
+void frmMisc::showWindow()
+{
+    forms::Form& window = form();
+    if (besideOf_ != nullptr && !(window.isLoaded() && window.visible()) && besideOf_->visible()) {
+        forms::Form& other = *besideOf_;
+        // Placed before it shows, so that it never shows over `other`.
+        runtime::ignoringAnyException([&] { placeBeside(other); });
+    }
+    window.show();
+}
 
 void frmMisc::prependLine(const std::string& line)
 {

@@ -33,6 +33,11 @@ public:
     // The printer dialog; false when the user cancelled.
     bool SetPrinter();
 
+    // With no place of its own (none stored on a screen), the window goes
+    // beside `other` once, not over it: at once when both show, else the
+    // next time it shows while `other` does.
+    void placeBesideOnFirstShow(forms::Form& other);
+
     void showWindow() override;
     void prependLine(const std::string& line) override;
     void clearText() override;
@@ -52,12 +57,18 @@ private:
     void build(forms::Form& form);
     void layOut();
     void timerTick();
+    void placeBeside(forms::Form& other);
 
     Startup& startup_;
     QObject context_;
     std::vector<std::string> pending_; // oldest first
     bool flushScheduled_ = false;
     std::int16_t ticks_ = 0;
+    // The place taken at load was stored by the user's earlier runs.
+    bool ownPlace_ = false;
+    // Put beside another window once in the run; no more after that.
+    bool placedBeside_ = false;
+    forms::Form* besideOf_ = nullptr;
 };
 
 } // namespace cindrel::shell

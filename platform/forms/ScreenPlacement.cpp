@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace forms {
 
@@ -182,6 +183,38 @@ void AwaitedFrame::forget() {
     guessedFrame_.reset();
     keepOnScreen_ = false;
     gaveUp_ = false;
+}
+
+QMargins plannedFrameMargins(const QWidget& window)
+{
+    const QMargins margins = expectedFrameMargins(window);
+    if (!margins.isNull() || (window.windowFlags() & Qt::FramelessWindowHint))
+        return margins;
+    return {6, 32, 6, 6};
+}
+
+QRect frameBeside(const QSize& size, const QRect& other, const QRect& area)
+{
+    const QRect places[] = {
+        {QPoint(other.right() + 1, other.top()), size},
+        {QPoint(other.left() - size.width(), other.top()), size},
+        {QPoint(other.left(), other.bottom() + 1), size},
+        {QPoint(other.left(), other.top() - size.height()), size},
+    };
+    QRect best;
+    std::int64_t leastCovered = std::numeric_limits<std::int64_t>::max();
+    for (const QRect& place : places) {
+        const QRect placed = placedWithin(place, area);
+        const QRect common = placed.intersected(other);
+        const std::int64_t covered = common.isEmpty() ? 0 : std::int64_t(common.width()) * common.height();
+        if (covered < leastCovered) {
+            best = placed;
+            leastCovered = covered;
+        }
+        if (covered == 0)
+            break;
+    }
+    return best;
 }
 
 } // namespace forms

@@ -39,6 +39,17 @@ QMargins likelyFrameMargins();
 // a shown window (likelyFrameMargins); none for a frameless window.
 QMargins expectedFrameMargins(const QWidget& window);
 
+// What to plan a window's frame with: expectedFrameMargins, or, before any
+// window of the program has been framed, a title bar and thin borders rather
+// larger than most window systems put, so that windows planned apart do not
+// touch. None for a frameless window.
+QMargins plannedFrameMargins(const QWidget& window);
+
+// A frame of `size` beside `other`, within `area`: right of it, else left,
+// below or above, the first that covers none of it, or of these the one that
+// covers least.
+QRect frameBeside(const QSize& size, const QRect& other, const QRect& area);
+
 // Moves and sizes a top-level widget (shown or not) so that its frame lies
 // within the available area of its screen. `margins` stands in for the frame
 // while the window system has not told it. True when the widget was changed.

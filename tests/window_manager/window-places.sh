@@ -2,7 +2,8 @@
 # Runs the design program (its scripted build) under openbox on a private
 # 1024x768 X server and checks the windows' frames as the window manager put
 # them: every frame within the screen's work area at the start with the run
-# notes shown and after Manufacturing Outputs opens; the drawing window's
+# notes shown and after Manufacturing Outputs opens; the notes its first
+# table shows beside it, covering none of it; the drawing window's
 # frame where it was after Draws made while it was minimised or maximised;
 # a drawing window closed by its user leaves no defunct process behind; the
 # drawing program ends with the design program; the drawing program's inputs
@@ -163,7 +164,9 @@ menu frmMain mnuDraw
 save-text frmMain txtNumTeeth $work/drawn-again
 wait-file $work/closed
 menu frmMain mnuDraw
+click frmMisc cmdClose
 menu frmMain mnuMFGOutputs
+menu frmMFGOutputs mnuViewGrid
 wait-file $work/checked
 close frmMFGOutputs
 menu frmMain mnuMFGOutputs
@@ -208,6 +211,16 @@ frameOf() {
   h=$(sed -n 's/.*Height: *//p' <<<"$info")
   for value in "$l" "$r" "$t" "$b" "$x" "$y" "$w" "$h"; do isNumber "$value" || return 1; done
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# The area two frames "x y width height" share, in pixels.
+sharedArea() {
+  local ax ay aw ah bx by bw bh w h
+  read -r ax ay aw ah <<<"$1"
+  read -r bx by bw bh <<<"$2"
+  w=$(((ax + aw < bx + bw ? ax + aw : bx + bw) - (ax > bx ? ax : bx)))
+  h=$(((ay + ah < by + bh ? ay + ah : by + bh) - (ay > by ? ay : by)))
+  ((w > 0 && h > 0)) && echo $((w * h)) || echo 0
 }
 
 windowNamed() {
@@ -332,6 +345,15 @@ fi
 if waitFor 300 windowNamed "Manufacturing Outputs"; then
   sleep 1
   checkAllFrames "with Manufacturing Outputs open" "Manufacturing Outputs"
+  # The first table's notes, the notes window closed before: beside the
+  # sheet, covering none of it.
+  if waitFor 100 windowNamed Notes && sheetFrame=$(frameOf "$(windowNamed "Manufacturing Outputs")") \
+    && notesFrame=$(frameOf "$(windowNamed Notes)"); then
+    shared=$(sharedArea "$sheetFrame" "$notesFrame")
+    ((shared == 0)) || fail "the notes of the first table ($notesFrame) cover $shared pixels of the manufacturing sheet ($sheetFrame)"
+  else
+    fail "the notes of the first table were not shown, or the frames of the notes and the manufacturing sheet could not be read"
+  fi
 else
   fail "\"Manufacturing Outputs\" was not shown"
 fi
@@ -440,15 +462,6 @@ mkdir -p "$work/logless/Vantrope.log"
   cd "$work/logless" && exec "$bin/vantrope"
 ) >"$work/logless.log" 2>&1 &
 alone_pid=$!
-# The area two frames "x y width height" share, in pixels.
-sharedArea() {
-  local ax ay aw ah bx by bw bh w h
-  read -r ax ay aw ah <<<"$1"
-  read -r bx by bw bh <<<"$2"
-  w=$(((ax + aw < bx + bw ? ax + aw : bx + bw) - (ax > bx ? ax : bx)))
-  h=$(((ay + ah < by + bh ? ay + ah : by + bh) - (ay > by ? ay : by)))
-  ((w > 0 && h > 0)) && echo $((w * h)) || echo 0
-}
 if waitFor 300 windowNamed Vantrope && waitFor 100 windowNamed "Vantrope Messages"; then
   drawing=$(windowNamed Vantrope)
   messages=$(windowNamed "Vantrope Messages")

@@ -213,6 +213,69 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
     EXPECT_EQ(message.find("try;"), std::string::npos) << message;
 }
 
+// The pins that fit a member at both limits, from the checks worked apart
+// from the model on the ring (60 teeth internal, Pd 10, t = pi/20, tip radius
+// 2.92, root radius 3.125, Db = 5.638156): with inv phi_c as above, a pin
+// under 0.150752 in stays beyond the tips (Rc - d/2 > 2.92), one over
+// 0.207888 in rides on them (Rc + (d/2) sin phi_c < 2.92), and one over
+// Db (pi/N - t/D + inv phi) = 0.231640 in has no centre: too big, not too
+// small. Past Db (pi + pi/N - t/D - inv phi) = 6.0239 in an external
+// pinion's pin has no centre either, and is too big as well.
+TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
+    const auto range = ring.PinRangeThatFits();
+    ASSERT_TRUE(range.has_value());
+    EXPECT_DOUBLE_EQ(range->first, 0.1508);
+    EXPECT_DOUBLE_EQ(range->second, 0.2078);
+    EXPECT_TRUE(ring.PinFitsBothLimits(0.1508));
+    EXPECT_TRUE(ring.PinFitsBothLimits(0.2078));
+    EXPECT_FALSE(ring.PinFitsBothLimits(0.1507));
+    EXPECT_FALSE(ring.PinFitsBothLimits(0.2079));
+
+    const struct {
+        T_Gear* member;
+        double pin;
+        bool noCentre, needsBigger, needsSmaller;
+    } cases[] = {
+        {&ring, 0.1, false, true, false},  {&ring, 0.18, false, false, false}, {&ring, 0.22, false, false, true},
+        {&ring, 0.25, true, false, true},  {&pinion, 0.1, true, true, false},  {&pinion, 7.0, true, false, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::int32_t limit : {0, 1}) {
+            const T_Gear::PinChecks checks = c.member->CheckPin(c.pin, limit);
+            EXPECT_EQ(checks.noCentre, c.noCentre) << c.pin;
+            EXPECT_EQ(checks.needsBigger(), c.needsBigger) << c.pin;
+            EXPECT_EQ(checks.needsSmaller(), c.needsSmaller) << c.pin;
+        }
+    }
+
+    // Stub teeth on the spur pinion (tip radius 1.03, root radius 0.965):
+    // pins from 0.202138 to 0.220766 in fit, by a scan of the same relations.
+    // Stubbier still (tip 1.02, root 0.99) none does.
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.3);
+    pinion.aaDedendumFactor(0.35);
+    const auto stub = pinion.PinRangeThatFits();
+    ASSERT_TRUE(stub.has_value());
+    EXPECT_DOUBLE_EQ(stub->first, 0.2022);
+    EXPECT_DOUBLE_EQ(stub->second, 0.2207);
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.2);
+    pinion.aaDedendumFactor(0.1);
+    EXPECT_FALSE(pinion.PinRangeThatFits().has_value());
+    testing::setUpSpurPair(spur);
+
+    // The nearest list pin that fits, either way; none, with the list read.
+    writeInchPins("0.144\r\n0.1571\r\n0.2057\r\n0.216\r\n");
+    bool listRead = false;
+    EXPECT_DOUBLE_EQ(ring.NearestListPinThatFits(0.3, listRead), 0.2057);
+    EXPECT_TRUE(listRead);
+    EXPECT_DOUBLE_EQ(ring.NearestListPinThatFits(0.05, listRead), 0.1571);
+    shell.updatePinListEveryTime = true;
+    writeInchPins("0.144\r\n0.216\r\n");
+    EXPECT_EQ(ring.NearestListPinThatFits(0.3, listRead), 0.0);
+    EXPECT_TRUE(listRead);
+}
+
 TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     std::string message = "before";
     std::int32_t fit = 0;

@@ -419,7 +419,7 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     // The gear's span over 30 teeth would touch beyond its tips: both rows empty.
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Max) and (Min) are left empty: no pin diameter is given. Enter the pin "
-              "diameter.\r\n\r\n"
+              "diameter. A pin from 0.1613 to 0.3382 in fits the pinion at both tooth thicknesses.\r\n\r\n"
               "The gear's span measurement (Max) and (Min) are left empty: a span over 30 teeth would touch the teeth "
               "at their tips, beyond the involute flanks. Span 1 to 6 teeth.");
     EXPECT_EQ(built[11][1], "0.0000");
@@ -466,9 +466,26 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
               "The pinion's pin measurement (Min) is left empty: the pin of 0.1190 in is too small for its teeth and "
               "drops between them below the base circle. Choose a bigger pin.\r\n\r\n"
               "The pinion's pin measurement (Max) is left empty: the pin of 0.1190 in does not reach past the tips of "
-              "the teeth, so the measuring faces would rest on the teeth, not on the pins. Choose a bigger pin.\r\n\r\n"
+              "the teeth, so the measuring faces would rest on the teeth, not on the pins. Choose a bigger pin. A pin "
+              "from 0.1613 to 0.3382 in fits the pinion at both tooth thicknesses.\r\n\r\n"
               "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.0500 in is too small for its "
-              "teeth and drops between them below the base circle. Choose a bigger pin.");
+              "teeth and drops between them below the base circle. Choose a bigger pin. A pin from 0.1585 to 0.2743 in "
+              "fits the gear at both tooth thicknesses.");
+    // With no pin list the range is the cure: its ends give both pin rows,
+    // a step past either end leaves them empty. The lower end lies above the
+    // 0.12064 in below which the pin has no centre.
+    const struct {
+        double pin;
+        bool measured;
+    } ends[] = {{0.1613, true}, {0.3382, true}, {0.1612, false}, {0.3383, false}};
+    for (const auto& end : ends) {
+        table.PinDiam(0, end.pin);
+        ASSERT_TRUE(table.MakeNewArray());
+        const Table& rows = *table.MFGArray();
+        EXPECT_EQ(rows[8][1].empty() || rows[9][1].empty(), !end.measured) << end.pin;
+    }
+    table.PinDiam(0, 0.119);
+    ASSERT_TRUE(table.MakeNewArray());
     // Empty on the clipboard too, and the copy command's text.
     EXPECT_NE(host.clipboard.back().find("Pin measurement (Min) (in) , , , 0\r\n"), std::string::npos);
     ASSERT_TRUE(table.Array2ClipBoard());
@@ -494,7 +511,8 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
         "The gear's pin measurement (Max) is left empty: the pin of 8.2042 mm is too large for its tooth spaces and "
         "does not reach the flanks. Choose a smaller pin.\r\n\r\n"
         "The gear's pin measurement (Min) is left empty: the pin of 8.2042 mm is too big to fit in the tooth space and "
-        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin.";
+        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin. A pin from 5.2300 to 7.0815 mm "
+        "fits the gear at both tooth thicknesses.";
     EXPECT_EQ(table.leftEmpty(), ringTold);
 
     // A build that fails keeps the table and what it told.
@@ -509,7 +527,9 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
 // phi_o = 21.3269 deg at the operating radius 1.3, p_b = 2 pi Rb / 20;
 // W = (2 p_b + Db (t_o/D_o + inv phi_o)) cos psi_b = 0.957885 in (Min, t_o
 // 0.196) and 0.961499 in (Max, 0.200); times sin 15 deg 0.247919 and 0.248854,
-// either side of a face of 0.2485 in.
+// either side of a face of 0.2485 in. Over 2 teeth, one base pitch less,
+// W = 0.5925 in, times sin 15 deg 0.153 in: within either face, so the advice
+// is 1 to 2 teeth.
 TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
 {
     setUpHelicalInternal(pair);
@@ -527,8 +547,8 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
     EXPECT_NE(built[15][2], "");
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's span measurement (Max) is left empty: a span over 3 teeth needs 0.2489 in of face width "
-              "along the teeth, more than the face of 0.2485 in: the caliper would not rest on the flanks. Span fewer "
-              "teeth.");
+              "along the teeth, more than the face of 0.2485 in: the caliper would not rest on the flanks. Span 1 to "
+              "2 teeth.");
     EXPECT_NE(host.clipboard.back().find("\r\nSpan measurement (Max) (in) , , "), std::string::npos);
 
     // Both limits fail with a narrower face; the longer span is the one named.
@@ -538,7 +558,7 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's span measurement (Max) and (Min) are left empty: a span over 3 teeth needs 0.2489 in of "
               "face width along the teeth, more than the face of 0.2000 in: the caliper would not rest on the flanks. "
-              "Span fewer teeth.");
+              "Span 1 to 2 teeth.");
 }
 
 TEST_F(MfgTableTest, DecimalsApplyToValuesButNotToCounts)

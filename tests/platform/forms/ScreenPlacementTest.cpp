@@ -341,4 +341,26 @@ TEST(FormsInFront, AnOwnedWindowStaysInFrontOfItsOwnerShownAfterIt) {
     EXPECT_EQ(other.window()->windowHandle()->transientParent(), main.window()->windowHandle());
 }
 
+// A 1024x768 screen with a 24-pixel panel at the top; places worked by hand.
+TEST(FrameBeside, BesideTheOtherWindowWhereItFitsElseCoveringTheLeast)
+{
+    const QRect area(0, 24, 1024, 744);
+    const struct {
+        const char* name;
+        QRect other;
+        QSize size;
+        QRect expected;
+    } cases[] = {
+        {"to the right", {100, 100, 300, 400}, {200, 300}, {400, 100, 200, 300}},
+        {"to the left, with no room on the right", {700, 100, 300, 400}, {200, 300}, {500, 100, 200, 300}},
+        {"below, with no room beside", {50, 100, 900, 300}, {200, 300}, {50, 400, 200, 300}},
+        {"above, with no room beside or below", {50, 430, 900, 300}, {200, 300}, {50, 130, 200, 300}},
+        // Nowhere free: below covers a strip of 156 rows, beside or above a
+        // whole square of 300.
+        {"covering the least", {0, 24, 1000, 600}, {300, 300}, {0, 468, 300, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(forms::frameBeside(c.size, c.other, area), c.expected) << c.name;
+}
+
 } // namespace

@@ -120,8 +120,8 @@ TEST_F(ManufacturingWalk, MetricPinsComeFromTheMetricListAndTheClearanceStaysInI
     EXPECT_EQ(caption("lblDescript", 1), "Measuring Pin Diameter (mm) ");
     for (int member : {0, 1}) {
         EXPECT_EQ(pins(member).text(), "5.25") << member;
-        // 0.025 / 8 in, in metric units too.
-        EXPECT_EQ(text("txtTIFdef", member).text(), "0.003125");
+        // 0.025 / 8 in, in metric units too, shown to the table's four decimals.
+        EXPECT_EQ(text("txtTIFdef", member).text(), "0.0031");
     }
     mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
     text("txtTIF", 0).setText(QStringLiteral("0.02"));
@@ -157,9 +157,25 @@ TEST_F(ManufacturingWalk, InEnglishUnitsTheClearanceIsInInchesAndTheHighestPoint
     finish();
     openManufacturing();
     EXPECT_EQ(caption("lblDescript", 0), "True Involute Form Clearance (in) ");
-    for (int member : {0, 1})
-        EXPECT_EQ(text("txtTIFdef", member).text(), "0.003125");
+    forms::ComboBox& decimals = mfg().get<forms::ComboBox>(QStringLiteral("cmbDecimalPlacesMFG"));
+    // 0.025 / 8 in: shown as the table shows lengths, at least four decimals,
+    // whole in its box; the default moves whole, not as shown.
+    for (const auto& [item, shown] : {std::pair{4, "0.0031"}, {7, "0.0031250"}, {2, "0.0031"}}) {
+        decimals.setListIndex(item - 1);
+        for (int member : {0, 1}) {
+            const forms::TextBox& box = text("txtTIFdef", member);
+            EXPECT_EQ(box.text(), shown) << item;
+            const QWidget* widget = box.widget();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_LT(widget->fontMetrics().horizontalAdvance(box.text()), widget->contentsRect().width() - 4) << item;
+        }
+    }
+    decimals.setListIndex(6);
     moveDefaultsAndCalculate();
+    for (int member : {0, 1})
+        EXPECT_EQ(text("txtTIF", member).text(), "0.003125");
+    // At seven decimals the table tells the clearance apart from 0.0031 in.
+    EXPECT_NEAR(value("True involute form diameter (in) ", 1), 2 * (PinionLowestContact - 0.003125), 0.0000003);
     EXPECT_NEAR(value("True involute form diameter (in) ", 1), 2 * (PinionLowestContact - 0.003125), 0.00006);
     EXPECT_NEAR(value("True involute form diameter (in) ", 2), 2 * (GearLowestContact - 0.003125), 0.00006);
     EXPECT_NEAR(value("Roll Angle @HPSTC (Max)(\u00B0)", 1), PinionHpstcMax, 0.00006);
@@ -187,40 +203,174 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsTheWorkedOutSizeIsOfferedAndSaidToBeO
     moveDefaultsAndCalculate();
     const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
     ASSERT_EQ(boxes.size(), 1u);
+    // The cure is the range of diameters that fit both limits, from the
+    // checks worked apart from this code: the pinion from 0.203081 (past the
+    // tips at Min) to 0.464688 in (on the tips at Max), the gear from 0.202789
+    // to 0.371335 in, rounded inward.
     const std::string sunk = " pin measurement (Max) and (Min) are left empty: the pin of 0.2000 in does not reach "
                              "past the tips of the teeth, so the measuring faces would rest on the teeth, not on the "
-                             "pins. Choose a bigger pin.";
-    EXPECT_EQ(boxes[0].text.toStdString(), "The pinion's" + sunk + "\r\n\r\nThe gear's" + sunk);
+                             "pins. Choose a bigger pin. No pin in the pin list fits the ";
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The pinion's" + sunk + "pinion at both tooth thicknesses; a pin from 0.2031 to 0.4646 in would."
+                  + "\r\n\r\nThe gear's" + sunk + "gear at both tooth thicknesses; a pin from 0.2028 to 0.3713 in would.");
     EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
     EXPECT_DOUBLE_EQ(value("Pin diameter (in) ", 1), 0.2);
     EXPECT_THAT(diagnostics(), Not(HasSubstr("try;")));
 }
 
-// The pin of the report: 0.5 in on the default design's pinion rides on the
-// tips at both limits. Worked by hand: inv(phi_c) = t/D + inv 20 deg + d/Db
-// - pi/N gives Rc - (d/2) sin(phi_c) = 1.3842 in (Max) and 1.3829 in (Min),
-// beyond the tip radius 1.372 in. The cure names the next smaller list pin.
-TEST_F(ManufacturingWalk, APinTooBigIsLeftEmptyAndTheNextSmallerListPinOffered)
+// Pins typed on the default design, each refused pin's cure followed once.
+// Worked apart from this code with the checks (inv phi_c = d/Db + t/D + inv 20
+// deg - pi/N; Rc = Db / (2 cos phi_c); the root, the tips less the contact
+// rise, and past the tips) at t = 0.19435 (Max) and 0.19235 in (Min): the
+// pinion takes pins from 0.203081 to 0.464688 in, the gear from 0.202789 to
+// 0.371335 in. 0.5 in rides on the tips of both (pinion Rc - (d/2) sin phi_c
+// = 1.3842 in Max, beyond the tip radius 1.372 in); 0.4937 and 0.48 in too,
+// so the nearest list pin that fits is 0.432 in on the pinion and 0.36 in on
+// the gear. 0.12 in has no centre on the pinion (inv phi_c < 0) and on the
+// gear reaches the root and stays under the tips, as every list pin up to
+// 0.192 in does there: 0.2057 in is the nearest that fits both.
+TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
+{
+    finish();
+    openManufacturing();
+    mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+    const std::string tooBig = " is too big to fit in the tooth space and would rest on the tips of the teeth, not on "
+                               "the flanks. Choose a smaller pin.";
+    const std::string sunk = " does not reach past the tips of the teeth, so the measuring faces would rest on the "
+                             "teeth, not on the pins. Choose a bigger pin.";
+    const auto cure = [](const std::string& member, const std::string& pin) {
+        return " The nearest pin in the pin list that fits the " + member + " at both tooth thicknesses is " + pin
+               + " in.";
+    };
+    struct Case {
+        int member;
+        const char* typed;
+        std::string told; // empty: the pin fits
+        const char* cured;
+    };
+    const Case cases[] = {
+        {0, "0.5", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in" + tooBig
+                       + cure("pinion", "0.4320"), "0.4320"},
+        {1, "0.5", "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in" + tooBig
+                       + cure("gear", "0.3600"), "0.3600"},
+        {0, "0.12", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in is too small "
+                    "for its teeth and drops between them below the base circle. Choose a bigger pin."
+                        + cure("pinion", "0.2057"), "0.2057"},
+        {1, "0.12", "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in reaches the root "
+                    "circle, so it would rest on the root and not on the flanks. Choose a bigger pin.\r\n\r\n"
+                    "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in" + sunk
+                        + cure("gear", "0.2057"), "0.2057"},
+        // Past any involute (d/Db > pi + pi/N - t/D - inv 20 deg, about 7.5 in):
+        // too big, not too small.
+        {0, "10", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 10.0000 in is far too big "
+                  "for its tooth spaces and cannot rest on the flanks. Choose a smaller pin."
+                      + cure("pinion", "0.4320"), "0.4320"},
+        {0, "0.4320", "", nullptr},
+        {1, "0.3600", "", nullptr},
+    };
+    const auto build = [&](int member, const char* pin) {
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+        text("txtPinDiam", 0).setText(QStringLiteral("0.2057"));
+        text("txtPinDiam", 1).setText(QStringLiteral("0.2057"));
+        text("txtPinDiam", member).setText(QString::fromLatin1(pin));
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+        EXPECT_EQ(startup->manufacturingWindow().ViewState(), 1);
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        return boxes.size() > before ? boxes.back().text.toStdString() : std::string();
+    };
+    const auto measured = [&](int member) {
+        for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
+            if (row[0].rfind("Pin measurement", 0) == 0 && row[static_cast<std::size_t>(member) + 1].empty())
+                return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member == 0 ? "pinion " : "gear ") + c.typed);
+        EXPECT_EQ(build(c.member, c.typed), c.told);
+        EXPECT_EQ(measured(c.member), c.told.empty());
+        if (c.cured == nullptr)
+            continue;
+        EXPECT_EQ(build(c.member, c.cured), "") << "the cure " << c.cured;
+        EXPECT_TRUE(measured(c.member)) << "the cure " << c.cured;
+    }
+}
+
+// Both members refused at once: one box tells both, at every build, also
+// after the notes window was closed with its close box.
+TEST_F(ManufacturingWalk, BothMembersRefusedAtOnceAreBothToldAtEveryBuild)
 {
     finish();
     openManufacturing();
     mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
     text("txtPinDiam", 0).setText(QStringLiteral("0.5"));
-    dialogs.answerMessageBox(dialogs::ButtonOK);
-    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
-    ASSERT_EQ(startup->manufacturingWindow().ViewState(), 1);
-    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.toStdString(),
-              "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in is too big to fit in "
-              "the tooth space and would rest on the tips of the teeth, not on the flanks. Choose a smaller pin, such "
-              "as the next smaller one in the pin list, 0.4937 in.");
-    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
-        if (row[0].rfind("Pin measurement", 0) == 0) {
-            EXPECT_EQ(row[1], "") << row[0];
-            EXPECT_NE(row[2], "") << row[0];
+    text("txtPinDiam", 1).setText(QStringLiteral("0.12"));
+    for (const char* command : {"mnuViewGrid", "mnuPrintPreview", "mnuPrint", "mnuClip"}) {
+        SCOPED_TRACE(command);
+        if (window("frmMisc").visible()) {
+            window("frmMisc").window()->close();
+            QCoreApplication::processEvents();
         }
-    EXPECT_THAT(diagnostics(), HasSubstr("too big to fit in tooth, try; 0.4937 (next smaller pin"));
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        if (std::string(command) == "mnuPrint")
+            dialogs.cancelPrinter();
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        mfg().get<forms::MenuItem>(QString::fromLatin1(command)).click();
+        QCoreApplication::processEvents();
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        ASSERT_EQ(boxes.size(), before + 1);
+        const std::string told = boxes.back().text.toStdString();
+        EXPECT_THAT(told, HasSubstr("The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.5000 in"));
+        EXPECT_THAT(told, HasSubstr("that fits the pinion at both tooth thicknesses is 0.4320 in."));
+        EXPECT_THAT(told, HasSubstr("The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in"));
+        EXPECT_THAT(told, HasSubstr("that fits the gear at both tooth thicknesses is 0.2057 in."));
+        for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+            if (row[0].rfind("Pin measurement", 0) == 0) {
+                EXPECT_TRUE(row[1].empty() && row[2].empty()) << row[0];
+            }
+        }
+    }
+}
+
+// The notes a build shows stand beside the sheet, over none of it, the
+// first time they show in a run; where the user put them, they stay in the
+// next runs. A run that never showed them stores them at the default place,
+// which is no place of the user's.
+TEST_F(ManufacturingWalk, TheNotesABuildShowsStandBesideTheSheetUnlessTheUserPlacedThem)
+{
+    const auto restart = [&] {
+        startup->ShutDown();
+        startup.reset();
+        startup = std::make_unique<cindrel::shell::Startup>(*store, [this](int code) { exitCodes.push_back(code); });
+        answerDisclaimer(true, false);
+    };
+    const auto frame = [&](const char* name) { return window(name).window()->frameGeometry(); };
+    const auto buildWithARefusedPin = [&] {
+        finish();
+        openManufacturing();
+        // Narrowed by the user, so that the 800-pixel test screen has room beside it.
+        mfg().move(0, 0, 6000, 5900);
+        QCoreApplication::processEvents();
+        mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+        text("txtPinDiam", 0).setText(QStringLiteral("0.5"));
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window("frmMisc").visible());
+    };
+    restart();
+    buildWithARefusedPin();
+    EXPECT_FALSE(frame("frmMisc").intersects(frame("frmMFGOutputs")))
+        << "notes at " << frame("frmMisc").x() << "," << frame("frmMisc").y();
+
+    window("frmMisc").move(1500, 2400);
+    QCoreApplication::processEvents();
+    const QPoint own = frame("frmMisc").topLeft();
+    restart();
+    buildWithARefusedPin();
+    EXPECT_EQ(frame("frmMisc").topLeft(), own);
 }
 
 // A metric user's first table: the default design's inch pin "0.216" is
@@ -238,7 +388,8 @@ TEST_F(ManufacturingWalk, APinTooSmallIsToldAtEveryBuildAndItsMeasurementLeftEmp
     text("txtPinDiam", 0).setText(QStringLiteral("0.216"));
     text("txtPinDiam", 1).setText(QStringLiteral("5.25"));
     const std::string told = "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.2160 mm is too "
-                             "small for its teeth and drops between them below the base circle. Choose a bigger pin.";
+                             "small for its teeth and drops between them below the base circle. Choose a bigger pin. The nearest pin in "
+                             "the pin list that fits the pinion at both tooth thicknesses is 5.2500 mm.";
     std::size_t shown = 0;
     const auto build = [&](const char* command) {
         dialogs.answerMessageBox(dialogs::ButtonOK);

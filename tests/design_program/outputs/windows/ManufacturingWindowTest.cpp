@@ -302,10 +302,13 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
         EXPECT_TRUE(!row[1].empty() && !row[2].empty()) << row[0];
 
     const std::string pinTips = " does not reach past the tips of the teeth, so the measuring faces would rest on the "
-                                "teeth, not on the pins. Choose a bigger pin, such as the next bigger one in the pin "
-                                "list, ";
+                                "teeth, not on the pins. Choose a bigger pin.";
     const std::string pinTooBig = " is too big to fit in the tooth space and would rest on the tips of the teeth, not "
-                                  "on the flanks. Choose a smaller pin, such as the next smaller one in the pin list, ";
+                                  "on the flanks. Choose a smaller pin.";
+    const auto cure = [](const char* member, const char* pin) {
+        return std::string(" The nearest pin in the pin list that fits the ") + member
+               + " at both tooth thicknesses is " + pin + " in.";
+    };
     struct Case {
         const char* what;
         int member;
@@ -314,27 +317,35 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
         const char* rows; // "Pin" or "Span"
         bool emptyMax, emptyMin;
         std::string told;
+        const char* cured; // the pin the cure names, typed in the next build
     };
     const Case cases[] = {
         {"pinion pin too big at Max", 0, "txtPinDiam", "0.383", "Pin", true, false,
-         "The pinion's pin measurement (Max) is left empty: the pin of 0.3830 in" + pinTooBig + "0.3600 in."},
+         "The pinion's pin measurement (Max) is left empty: the pin of 0.3830 in" + pinTooBig + cure("pinion", "0.3600"),
+         "0.3600"},
         {"gear pin too big at both", 1, "txtPinDiam", "0.32", "Pin", true, true,
-         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.3200 in" + pinTooBig + "0.2880 in."},
+         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.3200 in" + pinTooBig
+             + cure("gear", "0.2880"),
+         "0.2880"},
         {"pinion pin not past the tips at Min", 0, "txtPinDiam", "0.164", "Pin", false, true,
-         "The pinion's pin measurement (Min) is left empty: the pin of 0.1640 in" + pinTips + "0.1728 in."},
+         "The pinion's pin measurement (Min) is left empty: the pin of 0.1640 in" + pinTips + cure("pinion", "0.1728"),
+         "0.1728"},
         {"gear pin not past the tips at both", 1, "txtPinDiam", "0.15", "Pin", true, true,
-         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1500 in" + pinTips + "0.1571 in."},
+         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1500 in" + pinTips
+             + cure("gear", "0.1728"),
+         "0.1728"},
         {"gear pin on the root at Min", 1, "txtPinDiam", "0.131", "Pin", true, true,
          "The gear's pin measurement (Min) is left empty: the pin of 0.1310 in reaches the root circle, so it would "
-         "rest on the root and not on the flanks. Choose a bigger pin, such as the next bigger one in the pin list, "
-         "0.1440 in.\r\n\r\n"
-         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1310 in" + pinTips + "0.1440 in."},
+         "rest on the root and not on the flanks. Choose a bigger pin.\r\n\r\n"
+         "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1310 in" + pinTips
+             + cure("gear", "0.1728"),
+         "0.1728"},
         {"gear span below its fewest teeth", 1, "txtTeethSpanned", "2", "Span", true, true,
          "The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch the teeth "
-         "below their true involute form, toward the root. Span 3 to 6 teeth."},
+         "below their true involute form, toward the root. Span 3 to 6 teeth.", "3"},
         {"pinion span above its most teeth", 0, "txtTeethSpanned", "5", "Span", true, true,
          "The pinion's span measurement (Max) and (Min) are left empty: a span over 5 teeth would touch the teeth "
-         "at their tips, beyond the involute flanks. Span 1 to 4 teeth."},
+         "at their tips, beyond the involute flanks. Span 1 to 4 teeth.", "4"},
     };
     const char* commands[] = {"mnuViewGrid", "mnuPrintPreview", "mnuClip"};
     int command = 0;
@@ -401,6 +412,20 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
                         ++lines;
                     }
                 EXPECT_EQ(lines, 2);
+            }
+        }
+        // The cure followed once: what it names gives both rows, told of nothing.
+        menu("mnuEditValues");
+        text(c.box, c.member).setText(QString::fromLatin1(c.cured));
+        const int before = messages();
+        menu("mnuViewGrid");
+        EXPECT_EQ(messages(), before) << "following the cure " << c.cured;
+        for (const char* limit : {"(Max)", "(Min)"}) {
+            const std::string description = std::string(c.rows) + " measurement " + limit + " (in) ";
+            for (const auto& row : table()) {
+                if (row[0] == description) {
+                    EXPECT_FALSE(row[static_cast<std::size_t>(c.member) + 1].empty()) << description << " after the cure";
+                }
             }
         }
     }
