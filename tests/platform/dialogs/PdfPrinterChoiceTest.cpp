@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -212,13 +213,19 @@ void pressPrintOnceShown(PrintPressed& pressed, bool byEnter, const QString& typ
         }
         if (!typed.isEmpty()) {
             field->clear();
-            // Key by key; a letter beyond ASCII as the key a keyboard layout gives it.
-            for (const QChar letter : typed) {
-                if (letter.unicode() < 0x80)
-                    QTest::keyClick(field, static_cast<char>(letter.unicode()));
-                else
-                    QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(letter.toUpper().unicode()),
-                                        QString(letter), Qt::NoModifier);
+            if (typed.size() > 1000) {
+                // A path this long is pasted; typed, each key costs as much as the text so far.
+                QGuiApplication::clipboard()->setText(typed);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                // Key by key; a letter beyond ASCII as the key a keyboard layout gives it.
+                for (const QChar letter : typed) {
+                    if (letter.unicode() < 0x80)
+                        QTest::keyClick(field, static_cast<char>(letter.unicode()));
+                    else
+                        QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(letter.toUpper().unicode()),
+                                            QString(letter), Qt::NoModifier);
+                }
             }
             EXPECT_EQ(field->text(), typed) << "the file field does not hold what was typed";
         }
