@@ -158,14 +158,16 @@ QString nameLengthProblem(const QString& name, const std::string& written)
                                  : longestName > TemporaryNameAddition      ? longestName - TemporaryNameAddition
                                                                              : 0;
         const QString length = QString::number(nameLength);
-        reasons.append((linked ? QStringLiteral("The name of the file it links to, %1, is %2 bytes long;").arg(shown, length)
+        reasons.append((linked ? QStringLiteral("The name of the file it links to, %1, is %2 bytes long;")
+                                     .arg(shown, length)
                                : QStringLiteral("The file's name, with its ending, is %1 bytes long;").arg(length)) +
                        QStringLiteral(" the folder %1 takes names of at most %2 bytes.")
                            .arg(QString::fromStdString(folder), QString::number(fits)));
     }
     if (pathLength > LongestPath) {
         const QString length = QString::number(written.size());
-        reasons.append((linked ? QStringLiteral("The path of the file it links to, %1, is %2 bytes long;").arg(shown, length)
+        reasons.append((linked ? QStringLiteral("The path of the file it links to, %1, is %2 bytes long;")
+                                     .arg(shown, length)
                                : QStringLiteral("The whole path is %1 bytes long;").arg(length)) +
                        QStringLiteral(" with this name at most %1 bytes can be written.")
                            .arg(LongestPath - (pathLength - written.size())));
@@ -201,8 +203,11 @@ QString printFileProblem(const QString& name)
         return QStringLiteral("cannot write %1: %2. %3")
             .arg(name, QString::fromLocal8Bit(std::strerror(folderError)), QString::fromStdString(folder));
     const std::string parent = std::filesystem::path(written).parent_path().string();
-    if (::stat(parent.empty() ? "." : parent.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return refused(ENOENT);
+    // The system's own reason: a folder missing, one on the way whose name is too long, a file taken for a folder.
+    if (::stat(parent.empty() ? "." : parent.c_str(), &status) != 0)
+        return refused(errno == ENAMETOOLONG || errno == ENOTDIR || errno == EACCES ? errno : ENOENT);
+    if (!S_ISDIR(status.st_mode))
+        return refused(ENOTDIR);
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -329,11 +330,16 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
          QStringLiteral("plain/")},
     };
 
-    // A dialog that wrongly opens the FIFO is freed after a while, and fails
-    // by what it asks next.
-    const testsupport::FifoWatchdog watchdog(pipe, std::chrono::seconds(5), O_RDONLY);
+    // No thread may run at the fork: a lock one holds at that moment stays
+    // locked in the child, whose drawing then waits on it for ever. The pool's
+    // threads left from drawing earlier dialogs are ended, and the watchdog's
+    // thread is started in the child.
+    QThreadPool::globalInstance()->waitForDone();
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+            // A dialog that wrongly opens the FIFO is freed after a while, and
+            // fails by what it asks next.
+            const testsupport::FifoWatchdog watchdog(pipe, std::chrono::seconds(5), O_RDONLY);
             // Started elsewhere than at home.
             qputenv("HOME", QByteArray::fromStdString(home.string()));
             QtDialogProvider windows;
@@ -385,6 +391,7 @@ TEST_F(PdfPrinter, PressingPrintRefusesANameNoFileCanHave)
     namespace fs = std::filesystem;
     const fs::path home = folder.file("home");
     fs::create_directories(home / "sub");
+    std::ofstream(home / "sub" / "plain.pdf") << "kept";
     if (::pathconf(home.c_str(), _PC_NAME_MAX) != 255)
         GTEST_SKIP() << "the temporary folder's file system does not take names of 255 bytes";
     static_assert(PATH_MAX == 4096);
@@ -463,6 +470,10 @@ TEST_F(PdfPrinter, PressingPrintRefusesANameNoFileCanHave)
                  "The file's name, with its ending, is 256 bytes long; the folder " + folder3840 +
                      " takes names of at most 255 bytes. The whole path is 4097 bytes long; with this name at "
                      "most 4095 bytes can be written.")},
+        {"a folder on the way of 256 letters", std::string(256, 'f') + "/a", "",
+         "cannot write " + h + "/" + std::string(256, 'f') + "/a.pdf: File name too long"},
+        {"a file on the way taken for a folder", "sub/plain.pdf/a", "",
+         "cannot write " + h + "/sub/plain.pdf/a.pdf: Not a directory"},
         {".", ".", "", aFolder(h + "/.")},
         {"..", "..", "", aFolder(h + "/..")},
         {"sub/.", "sub/.", "", aFolder(h + "/sub/.")},
@@ -487,7 +498,8 @@ TEST_F(PdfPrinter, PressingPrintRefusesANameNoFileCanHave)
         PrinterDialogRequest request;
         request.initial = {.printerName = Pdf};
         const PrinterDialogAnswer answer = showPrinterDialog(request);
-        const std::string told = pressed.told.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+        const std::string told =
+            pressed.told.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
         if (c.given.empty()) {
             EXPECT_TRUE(answer.cancelled);
             EXPECT_TRUE(pressed.stayedOpen);
