@@ -418,13 +418,16 @@ TEST_F(PdfPrinter, PressingPrintRefusesANameNoFileCanHave)
     };
     const std::string letters251(251, 'a');
     const std::string letters252(252, 'b');
-    const std::string umlauts125 = [] { std::string u; for (int i = 0; i < 125; ++i) u += "\u00fc"; return u; }();
+    std::string umlauts125; // two bytes each in UTF-8
+    for (int i = 0; i < 125; ++i)
+        umlauts125 += "\u00fc";
     const std::string folder3839 = deepFolder(3839, 'p');
     const std::string folder3840 = deepFolder(3840, 'q');
     const std::string folder4067 = deepFolder(4067, 'r');
     const std::string folder4068 = deepFolder(4068, 's');
-    ASSERT_EQ(folder3839.size(), 3839u);
-    ASSERT_EQ(folder4068.size(), 4068u);
+    for (const auto& [made, length] : {std::pair{&folder3839, 3839u}, std::pair{&folder3840, 3840u},
+                                       std::pair{&folder4067, 4067u}, std::pair{&folder4068, 4068u}})
+        ASSERT_EQ(made->size(), length);
     // The user's own link to a file whose name is one byte too long.
     fs::create_symlink(std::string(252, 'c') + ".pdf", home / "short.pdf");
 
