@@ -186,7 +186,10 @@ PrinterDialogAnswer showPrinterDialog(const PrinterDialogRequest& request) {
 
 QString pdfFileName(const QString& path) {
     const QFileInfo file(path);
-    if (file.fileName().isEmpty() || file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+    const QString last = file.fileName();
+    // "dir/", "dir/." and "dir/.." name a folder: left as they are, never a hidden "..pdf" in it.
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") ||
+        file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         return path;
     return path + QStringLiteral(".pdf");
 }

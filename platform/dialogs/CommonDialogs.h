@@ -31,8 +31,9 @@ PrinterDialogAnswer showPrinterDialog(const PrinterDialogRequest& request);
 PrinterChoice currentPrinter();
 
 // The file the PDF printer writes for `path`: ".pdf" is added unless the
-// name ends in it (in any case). A name of a folder ("dir/") is left as it
-// is, to be refused as a folder, not turned into a hidden file in it.
+// name ends in it (in any case). A name of a folder ("dir/", or a last part
+// of "." or "..") is left as it is, to be refused as a folder, not turned
+// into a hidden file in it.
 QString pdfFileName(const QString& path);
 void setCurrentPrinter(const PrinterChoice& printer);
 

@@ -28,9 +28,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include <sys/stat.h>
@@ -113,6 +115,69 @@ QString pdfFileTyped(const QString& typed)
     return pdfFileName(QDir::isRelativePath(typed) ? QDir::homePath() + QDir::separator() + typed : typed);
 }
 
+// The writer first writes the file under a temporary name beside it: "."
+// and the name, cut to leave room, ".~saving~" and twelve letters, at most
+// 255 bytes in all.
+constexpr std::size_t TemporaryNameAddition = 22;
+constexpr std::size_t LongestTemporaryName = 255;
+
+std::size_t temporaryNameLength(std::size_t nameLength)
+{
+    return std::min(nameLength + TemporaryNameAddition, LongestTemporaryName);
+}
+
+// Why the file `written` (what a print to `name` writes, a link resolved)
+// cannot be made for the length of its name or of its path, for a message;
+// empty when both fit. The file and its temporary must both fit the folder's
+// longest name and the system's longest path; both faults are told at once.
+QString nameLengthProblem(const QString& name, const std::string& written)
+{
+    const std::size_t slash = written.find_last_of('/');
+    const std::size_t folderLength = slash == std::string::npos ? 0 : slash + 1; // the "/" included
+    const std::size_t nameLength = written.size() - folderLength;
+    if (nameLength == 0)
+        return {}; // a folder's name: refused as such
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : written.substr(0, slash);
+    errno = 0;
+    const long measured = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    // Not measured (the folder is missing, or its path too long): the usual
+    // limit. -1 without an error: the folder has none.
+    const bool unlimited = measured < 0 && errno == 0;
+    const std::size_t longestName = measured > 0 ? static_cast<std::size_t>(measured) : std::size_t{NAME_MAX};
+    const std::size_t temporaryLength = temporaryNameLength(nameLength);
+    // A path handed to the system is shorter than PATH_MAX, its ending zero included.
+    constexpr std::size_t LongestPath = PATH_MAX - 1;
+    const std::size_t pathLength = folderLength + std::max(nameLength, temporaryLength);
+    const bool linked = written != name.toStdString();
+    const QString shown = QString::fromStdString(written);
+    QStringList reasons;
+    if (!unlimited && std::max(nameLength, temporaryLength) > longestName) {
+        const std::size_t fits = temporaryNameLength(longestName) <= longestName ? longestName
+                                 : longestName > TemporaryNameAddition      ? longestName - TemporaryNameAddition
+                                                                             : 0;
+        const QString length = QString::number(nameLength);
+        reasons.append((linked ? QStringLiteral("The name of the file it links to, %1, is %2 bytes long;")
+                                     .arg(shown, length)
+                               : QStringLiteral("The file's name, with its ending, is %1 bytes long;").arg(length)) +
+                       QStringLiteral(" the folder %1 takes names of at most %2 bytes.")
+                           .arg(QString::fromStdString(folder), QString::number(fits)));
+    }
+    if (pathLength > LongestPath) {
+        const QString length = QString::number(written.size());
+        reasons.append((linked ? QStringLiteral("The path of the file it links to, %1, is %2 bytes long;")
+                                     .arg(shown, length)
+                               : QStringLiteral("The whole path is %1 bytes long;").arg(length)) +
+                       QStringLiteral(" with this name at most %1 bytes can be written.")
+                           .arg(LongestPath - (pathLength - written.size())));
+    }
+    if (reasons.isEmpty())
+        return {};
+    return QString::fromStdString(runtime::cannotWriteDetail(name.toStdString(), ENAMETOOLONG)) + QStringLiteral(". ") +
+           reasons.join(QLatin1Char(' '));
+}
+
 // Why nothing may be printed to the file `name`, for a message; empty when
 // it may. Found without opening the file: a link another user planted is
 // not followed, a FIFO is not waited on, and nothing is made.
@@ -127,6 +192,8 @@ QString printFileProblem(const QString& name)
     const std::string written = runtime::writtenPath(path);
     if (written.empty())
         return refused(errno != 0 ? errno : ELOOP);
+    if (QString tooLong = nameLengthProblem(name, written); !tooLong.isEmpty())
+        return tooLong;
     struct stat status {};
     if (::stat(written.c_str(), &status) == 0)
         return ::access(written.c_str(), W_OK) == 0 ? QString() : refused(errno);
@@ -136,8 +203,11 @@ QString printFileProblem(const QString& name)
         return QStringLiteral("cannot write %1: %2. %3")
             .arg(name, QString::fromLocal8Bit(std::strerror(folderError)), QString::fromStdString(folder));
     const std::string parent = std::filesystem::path(written).parent_path().string();
-    if (::stat(parent.empty() ? "." : parent.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return refused(ENOENT);
+    // The system's own reason: a folder missing, one on the way whose name is too long, a file taken for a folder.
+    if (::stat(parent.empty() ? "." : parent.c_str(), &status) != 0)
+        return refused(errno == ENAMETOOLONG || errno == ENOTDIR || errno == EACCES ? errno : ENOENT);
+    if (!S_ISDIR(status.st_mode))
+        return refused(ENOTDIR);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/CommonDialogs.h"
 #include "dialogs/QtDialogProvider.h"
 #include "dialogs/ScriptedDialogProvider.h"
+#include "runtime/AtomicFile.h"
 #include "runtime/RuntimeError.h"
 
 #include "support/FifoWatchdog.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,8 +28,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -208,7 +214,21 @@ void pressPrintOnceShown(PrintPressed& pressed, bool byEnter, const QString& typ
         }
         if (!typed.isEmpty()) {
             field->clear();
-            QTest::keyClicks(field, typed);
+            if (typed.size() > 1000) {
+                // A path this long is pasted; typed, each key costs as much as the text so far.
+                QGuiApplication::clipboard()->setText(typed);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                // Key by key; a letter beyond ASCII as the key a keyboard layout gives it.
+                for (const QChar letter : typed) {
+                    if (letter.unicode() < 0x80)
+                        QTest::keyClick(field, static_cast<char>(letter.unicode()));
+                    else
+                        QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(letter.toUpper().unicode()),
+                                            QString(letter), Qt::NoModifier);
+                }
+            }
+            EXPECT_EQ(field->text(), typed) << "the file field does not hold what was typed";
         }
         if (byEnter)
             QTest::keyClick(field, Qt::Key_Return);
@@ -310,11 +330,16 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
          QStringLiteral("plain/")},
     };
 
-    // A dialog that wrongly opens the FIFO is freed after a while, and fails
-    // by what it asks next.
-    const testsupport::FifoWatchdog watchdog(pipe, std::chrono::seconds(5), O_RDONLY);
+    // No thread may run at the fork: a lock one holds at that moment stays
+    // locked in the child, whose drawing then waits on it for ever. The pool's
+    // threads left from drawing earlier dialogs are ended, and the watchdog's
+    // thread is started in the child.
+    QThreadPool::globalInstance()->waitForDone();
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+            // A dialog that wrongly opens the FIFO is freed after a while, and
+            // fails by what it asks next.
+            const testsupport::FifoWatchdog watchdog(pipe, std::chrono::seconds(5), O_RDONLY);
             // Started elsewhere than at home.
             qputenv("HOME", QByteArray::fromStdString(home.string()));
             QtDialogProvider windows;
@@ -352,6 +377,148 @@ TEST_F(PdfPrinter, PressingPrintRefusesWhatTheGuardRefusesBeforeTheFileIsTouched
         EXPECT_TRUE(fs::is_symlink(shared / name)) << name;
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_directory(home / "folder.pdf"));
+}
+
+// A name no file can have is refused when Print is pressed, with one
+// message, not after the dialog closed: a name or path too long for the
+// writer (the file, or the temporary it is first written as, ".", the name
+// cut to 233 bytes, ".~saving~" and 12 letters), and a last part of "." or
+// "..", which names a folder (never a hidden "..pdf"). What is taken the
+// writer writes. Limits worked from NAME_MAX 255 and PATH_MAX 4096 (4095
+// bytes and the ending zero).
+TEST_F(PdfPrinter, PressingPrintRefusesANameNoFileCanHave)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = folder.file("home");
+    fs::create_directories(home / "sub");
+    std::ofstream(home / "sub" / "plain.pdf") << "kept";
+    if (::pathconf(home.c_str(), _PC_NAME_MAX) != 255)
+        GTEST_SKIP() << "the temporary folder's file system does not take names of 255 bytes";
+    static_assert(PATH_MAX == 4096);
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    const struct HomeBack {
+        QByteArray home;
+        ~HomeBack() { qputenv("HOME", home); }
+    } homeBack{savedHome};
+
+    // A folder under home whose path is `length` bytes long, made of names of
+    // up to 200 bytes that begin with `letter`.
+    const auto deepFolder = [&home](std::size_t length, char letter) {
+        std::string path = home.string();
+        while (path.size() < length) {
+            const std::size_t left = length - path.size() - 1; // after the "/"
+            const std::size_t part = left <= 200 ? left : left - 200 >= 2 ? 200 : 190;
+            path += '/';
+            path += letter;
+            path.append(part - 1, 'd');
+        }
+        fs::create_directories(path);
+        return path;
+    };
+    const std::string letters251(251, 'a');
+    const std::string letters252(252, 'b');
+    std::string umlauts125; // two bytes each in UTF-8
+    for (int i = 0; i < 125; ++i)
+        umlauts125 += "\u00fc";
+    const std::string folder3839 = deepFolder(3839, 'p');
+    const std::string folder3840 = deepFolder(3840, 'q');
+    const std::string folder4067 = deepFolder(4067, 'r');
+    const std::string folder4068 = deepFolder(4068, 's');
+    for (const auto& [made, length] : {std::pair{&folder3839, 3839u}, std::pair{&folder3840, 3840u},
+                                       std::pair{&folder4067, 4067u}, std::pair{&folder4068, 4068u}})
+        ASSERT_EQ(made->size(), length);
+    // The user's own link to a file whose name is one byte too long.
+    fs::create_symlink(std::string(252, 'c') + ".pdf", home / "short.pdf");
+
+    const std::string h = home.string();
+    const auto tooLong = [](const std::string& path, const std::string& reasons) {
+        return "cannot write " + path + ": File name too long. " + reasons;
+    };
+    const auto nameOf = [&h](std::size_t bytes) {
+        return "The file's name, with its ending, is " + std::to_string(bytes) +
+               " bytes long; the folder " + h + " takes names of at most 255 bytes.";
+    };
+    const auto aFolder = [](const std::string& path) {
+        return "cannot write " + path + ": Is a directory. The name is a folder, not a plain file.";
+    };
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string given; // the file taken; empty: refused
+        std::string told{};
+    };
+    const Case cases[] = {
+        {"251 letters: 255 bytes with .pdf", letters251, h + "/" + letters251 + ".pdf"},
+        {"252 letters", letters252, "", tooLong(h + "/" + letters252 + ".pdf", nameOf(256))},
+        {"253 letters", std::string(253, 'b'), "", tooLong(h + "/" + std::string(253, 'b') + ".pdf", nameOf(257))},
+        {"125 two-byte letters and one: 255 bytes", umlauts125 + "a", h + "/" + umlauts125 + "a.pdf"},
+        {"126 two-byte letters: 130 letters, 256 bytes", umlauts125 + "\u00fc", "",
+         tooLong(h + "/" + umlauts125 + "\u00fc.pdf", nameOf(256))},
+        {"the user's link to a name too long", "short.pdf", "",
+         tooLong(h + "/short.pdf", "The name of the file it links to, " + h + "/" + std::string(252, 'c') +
+                                       ".pdf, is 256 bytes long; the folder " + h +
+                                       " takes names of at most 255 bytes.")},
+        {"path of 4095 bytes", folder3839 + "/" + letters251, folder3839 + "/" + letters251 + ".pdf"},
+        {"path of 4096 bytes", folder3840 + "/" + letters251, "",
+         tooLong(folder3840 + "/" + letters251 + ".pdf",
+                 "The whole path is 4096 bytes long; with this name at most 4095 bytes can be written.")},
+        // "a.pdf" is written as ".a.pdf.~saving~" and 12 letters, 22 bytes longer.
+        {"short name, its temporary's path 4095 bytes", folder4067 + "/a", folder4067 + "/a.pdf"},
+        {"short name, its temporary's path 4096 bytes", folder4068 + "/a", "",
+         tooLong(folder4068 + "/a.pdf",
+                 "The whole path is 4074 bytes long; with this name at most 4073 bytes can be written.")},
+        {"name and path too long, both told", folder3840 + "/" + letters252, "",
+         tooLong(folder3840 + "/" + letters252 + ".pdf",
+                 "The file's name, with its ending, is 256 bytes long; the folder " + folder3840 +
+                     " takes names of at most 255 bytes. The whole path is 4097 bytes long; with this name at "
+                     "most 4095 bytes can be written.")},
+        {"a folder on the way of 256 letters", std::string(256, 'f') + "/a", "",
+         "cannot write " + h + "/" + std::string(256, 'f') + "/a.pdf: File name too long"},
+        {"a file on the way taken for a folder", "sub/plain.pdf/a", "",
+         "cannot write " + h + "/sub/plain.pdf/a.pdf: Not a directory"},
+        {".", ".", "", aFolder(h + "/.")},
+        {"..", "..", "", aFolder(h + "/..")},
+        {"sub/.", "sub/.", "", aFolder(h + "/sub/.")},
+        {"sub/..", "sub/..", "", aFolder(h + "/sub/..")},
+        {"a folder's path ending in /.", h + "/sub/.", "", aFolder(h + "/sub/.")},
+    };
+
+    // Everything under the test's folder, to find whatever a print left.
+    const auto everything = [this] {
+        std::set<std::string> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path()))
+            found.insert(entry.path().string());
+        return found;
+    };
+    QtDialogProvider windows;
+    const ScopedDialogProvider shown(windows);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> before = everything();
+        PrintPressed pressed;
+        pressPrintOnceShown(pressed, false, QString::fromStdString(c.typed));
+        PrinterDialogRequest request;
+        request.initial = {.printerName = Pdf};
+        const PrinterDialogAnswer answer = showPrinterDialog(request);
+        const std::string told =
+            pressed.told.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+        if (c.given.empty()) {
+            EXPECT_TRUE(answer.cancelled);
+            EXPECT_TRUE(pressed.stayedOpen);
+            EXPECT_EQ(pressed.told.size(), 1);
+            EXPECT_EQ(told, c.told);
+        } else {
+            ASSERT_FALSE(answer.cancelled) << told;
+            EXPECT_TRUE(pressed.told.isEmpty()) << told;
+            EXPECT_EQ(answer.printer.pdfFile.toStdString(), c.given);
+            EXPECT_EQ(runtime::writeFileAtomically(answer.printer.pdfFile.toStdString(), "%PDF-1.4"), 0);
+            EXPECT_EQ(testsupport::fileText(c.given), "%PDF-1.4");
+            fs::remove(c.given);
+        }
+        // Nothing made, or left over from the write.
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 } // namespace
