@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +99,22 @@ int createTemporary(int folder, const std::string& targetName, bool replacing, s
     }
     errno = EEXIST;
     return -1;
+}
+
+// Whether what stands at a target (`exists`, `entry`: never a link followed)
+// is what a write was told to expect there.
+bool asExpected(const ExpectedTarget& expected, bool exists, const struct stat& entry)
+{
+    switch (expected.kind) {
+    case ExpectedTarget::Kind::Any:
+        return true;
+    case ExpectedTarget::Kind::Nothing:
+        return !exists;
+    case ExpectedTarget::Kind::File:
+        return !exists || (S_ISREG(entry.st_mode) && static_cast<std::uint64_t>(entry.st_dev) == expected.device &&
+                           static_cast<std::uint64_t>(entry.st_ino) == expected.inode);
+    }
+    return false;
 }
 
 void syncFolder(int folder)
@@ -225,13 +242,17 @@ int FileWriteBuffer::sync() { return drain() ? 0 : -1; }
 
 AtomicFile::AtomicFile() : std::ostream(nullptr) { setstate(std::ios::badbit); }
 
-AtomicFile::AtomicFile(const std::string& target) : AtomicFile() { open(target); }
+AtomicFile::AtomicFile(const std::string& target, const ExpectedTarget& expected) : AtomicFile()
+{
+    open(target, expected);
+}
 
 AtomicFile::~AtomicFile() { discard(); }
 
-bool AtomicFile::open(const std::string& target)
+bool AtomicFile::open(const std::string& target, const ExpectedTarget& expected)
 {
     discard();
+    committed_ = {};
     const auto fail = [this](int error) {
         openError_ = error != 0 ? error : EIO;
         errno = openError_;
@@ -258,6 +279,9 @@ bool AtomicFile::open(const std::string& target)
         if (::faccessat(folder, place.name().c_str(), W_OK, AT_EACCESS) != 0)
             return fail(errno);
     }
+    // Told now rather than after the content was made; commit() checks again.
+    if (!asExpected(expected, replacing, status))
+        return fail(EEXIST);
     removeAbandonedTemporariesIn(folder, place.name());
     std::string temporary;
     const int descriptor = createTemporary(folder, place.name(), replacing, temporary);
@@ -279,6 +303,7 @@ bool AtomicFile::open(const std::string& target)
     targetName_ = place.name();
     temporaryName_ = std::move(temporary);
     folder_ = place.release();
+    expected_ = expected;
     openError_ = 0;
     rdbuf(&buffer_);
     clear();
@@ -296,20 +321,54 @@ int AtomicFile::commit()
     if (buffer_.firstError() == 0 && ::fsync(buffer_.descriptor()) != 0)
         buffer_.noteFailure(errno);
     // The temporary stays open, and locked, until it has its final name.
-    if (buffer_.firstError() == 0 &&
-        ::renameat(folder_, temporaryName_.c_str(), folder_, targetName_.c_str()) != 0)
-        buffer_.noteFailure(errno);
+    if (buffer_.firstError() == 0)
+        if (const int placed = putInPlace(); placed != 0)
+            buffer_.noteFailure(placed);
     const int failure = buffer_.firstError();
     if (failure != 0) {
         discard();
         openError_ = failure;
         return failure;
     }
+    if (struct stat written {}; ::fstat(buffer_.descriptor(), &written) == 0)
+        committed_ = ExpectedTarget::file(static_cast<std::uint64_t>(written.st_dev),
+                                          static_cast<std::uint64_t>(written.st_ino));
     syncFolder(folder_);
     ::close(buffer_.descriptor());
     buffer_.detach();
     closeFolder();
     setstate(std::ios::badbit);
+    return 0;
+}
+
+// Renames the temporary to the target in the held folder, over what stands
+// there only when that is what the write was told to expect.
+int AtomicFile::putInPlace()
+{
+    const char* temporary = temporaryName_.c_str();
+    const char* target = targetName_.c_str();
+    bool exists = true;
+    if (expected_.kind != ExpectedTarget::Kind::Any) {
+        struct stat standing {};
+        if (::fstatat(folder_, target, &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            exists = false;
+        }
+        if (!asExpected(expected_, exists, standing))
+            return EEXIST;
+    }
+    if (exists)
+        return ::renameat(folder_, temporary, folder_, target) == 0 ? 0 : errno;
+    // Where nothing stood, nothing put there since is replaced.
+    if (::renameat2(folder_, temporary, folder_, target, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that rename: a second name is refused where one is taken.
+    if (::linkat(folder_, temporary, folder_, target, 0) != 0)
+        return errno;
+    ::unlinkat(folder_, temporary, 0);
     return 0;
 }
 
@@ -428,13 +487,17 @@ int AppendedFile::finish()
 
 // --- helpers -----------------------------------------------------------------
 
-int writeFileAtomically(const std::string& target, std::string_view content)
+int writeFileAtomically(const std::string& target, std::string_view content, const ExpectedTarget& expected,
+                        ExpectedTarget* written)
 {
-    AtomicFile file(target);
+    AtomicFile file(target, expected);
     if (!file.isOpen())
         return file.error();
     file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return file.commit();
+    const int error = file.commit();
+    if (error == 0 && written != nullptr)
+        *written = file.committed();
+    return error;
 }
 
 int commitOutput(std::ostream& file)

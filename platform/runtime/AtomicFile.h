@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -41,6 +42,24 @@ private:
     char buffer_[1 << 16];
 };
 
+// What a write may find at its target when it puts its file in place: any
+// file (the usual), nothing (a new file only), or the one file a user agreed
+// to replace, known by its device and inode number. A write that finds
+// anything else there (another file, or a link) replaces nothing and fails
+// with EEXIST. A file agreed to that is gone by then is not missed: the
+// write makes a new one, as for nothing.
+struct ExpectedTarget {
+    enum class Kind { Any, Nothing, File };
+    Kind kind = Kind::Any;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    static ExpectedTarget any() { return {}; }
+    static ExpectedTarget nothing() { return {Kind::Nothing}; }
+    static ExpectedTarget file(std::uint64_t device, std::uint64_t inode) { return {Kind::File, device, inode}; }
+    bool operator==(const ExpectedTarget&) const = default;
+};
+
 // A file written beside its target (".name.~saving~" and twelve letters or
 // digits, a name no user gives a file; a very long name is cut to fit) and
 // put in its place by commit(): the data and the folder are flushed to disk,
@@ -63,7 +82,7 @@ class AtomicFile : public std::ostream {
 public:
     AtomicFile();
     // Opens at once; check isOpen() and error().
-    explicit AtomicFile(const std::string& target);
+    explicit AtomicFile(const std::string& target, const ExpectedTarget& expected = {});
     ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -71,8 +90,9 @@ public:
     // Starts the temporary of `target`. False with error() set when the
     // target is a folder or another non-regular file (EISDIR, EINVAL), may
     // not be written or leads through a link that is not followed (EACCES),
-    // or no file can be made beside it.
-    bool open(const std::string& target);
+    // or no file can be made beside it; EEXIST when the target is already
+    // other than `expected` (which commit() checks again).
+    bool open(const std::string& target, const ExpectedTarget& expected = {});
     bool isOpen() const { return buffer_.descriptor() >= 0; }
     // The file that commit() replaces: absolute, every link resolved.
     const std::string& target() const { return target_; }
@@ -80,9 +100,13 @@ public:
 
     // Puts the file in place. 0 on success, else the errno of the first
     // failure (a write, the flush to disk or the rename); on failure the
-    // temporary is removed and the target left as it was. Callers that
-    // report failures override it.
+    // temporary is removed and the target left as it was (EEXIST: what
+    // stands at the target is not what open() was told to expect). Callers
+    // that report failures override it.
     virtual int commit();
+    // The file the last successful commit() put in place (Kind::File), to
+    // be expected by the next write that may replace it; Kind::Any before.
+    const ExpectedTarget& committed() const { return committed_; }
     // Drops what was written; the target stays as it was.
     void discard();
     // The errno of the first failure so far, 0 when none.
@@ -90,6 +114,7 @@ public:
 
 private:
     void closeFolder();
+    int putInPlace();
 
     FileWriteBuffer buffer_;
     std::string target_;
@@ -99,6 +124,8 @@ private:
     std::string targetName_;
     std::string temporaryName_;
     int openError_ = 0;
+    ExpectedTarget expected_;
+    ExpectedTarget committed_;
 };
 
 // Opens `path` for writing (`flags`: O_WRONLY or O_RDWR with O_APPEND,
@@ -130,9 +157,12 @@ private:
     FileWriteBuffer buffer_;
 };
 
-// Replaces `target` whole with `content` through an AtomicFile; 0 on
-// success, else the errno of the first failure.
-int writeFileAtomically(const std::string& target, std::string_view content);
+// Replaces `target` whole with `content` through an AtomicFile, only where
+// what stands there is `expected` (else EEXIST); 0 on success, else the
+// errno of the first failure. `written`, when given, receives the file put
+// in place.
+int writeFileAtomically(const std::string& target, std::string_view content, const ExpectedTarget& expected = {},
+                        ExpectedTarget* written = nullptr);
 
 // Commits a stream handed out as an output file: an AtomicFile is put in
 // place, any other stream only flushed. 0 on success, else an errno.

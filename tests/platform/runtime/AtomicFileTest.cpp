@@ -688,3 +688,114 @@ TEST_F(AtomicFileTest, ManyProcessesSavingOneTargetAtOnceKeepItWhole)
 }
 
 } // namespace
+
+namespace {
+
+runtime::ExpectedTarget identityOf(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    return runtime::ExpectedTarget::file(status.st_dev, status.st_ino);
+}
+
+// A write told what may stand at its target replaces only that: a new file
+// only where nothing was, or the one file agreed to. Whatever else stands
+// there when it commits (put there since, or swapped for a link) is left as
+// it is, the write fails with EEXIST, and no temporary is left.
+TEST_F(AtomicFileTest, AWriteReplacesOnlyTheFileItWasToldToExpect)
+{
+    enum class Expect { Any, Nothing, Agreed };
+    struct Case {
+        const char* name;
+        const char* path; // in the case's folder: "real" holds r.pdf, "via" links to "real"
+        Expect expect;
+        void (*between)(const fs::path& real); // after open, before commit
+        int error;         // of open when refusedAtOpen, else of commit
+        bool refusedAtOpen;
+        const char* left;  // what the name then holds
+    };
+    const auto nothing = [](const fs::path&) {};
+    const auto anotherAtNewName = [](const fs::path& real) { writeFile(real / "new.pdf", "theirs"); };
+    const auto anotherOverAgreed = [](const fs::path& real) {
+        writeFile(real / "other", "theirs");
+        fs::rename(real / "other", real / "r.pdf");
+    };
+    const auto linkOverAgreed = [](const fs::path& real) {
+        fs::rename(real / "r.pdf", real / "kept.pdf");
+        fs::create_symlink("kept.pdf", real / "r.pdf");
+    };
+    const auto agreedRemoved = [](const fs::path& real) { fs::remove(real / "r.pdf"); };
+    const Case cases[] = {
+        {"nothing expected, nothing there", "real/new.pdf", Expect::Nothing, nothing, 0, false, "printed"},
+        {"nothing expected, a file made since", "real/new.pdf", Expect::Nothing, anotherAtNewName, EEXIST, false,
+         "theirs"},
+        {"nothing expected, a file there already", "real/r.pdf", Expect::Nothing, nothing, EEXIST, true, "agreed"},
+        {"the agreed file there", "real/r.pdf", Expect::Agreed, nothing, 0, false, "printed"},
+        {"another file put in its place", "real/r.pdf", Expect::Agreed, anotherOverAgreed, EEXIST, false, "theirs"},
+        {"a link to it put in its place", "real/r.pdf", Expect::Agreed, linkOverAgreed, EEXIST, false, "agreed"},
+        {"the agreed file removed since", "real/r.pdf", Expect::Agreed, agreedRemoved, 0, false, "printed"},
+        {"through a folder link, the agreed file", "via/r.pdf", Expect::Agreed, nothing, 0, false, "printed"},
+        {"through a folder link, another file", "via/r.pdf", Expect::Agreed, anotherOverAgreed, EEXIST, false,
+         "theirs"},
+        {"through a link at the name, the agreed file", "real/alias.pdf", Expect::Agreed, nothing, 0, false,
+         "printed"},
+        {"through a link at the name, another file", "real/alias.pdf", Expect::Agreed, anotherOverAgreed, EEXIST,
+         false, "theirs"},
+        {"anything expected, another file", "real/r.pdf", Expect::Any, anotherOverAgreed, 0, false, "printed"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path place = folder.file("case" + std::to_string(number++));
+        const fs::path real = place / "real";
+        fs::create_directories(real);
+        writeFile(real / "r.pdf", "agreed");
+        fs::create_directory_symlink("real", place / "via");
+        fs::create_symlink("r.pdf", real / "alias.pdf");
+        const fs::path target = place / c.path;
+        const runtime::ExpectedTarget expected = c.expect == Expect::Agreed    ? identityOf(real / "r.pdf")
+                                                 : c.expect == Expect::Nothing ? runtime::ExpectedTarget::nothing()
+                                                                               : runtime::ExpectedTarget::any();
+        runtime::AtomicFile file(target.string(), expected);
+        if (c.refusedAtOpen) {
+            EXPECT_FALSE(file.isOpen());
+            EXPECT_EQ(file.error(), c.error);
+        } else {
+            ASSERT_TRUE(file.isOpen()) << file.error();
+            file << "printed";
+            c.between(real);
+            EXPECT_EQ(file.commit(), c.error);
+        }
+        EXPECT_EQ(fileText(target), c.left);
+        EXPECT_EQ(file.committed(), c.error == 0 ? identityOf(target) : runtime::ExpectedTarget::any());
+        EXPECT_TRUE(fs::is_symlink(place / "via"));
+        EXPECT_TRUE(fs::is_symlink(real / "alias.pdf"));
+        EXPECT_EQ(testsupport::namesStartingWith(real, "."), std::vector<std::string>{});
+    }
+}
+
+// Prints to one chosen file, each expecting the file the one before made:
+// each replaces the last, and a file put there by someone else in between
+// is kept. The identity told is the file's own, as the system states it.
+TEST_F(AtomicFileTest, EachWriteTellsTheFileItMadeForTheNextToExpect)
+{
+    runtime::ExpectedTarget made;
+    ASSERT_EQ(runtime::writeFileAtomically(target, "first", runtime::ExpectedTarget::nothing(), &made), 0);
+    EXPECT_EQ(made, identityOf(target));
+    runtime::ExpectedTarget next;
+    ASSERT_EQ(runtime::writeFileAtomically(target, "second", made, &next), 0);
+    EXPECT_EQ(fileText(target), "second");
+    EXPECT_EQ(next, identityOf(target));
+    EXPECT_NE(next, made);
+
+    writeFile(folder.file("theirs"), "theirs");
+    fs::rename(folder.file("theirs"), target);
+    runtime::ExpectedTarget untouched = runtime::ExpectedTarget::nothing();
+    EXPECT_EQ(runtime::writeFileAtomically(target, "third", next, &untouched), EEXIST);
+    EXPECT_EQ(untouched, runtime::ExpectedTarget::nothing()) << "nothing was made";
+    EXPECT_EQ(fileText(target), "theirs");
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+}
+
+} // namespace
