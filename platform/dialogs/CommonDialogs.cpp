@@ -58,6 +58,9 @@ bool choosePdfFile(PrinterChoice& printer, const PrinterChoice& initial) {
                        YesNo | IconExclamation | DefaultButton2, QStringLiteral("Print to PDF file")) != ButtonYes)
             return false;
     }
+    // What was agreed about another name says nothing about this one.
+    if (path != printer.pdfFile)
+        printer.pdfReplaces = {};
     printer.pdfFile = path;
     return true;
 }

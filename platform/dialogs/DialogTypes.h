@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "runtime/AtomicFile.h"
+
 #include <array>
 #include <vector>
 
@@ -180,6 +182,11 @@ struct PrinterChoice {
     int copies = 1;
     PageOrientation orientation = PageOrientation::Portrait;
     QString pdfFile{}; // the file the PDF printer writes; empty for other printers
+    // What a print may replace at pdfFile: what the print dialog found there
+    // when the user agreed (nothing, or the file asked about), then the file
+    // the last print made. Anything else found there is not replaced. Any:
+    // no one asked (as a choice made in code), the file is replaced as found.
+    runtime::ExpectedTarget pdfReplaces{};
 
     bool isPdf() const { return printerName == QLatin1String(PdfPrinterName) || !pdfFile.isEmpty(); }
     bool operator==(const PrinterChoice&) const = default;

@@ -238,10 +238,15 @@ public:
             printer()->setOutputFileName(checkedFile_);
     }
 
+    // The file Print was last accepted for (empty: a printer), and what the user agreed it may replace there.
+    const QString& checkedFile() const { return checkedFile_; }
+    const runtime::ExpectedTarget& agreedTarget() const { return agreed_; }
+
 private:
     void printPressed()
     {
         checkedFile_.clear();
+        agreed_ = {};
         const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (file == nullptr || !file->isEnabled()) {
             // The dialog's own check, a private slot reached by its name; it accepts when the options agree.
@@ -266,21 +271,29 @@ private:
     }
 
     // An existing file is replaced only when the user says so; for a link,
-    // the question names the file it leads to.
+    // the question names the file it leads to. What the user agreed to is
+    // kept: the file asked about (the one at the end of the links, which a
+    // print replaces), or nothing. A file there later that is not it, the
+    // print leaves alone.
     bool replaceAllowed(const QString& name)
     {
+        agreed_ = runtime::ExpectedTarget::nothing();
         struct stat status {};
         if (::stat(name.toStdString().c_str(), &status) != 0)
             return true;
         const std::string linked = runtime::linkedFileShown(name.toStdString());
         const QString what =
             linked.empty() ? name : QStringLiteral("%1 links to %2, which").arg(name, QString::fromStdString(linked));
-        return QMessageBox::question(this, windowTitle(),
-                                     QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(what),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        if (QMessageBox::question(this, windowTitle(),
+                                  QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(what),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return false;
+        agreed_ = runtime::ExpectedTarget::file(status.st_dev, status.st_ino);
+        return true;
     }
 
     QString checkedFile_;
+    runtime::ExpectedTarget agreed_;
 };
 
 // A question is answered with the normal cursor, also when it comes up in the
@@ -484,6 +497,8 @@ PrinterDialogAnswer QtDialogProvider::printerDialog(const PrinterDialogRequest& 
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         answer.printer.printerName = QString::fromLatin1(PdfPrinterName);
         answer.printer.pdfFile = printer.outputFileName();
+        if (!dialog.checkedFile().isEmpty() && answer.printer.pdfFile == dialog.checkedFile())
+            answer.printer.pdfReplaces = dialog.agreedTarget();
     } else {
         answer.printer.printerName = printer.printerName();
     }

@@ -1,5 +1,6 @@
 #include "PrinterOutput.h"
 
+#include "dialogs/CommonDialogs.h"
 #include "runtime/RuntimeError.h"
 
 #include <QPainter>
@@ -9,6 +10,21 @@ namespace printing {
 
 namespace {
 
+// The file a print made is what the next print to the same chosen file may
+// replace: the program's current printer, when it is the choice printed
+// with, now expects it. A choice that expects anything stays so.
+void expectOwnOutput(const dialogs::PrinterChoice& printed, const runtime::ExpectedTarget& written)
+{
+    if (printed.pdfReplaces.kind == runtime::ExpectedTarget::Kind::Any ||
+        written.kind != runtime::ExpectedTarget::Kind::File)
+        return;
+    dialogs::PrinterChoice current = dialogs::currentPrinter();
+    if (!current.isPdf() || current.pdfFile != printed.pdfFile || current.pdfReplaces != printed.pdfReplaces)
+        return;
+    current.pdfReplaces = written;
+    dialogs::setCurrentPrinter(current);
+}
+
 class SystemPrinters : public PrinterOutput {
 public:
     void print(const ReportDocument& document, const dialogs::PrinterChoice& choice, const QString& title) override
@@ -17,12 +33,15 @@ public:
             runtime::raise(PrinterError, "Printer error: the document has no pages");
         if (choice.isPdf()) {
             QString why;
+            runtime::ExpectedTarget written;
             if (choice.pdfFile.trimmed().isEmpty())
                 why = QStringLiteral("no file name was given");
-            else if (!writePdf(document, choice.pdfFile, title, &why))
+            else if (!writePdf(document, choice.pdfFile, title, &why, choice.pdfReplaces, &written))
                 why = why.isEmpty() ? QStringLiteral("the file could not be written") : why;
-            else
+            else {
+                expectOwnOutput(choice, written);
                 return;
+            }
             runtime::raise(PrinterError, "Printer error: the PDF file was not written: " + why.toStdString());
         }
         QPrinter printer(QPrinter::HighResolution);

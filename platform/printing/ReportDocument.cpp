@@ -92,7 +92,8 @@ QImage pageImage(const ReportDocument& document, int page, double dotsPerInch)
     return image;
 }
 
-bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error)
+bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error,
+              const runtime::ExpectedTarget& expected, runtime::ExpectedTarget* written)
 {
     const auto fail = [error](const QString& message) {
         if (error != nullptr)
@@ -137,10 +138,15 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
         painter.end();
     }
     const QByteArray& data = bytes.data();
-    if (const int written = runtime::writeFileAtomically(
-            path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-        written != 0)
-        return cannotWrite(written);
+    const int failure = runtime::writeFileAtomically(
+        path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size())), expected,
+        written);
+    if (failure == EEXIST && expected.kind != runtime::ExpectedTarget::Kind::Any)
+        return fail(QStringLiteral("%1 was made or replaced by someone else after it was chosen; nothing was written. "
+                                   "Choose the file again in the print dialog.")
+                        .arg(path));
+    if (failure != 0)
+        return cannotWrite(failure);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "RichText.h"
 
+#include "runtime/AtomicFile.h"
+
 #include <QImage>
 #include <QLineF>
 #include <QMarginsF>
@@ -67,7 +69,11 @@ QImage pageImage(const ReportDocument& document, int page, double dotsPerInch);
 // program's atomic writer (runtime::AtomicFile): a link another user planted
 // in a shared folder is not written through. Returns false with a message
 // (the reason, for such a link) when the document has no pages or the file
-// cannot be written; an old file of that name is left as it was.
-bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error = nullptr);
+// cannot be written; an old file of that name is left as it was. Only what
+// `expected` allows is replaced (see runtime::ExpectedTarget): another file
+// found there fails with a message saying so. `written`, when given,
+// receives the file made.
+bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error = nullptr,
+              const runtime::ExpectedTarget& expected = {}, runtime::ExpectedTarget* written = nullptr);
 
 } // namespace printing

@@ -5,6 +5,7 @@
 #include "runtime/RuntimeError.h"
 
 #include "support/FifoWatchdog.h"
+#include "support/dialogs/PressPrint.h"
 #include "support/FileText.h"
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/PlantingGround.h"
@@ -43,18 +44,9 @@ using namespace dialogs;
 namespace {
 
 const QString Pdf = QString::fromLatin1(PdfPrinterName);
-
-// The printer dialog now running; a failure, and whatever else runs closed, when it is not.
-QPrintDialog* shownPrinterDialog()
-{
-    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-        ADD_FAILURE() << "no printer dialog";
-        if (QWidget* other = QApplication::activeModalWidget())
-            other->close();
-    }
-    return dialog;
-}
+using testsupport::PrintPressed;
+using testsupport::pressPrintOnceShown;
+using testsupport::shownPrinterDialog;
 
 class PdfPrinter : public ::testing::Test {
 protected:
@@ -173,71 +165,48 @@ TEST_F(PdfPrinter, TheWindowAlwaysOffersPrintingToAFile)
     EXPECT_EQ(answer.printer.pdfFile, file("last.pdf"));
 }
 
-// Presses the printer dialog's real Print button (or Enter in its file
-// field), as the user does, once the dialog runs, after typing `typed` over
-// the file field unless it is empty; answers every message box that comes
-// up, also after the dialog closed, with No where it offers No, and records
-// its text; then ends the dialog if it is still open.
-struct PrintPressed {
-    QStringList told;
-    bool stayedOpen = false;
-    QTimer answerer;
-};
-
-void pressPrintOnceShown(PrintPressed& pressed, bool byEnter, const QString& typed = {})
+// What the user agreed to when Print was pressed goes with the choice: the
+// file asked about and answered Yes to (for a link, the file it leads to,
+// which a print replaces), or nothing where no file was. A print later
+// replaces only that.
+TEST_F(PdfPrinter, TheChoiceKeepsTheFileTheUserAgreedToReplace)
 {
-    QObject::connect(&pressed.answerer, &QTimer::timeout, [&pressed] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        pressed.told.append(box->text());
-        if (QAbstractButton* no = box->button(QMessageBox::No))
-            no->click();
-        else
-            box->accept();
-    });
-    pressed.answerer.start(10);
-    QTimer::singleShot(0, [&pressed, byEnter, typed] {
-        QPrintDialog* dialog = shownPrinterDialog();
-        if (dialog == nullptr)
-            return;
-        QAbstractButton* print = nullptr;
-        for (auto* box : dialog->findChildren<QDialogButtonBox*>())
-            for (QAbstractButton* button : box->buttons())
-                if (box->isVisible() && box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    print = button;
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        if (print == nullptr || field == nullptr || !field->isEnabled()) {
-            ADD_FAILURE() << "no Print button or no file field to print to";
-            dialog->reject();
-            return;
-        }
-        if (!typed.isEmpty()) {
-            field->clear();
-            if (typed.size() > 1000) {
-                // A path this long is pasted; typed, each key costs as much as the text so far.
-                QGuiApplication::clipboard()->setText(typed);
-                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                // Key by key; a letter beyond ASCII as the key a keyboard layout gives it.
-                for (const QChar letter : typed) {
-                    if (letter.unicode() < 0x80)
-                        QTest::keyClick(field, static_cast<char>(letter.unicode()));
-                    else
-                        QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(letter.toUpper().unicode()),
-                                            QString(letter), Qt::NoModifier);
-                }
-            }
-            EXPECT_EQ(field->text(), typed) << "the file field does not hold what was typed";
-        }
-        if (byEnter)
-            QTest::keyClick(field, Qt::Key_Return);
-        else
-            QTest::mouseClick(print, Qt::LeftButton);
-        pressed.stayedOpen = dialog->isVisible();
-        if (pressed.stayedOpen)
-            dialog->reject();
-    });
+    namespace fs = std::filesystem;
+    std::ofstream(folder.file("old.pdf")) << "old";
+    fs::create_symlink("old.pdf", folder.file("alias.pdf"));
+    const auto identity = [](const fs::path& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return runtime::ExpectedTarget::file(status.st_dev, status.st_ino);
+    };
+    struct Case {
+        const char* typed;
+        const char* taken;
+        int asked;
+        runtime::ExpectedTarget agreed;
+    };
+    const Case cases[] = {
+        {"new", "new.pdf", 0, runtime::ExpectedTarget::nothing()},
+        {"old.pdf", "old.pdf", 1, identity(folder.file("old.pdf"))},
+        {"old", "old.pdf", 1, identity(folder.file("old.pdf"))},
+        {"alias.pdf", "alias.pdf", 1, identity(folder.file("old.pdf"))},
+    };
+    QtDialogProvider windows;
+    const ScopedDialogProvider shown(windows);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PrintPressed pressed;
+        pressed.answer = QMessageBox::Yes;
+        pressPrintOnceShown(pressed, false, file(c.typed));
+        PrinterDialogRequest request;
+        request.initial = {.printerName = Pdf};
+        const PrinterDialogAnswer answer = showPrinterDialog(request);
+        ASSERT_FALSE(answer.cancelled);
+        EXPECT_EQ(pressed.told.size(), c.asked);
+        EXPECT_EQ(answer.printer.pdfFile, file(c.taken));
+        EXPECT_EQ(answer.printer.pdfReplaces, c.agreed);
+        EXPECT_EQ(currentPrinter(), answer.printer);
+    }
 }
 
 // A name to print to that the path guard refuses (a link another user
