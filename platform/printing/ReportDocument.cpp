@@ -5,11 +5,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <string_view>
 
 namespace printing {
@@ -109,7 +109,9 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
     if (document.pageCount() == 0)
         return fail(QStringLiteral("The document has no pages to write."));
     // A folder, a pipe or a device is never written over (a pipe would hang).
-    if (const QFileInfo target(path); target.exists() && !target.isFile())
+    // Found by one look: a folder on the way swapped meanwhile must not make
+    // a plain file read as some other kind.
+    if (struct stat target {}; ::stat(path.toStdString().c_str(), &target) == 0 && !S_ISREG(target.st_mode))
         return fail(QStringLiteral("Cannot write %1: it is not a regular file.").arg(path));
     // Refused before the pages are drawn: nothing is made where such a link leads.
     if (!runtime::unfollowedLink(path.toStdString()).empty())

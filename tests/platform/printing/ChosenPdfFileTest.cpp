@@ -1,0 +1,280 @@
+#include "printing/PrinterOutput.h"
+
+#include "dialogs/CommonDialogs.h"
+#include "dialogs/QtDialogProvider.h"
+#include "runtime/RuntimeError.h"
+
+#include "support/ChildProcess.h"
+#include "support/FileText.h"
+#include "support/FolderNames.h"
+#include "support/PdfReader.h"
+#include "support/TemporaryFolder.h"
+#include "support/dialogs/PressPrint.h"
+
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <grp.h>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace printing;
+
+ReportDocument onePage(const QString& text)
+{
+    ReportDocument document;
+    document.pageSize = QSizeF(12240, 15840);
+    Page page;
+    page.items.emplace_back(TextItem{QPointF(1440, 2880), text, {}});
+    document.pages.push_back(std::move(page));
+    return document;
+}
+
+// Chooses `path` in the real printer dialog, as File > Print Setup does:
+// typed in its file field, Print pressed, a question about replacing
+// answered Yes. The questions asked.
+QStringList chooseInTheDialog(const QString& path)
+{
+    testsupport::PrintPressed pressed;
+    pressed.answer = QMessageBox::Yes;
+    testsupport::pressPrintOnceShown(pressed, false, path);
+    dialogs::PrinterDialogRequest request;
+    request.initial = dialogs::currentPrinter();
+    const dialogs::PrinterDialogAnswer answer = dialogs::showPrinterDialog(request);
+    EXPECT_FALSE(answer.cancelled);
+    EXPECT_EQ(answer.printer.pdfFile, path);
+    return pressed.told;
+}
+
+// Prints on the program's current printer, as the design program's reports
+// do after the printer was chosen once; the error's text, empty when printed.
+std::string printOnTheChosenPrinter(const QString& text)
+{
+    try {
+        printDocument(onePage(text), dialogs::currentPrinter(), QStringLiteral("Report"));
+    } catch (const runtime::RuntimeError& error) {
+        EXPECT_EQ(error.number(), PrinterError);
+        return error.description().empty() ? "an error" : error.description();
+    }
+    return {};
+}
+
+std::string printedText(const fs::path& path)
+{
+    return testsupport::readPdf(QString::fromStdString(path.string())).allText().trimmed().toStdString();
+}
+
+class ChosenPdfFile : public ::testing::Test {
+protected:
+    void SetUp() override { dialogs::setCurrentPrinter({}); }
+    void TearDown() override { dialogs::setCurrentPrinter({}); }
+
+    TemporaryFolder folder;
+};
+
+// The file chosen once takes print after print, each replacing the one
+// before; a file someone else put at the name in between is kept, and the
+// print says so, naming the file, until the file is chosen again.
+TEST_F(ChosenPdfFile, PrintsReplaceTheirOwnOutputButNoFilePutThereSince)
+{
+    const fs::path target = folder.file("r.pdf");
+    const QString path = QString::fromStdString(target.string());
+    dialogs::QtDialogProvider windows;
+    const dialogs::ScopedDialogProvider shown(windows);
+    EXPECT_TRUE(chooseInTheDialog(path).isEmpty()) << "no file was there to ask about";
+
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("first")), "");
+    EXPECT_EQ(printedText(target), "first");
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("second")), "");
+    EXPECT_EQ(printedText(target), "second");
+
+    std::ofstream(folder.file("theirs"), std::ios::binary) << "theirs";
+    fs::rename(folder.file("theirs"), target);
+    for (const char* attempt : {"third", "fourth"}) {
+        SCOPED_TRACE(attempt);
+        const std::string told = printOnTheChosenPrinter(QString::fromLatin1(attempt));
+        EXPECT_EQ(told, "Printer error: the PDF file was not written: " + target.string() +
+                            " was made or replaced by someone else after it was chosen; nothing was written. "
+                            "Choose the file again in the print dialog.");
+        EXPECT_TRUE(testsupport::fileText(target) == "theirs") << "the file put there was replaced";
+    }
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+
+    // Chosen again, the user is asked about it, and then it is replaced.
+    const QStringList asked = chooseInTheDialog(path);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(path)) << asked[0].toStdString();
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("fifth")), "");
+    EXPECT_EQ(printedText(target), "fifth");
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("sixth")), "");
+    EXPECT_EQ(printedText(target), "sixth");
+}
+
+// A choice no one was asked about (made in code) replaces the file as found,
+// as it always did, and stays so after printing.
+TEST_F(ChosenPdfFile, AChoiceNoOneWasAskedAboutReplacesTheFileAsFound)
+{
+    const fs::path target = folder.file("r.pdf");
+    dialogs::setCurrentPrinter({.printerName = QString::fromLatin1(dialogs::PdfPrinterName),
+                                .pdfFile = QString::fromStdString(target.string())});
+    std::ofstream(target, std::ios::binary) << "old";
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("first")), "");
+    EXPECT_EQ(printedText(target), "first");
+    EXPECT_EQ(dialogs::currentPrinter().pdfReplaces, runtime::ExpectedTarget::any());
+}
+
+// The way another user turned prints onto a file of the user's: the user
+// chose a new file x/sub/r.pdf in the real dialog, in another user's folder
+// `sub` whose parent `x` anyone may write (not sticky, so the system follows
+// any link there); that user then keeps swapping `sub` for a link to the
+// user's own folder while the user prints to the chosen file again and
+// again. The user's own r.pdf, which the user may write, is never replaced
+// and nothing is left beside it: a print that meets it through the link is
+// refused, as it is not the file the last print made.
+TEST_F(ChosenPdfFile, AFolderSwappedForALinkNeverTurnsAPrintOntoTheUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
+    constexpr uid_t User = 65534;
+    constexpr uid_t Other = 4242;
+    const auto own = [](const fs::path& path, uid_t owner, unsigned mode) {
+        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
+        if (!fs::is_symlink(path)) {
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+        }
+    };
+    own(folder.path(), 0, 0755);
+    const fs::path home = folder.file("home");
+    const fs::path mine = home / "r.pdf";
+    fs::create_directory(home);
+    std::ofstream(mine, std::ios::binary) << "mine";
+    own(home, User, 0755);
+    own(mine, User, 0644);
+    struct stat before {};
+    ASSERT_EQ(::stat(mine.c_str(), &before), 0);
+    const fs::path theirs = folder.file("x");
+    const fs::path sub = theirs / "sub";
+    const fs::path link = theirs / ".link";
+    fs::create_directories(sub);
+    fs::create_symlink(home, link);
+    own(theirs, Other, 0777);
+    own(sub, Other, 0777);
+    own(link, Other, 0);
+
+    // Shared by the children: the go to swap, how often it swapped, how the prints went.
+    struct Race {
+        std::atomic<int> chosen;
+        std::atomic<long> swaps;
+        std::atomic<int> stop;
+        std::atomic<int> written;
+        std::atomic<int> refused;
+        std::atomic<int> otherwise;
+        std::atomic<int> withoutExchange;
+        char firstOther[512];
+    };
+    void* shared = ::mmap(nullptr, sizeof(Race), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Race& race = *new (shared) Race{};
+    using Clock = std::chrono::steady_clock;
+
+    // No thread may run at a fork: a lock held then stays locked in the child.
+    QThreadPool::globalInstance()->waitForDone();
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Other) != 0 || ::setuid(Other) != 0)
+            _exit(77);
+        // Bounded: stopped by the test, else after two minutes or when orphaned.
+        const auto end = Clock::now() + std::chrono::minutes(2);
+        while (race.chosen == 0 && race.stop == 0 && Clock::now() < end && ::getppid() != 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const fs::path aside = theirs / ".aside";
+        for (long round = 0; race.stop == 0 && round < 100'000'000; ++round) {
+            if (::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) != 0) {
+                race.withoutExchange = 1;
+                ::rename(sub.c_str(), aside.c_str());
+                ::rename(link.c_str(), sub.c_str());
+                ::rename(sub.c_str(), link.c_str());
+                ::rename(aside.c_str(), sub.c_str());
+            }
+            ++race.swaps;
+            if (round % 1024 == 0 && (::getppid() == 1 || Clock::now() > end))
+                break;
+        }
+        _exit(0);
+    }
+    ASSERT_GT(swapper, 0);
+
+    const int result = testsupport::asUnprivilegedUser([&] {
+        dialogs::QtDialogProvider windows;
+        const dialogs::ScopedDialogProvider shown(windows);
+        // Chosen while `sub` was the other user's folder, with no r.pdf in it.
+        const QStringList asked = chooseInTheDialog(QString::fromStdString((sub / "r.pdf").string()));
+        if (!asked.isEmpty() || dialogs::currentPrinter().pdfReplaces != runtime::ExpectedTarget::nothing())
+            return 3;
+        race.chosen = 1;
+        const auto swapStarted = Clock::now() + std::chrono::seconds(10);
+        while (race.swaps == 0 && Clock::now() < swapStarted)
+            std::this_thread::yield();
+        // Past 500 prints only while one way was not met yet: the other
+        // user's process may be held off the processor for a while.
+        const auto end = Clock::now() + std::chrono::minutes(1);
+        const auto bothMet = [&race] { return race.written > 0 && race.refused > 0; };
+        for (int print = 0; (print < 500 || !bothMet()) && print < 5000 && Clock::now() < end; ++print) {
+            const std::string told = printOnTheChosenPrinter(QStringLiteral("print %1").arg(print));
+            if (told.empty())
+                ++race.written;
+            else if (told.find("made or replaced by someone else") != std::string::npos)
+                ++race.refused;
+            else if (race.otherwise++ == 0)
+                told.copy(race.firstOther, sizeof race.firstOther - 1);
+        }
+        return 0;
+    });
+    race.stop = 1;
+    int status = 0;
+    ::waitpid(swapper, &status, 0);
+    const long swaps = race.swaps;
+    const int written = race.written;
+    const int refused = race.refused;
+    const int otherwise = race.otherwise;
+    const std::string firstOther = race.firstOther;
+    const bool withoutExchange = race.withoutExchange != 0;
+    ::munmap(shared, sizeof(Race));
+
+    ASSERT_EQ(result, 0) << "the user's prints did not end normally";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not swap the folder";
+    EXPECT_GT(swaps, 0);
+    EXPECT_GT(written, 0) << "no print went to the chosen file";
+    EXPECT_GT(refused, 0) << "no print met the link";
+    if (!withoutExchange) {
+        EXPECT_EQ(otherwise, 0) << firstOther << " (the folder or the link is always at the name)";
+    }
+    EXPECT_TRUE(testsupport::fileText(mine) == "mine") << "the user's file was written";
+    struct stat after {};
+    ASSERT_EQ(::stat(mine.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
+    EXPECT_EQ(testsupport::namesStartingWith(home, ""), std::vector<std::string>{"r.pdf"});
+    const fs::path folderOfTheirs = fs::is_symlink(sub) ? link : sub;
+    ASSERT_TRUE(fs::is_directory(fs::symlink_status(folderOfTheirs)));
+    EXPECT_EQ(testsupport::namesStartingWith(folderOfTheirs, "."), std::vector<std::string>{});
+    EXPECT_TRUE(testsupport::fileText(folderOfTheirs / "r.pdf").starts_with("%PDF-")) << "the last print written";
+}
+
+} // namespace
