@@ -123,14 +123,22 @@ std::string jFailureText(const model::T_Set& Oset, int member)
     const std::string text = resources::ResourceStrings(member == 0 ? 4113 : 4114);
     // The AGMA routine writes its file only for a J it found, so no setting
     // shows why it failed: say it here, and what to change.
-    if (ending == model::AgmaTraceEnding && !shell.createCsv()) {
+    if (ending == model::AgmaTraceEnding) {
         const std::string name = member == 0 ? "pinion" : "gear";
-        return text + ": the AGMA J routine found no critical section in the fillet the " + name +
-               " hob cuts (there the tooth needs a thickness, a fillet radius and a load height above 0). On the \"" +
-               gear.Name() + " Hob\" step press \"Standard Hob\", or check the Hob Addendum, Hob Edge Radius, "
-               "Hob Protuberance and Hob Tooth Thickness against the teeth (normalized or actual dimensions, as "
-               "chosen there); or choose the \"Full Circular\" fillet type for the " + name +
-               " on the \"Tooth Proportions\" step. This routine writes no CSV file for a J it could not find.";
+        std::string said = text + ": the AGMA J routine found no critical section in the fillet the " + name +
+                           " hob cuts (there the tooth needs a thickness, a fillet radius and a load height above 0). "
+                           "On the \"" + gear.Name() + " Hob\" step press \"Standard Hob\", or check the Hob Addendum, "
+                           "Hob Edge Radius, Hob Protuberance and Hob Tooth Thickness against the teeth (normalized or "
+                           "actual dimensions, as chosen there); or choose the \"Full Circular\" fillet type for the " +
+                           name + " on the \"Tooth Proportions\" step.";
+        if (!shell.createCsv())
+            return said + " This routine writes no CSV file for a J it could not find.";
+        said += " The J routine stopped before writing its CSV file " + path;
+        std::error_code error;
+        // A file of that name is another run's record.
+        if (std::filesystem::is_regular_file(path, error))
+            said += ", so the file of that name is from an earlier run";
+        return said + ".";
     }
     // The setting reads as off while the design is unsaved.
     if (!shell.createCsv()) {
@@ -140,14 +148,6 @@ std::string jFailureText(const model::T_Set& Oset, int member)
     }
     std::error_code error;
     const bool fileThere = std::filesystem::is_regular_file(path, error);
-    // The AGMA routine writes its file only for a J it found: a failed one
-    // stopped before it, and a file of that name is another run's record.
-    if (ending == model::AgmaTraceEnding) {
-        std::string stopped = text + "; the J routine stopped before writing its CSV file " + path;
-        if (fileThere)
-            stopped += ", so the file of that name is from an earlier run";
-        return stopped;
-    }
     // The other routines write their file on every run, a failed one too.
     if (fileThere)
         return text + ", examine " + path + " for more information";

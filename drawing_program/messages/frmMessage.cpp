@@ -16,9 +16,7 @@
 #include <QTextOption>
 #include <QTimer>
 
-#include <cstdint>
 #include <functional>
-#include <limits>
 #include <utility>
 
 namespace vantrope {
@@ -50,55 +48,15 @@ frmMessage::frmMessage(QWidget* parent) : QMainWindow(parent)
 
 namespace {
 
-// The frame a window system adds, for planning a place before any window of
-// the program has been framed: a title bar and thin borders, rather more
-// than most put, so that windows planned apart do not touch.
-constexpr QMargins LikelyFrame(6, 32, 6, 6);
-
-QMargins plannedFrame(const QWidget& window)
-{
-    const QMargins margins = forms::expectedFrameMargins(window);
-    return margins.isNull() && !(window.windowFlags() & Qt::FramelessWindowHint) ? LikelyFrame : margins;
-}
-
 // A window's frame, where it is to be when not yet framed.
 QRect frameOf(const QWidget& window)
 {
     const auto* form = dynamic_cast<const forms::FormWindow*>(&window);
     const QPoint topLeft = form != nullptr ? form->framePosition() : window.pos();
-    return {topLeft, window.size().grownBy(plannedFrame(window))};
-}
-
-std::int64_t overlapArea(const QRect& a, const QRect& b)
-{
-    const QRect common = a.intersected(b);
-    return common.isEmpty() ? 0 : std::int64_t(common.width()) * common.height();
+    return {topLeft, window.size().grownBy(forms::plannedFrameMargins(window))};
 }
 
 } // namespace
-
-QRect frameBeside(const QSize& size, const QRect& other, const QRect& area)
-{
-    const QRect places[] = {
-        {QPoint(other.right() + 1, other.top()), size},
-        {QPoint(other.left() - size.width(), other.top()), size},
-        {QPoint(other.left(), other.bottom() + 1), size},
-        {QPoint(other.left(), other.top() - size.height()), size},
-    };
-    QRect best;
-    std::int64_t leastCovered = std::numeric_limits<std::int64_t>::max();
-    for (const QRect& place : places) {
-        const QRect placed = forms::placedWithin(place, area);
-        const std::int64_t covered = overlapArea(placed, other);
-        if (covered < leastCovered) {
-            best = placed;
-            leastCovered = covered;
-        }
-        if (covered == 0)
-            break;
-    }
-    return best;
-}
 
 void frmMessage::placeBesideOnFirstShow(QWidget& other)
 {
@@ -113,11 +71,11 @@ void frmMessage::placeBesideOnFirstShow(QWidget& other)
 void frmMessage::placeBeside(const QWidget& other)
 {
     const QRect otherFrame = frameOf(other);
-    const QMargins margins = plannedFrame(*this);
+    const QMargins margins = forms::plannedFrameMargins(*this);
     const QRect area = forms::areaFor(otherFrame, forms::availableScreenAreas());
     if (area.isEmpty())
         return;
-    const QRect placed = frameBeside(size().grownBy(margins), otherFrame, area);
+    const QRect placed = forms::frameBeside(size().grownBy(margins), otherFrame, area);
     resize(placed.size().shrunkBy(margins));
     move(placed.topLeft());
 }

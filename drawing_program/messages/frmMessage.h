@@ -12,12 +12,6 @@ class QPlainTextEdit;
 
 namespace vantrope {
 
-// Where a frame of `size` goes beside the frame `other` within `area`: to
-// its right when it fits there, else to its left, else below, else above;
-// where it fits nowhere, the one of those places, brought within the area,
-// that covers the least of `other` (the first of them on a tie).
-QRect frameBeside(const QSize& size, const QRect& other, const QRect& area);
-
 // "Vantrope Messages": one scrolling text that grows at the bottom. Closing
 // hides it and keeps its text; "Clear Messages" empties it.
 class frmMessage : public QMainWindow, public MessageWindow {

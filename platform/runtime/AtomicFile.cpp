@@ -283,24 +283,33 @@ bool AtomicFile::open(const std::string& target, const ExpectedTarget& expected)
     if (!asExpected(expected, replacing, status))
         return fail(EEXIST);
     removeAbandonedTemporariesIn(folder, place.name());
+    // Every name is made before the temporary: running out of memory once
+    // it exists would leave it behind.
+    std::string targetPath = place.path();
+    std::string targetName = place.name();
     std::string temporary;
-    const int descriptor = createTemporary(folder, place.name(), replacing, temporary);
+    const int descriptor = createTemporary(folder, targetName, replacing, temporary);
     if (descriptor < 0)
         return fail(errno);
+    auto removeTemporary = onScopeExit([&] {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        ::close(descriptor);
+    });
     if (replacing) {
         if (::fchmod(descriptor, status.st_mode & 07777) != 0) {
             const int error = errno;
-            ::unlinkat(folder, temporary.c_str(), 0);
-            ::close(descriptor);
+            removeTemporary.runNow();
             return fail(error);
         }
         // Ownership can only be kept by a privileged process; anyone else becomes the owner.
         [[maybe_unused]] const int ignored = ::fchown(descriptor, status.st_uid, status.st_gid);
     }
+    std::string temporaryPath = place.pathOf(temporary);
+    removeTemporary.release();
     buffer_.reset(descriptor);
-    target_ = place.path();
-    temporary_ = place.pathOf(temporary);
-    targetName_ = place.name();
+    target_ = std::move(targetPath);
+    temporary_ = std::move(temporaryPath);
+    targetName_ = std::move(targetName);
     temporaryName_ = std::move(temporary);
     folder_ = place.release();
     expected_ = expected;

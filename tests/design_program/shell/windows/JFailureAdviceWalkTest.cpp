@@ -26,26 +26,11 @@ protected:
         main().get<forms::TextBox>(QString::fromLatin1(name), index).setText(QString::fromLatin1(text));
     }
     void gearFillet(int item) { main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), 1).setListIndex(item); }
-    void walkToToothProportions()
-    {
-        next();
-        ASSERT_EQ(current(), "Main Inputs");
-        main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(0);
-        next();
-        next();
-        ASSERT_EQ(current(), "Tooth Thickness");
-        for (int member : {0, 1}) {
-            setText("txtMinEdgeBreak", member, "0");
-            setText("txtMaxEdgeBreak", member, "0");
-        }
-        next();
-        ASSERT_EQ(current(), "Tooth Proportions") << ::testing::PrintToString(messages());
-    }
 };
 
 TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
 {
-    ASSERT_NO_FATAL_FAILURE(walkToToothProportions());
+    ASSERT_NO_FATAL_FAILURE(walkSpurToToothProportions());
     main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), 0).setListIndex(0);
     gearFillet(1);
     next();

@@ -51,18 +51,7 @@ class ResultsReportWalk : public WalkedProgram {
 protected:
     void walkTheDefaultDesign()
     {
-        next();
-        ASSERT_EQ(current(), "Main Inputs");
-        main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(0);
-        next();
-        next();
-        ASSERT_EQ(current(), "Tooth Thickness");
-        for (int member : {0, 1}) {
-            main().get<forms::TextBox>(QStringLiteral("txtMinEdgeBreak"), member).setText(QStringLiteral("0"));
-            main().get<forms::TextBox>(QStringLiteral("txtMaxEdgeBreak"), member).setText(QStringLiteral("0"));
-        }
-        next();
-        ASSERT_EQ(current(), "Tooth Proportions");
+        ASSERT_NO_FATAL_FAILURE(walkSpurToToothProportions());
         for (int member : {0, 1})
             main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), member).setListIndex(0);
         main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);

@@ -325,7 +325,15 @@ TEST_F(StepsWalk, AJRoutineThatStoppedBeforeItsFileSaysSo)
     ASSERT_TRUE(std::filesystem::is_regular_file(design));
     startup->gobjRegisty()->CreateCSV(true);
     const std::string trace = folder.file("pair_Gear_AGMA-Hobbed_Stress.csv").string();
-    const std::string said = "Gear - Invalid J geometry factor; the J routine stopped before writing its CSV file " + trace;
+    // With the setting on, the same reason and cures as with it off.
+    const std::string said =
+        "Gear - Invalid J geometry factor: the AGMA J routine found no critical section in the fillet the gear hob "
+        "cuts (there the tooth needs a thickness, a fillet radius and a load height above 0). On the \"Gear Hob\" "
+        "step press \"Standard Hob\", or check the Hob Addendum, Hob Edge Radius, Hob Protuberance and Hob Tooth "
+        "Thickness against the teeth (normalized or actual dimensions, as chosen there); or choose the \"Full "
+        "Circular\" fillet type for the gear on the \"Tooth Proportions\" step. The J routine stopped before "
+        "writing its CSV file " +
+        trace;
 
     for (const bool earlierFile : {false, true}) {
         if (earlierFile) {
@@ -342,7 +350,8 @@ TEST_F(StepsWalk, AJRoutineThatStoppedBeforeItsFileSaysSo)
         typeGearHobWithoutAFillet();
         dialogs.answerMessageBox(dialogs::ButtonOK);
         next();
-        EXPECT_THAT(messages(), ElementsAre(earlierFile ? said + ", so the file of that name is from an earlier run" : said));
+        EXPECT_THAT(messages(),
+                    ElementsAre(earlierFile ? said + ", so the file of that name is from an earlier run." : said + "."));
         EXPECT_EQ(current(), "Tooth Thickness");
         EXPECT_EQ(std::filesystem::exists(trace), earlierFile) << "the routine wrote no file";
     }

@@ -2,7 +2,11 @@
 
 #include "design_program/shell/windows/StartedProgram.h"
 
+#include "forms/ComboBox.h"
+#include "forms/TextBox.h"
 #include "sequence/T_StateNavigator.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +52,24 @@ protected:
         QCoreApplication::processEvents();
     }
     void next() { press(main(), "cmdNext"); }
+
+    // From the start to "Tooth Proportions": the default design with spur
+    // teeth and no edge breaks, the pair most walks rate.
+    void walkSpurToToothProportions()
+    {
+        next();
+        ASSERT_EQ(current(), "Main Inputs");
+        main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")).setListIndex(0);
+        next();
+        next();
+        ASSERT_EQ(current(), "Tooth Thickness");
+        for (int member : {0, 1}) {
+            main().get<forms::TextBox>(QStringLiteral("txtMinEdgeBreak"), member).setText(QStringLiteral("0"));
+            main().get<forms::TextBox>(QStringLiteral("txtMaxEdgeBreak"), member).setText(QStringLiteral("0"));
+        }
+        next();
+        ASSERT_EQ(current(), "Tooth Proportions") << ::testing::PrintToString(messages());
+    }
 
     // The texts of the message boxes shown so far, in order.
     std::vector<std::string> messages()
