@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/FolderNames.h"
+#include "support/FolderSwapRace.h"
 #include "support/PdfReader.h"
 #include "support/TemporaryFolder.h"
 #include "support/dialogs/PressPrint.h"
@@ -19,17 +20,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <grp.h>
 #include <stdio.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -152,126 +147,49 @@ TEST_F(ChosenPdfFile, AFolderSwappedForALinkNeverTurnsAPrintOntoTheUsersFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
-    constexpr uid_t User = 65534;
-    constexpr uid_t Other = 4242;
-    const auto own = [](const fs::path& path, uid_t owner, unsigned mode) {
-        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
-        if (!fs::is_symlink(path)) {
-            ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
-        }
-    };
-    own(folder.path(), 0, 0755);
-    const fs::path home = folder.file("home");
-    const fs::path mine = home / "r.pdf";
-    fs::create_directory(home);
-    std::ofstream(mine, std::ios::binary) << "mine";
-    own(home, User, 0755);
-    own(mine, User, 0644);
-    struct stat before {};
-    ASSERT_EQ(::stat(mine.c_str(), &before), 0);
-    const fs::path theirs = folder.file("x");
-    const fs::path sub = theirs / "sub";
-    const fs::path link = theirs / ".link";
-    fs::create_directories(sub);
-    fs::create_symlink(home, link);
-    own(theirs, Other, 0777);
-    own(sub, Other, 0777);
-    own(link, Other, 0);
-
-    // Shared by the children: the go to swap, how often it swapped, how the prints went.
-    struct Race {
-        std::atomic<int> chosen;
-        std::atomic<long> swaps;
-        std::atomic<int> stop;
-        std::atomic<int> written;
-        std::atomic<int> refused;
-        std::atomic<int> otherwise;
-        std::atomic<int> withoutExchange;
-        char firstOther[512];
-    };
-    void* shared = ::mmap(nullptr, sizeof(Race), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    Race& race = *new (shared) Race{};
-    using Clock = std::chrono::steady_clock;
-
+    testsupport::FolderSwapRace race;
+    ASSERT_NO_FATAL_FAILURE(race.layOut(folder.path(), 0644));
+    testsupport::FolderSwapRace::Shared& shared = race.shared();
     // No thread may run at a fork: a lock held then stays locked in the child.
     QThreadPool::globalInstance()->waitForDone();
-    const pid_t swapper = ::fork();
-    if (swapper == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Other) != 0 || ::setuid(Other) != 0)
-            _exit(77);
-        // Bounded: stopped by the test, else after two minutes or when orphaned.
-        const auto end = Clock::now() + std::chrono::minutes(2);
-        while (race.chosen == 0 && race.stop == 0 && Clock::now() < end && ::getppid() != 1)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const fs::path aside = theirs / ".aside";
-        for (long round = 0; race.stop == 0 && round < 100'000'000; ++round) {
-            if (::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) != 0) {
-                race.withoutExchange = 1;
-                ::rename(sub.c_str(), aside.c_str());
-                ::rename(link.c_str(), sub.c_str());
-                ::rename(sub.c_str(), link.c_str());
-                ::rename(aside.c_str(), sub.c_str());
-            }
-            ++race.swaps;
-            if (round % 1024 == 0 && (::getppid() == 1 || Clock::now() > end))
-                break;
-        }
-        _exit(0);
-    }
-    ASSERT_GT(swapper, 0);
+    race.start(true);
 
+    using Clock = std::chrono::steady_clock;
     const int result = testsupport::asUnprivilegedUser([&] {
         dialogs::QtDialogProvider windows;
         const dialogs::ScopedDialogProvider shown(windows);
         // Chosen while `sub` was the other user's folder, with no r.pdf in it.
-        const QStringList asked = chooseInTheDialog(QString::fromStdString((sub / "r.pdf").string()));
+        const QStringList asked = chooseInTheDialog(QString::fromStdString((race.sub / "r.pdf").string()));
         if (!asked.isEmpty() || dialogs::currentPrinter().pdfReplaces != runtime::ExpectedTarget::nothing())
             return 3;
-        race.chosen = 1;
-        const auto swapStarted = Clock::now() + std::chrono::seconds(10);
-        while (race.swaps == 0 && Clock::now() < swapStarted)
-            std::this_thread::yield();
+        shared.go = 1;
+        race.awaitFirstSwap();
         // Past 500 prints only while one way was not met yet: the other
         // user's process may be held off the processor for a while.
         const auto end = Clock::now() + std::chrono::minutes(1);
-        const auto bothMet = [&race] { return race.written > 0 && race.refused > 0; };
+        const auto bothMet = [&shared] { return shared.written > 0 && shared.refused > 0; };
         for (int print = 0; (print < 500 || !bothMet()) && print < 5000 && Clock::now() < end; ++print) {
             const std::string told = printOnTheChosenPrinter(QStringLiteral("print %1").arg(print));
             if (told.empty())
-                ++race.written;
+                ++shared.written;
             else if (told.find("made or replaced by someone else") != std::string::npos)
-                ++race.refused;
-            else if (race.otherwise++ == 0)
-                told.copy(race.firstOther, sizeof race.firstOther - 1);
+                ++shared.refused;
+            else if (shared.otherwise++ == 0)
+                told.copy(shared.firstOther, sizeof shared.firstOther - 1);
         }
         return 0;
     });
-    race.stop = 1;
-    int status = 0;
-    ::waitpid(swapper, &status, 0);
-    const long swaps = race.swaps;
-    const int written = race.written;
-    const int refused = race.refused;
-    const int otherwise = race.otherwise;
-    const std::string firstOther = race.firstOther;
-    const bool withoutExchange = race.withoutExchange != 0;
-    ::munmap(shared, sizeof(Race));
-
+    ASSERT_TRUE(race.stop()) << "the other user could not swap the folder";
     ASSERT_EQ(result, 0) << "the user's prints did not end normally";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not swap the folder";
-    EXPECT_GT(swaps, 0);
-    EXPECT_GT(written, 0) << "no print went to the chosen file";
-    EXPECT_GT(refused, 0) << "no print met the link";
-    if (!withoutExchange) {
-        EXPECT_EQ(otherwise, 0) << firstOther << " (the folder or the link is always at the name)";
+    EXPECT_GT(shared.swaps, 0);
+    EXPECT_GT(shared.written, 0) << "no print went to the chosen file";
+    EXPECT_GT(shared.refused, 0) << "no print met the link";
+    if (shared.withoutExchange == 0) {
+        EXPECT_EQ(shared.otherwise, 0) << shared.firstOther << " (the folder or the link is always at the name)";
     }
-    EXPECT_TRUE(testsupport::fileText(mine) == "mine") << "the user's file was written";
-    struct stat after {};
-    ASSERT_EQ(::stat(mine.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
-    EXPECT_EQ(testsupport::namesStartingWith(home, ""), std::vector<std::string>{"r.pdf"});
-    const fs::path folderOfTheirs = fs::is_symlink(sub) ? link : sub;
+    race.expectTheUsersFileUntouched();
+    EXPECT_EQ(testsupport::namesStartingWith(race.home, ""), std::vector<std::string>{"r.pdf"});
+    const fs::path folderOfTheirs = race.folderOfTheirs();
     ASSERT_TRUE(fs::is_directory(fs::symlink_status(folderOfTheirs)));
     EXPECT_EQ(testsupport::namesStartingWith(folderOfTheirs, "."), std::vector<std::string>{});
     EXPECT_TRUE(testsupport::fileText(folderOfTheirs / "r.pdf").starts_with("%PDF-")) << "the last print written";

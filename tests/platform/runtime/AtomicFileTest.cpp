@@ -4,6 +4,7 @@
 #include "support/ChildProcess.h"
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FolderNames.h"
+#include "support/FolderSwapRace.h"
 #include "support/FileText.h"
 #include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
@@ -17,16 +18,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <stdexcept>
-#include <thread>
 #include <sstream>
 #include <optional>
 #include <string>
 #include <fcntl.h>
-#include <grp.h>
 #include <stdio.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -472,117 +469,42 @@ TEST_F(AtomicFileTest, AFolderSwappedForALinkAfterTheCheckIsNeverFollowed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
-    constexpr uid_t User = 65534;
-    constexpr uid_t Other = 4242;
-    const auto own = [](const fs::path& path, uid_t owner, unsigned mode) {
-        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
-        if (!fs::is_symlink(path)) {
-            ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
-        }
-    };
-    own(folder.path(), 0, 0755);
-    const fs::path home = folder.file("home");
-    const fs::path mine = home / "r.pdf";
-    fs::create_directory(home);
-    writeFile(mine, "mine");
-    own(home, User, 0755);
-    own(mine, User, 0444);
-    struct stat before {};
-    ASSERT_EQ(::stat(mine.c_str(), &before), 0);
-    const fs::path theirs = folder.file("x");
-    const fs::path sub = theirs / "sub";
-    const fs::path link = theirs / ".link";
-    fs::create_directories(sub);
-    fs::create_symlink(home, link);
-    own(theirs, Other, 0777);
-    own(sub, Other, 0777);
-    own(link, Other, 0);
+    testsupport::FolderSwapRace race;
+    ASSERT_NO_FATAL_FAILURE(race.layOut(folder.path(), 0444));
+    testsupport::FolderSwapRace::Shared& shared = race.shared();
+    race.start(false);
+    race.awaitFirstSwap();
 
-    // Shared with both children: how often the folder was swapped, and how the saves went.
-    struct Race {
-        std::atomic<long> swaps;
-        std::atomic<int> stop;
-        std::atomic<int> written;
-        std::atomic<int> refused;
-        std::atomic<int> missing;
-        std::atomic<int> otherwise;
-        std::atomic<int> withoutExchange;
-    };
-    void* shared = ::mmap(nullptr, sizeof(Race), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    Race& race = *new (shared) Race{};
     using Clock = std::chrono::steady_clock;
-
-    const pid_t swapper = ::fork();
-    if (swapper == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Other) != 0 || ::setuid(Other) != 0)
-            _exit(77);
-        // Bounded: stopped by the test, else after two minutes or when orphaned.
-        const auto end = Clock::now() + std::chrono::minutes(2);
-        const fs::path aside = theirs / ".aside";
-        for (long round = 0; race.stop == 0 && round < 100'000'000; ++round) {
-            if (::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) != 0) {
-                // A file system without the exchange: the link stands at the name
-                // for a moment, and for another nothing does.
-                race.withoutExchange = 1;
-                ::rename(sub.c_str(), aside.c_str());
-                ::rename(link.c_str(), sub.c_str());
-                ::rename(sub.c_str(), link.c_str());
-                ::rename(aside.c_str(), sub.c_str());
-            }
-            ++race.swaps;
-            if (round % 1024 == 0 && (::getppid() == 1 || Clock::now() > end))
-                break;
-        }
-        _exit(0);
-    }
-    ASSERT_GT(swapper, 0);
-    const auto swapStarted = Clock::now() + std::chrono::seconds(10);
-    while (race.swaps == 0 && Clock::now() < swapStarted)
-        std::this_thread::yield();
-
     const int result = testsupport::asUnprivilegedUser([&] {
         // Past 2,000 saves only while one way was not met yet: the other
         // user's process may be held off the processor for a while.
         const auto end = Clock::now() + std::chrono::minutes(1);
-        const auto bothMet = [&race] { return race.written > 0 && race.refused > 0; };
+        const auto bothMet = [&shared] { return shared.written > 0 && shared.refused > 0; };
         for (int save = 0; (save < 2000 || !bothMet()) && save < 20000 && Clock::now() < end; ++save) {
-            const int error = runtime::writeFileAtomically((sub / "r.pdf").string(), "print " + std::to_string(save));
-            ++(error == 0        ? race.written
-               : error == EACCES ? race.refused
-               : error == ENOENT ? race.missing
-                                 : race.otherwise);
+            const int error =
+                runtime::writeFileAtomically((race.sub / "r.pdf").string(), "print " + std::to_string(save));
+            ++(error == 0        ? shared.written
+               : error == EACCES ? shared.refused
+               : error == ENOENT ? shared.missing
+                                 : shared.otherwise);
         }
         return 0;
     });
-    race.stop = 1;
-    int status = 0;
-    ::waitpid(swapper, &status, 0);
-    const long swaps = race.swaps;
-    const int written = race.written;
-    const int refused = race.refused;
-    const int missing = race.missing;
-    const int otherwise = race.otherwise;
-    const bool withoutExchange = race.withoutExchange != 0;
-    ::munmap(shared, sizeof(Race));
-
+    ASSERT_TRUE(race.stop()) << "the other user could not swap the folder";
     ASSERT_EQ(result, 0) << "the user's saves did not end normally";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not swap the folder";
     // Both ways were met, or the race was not run at all.
-    EXPECT_GT(swaps, 0);
-    EXPECT_GT(written, 0) << "no save went to the other user's folder";
-    EXPECT_GT(refused, 0) << "no save met the link";
-    EXPECT_EQ(otherwise, 0);
-    if (!withoutExchange) {
-        EXPECT_EQ(missing, 0) << "the folder or the link is always at the name";
+    EXPECT_GT(shared.swaps, 0);
+    EXPECT_GT(shared.written, 0) << "no save went to the other user's folder";
+    EXPECT_GT(shared.refused, 0) << "no save met the link";
+    EXPECT_EQ(shared.otherwise, 0);
+    if (shared.withoutExchange == 0) {
+        EXPECT_EQ(shared.missing, 0) << "the folder or the link is always at the name";
     }
-    EXPECT_EQ(fileText(mine), "mine");
-    struct stat after {};
-    ASSERT_EQ(::stat(mine.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
-    EXPECT_EQ(testsupport::namesStartingWith(home, ""), std::vector<std::string>{"r.pdf"});
+    race.expectTheUsersFileUntouched();
+    EXPECT_EQ(testsupport::namesStartingWith(race.home, ""), std::vector<std::string>{"r.pdf"});
     // A save that ended leaves no temporary in the folder it wrote either.
-    const fs::path folderOfTheirs = fs::is_symlink(sub) ? link : sub;
+    const fs::path folderOfTheirs = race.folderOfTheirs();
     ASSERT_TRUE(fs::is_directory(fs::symlink_status(folderOfTheirs)));
     EXPECT_EQ(testsupport::namesStartingWith(folderOfTheirs, "."), std::vector<std::string>{});
     EXPECT_TRUE(fileText(folderOfTheirs / "r.pdf").starts_with("print ")) << "the last save that was written";
