@@ -53,16 +53,6 @@ double handCp(double ep, double nup, double eg, double nug)
 
 class ElasticWalk : public WalkedProgram {
 protected:
-    forms::Form& agma() { return window("frmAGMA"); }
-    forms::TabStrip& tabs() { return agma().get<forms::TabStrip>(QStringLiteral("tabMain")); }
-
-    std::string messagesShown()
-    {
-        std::string shown;
-        for (const std::string& text : messages())
-            shown += text + "\n";
-        return shown;
-    }
     static std::string textOf(forms::Form& form, const char* name, int index = -1)
     {
         const forms::Control* control = form.find(QString::fromLatin1(name), index);

@@ -73,16 +73,6 @@ struct Shown {
 
 class AgmaWindowWalk : public WalkedProgram {
 protected:
-    forms::Form& agma() { return window("frmAGMA"); }
-    forms::TabStrip& tabs() { return agma().get<forms::TabStrip>(QStringLiteral("tabMain")); }
-
-    std::string messagesShown()
-    {
-        std::string shown;
-        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
-            shown += request.text.toStdString() + "\n";
-        return shown;
-    }
 
     static std::string textOf(forms::Form& form, const char* name, int index = -1)
     {

@@ -1,4 +1,5 @@
 #include "design_program/shell/windows/WalkedProgram.h"
+#include "design_program/shell/windows/DefaultDesignText.h"
 
 #include "automation_interface/VantropeRecord.h"
 
@@ -23,17 +24,6 @@ using vantroperecord::RecordedCall;
 // Arguments of a LoadLocals call by name.
 using Numbers = std::vector<std::pair<const char*, double>>;
 
-// The default design with some records given other values.
-std::string designText(const std::map<std::string, std::string>& values)
-{
-    std::string text = testsupport::fileText(CINDREL_DEFAULT_DESIGN);
-    for (const auto& [key, value] : values) {
-        const std::regex record("\"" + key + "\",\"[^\"]*\"");
-        EXPECT_TRUE(std::regex_search(text, record)) << key << " is not a record of the default design";
-        text = std::regex_replace(text, record, "\"" + key + "\",\"" + value + "\"");
-    }
-    return text;
-}
 
 // Design A: the default pair (Pd 8) with a hob-cut pinion and a hob of its own.
 std::string designA()

@@ -1,4 +1,5 @@
 #include "design_program/shell/windows/WalkedProgram.h"
+#include "design_program/shell/windows/DefaultDesignText.h"
 
 #include "forms/ComboBox.h"
 #include "forms/MenuItem.h"
@@ -214,17 +215,6 @@ TEST_F(InputRefusalWalk, TheRootMustLieAQuarterModuleInsideTheSmallestTip)
     EXPECT_NEAR(navigator().Oset().oPinion->RR(1), 1.3405428, 1e-6);
 }
 
-// The default design with some records given other values.
-std::string designText(const std::map<std::string, std::string>& values)
-{
-    std::string text = testsupport::fileText(CINDREL_DEFAULT_DESIGN);
-    for (const auto& [key, value] : values) {
-        const std::regex record("\"" + key + "\",\"[^\"]*\"");
-        EXPECT_TRUE(std::regex_search(text, record)) << key << " is not a record of the default design";
-        text = std::regex_replace(text, record, "\"" + key + "\",\"" + value + "\"");
-    }
-    return text;
-}
 
 // A design file holding the per-pitch hob as actual dimensions, opened and
 // finished: Finish stops on the hob step with the same refusal, and the

@@ -22,21 +22,11 @@ using ::testing::IsEmpty;
 // lubrication steps by the buttons a user presses on its windows.
 class RatingStepsWalk : public WalkedProgram {
 protected:
-    forms::Form& agma() { return window("frmAGMA"); }
-
     void tick(const char* box, int index, bool ticked)
     {
         main().get<forms::CheckBox>(QString::fromLatin1(box), index).setCheckValue(ticked ? 1 : 0);
     }
 
-    // The messages shown, to tell why a step refused.
-    std::string messagesShown()
-    {
-        std::string shown;
-        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
-            shown += request.text.toStdString() + "\n";
-        return shown;
-    }
 
     void type(const char* box, int index, const char* text)
     {

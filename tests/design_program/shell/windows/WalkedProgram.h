@@ -3,6 +3,7 @@
 #include "design_program/shell/windows/StartedProgram.h"
 
 #include "forms/ComboBox.h"
+#include "forms/TabStrip.h"
 #include "forms/TextBox.h"
 #include "sequence/T_StateNavigator.h"
 
@@ -79,7 +80,19 @@ protected:
             texts.push_back(request.text.toStdString());
         return texts;
     }
+    // The same, one a line: to tell why a step refused.
+    std::string messagesShown()
+    {
+        std::string shown;
+        for (const std::string& text : messages())
+            shown += text + "\n";
+        return shown;
+    }
+
+    forms::Form& agma() { return window("frmAGMA"); }
+    forms::TabStrip& tabs() { return agma().get<forms::TabStrip>(QStringLiteral("tabMain")); }
 
 private:
     const std::filesystem::path startFolder = std::filesystem::current_path();
 };
+
