@@ -103,8 +103,6 @@ public:
     // at most 17 measurements; else the first guess to three decimals.
     double PinDiamTested();
     // Which checks of one pin measurement failed; PinFit keeps only the last.
-    // The list pins the advice offers are in display units, 0 when the list
-    // holds none in that direction or there is no list.
     struct PinChecks {
         bool noPin = false;            // a pin of 0
         bool noCentre = false;         // no pressure angle at the pin centre
@@ -114,8 +112,6 @@ public:
         bool rootInterference = false; // the pin reaches the root circle
         bool tooBig = false;           // it rests on the tips, not the flanks
         bool noProtrusion = false;     // it does not reach past the tips
-        double nextBigger = 0.0;
-        double nextSmaller = 0.0;
         bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion; }
         // Checks that only a bigger, or only a smaller, pin passes.
         bool needsBigger() const { return noPin || (noCentre && !centreNeedsSmaller) || rootInterference || noProtrusion; }

@@ -370,8 +370,8 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
 
     const double e = IntExt;
     const PinPlace place = pinPlace(d, MinMax);
-    if (place.checks.noCentre) {
-        checks = place.checks;
+    checks = place.checks;
+    if (checks.noCentre) {
         PinFit = 1;
         ErrMess += "\r\nPhi(Pin) = 0, error in PinMeasure of " + name + limit;
         return 0.0;
@@ -404,23 +404,17 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     };
 
     // The checks in this order; the last that fails sets PinFit.
-    if (place.checks.rootInterference) {
+    if (checks.rootInterference) {
         PinFit = 1;
-        checks.rootInterference = true;
-        checks.nextBigger = nextPin(1);
-        advice("this Pin interferes with Root of tooth", checks.nextBigger, "bigger");
+        advice("this Pin interferes with Root of tooth", nextPin(1), "bigger");
     }
-    if (place.checks.tooBig) {
+    if (checks.tooBig) {
         PinFit = -1;
-        checks.tooBig = true;
-        checks.nextSmaller = nextPin(-1);
-        advice("this Pin too big to fit in tooth", checks.nextSmaller, "smaller");
+        advice("this Pin too big to fit in tooth", nextPin(-1), "smaller");
     }
-    if (place.checks.noProtrusion) {
+    if (checks.noProtrusion) {
         PinFit = 1;
-        checks.noProtrusion = true;
-        checks.nextBigger = nextPin(1);
-        advice("this Pin won't protrude past addendum", checks.nextBigger, "bigger");
+        advice("this Pin won't protrude past addendum", nextPin(1), "bigger");
     }
 
     // With an odd count the two pins do not lie on one diameter.

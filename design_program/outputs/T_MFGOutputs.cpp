@@ -247,32 +247,27 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const std::string pin = toldLength(pins[i] * L) + " " + lengthUnit;
         const auto& checks = pinChecks[i];
         std::string told;
-        const auto tell = [&](bool model::T_Gear::PinChecks::*failed, const std::string& why) {
-            const std::array<bool, 2> at{checks[0].*failed, checks[1].*failed};
+        // Each way of failing is told once, for the limits where it failed.
+        const auto tell = [&](bool (*failed)(const model::T_Gear::PinChecks&), const std::string& why) {
+            const std::array<bool, 2> at{failed(checks[0]), failed(checks[1])};
             if (at[0] || at[1])
                 addNotice(told, leftEmptyAt(memberName(i), "pin measurement", at) + why);
         };
+        using Checks = model::T_Gear::PinChecks;
+        tell([](const Checks& c) { return c.noPin; }, unmeasuredPinText(true, pin, internalGear, false));
         // A pin with no centre is too big on an internal gear, and on an
         // external member when past any involute; else too small.
-        const std::array<bool, 2> centreTooBig{checks[0].noCentre && checks[0].centreNeedsSmaller,
-                                               checks[1].noCentre && checks[1].centreNeedsSmaller};
-        const auto centreWhy = [&](bool tooBig) { return unmeasuredPinText(false, pin, internalGear, tooBig); };
-        tell(&model::T_Gear::PinChecks::noPin, unmeasuredPinText(true, pin, internalGear, false));
-        {
-            const std::array<bool, 2> small{checks[0].noCentre && !centreTooBig[0],
-                                            checks[1].noCentre && !centreTooBig[1]};
-            if (small[0] || small[1])
-                addNotice(told, leftEmptyAt(memberName(i), "pin measurement", small) + centreWhy(internalGear));
-            if (centreTooBig[0] || centreTooBig[1])
-                addNotice(told, leftEmptyAt(memberName(i), "pin measurement", centreTooBig) + centreWhy(true));
-        }
-        tell(&model::T_Gear::PinChecks::rootInterference,
+        tell([](const Checks& c) { return c.noCentre && !c.centreNeedsSmaller; },
+             unmeasuredPinText(false, pin, internalGear, internalGear));
+        tell([](const Checks& c) { return c.noCentre && c.centreNeedsSmaller; },
+             unmeasuredPinText(false, pin, internalGear, true));
+        tell([](const Checks& c) { return c.rootInterference; },
              "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks. "
                  + "Choose a bigger pin.");
-        tell(&model::T_Gear::PinChecks::tooBig,
+        tell([](const Checks& c) { return c.tooBig; },
              "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
                  + "not on the flanks. Choose a smaller pin.");
-        tell(&model::T_Gear::PinChecks::noProtrusion,
+        tell([](const Checks& c) { return c.noProtrusion; },
              "the pin of " + pin + " does not reach past the tips of the teeth, so the measuring faces would rest on "
                  + "the teeth, not on the pins. Choose a bigger pin.");
         if (told.empty())

@@ -2,6 +2,7 @@
 
 #include "sequence/T_StateNavigator.h"
 
+#include "agma/BoxNumber.h"
 #include "model/MMath.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
@@ -162,10 +163,10 @@ std::optional<double> typedElasticCoefficient(const Controls& controls)
     } catch (const runtime::RuntimeError&) {
         return std::nullopt;
     }
-    if (shown.empty() || shown.back() != '*')
+    // Read as the window reads and marks it, so the Cp shown is the one it rated with.
+    if (!agma::carriesMark(shown))
         return std::nullopt;
-    shown.pop_back();
-    const std::optional<double> cp = runtime::typedNumber(shown);
+    const std::optional<double> cp = agma::typedBoxNumber(shown);
     if (!cp || !(*cp > 0) || !std::isfinite(*cp))
         return std::nullopt;
     return cp;

@@ -110,9 +110,6 @@ void readHob(T_StateNavigator& navigator, T_State& state)
 
 std::string memberName(int i) { return i == 0 ? "pinion" : "gear"; }
 
-// +1 where a member's teeth point outward, -1 on an internal gear.
-double inwardOf(const T_Gear& member) { return member.IntExt == -1 ? -1 : 1; }
-
 // A hob's dimensions in inches, as the step holds them.
 struct HobSize {
     double addendum = 0, thickness = 0, edgeRadius = 0, protuberance = 0;
@@ -131,10 +128,8 @@ public:
         : units_(units), shownPerInch_(shownPerInch), actual_(actual)
     {
     }
-    std::string length(double inches) const
-    {
-        return runtime::formatNumber(checkFinite(inches * units_.LengthFactor()), "0.0000") + " " + unit();
-    }
+    std::string length(double inches) const { return lengthText(units_, inches); }
+    const Units& units() const { return units_; }
     // The box's value as the user typed it: a length, or per unit of pitch.
     std::string box(const char* caption, double inches) const
     {
@@ -142,7 +137,6 @@ public:
         return std::string(caption) + " " + (actual_ ? value + " " + unit() : value);
     }
     std::string unit() const { return tables::unitName(units_.LengthUnits()); }
-    bool metric() const { return units_.MetricUnits(); }
 
 private:
     const Units& units_;
@@ -169,8 +163,7 @@ std::vector<HobFault> hobFaults(const T_Gear& member, const T_Hob& hob, const Ho
     else if (!cutsDeeperThan(member, root, limit))
         faults.push_back({"txtHobAddendum", cutBy + " cuts the " + name + "'s root at a diameter of " +
                                                 diameter(say, root) + ", " +
-                                                rootLimitText(member, root, limit, say.metric(),
-                                                              [&](double inches) { return say.length(inches); }) +
+                                                rootLimitText(member, root, limit, say.units()) +
                                                 "."});
     const double pitch = member.pair().PC_sn();
     if (!(size.thickness < pitch))
@@ -499,9 +492,18 @@ bool cutsDeeperThan(const T_Gear& member, double root, const RootLimit& limit)
     return inwardOf(member) * (limit.tip - root) >= limit.depth;
 }
 
-std::string rootLimitText(const T_Gear& member, double root, const RootLimit& limit, bool metric,
-                          const std::function<std::string(double)>& length)
+double inwardOf(const T_Gear& member) { return member.IntExt == -1 ? -1 : 1; }
+
+std::string lengthText(const Units& units, double inches)
 {
+    return runtime::formatNumber(checkFinite(inches * units.LengthFactor()), "0.0000") + " " +
+           tables::unitName(units.LengthUnits());
+}
+
+std::string rootLimitText(const T_Gear& member, double root, const RootLimit& limit, const Units& units)
+{
+    const auto length = [&units](double inches) { return lengthText(units, inches); };
+    const bool metric = units.MetricUnits();
     const bool beyond = inwardOf(member) * (limit.tip - root) <= 0;
     std::string text = beyond ? "at or beyond" : "within " + length(limit.depth) + " of";
     text += " its tip diameter of " + length(checkFinite(2 * limit.tip));

@@ -2,7 +2,6 @@
 
 #include "sequence/StepHandlers.h"
 
-#include <functional>
 #include <string>
 
 namespace cindrel::model {
@@ -31,7 +30,10 @@ bool cutsDeeperThan(const model::T_Gear& member, double root, const RootLimit& l
 // Where the root lies against the limit, in words, a length given by
 // `length` from inches: "at or beyond its tip diameter of 2.7440 in: the
 // root must lie at least 0.0313 in (0.25 / Pd) deeper than the tip".
-std::string rootLimitText(const model::T_Gear& member, double root, const RootLimit& limit, bool metric,
-                          const std::function<std::string(double)>& length);
+std::string rootLimitText(const model::T_Gear& member, double root, const RootLimit& limit, const Units& units);
+// +1 where a member's teeth point outward, -1 on an internal gear.
+double inwardOf(const model::T_Gear& member);
+// A length (inches) as a message names it: display units, four decimals, the unit.
+std::string lengthText(const Units& units, double inches);
 
 } // namespace cindrel::sequence

@@ -207,10 +207,7 @@ bool refusedTypedRoots(T_StateNavigator& navigator, const T_Set& Oset)
                                                 "Dedendum",           "Root Radius",     "Root Diameter"};
     const NavigatorPorts& ports = navigator.ports();
     const StepInputs in(ports.controls, ports.units);
-    const auto length = [&](double inches) {
-        return runtime::formatNumber(checkFinite(inches * ports.units.LengthFactor()), "0.0000") + " " +
-               tables::unitName(ports.units.LengthUnits());
-    };
+    const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
     std::string text;
     int first = -1;
     for (const int i : {0, 1}) {
@@ -218,7 +215,7 @@ bool refusedTypedRoots(T_StateNavigator& navigator, const T_Set& Oset)
         // A hobbed root is the hob's, checked on its step.
         if (member.FilletRadius() != 0)
             continue;
-        const double inward = member.IntExt == -1 ? -1 : 1;
+        const double inward = inwardOf(member);
         const double root = checkFinite(member.Rp_s() - inward * member.Dedendum());
         const RootLimit limit = rootLimit(member);
         const bool pastCentre = inward == 1 && root <= 0;
@@ -241,7 +238,7 @@ bool refusedTypedRoots(T_StateNavigator& navigator, const T_Set& Oset)
             text += " puts its root past its centre (root radius " + length(root) + ").";
         else
             text += " puts its root at a diameter of " + length(checkFinite(2 * root)) + ", " +
-                    rootLimitText(member, root, limit, ports.units.MetricUnits(), length) + ".";
+                    rootLimitText(member, root, limit, ports.units) + ".";
         if (first < 0)
             first = i;
     }

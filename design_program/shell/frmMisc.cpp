@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace cindrel::shell {
 
@@ -177,18 +178,15 @@ void frmMisc::placeBeside(forms::Form& other)
     QWidget* beside = other.window();
     if (own == nullptr || beside == nullptr)
         return;
-    const QMargins otherMargins = forms::plannedFrameMargins(*beside);
     const QRect otherFrame(QPoint(forms::twipsToPixels(other.left()), forms::twipsToPixels(other.top())),
-                           beside->size().grownBy(otherMargins));
-    const QRect area = forms::areaFor(otherFrame, forms::availableScreenAreas());
-    if (area.isEmpty())
+                           beside->size().grownBy(forms::plannedFrameMargins(*beside)));
+    const std::optional<QRect> placed = forms::frameBesideOnScreen(*own, otherFrame);
+    if (!placed)
         return;
-    const QMargins ownMargins = forms::plannedFrameMargins(*own);
-    const QRect placed = forms::frameBeside(own->size().grownBy(ownMargins), otherFrame, area);
     // The form's size is its frame's once framed, its client's until then.
     const QSize extra = own->frameGeometry().size() - own->geometry().size();
-    const QSize size = placed.size().shrunkBy(ownMargins) + extra;
-    window.move(forms::pixelsToTwips(placed.left()), forms::pixelsToTwips(placed.top()),
+    const QSize size = placed->size().shrunkBy(forms::plannedFrameMargins(*own)) + extra;
+    window.move(forms::pixelsToTwips(placed->left()), forms::pixelsToTwips(placed->top()),
                 forms::pixelsToTwips(size.width()), forms::pixelsToTwips(size.height()));
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace vantrope {
@@ -70,14 +71,11 @@ void frmMessage::placeBesideOnFirstShow(QWidget& other)
 
 void frmMessage::placeBeside(const QWidget& other)
 {
-    const QRect otherFrame = frameOf(other);
-    const QMargins margins = forms::plannedFrameMargins(*this);
-    const QRect area = forms::areaFor(otherFrame, forms::availableScreenAreas());
-    if (area.isEmpty())
+    const std::optional<QRect> placed = forms::frameBesideOnScreen(*this, frameOf(other));
+    if (!placed)
         return;
-    const QRect placed = forms::frameBeside(size().grownBy(margins), otherFrame, area);
-    resize(placed.size().shrunkBy(margins));
-    move(placed.topLeft());
+    resize(placed->size().shrunkBy(forms::plannedFrameMargins(*this)));
+    move(placed->topLeft());
 }
 
 void frmMessage::showMessages()

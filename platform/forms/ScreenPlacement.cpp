@@ -217,4 +217,12 @@ QRect frameBeside(const QSize& size, const QRect& other, const QRect& area)
     return best;
 }
 
+std::optional<QRect> frameBesideOnScreen(const QWidget& window, const QRect& other)
+{
+    const QRect area = areaFor(other, availableScreenAreas());
+    if (area.isEmpty())
+        return std::nullopt;
+    return frameBeside(window.size().grownBy(plannedFrameMargins(window)), other, area);
+}
+
 } // namespace forms

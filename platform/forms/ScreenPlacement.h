@@ -50,6 +50,11 @@ QMargins plannedFrameMargins(const QWidget& window);
 // covers least.
 QRect frameBeside(const QSize& size, const QRect& other, const QRect& area);
 
+// Where `window`'s frame goes beside the frame `other`, on the screen that
+// shows `other` (frameBeside with the window's planned frame); none when no
+// screen shows it.
+std::optional<QRect> frameBesideOnScreen(const QWidget& window, const QRect& other);
+
 // Moves and sizes a top-level widget (shown or not) so that its frame lies
 // within the available area of its screen. `margins` stands in for the frame
 // while the window system has not told it. True when the widget was changed.

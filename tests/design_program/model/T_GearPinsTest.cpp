@@ -197,7 +197,6 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
     EXPECT_EQ(fit, 1);
     EXPECT_TRUE(checks.noProtrusion);
     EXPECT_FALSE(checks.rootInterference || checks.tooBig || checks.noPin || checks.noCentre);
-    EXPECT_EQ(checks.nextBigger, 0.0);
     pinion.PinMeasure(0.12, message, "", 0, fit, checks);
     EXPECT_EQ(message, noList);
 
@@ -207,7 +206,6 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
     gear.PinMeasure(0.4, message, "", 1, fit, checks);
     EXPECT_EQ(fit, -1);
     EXPECT_TRUE(checks.tooBig);
-    EXPECT_EQ(checks.nextSmaller, 0.0);
     EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth (Max tooth thickness on Gear)"), std::string::npos)
         << message;
     EXPECT_EQ(message.find("try;"), std::string::npos) << message;
