@@ -3,6 +3,7 @@
 #include "dialogs/CommonDialogs.h"
 #include "dialogs/FileFilter.h"
 #include "dialogs/MessageBox.h"
+#include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
 
 #include <QApplication>
@@ -115,17 +116,6 @@ QString pdfFileTyped(const QString& typed)
     return pdfFileName(QDir::isRelativePath(typed) ? QDir::homePath() + QDir::separator() + typed : typed);
 }
 
-// The writer first writes the file under a temporary name beside it: "."
-// and the name, cut to leave room, ".~saving~" and twelve letters, at most
-// 255 bytes in all.
-constexpr std::size_t TemporaryNameAddition = 22;
-constexpr std::size_t LongestTemporaryName = 255;
-
-std::size_t temporaryNameLength(std::size_t nameLength)
-{
-    return std::min(nameLength + TemporaryNameAddition, LongestTemporaryName);
-}
-
 // Why the file `written` (what a print to `name` writes, a link resolved)
 // cannot be made for the length of its name or of its path, for a message;
 // empty when both fit. The file and its temporary must both fit the folder's
@@ -146,7 +136,9 @@ QString nameLengthProblem(const QString& name, const std::string& written)
     // limit. -1 without an error: the folder has none.
     const bool unlimited = measured < 0 && errno == 0;
     const std::size_t longestName = measured > 0 ? static_cast<std::size_t>(measured) : std::size_t{NAME_MAX};
-    const std::size_t temporaryLength = temporaryNameLength(nameLength);
+    // The writer first writes the file under a temporary name beside it.
+    const std::size_t temporaryLength = runtime::temporaryNameLength(nameLength);
+    const std::size_t temporaryAddition = runtime::temporaryNameLength(0);
     // A path handed to the system is shorter than PATH_MAX, its ending zero included.
     constexpr std::size_t LongestPath = PATH_MAX - 1;
     const std::size_t pathLength = folderLength + std::max(nameLength, temporaryLength);
@@ -154,9 +146,9 @@ QString nameLengthProblem(const QString& name, const std::string& written)
     const QString shown = QString::fromStdString(written);
     QStringList reasons;
     if (!unlimited && std::max(nameLength, temporaryLength) > longestName) {
-        const std::size_t fits = temporaryNameLength(longestName) <= longestName ? longestName
-                                 : longestName > TemporaryNameAddition      ? longestName - TemporaryNameAddition
-                                                                             : 0;
+        const std::size_t fits = runtime::temporaryNameLength(longestName) <= longestName ? longestName
+                                 : longestName > temporaryAddition ? longestName - temporaryAddition
+                                                                   : 0;
         const QString length = QString::number(nameLength);
         reasons.append((linked ? QStringLiteral("The name of the file it links to, %1, is %2 bytes long;")
                                      .arg(shown, length)

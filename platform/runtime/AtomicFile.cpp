@@ -44,6 +44,15 @@ std::string temporaryPrefix(const std::string& targetName)
     return prefix;
 }
 
+} // namespace
+
+std::size_t temporaryNameLength(std::size_t targetNameLength)
+{
+    return temporaryPrefix(std::string(targetNameLength, 'x')).size() + UniqueLength;
+}
+
+namespace {
+
 // Whether `name` is one of the target's temporaries: the marked prefix and twelve letters or digits.
 bool isTemporaryName(const std::string& name, const std::string& prefix)
 {

@@ -168,6 +168,11 @@ int writeFileAtomically(const std::string& target, std::string_view content, con
 // place, any other stream only flushed. 0 on success, else an errno.
 int commitOutput(std::ostream& file);
 
+// The length of the name of the temporary a save of a file named with
+// `targetNameLength` bytes writes first, beside it; a long name is cut, so
+// that it is never longer than the usual longest name (255 bytes).
+std::size_t temporaryNameLength(std::size_t targetNameLength);
+
 // Removes the temporaries of `target` (the marked names only, plain files of
 // this user) that no running save holds, in the folder a save of it writes
 // (a link followed as the save follows it); none where the save is refused.
