@@ -141,21 +141,6 @@ protected:
         return *navigator().state("Horsepower and CP").StateString;
     }
 
-    static bool hasRow(const cindrel::results::ResultTable& table, const std::string& key)
-    {
-        for (int row = 0; row < table.rowCount(); ++row)
-            if (std::holds_alternative<std::string>(table.at(row, 0)) && std::get<std::string>(table.at(row, 0)) == key)
-                return true;
-        return false;
-    }
-    static int rowOf(const cindrel::results::ResultTable& table, const std::string& key)
-    {
-        for (int row = 0; row < table.rowCount(); ++row)
-            if (std::holds_alternative<std::string>(table.at(row, 0)) && std::get<std::string>(table.at(row, 0)) == key)
-                return row;
-        ADD_FAILURE() << "no row " << key;
-        return 0;
-    }
     std::string cell(const cindrel::results::ResultTable& table, const std::string& key, int column)
     {
         return cindrel::results::cellText(table.at(rowOf(table, key), column),
@@ -183,7 +168,7 @@ protected:
         EXPECT_NEAR(number(table, "CCP", 1), cp * std::sqrt(metric ? MpaPerPsi : 1), 0.05);
         // The load as typed: 10 hp, or 10 kW in metric units.
         EXPECT_EQ(number(table, "Power", 1), 10);
-        const std::string contact = hasRow(table, "SHelical") ? "SHelical" : "SCLPS";
+        const std::string contact = findRow(table, "SHelical").has_value() ? "SHelical" : "SCLPS";
         for (const auto& [column, hand] : {std::pair{1, pinionPac}, std::pair{2, gearPac}}) {
             const double sf = number(table, "Pitting SF", column);
             const double ratio = number(table, "SAC", column) / number(table, contact, column);
@@ -289,7 +274,7 @@ TEST_F(ElasticWalk, ACoefficientTypedForAHelicalPairIsKeptForItsContactStress)
     ASSERT_NO_FATAL_FAILURE(commitTheWindow());
     typeOnTheLoadStep("txtYoungsModulus", 1, "1.5E+07");
     const auto& table = rateTheLoad();
-    ASSERT_TRUE(hasRow(table, "SHelical"));
+    ASSERT_TRUE(findRow(table, "SHelical").has_value());
     expectOneCoefficient(table, 2400, 0, 0);
     EXPECT_THAT(messages(), IsEmpty());
 }

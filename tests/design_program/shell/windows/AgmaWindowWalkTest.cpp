@@ -512,14 +512,6 @@ enum class SpeedPath {
 
 class DesignSpeed : public AgmaWindowWalk, public ::testing::WithParamInterface<SpeedPath> {
 protected:
-    static int rowOf(const cindrel::results::ResultTable& table, const std::string& key)
-    {
-        for (int row = 0; row < table.rowCount(); ++row)
-            if (std::holds_alternative<std::string>(table.at(row, 0)) && std::get<std::string>(table.at(row, 0)) == key)
-                return row;
-        ADD_FAILURE() << "no row " << key;
-        return 0;
-    }
     double number(const cindrel::results::ResultTable& table, const std::string& key, int column)
     {
         std::string shown = cellText(table, rowOf(table, key), column);

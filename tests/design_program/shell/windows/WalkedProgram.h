@@ -5,12 +5,15 @@
 #include "forms/ComboBox.h"
 #include "forms/TabStrip.h"
 #include "forms/TextBox.h"
+#include "results/ResultTable.h"
 #include "sequence/T_StateNavigator.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // The real program in this process, walked through its design steps by the
@@ -87,6 +90,22 @@ protected:
         for (const std::string& text : messages())
             shown += text + "\n";
         return shown;
+    }
+
+    // The row of a results table with this key; none when it has none.
+    static std::optional<int> findRow(const cindrel::results::ResultTable& table, const std::string& key)
+    {
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (std::holds_alternative<std::string>(table.at(row, 0)) && std::get<std::string>(table.at(row, 0)) == key)
+                return row;
+        return std::nullopt;
+    }
+    static int rowOf(const cindrel::results::ResultTable& table, const std::string& key)
+    {
+        const std::optional<int> row = findRow(table, key);
+        if (!row)
+            ADD_FAILURE() << "no row " << key;
+        return row.value_or(0);
     }
 
     forms::Form& agma() { return window("frmAGMA"); }
