@@ -99,8 +99,10 @@ public:
     // guess). A CurrentPin of 0 is replaced, for the caller too, by the first
     // guess.
     double PinDiameterFromList(double& CurrentPin, std::int32_t PinFit);
-    // A list pin that fits the tooth space at the minimum thickness, found in
-    // at most 17 measurements; else the first guess to three decimals.
+    // The pin the sheet offers first: the list pin nearest the first guess
+    // that fits at both tooth thicknesses; without one, a diameter (three
+    // decimals where one fits) inside the range that fits; when no diameter
+    // fits, the first guess to three decimals.
     double PinDiamTested();
     // Which checks of one pin measurement failed; PinFit keeps only the last.
     struct PinChecks {
@@ -129,20 +131,40 @@ public:
     // The diameters (display units, to four decimals and inside the limits)
     // that fit at both thicknesses; none when no diameter does.
     std::optional<std::pair<double, double>> PinRangeThatFits() const;
+    // The one cure offered for a pin that does not fit, by the sheet's notice
+    // and by PinMeasure's advice alike: the nearest list pin that fits at
+    // both limits, else the range that fits, else none.
+    struct PinCure {
+        bool listRead = false;
+        double listPin = 0.0; // display units; 0 when no list pin fits
+        std::optional<std::pair<double, double>> range; // display units, when no list pin fits
+    };
+    PinCure PinCureFor(double PinDiam);
     // PinFit: -1 the pin is too big, +1 too small, 0 it fits. ErrMess gets the
-    // pin and its contact radius, and why it does not fit with the next list
-    // pin to try (none named when the list has none); a zero pin or one
-    // without a centre gives 0 and PinFit 1. The result is computed whatever
-    // the checks found.
+    // pin and its contact radius, and why it does not fit with the cure of
+    // PinCureFor (the one the sheet names); a zero pin or one without a
+    // centre gives 0 and PinFit 1. The result is computed whatever the checks
+    // found.
     double PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
                       std::int32_t MinMax, std::int32_t& PinFit);
     double PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
                       std::int32_t MinMax, std::int32_t& PinFit, PinChecks& checks);
+    // The fewest teeth whose span touches the flanks clear of the root
+    // (external) or of the tips (internal) at both tooth thicknesses.
     std::int16_t SpanMeasNumbTeethMin() const;
-    // At most N / 2.5 teeth, rounded down.
+    // The most teeth whose span stays on the flanks at both tooth
+    // thicknesses; at most N / 2.5 teeth, rounded down.
     std::int16_t SpanMeasNumbTeethMax() const;
-    // The span that touches the flanks nearest mid working depth.
+    // Of the counts that pass every span check at both tooth thicknesses (on
+    // a helical pair within the face), the one nearest mid working depth; 0
+    // when no count passes.
     std::int16_t SpanMeasNumbTeethBest() const;
+    // The counts that pass every span check at both tooth thicknesses, on a
+    // helical pair within the face: fewest to most. None when no count does.
+    std::optional<std::pair<std::int16_t, std::int16_t>> SpanCountsThatFit() const;
+    // The face width (inch) a span over NumberOfTeeth needs at the longer of
+    // the two tooth thicknesses; 0 on a spur pair.
+    double SpanFaceNeeded(std::int16_t NumberOfTeeth) const;
     // Base tangent length over NumberOfTeeth teeth (0 for none); appends to
     // ErrStr when the count lies outside the limits or the span needs more
     // face than the gear has.
@@ -279,11 +301,17 @@ private:
     double loadAngle(const LoadPoint& load) const { return load.pressureAngle - IntExt * load.alpha; }
     // The number of teeth, fractional, whose span touches the flanks at a
     // diameter; none for a diameter inside the base circle.
-    std::optional<double> spanTeethTouchingAt(double diameter) const;
+    std::optional<double> spanTeethTouchingAt(double diameter, std::int32_t MinMax) const;
+    // The base tangent length over n teeth at one limit (inch).
+    double spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const;
+    // The root radius a pin or a span must clear at both limits: the larger
+    // on an external gear, the smaller on an internal one.
+    double rootRadiusToClear() const;
     // The pin centre of a pin (inch) at one limit, and the checks it fails.
     struct PinPlace {
         double Rc = 0.0;
         double phiC = 0.0;
+        double contactRadius = 0.0; // where the pin touches the flank
         PinChecks checks;
     };
     PinPlace pinPlace(double d, std::int32_t MinMax) const;
@@ -316,7 +344,6 @@ private:
     std::vector<float> PinListCache;    // display units, as last read
     double PinListLengthFactor = 0.0;   // LengthFactor when the list was last asked for
     bool NoPinList = false;             // the list file failed to open; never cleared
-    std::int32_t PinTries = 0;          // measurements of the running PinDiamTested
 };
 
 } // namespace cindrel::model

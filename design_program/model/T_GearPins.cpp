@@ -9,7 +9,6 @@
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/ScopeExit.h"
 #include "runtime/SequentialFile.h"
 
 #include <algorithm>
@@ -195,28 +194,24 @@ double T_Gear::PinDiameterFromList(double& CurrentPin, std::int32_t PinFit) {
 }
 
 double T_Gear::PinDiamTested() {
-    // Back to 0 however the search ends, a raised error included, so that the
-    // next search has all its measurements.
-    auto reset = runtime::onScopeExit([this] { PinTries = 0; });
-
-    double start = 0.0;
-    double pin = PinDiameterFromList(start, 1);
-    std::int32_t fit = 0;
-    do {
-        std::string discarded;
-        PinMeasure(pin, discarded, {}, 0, fit);
-        if (fit != 0) {
-            double current = pin;
-            pin = PinDiameterFromList(current, fit);
-        }
-        ++PinTries;
-    } while (PinTries <= 16 && fit != 0);
-
-    // Only a list pin that was measured and fits is a tested pin; a search
-    // that ran out of measurements holds an unmeasured candidate.
-    if (fit != 0 || NoPinList)
-        return roundToPlaces(PinFirstGuess(false), 3);
-    return pin;
+    // The first offer is what the cure would name for the first guess, so
+    // that the sheet never opens with a pin its own checks refuse.
+    const double guess = PinFirstGuess(false);
+    const PinCure cure = PinCureFor(guess);
+    if (cure.listPin != 0.0)
+        return cure.listPin;
+    const double rounded = roundToPlaces(guess, 3);
+    if (!cure.range)
+        return rounded;
+    const auto [from, to] = *cure.range;
+    if (rounded >= from && rounded <= to && PinFitsBothLimits(rounded))
+        return rounded;
+    // The end of the range nearest the guess, at three decimals when one lies inside.
+    const double toward = guess < from ? std::ceil(runtime::checkFinite(from * 1e3)) / 1e3
+                                       : std::floor(runtime::checkFinite(to * 1e3)) / 1e3;
+    if (toward >= from && toward <= to && PinFitsBothLimits(toward))
+        return toward;
+    return guess < from ? from : to;
 }
 
 double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
@@ -224,6 +219,8 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     PinChecks checks;
     return PinMeasure(PinDiam, ErrMess, PinMess, MinMax, PinFit, checks);
 }
+
+double T_Gear::rootRadiusToClear() const { return RR(IntExt == -1 ? 0 : 1); }
 
 T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     PinPlace place;
@@ -244,15 +241,22 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     }
     place.Rc = divide(Db, 2.0 * std::cos(place.phiC));
     const double Rc = place.Rc;
-    const double root = RR(1);
+    // The contact point lies on the base tangent through the pin centre, half
+    // a transverse pin width from it: toward the tangent point on an external
+    // gear, away from it on an internal one.
+    const double Rbase = Rb();
+    const double rollToContact = runtime::checkFinite(Rbase * std::tan(place.phiC) - e * transversePin / 2.0);
+    place.contactRadius = std::hypot(Rbase, rollToContact);
+    const double root = rootRadiusToClear();
     if (root != 0.0)
         place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
-    const double tipLessEdgeBreak = Ro(True, 1, 0);
-    if (tipLessEdgeBreak != 0.0) {
-        const double contactRise = d / 2.0 * std::sin(place.phiC);
+    // The flank ends at the smallest tip less the largest edge break; the pin
+    // must stand past the largest tip, where the measuring faces rest.
+    const double flankEnd = Ro(True, 1, 0);
+    if (flankEnd != 0.0) {
         place.checks.tooBig =
-            IntExt == -1 ? Rc + contactRise < tipLessEdgeBreak : Rc - contactRise > tipLessEdgeBreak;
-        const double tip = Ro(0, 1, 0);
+            IntExt == -1 ? place.contactRadius < flankEnd : place.contactRadius > flankEnd;
+        const double tip = Ro(0, 1, 1);
         place.checks.noProtrusion = IntExt == -1 ? Rc - d / 2.0 > tip : Rc + d / 2.0 < tip;
     }
     return place;
@@ -302,6 +306,14 @@ double T_Gear::NearestListPinThatFits(double PinDiam, bool& listRead) {
         if (PinFitsBothLimits(pin))
             return pin;
     return 0.0;
+}
+
+T_Gear::PinCure T_Gear::PinCureFor(double PinDiam) {
+    PinCure cure;
+    cure.listPin = NearestListPinThatFits(PinDiam, cure.listRead);
+    if (cure.listPin == 0.0)
+        cure.range = PinRangeThatFits();
+    return cure;
 }
 
 std::optional<std::pair<double, double>> T_Gear::PinRangeThatFits() const {
@@ -371,50 +383,46 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     const double e = IntExt;
     const PinPlace place = pinPlace(d, MinMax);
     checks = place.checks;
+
+    // The advice names the cure the sheet names: one that passes every check
+    // at both tooth thicknesses, worked once for all the checks that fail.
+    std::optional<PinCure> cure;
+    const auto advice = [&](const std::string& problem) {
+        if (!cure)
+            cure = PinCureFor(PinDiam);
+        const std::string where = limit + " tooth thickness on " + name + ")";
+        const auto places = [](double value) { return runtime::formatNumber(value, "0.0000"); };
+        if (cure->listPin != 0.0)
+            ErrMess += "\r\n" + problem + ", try; " + places(cure->listPin) +
+                       " (nearest list pin that fits both tooth thicknesses, " + where;
+        else if (cure->range)
+            ErrMess += "\r\n" + problem + ", try; " + places(cure->range->first) + " to " +
+                       places(cure->range->second) + " (pins that fit both tooth thicknesses, " + where;
+        else
+            ErrMess += "\r\n" + problem + " (no pin fits both tooth thicknesses, " + where;
+    };
+
     if (checks.noCentre) {
         PinFit = 1;
-        ErrMess += "\r\nPhi(Pin) = 0, error in PinMeasure of " + name + limit;
+        advice("Phi(Pin) = 0, error in PinMeasure of " + name + limit);
         return 0.0;
     }
     const double Rc = place.Rc;
-    const double transversePin = divide(d, std::cos(pair_.Psi_b()));
-    // The contact point lies on the base tangent through the pin centre, half
-    // a pin from it: toward the tangent point on an external gear, away from
-    // it on an internal one.
-    const double Rbase = Rb();
-    const double rollToContact = runtime::checkFinite(Rbase * std::tan(place.phiC) - e * transversePin / 2.0);
-    const double contactRadius = std::hypot(Rbase, rollToContact);
-    ErrMess = "Pin " + runtime::numberText(d) + " contact radius =" + runtime::formatNumber(contactRadius, "0.0000");
-
-    // The next list pin in a direction; 0 when the list has none there. A
-    // list that fails to open offers the first guess once, which is no list pin.
-    const auto nextPin = [&](std::int32_t direction) {
-        double current = PinDiam;
-        const double next = PinDiameterFromList(current, direction);
-        return NoPinList ? 0.0 : next;
-    };
-    // Without a list pin to offer the advice names none, rather than a pin of 0.
-    const auto advice = [&](const std::string& problem, double next, const std::string& which) {
-        const std::string where = limit + " tooth thickness on " + name + ")";
-        if (next == 0.0)
-            ErrMess += "\r\n" + problem + " (" + where;
-        else
-            ErrMess += "\r\n" + problem + ", try; " + runtime::formatNumber(next, "0.0000") + " (next " + which +
-                       " pin, " + where;
-    };
+    ErrMess = "Pin " + runtime::numberText(d) + " contact radius =" +
+              runtime::formatNumber(place.contactRadius, "0.0000");
 
     // The checks in this order; the last that fails sets PinFit.
     if (checks.rootInterference) {
         PinFit = 1;
-        advice("this Pin interferes with Root of tooth", nextPin(1), "bigger");
+        advice("this Pin interferes with Root of tooth");
     }
     if (checks.tooBig) {
         PinFit = -1;
-        advice("this Pin too big to fit in tooth", nextPin(-1), "smaller");
+        advice("this Pin too big to fit in tooth");
     }
     if (checks.noProtrusion) {
         PinFit = 1;
-        advice("this Pin won't protrude past addendum", nextPin(1), "bigger");
+        advice("this Pin won't protrude past addendum");
     }
 
     // With an odd count the two pins do not lie on one diameter.
@@ -425,43 +433,83 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
 
 // ---- span ----
 
-// The number of teeth whose span touches the flanks at a diameter: the span
-// over n teeth, measured normal to the flanks, touches at D where
-// D² = Db² + (W cos ψb)². The count may be fractional; none inside the base circle.
-std::optional<double> T_Gear::spanTeethTouchingAt(double diameter) const {
+// The number of teeth whose span touches the flanks at a diameter at one
+// limit: the span over n teeth, measured normal to the flanks, touches at D
+// where D² = Db² + (W cos ψb)². The count may be fractional; none inside
+// the base circle.
+std::optional<double> T_Gear::spanTeethTouchingAt(double diameter, std::int32_t MinMax) const {
     const std::optional<double> roll = rollLength(diameter, 2.0 * Rb());
     if (!roll)
         return std::nullopt;
     const double e = IntExt == -1 ? -1.0 : 1.0;
     const double normalSpan = divide(*roll, std::cos(pair_.Psi_b()));
-    return runtime::checkFinite(e + divide(normalSpan - e * TTK_bn(0), pair_.PN()));
+    return runtime::checkFinite(e + divide(normalSpan - e * TTK_bn(MinMax), pair_.PN()));
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethMin() const {
     // Fewer teeth than this touch below the root (external) or inside the
-    // tip circle (internal): the smallest count beyond that diameter.
-    const double diameter = IntExt == -1 ? 2.0 * Ro(True, 1, 0) : 2.0 * RR(1);
-    const std::optional<double> teeth = spanTeethTouchingAt(diameter);
-    if (!teeth)
-        return 0;
-    return runtime::toInt16(runtime::intPart(*teeth + 1.0));
+    // tip circle (internal): the smallest count beyond that diameter at both
+    // tooth thicknesses.
+    const double diameter = IntExt == -1 ? 2.0 * Ro(True, 1, 0) : 2.0 * rootRadiusToClear();
+    double beyond = 0.0;
+    for (const std::int32_t limit : {0, 1}) {
+        const std::optional<double> teeth = spanTeethTouchingAt(diameter, limit);
+        if (!teeth)
+            return 0;
+        beyond = limit == 0 ? *teeth : std::max(beyond, *teeth);
+    }
+    return runtime::toInt16(runtime::intPart(beyond + 1.0));
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethMax() const {
-    const double diameter = IntExt == -1 ? 2.0 * RR(1) : 2.0 * Ro(True, 1, 0);
-    const std::optional<double> teeth = spanTeethTouchingAt(diameter);
-    if (!teeth)
-        return 0;
+    const double diameter = IntExt == -1 ? 2.0 * rootRadiusToClear() : 2.0 * Ro(True, 1, 0);
+    double within = 0.0;
+    for (const std::int32_t limit : {0, 1}) {
+        const std::optional<double> teeth = spanTeethTouchingAt(diameter, limit);
+        if (!teeth)
+            return 0;
+        within = limit == 0 ? *teeth : std::min(within, *teeth);
+    }
     // No span covers more than N / 2.5 teeth; a count beyond it is held to it.
     const double cap = runtime::intPart(N() / 2.5);
-    return runtime::toInt16(std::min(runtime::intPart(*teeth), cap));
+    return runtime::toInt16(std::min(runtime::intPart(within), cap));
+}
+
+double T_Gear::spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const {
+    const double e = IntExt;
+    return runtime::checkFinite(((NumberOfTeeth - e) * pair_.PB() + e * TTK_b(MinMax)) * std::cos(pair_.Psi_b()));
+}
+
+double T_Gear::SpanFaceNeeded(std::int16_t NumberOfTeeth) const {
+    const double helix = pair_.Psi();
+    if (helix == 0.0)
+        return 0.0;
+    return runtime::checkFinite(std::max(spanLength(NumberOfTeeth, 0), spanLength(NumberOfTeeth, 1)) *
+                                std::sin(helix));
+}
+
+std::optional<std::pair<std::int16_t, std::int16_t>> T_Gear::SpanCountsThatFit() const {
+    const std::int16_t fewest = std::max<std::int16_t>(SpanMeasNumbTeethMin(), 1);
+    std::int16_t most = SpanMeasNumbTeethMax();
+    // The span grows with the count: the face cuts the longest first.
+    if (pair_.Psi() != 0.0)
+        while (most >= fewest && SpanFaceNeeded(most) > GearFace())
+            --most;
+    if (most < fewest)
+        return std::nullopt;
+    return std::make_pair(fewest, most);
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethBest() const {
-    const std::optional<double> teeth = spanTeethTouchingAt(Ro(True, 1, 0) + RR(1));
-    if (!teeth)
+    const auto counts = SpanCountsThatFit();
+    if (!counts)
         return 0;
-    return runtime::toInt16(runtime::roundHalfEven(*teeth));
+    // Mid working depth, between the two thicknesses' counts there.
+    const double middle = Ro(True, 1, 0) + RR(1);
+    const std::optional<double> least = spanTeethTouchingAt(middle, 0);
+    const std::optional<double> most = spanTeethTouchingAt(middle, 1);
+    const double nearest = least && most ? runtime::roundHalfEven((*least + *most) / 2.0) : counts->first;
+    return runtime::toInt16(std::clamp<double>(nearest, counts->first, counts->second));
 }
 
 double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax) const {
@@ -476,26 +524,35 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
     const std::string name = Name();
     const std::int16_t most = SpanMeasNumbTeethMax();
     checks.most = most;
-    if (NumberOfTeeth > most) {
-        checks.aboveMost = true;
-        ErrStr += "\r\n" + shell_.messageText(4212) + " (" + std::to_string(most) + " teeth max.) for the " + name + limit;
-    }
     const std::int16_t fewest = SpanMeasNumbTeethMin();
     checks.fewest = fewest;
+    // The advice names the counts that pass every check, as the sheet does,
+    // or says that none does.
+    const auto counts = SpanCountsThatFit();
+    const std::string noneFits =
+        std::string(" (no number of teeth spans it on its flanks") +
+        (std::max<std::int16_t>(fewest, 1) <= most ? " within its face)" : ")");
+    if (NumberOfTeeth > most) {
+        checks.aboveMost = true;
+        ErrStr += "\r\n" + shell_.messageText(4212) +
+                  (counts ? " (" + std::to_string(counts->second) + " teeth max.)" : noneFits) + " for the " + name +
+                  limit;
+    }
     if (NumberOfTeeth < fewest) {
         checks.belowFewest = true;
-        ErrStr += "\r\n" + shell_.messageText(4211) + " (" + std::to_string(fewest) + " teeth min.) for the " + name + limit;
+        ErrStr += "\r\n" + shell_.messageText(4211) +
+                  (counts ? " (" + std::to_string(counts->first) + " teeth min.)" : noneFits) + " for the " + name +
+                  limit;
     }
     if (NumberOfTeeth == 0)
         return 0.0;
 
-    const double e = IntExt;
-    const double span = runtime::checkFinite(((NumberOfTeeth - e) * pair_.PB() + e * TTK_b(MinMax)) *
-                                             std::cos(pair_.Psi_b()));
+    const double span = spanLength(NumberOfTeeth, MinMax);
     const double helix = pair_.Psi();
     if (helix != 0.0 && span * std::sin(helix) > GearFace()) {
         checks.beyondFace = true;
-        ErrStr += "\r\n" + shell_.messageText(4210) + ", " + name + limit;
+        ErrStr += "\r\n" + shell_.messageText(4210) + ", " + name + limit +
+                  (counts ? " (" + std::to_string(counts->second) + " teeth max.)" : noneFits);
     }
     return span;
 }

@@ -66,10 +66,12 @@ double T_Hob::adefPhiHob() const { return gear().pair().Phi_n(); }
 
 double T_Hob::adefAddendum() const { return divide(gear().DedF(), gear().pair().Pd_n()); }
 
-double T_Hob::HobHalfFlat_calculated() const {
+double T_Hob::HobHalfFlat_calculated() const { return HobHalfFlatFor(addendum_); }
+
+double T_Hob::HobHalfFlatFor(double addendum) const {
     const double phi = PhiHob();
     const double h = BAHFromProtuberance();
-    const double flankRun = checkFinite((addendum_ - h) * tangent(phi));
+    const double flankRun = checkFinite((addendum - h) * tangent(phi));
     if (h >= tipRadius_)
         return checkFinite(hobTTk_ / 2.0 - flankRun - tipRadius_);
     return checkFinite(hobTTk_ / 2.0 - flankRun - tipRadius_ * std::cos(phi));
@@ -114,8 +116,16 @@ double T_Hob::RootRadiusCut() const { return RootRadiusCutBy(addendum_, hobTTk_)
 // member's side of its pitch circle: inside it on an external member,
 // outside it on an internal gear.
 double T_Hob::RootRadiusCutBy(double addendum, double thickness) const {
+    return RootRadiusCutBy(addendum, thickness, 0);
+}
+
+double T_Hob::RootRadiusCutAt(std::int32_t MinMaxTTKsn) const {
+    return RootRadiusCutBy(addendum_, hobTTk_, MinMaxTTKsn);
+}
+
+double T_Hob::RootRadiusCutBy(double addendum, double thickness, std::int32_t MinMaxTTKsn) const {
     const T_Gear& member = gear();
-    return checkFinite(member.Rp_s() + member.IntExt * (RackShiftFor(thickness) - addendum));
+    return checkFinite(member.Rp_s() + member.IntExt * (RackShiftFor(thickness, MinMaxTTKsn) - addendum));
 }
 
 void T_Hob::SetDefaultHob(std::int32_t HobOp) {
@@ -165,10 +175,12 @@ double T_Hob::RackShift(bool Default) const {
     return RackShiftFor(hobTTk_);
 }
 
-double T_Hob::RackShiftFor(double rackThickness) const {
+double T_Hob::RackShiftFor(double rackThickness) const { return RackShiftFor(rackThickness, 0); }
+
+double T_Hob::RackShiftFor(double rackThickness, std::int32_t MinMaxTTKsn) const {
     const T_Set& pair = gear().pair();
     // Written as excess over the pitch so a rack that fits exactly gives +0, not -0.
-    const double excessThickness = checkFinite(rackThickness + gear().TTK_sn(0) - pair.PC_sn());
+    const double excessThickness = checkFinite(rackThickness + gear().TTK_sn(MinMaxTTKsn) - pair.PC_sn());
     return divide(excessThickness, 2.0 * tangent(pair.Phi_n()));
 }
 

@@ -39,6 +39,8 @@ public:
     double adefPhiHob() const;
     double adefAddendum() const;
     double HobHalfFlat_calculated() const;
+    // The half flat of this hob were its addendum the one given.
+    double HobHalfFlatFor(double addendum) const;
     double Tip2Flank_calculated() const;
     void Protuberance(double value);
     double Protuberance() const;
@@ -50,6 +52,11 @@ public:
     double RootRadiusCut() const;
     // The same for a hob of the given addendum and normal thickness.
     double RootRadiusCutBy(double addendum, double thickness) const;
+    // The root cut when the member is cut to the given limit of its
+    // standard normal thickness (0 least, 1 greatest): the hob is fed in to
+    // the thickness, so a thicker tooth leaves a shallower root.
+    double RootRadiusCutAt(std::int32_t MinMaxTTKsn) const;
+    double RootRadiusCutBy(double addendum, double thickness, std::int32_t MinMaxTTKsn) const;
     // 0 complementary hob, 1 (or anything else) standard hob.
     void SetDefaultHob(std::int32_t HobOp);
     std::string HobSelectionExplanation() const;
@@ -59,6 +66,8 @@ public:
     // The rack shift a rack of the given normal thickness needs to cut the
     // member's minimum thickness; RackShift(true) is this for the hob's own.
     double RackShiftFor(double rackThickness) const;
+    // The same to cut the given limit of the member's thickness.
+    double RackShiftFor(double rackThickness, std::int32_t MinMaxTTKsn) const;
     std::string HobVariables() const;
     // Every tool input back to 0, as a new hob holds them; the member stays
     // linked. A hob belongs to the design whose hob step filled it.

@@ -227,6 +227,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     // A measurement that fails its own checks leaves its cell empty and is
     // told: a number there would reach the shop as a size to make.
     std::string notices;
+    pinLeftEmpty_ = {};
+    spanLeftEmpty_ = {};
 
     // [member][limit]
     std::array<std::array<model::T_Gear::PinChecks, 2>, 2> pinChecks{};
@@ -272,18 +274,19 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
                  + "the teeth, not on the pins. Choose a bigger pin.");
         if (told.empty())
             continue;
-        // One cure for the member, that passes every check at both thicknesses.
-        bool listRead = false;
-        const double listPin = members[i]->NearestListPinThatFits(pins[i] * L, listRead);
+        pinLeftEmpty_[i] = true;
+        // One cure for the member, that passes every check at both
+        // thicknesses: the one the run log's advice names too.
+        const model::T_Gear::PinCure cure = members[i]->PinCureFor(pins[i] * L);
         const std::string both = " at both tooth thicknesses";
-        if (listPin != 0.0) {
+        if (cure.listPin != 0.0) {
             told += " The nearest pin in the pin list that fits the " + memberName(i) + both + " is "
-                    + toldLength(listPin) + " " + lengthUnit + ".";
-        } else if (const auto range = members[i]->PinRangeThatFits()) {
-            told += std::string(listRead ? " No pin in the pin list fits the " + memberName(i) + both + "; a pin"
-                                         : " A pin")
+                    + toldLength(cure.listPin) + " " + lengthUnit + ".";
+        } else if (const auto& range = cure.range) {
+            told += std::string(cure.listRead ? " No pin in the pin list fits the " + memberName(i) + both + "; a pin"
+                                              : " A pin")
                     + " from " + toldLength(range->first) + " to " + toldLength(range->second) + " " + lengthUnit
-                    + (listRead ? " would." : " fits the " + memberName(i) + both + ".");
+                    + (cure.listRead ? " would." : " fits the " + memberName(i) + both + ".");
         } else {
             told += " No pin diameter fits the " + memberName(i) + "'s tooth spaces" + both
                     + ". Use the span measurement.";
@@ -313,44 +316,40 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const std::string over = "a span over " + wholeNumber(teeth) + (teeth == 1 ? " tooth" : " teeth");
         // The teeth counts do not depend on the limit: both rows go together.
         const model::T_Gear::SpanChecks& counts = checks[0];
-        const std::int16_t fewest = std::max<std::int16_t>(counts.fewest, 1);
         // The counts advised pass every span check at both limits: on a
-        // helical pair the longest also within the face.
-        std::int16_t most = counts.most;
-        const auto beyondTheFace = [&](std::int16_t n) {
-            for (const std::int32_t limit : {1, 0}) {
-                model::T_Gear::SpanChecks each;
-                std::string unused;
-                members[i]->SpanMeasurement(n, unused, limit, each);
-                if (each.beyondFace)
-                    return true;
+        // helical pair also within the face.
+        const auto fitting = members[i]->SpanCountsThatFit();
+        const bool internalGear = i == 1 && pair_.IntExt() != 1;
+        const auto advice = [&]() -> std::string {
+            if (fitting) {
+                const auto [fewest, most] = *fitting;
+                if (fewest == most)
+                    return "Span " + wholeNumber(fewest) + (fewest == 1 ? " tooth." : " teeth.");
+                return "Span " + wholeNumber(fewest) + " to " + wholeNumber(most) + " teeth.";
             }
-            return false;
-        };
-        while (helical && most >= fewest && beyondTheFace(most))
-            --most;
-        const auto advisedCounts = [&] {
-            if (fewest == most)
-                return "Span " + wholeNumber(fewest) + (fewest == 1 ? " tooth." : " teeth.");
-            return "Span " + wholeNumber(fewest) + " to " + wholeNumber(most) + " teeth.";
+            const std::int16_t fewest = std::max<std::int16_t>(counts.fewest, 1);
+            if (fewest > counts.most)
+                return "No number of teeth spans this " + memberName(i) + " on its involute flanks: a span that clears "
+                       + (internalGear ? "the tips reaches the root" : "the root reaches past the tips")
+                       + ". Use the pin measurement.";
+            // The face cuts every count the flanks allow; the fewest needs the least face.
+            return "No number of teeth spans this " + memberName(i) + " on its involute flanks within its face: "
+                   + "a span over " + wholeNumber(fewest) + (fewest == 1 ? " tooth" : " teeth") + ", the fewest, needs "
+                   + toldLength(members[i]->SpanFaceNeeded(fewest) * L) + " " + lengthUnit + " of face width. "
+                   + "Use the pin measurement.";
         };
         if (counts.belowFewest || counts.aboveMost) {
-            const bool internalGear = i == 1 && pair_.IntExt() != 1;
             // Too few teeth on an external member, or too many on an internal
             // gear, put the caliper below the involute; the other way, on the tips.
             const bool nearRoot = counts.belowFewest != internalGear;
-            std::string why = over + " would touch the teeth "
-                              + (counts.belowFewest && counts.aboveMost ? std::string("off their involute flanks")
-                                 : nearRoot ? std::string("below their true involute form, toward the root")
-                                            : std::string("at their tips, beyond the involute flanks"))
-                              + ". ";
-            if (fewest > most)
-                why += "No number of teeth spans this " + memberName(i) + " on its involute flanks: the fewest is "
-                       + wholeNumber(counts.fewest) + ", the most " + wholeNumber(most)
-                       + (most < counts.most ? " within its face" : "") + ". Use the pin measurement.";
-            else
-                why += advisedCounts();
-            addNotice(notices, leftEmptyAt(memberName(i), "span measurement", {true, true}) + why);
+            const std::string why = over + " would touch the teeth "
+                                    + (counts.belowFewest && counts.aboveMost
+                                           ? std::string("off their involute flanks")
+                                       : nearRoot ? std::string("below their true involute form, toward the root")
+                                                  : std::string("at their tips, beyond the involute flanks"))
+                                    + ". ";
+            addNotice(notices, leftEmptyAt(memberName(i), "span measurement", {true, true}) + why + advice());
+            spanLeftEmpty_[i] = true;
         }
         const std::array<bool, 2> beyondFace{checks[0].beyondFace, checks[1].beyondFace};
         if (beyondFace[0] || beyondFace[1]) {
@@ -360,11 +359,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
             addNotice(notices, leftEmptyAt(memberName(i), "span measurement", beyondFace) + over + " needs "
                                    + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
                                    + "than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit
-                                   + ": the caliper would not rest on the flanks. "
-                                   + (fewest > most ? "No number of teeth spans this " + memberName(i)
-                                                          + " on its involute flanks within its face. Use the pin "
-                                                          + "measurement."
-                                                    : advisedCounts()));
+                                   + ": the caliper would not rest on the flanks. " + advice());
+            spanLeftEmpty_[i] = true;
         }
     }
     row("Number of teeth spanned ", wholeNumber(TeethSpanned(0)), wholeNumber(TeethSpanned(1)), TwoValues);

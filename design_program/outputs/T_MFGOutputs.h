@@ -49,6 +49,9 @@ public:
     // member and measurement with the limits, the pin or the teeth spanned,
     // why, and what to change. Empty when every measurement passed its checks.
     const std::string& leftEmpty() const { return leftEmpty_; }
+    // Which member's pin or span rows the last built table left empty.
+    bool pinLeftEmpty(int index) const { return pinLeftEmpty_[member(index)]; }
+    bool spanLeftEmpty(int index) const { return spanLeftEmpty_[member(index)]; }
 
     // Nothing until the first successful build.
     const std::optional<Table>& MFGArray() const { return MFGArray_; }
@@ -117,6 +120,8 @@ private:
     std::optional<Table> MFGArray_;
     std::string lastFailure_;
     std::string leftEmpty_;
+    std::array<bool, 2> pinLeftEmpty_{};
+    std::array<bool, 2> spanLeftEmpty_{};
 };
 
 } // namespace cindrel::outputs

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -234,8 +236,76 @@ bool refusedHobCut(T_StateNavigator& navigator, int i)
     return true;
 }
 
+// The clearances of the mate's tips against the roots this hob cuts, the
+// member cut to either limit of its thickness.
+TipClearances clearancesOfCut(const T_Gear& member, const T_Hob& hob, double addendum)
+{
+    const double thickness = hob.HobTTk();
+    return tipClearances(member, {hob.RootRadiusCutBy(addendum, thickness, 0),
+                                  hob.RootRadiusCutBy(addendum, thickness, 1)});
+}
+
+// The hob addendum, as the box takes it, that cuts the member's roots clear
+// of the mate's tips: the one typed deepened by the clearance missing,
+// rounded up to the four decimals shown, so that typed as shown it clears.
+// None when so deep a cut leaves no tooth.
+std::optional<double> clearingAddendum(const T_Gear& member, const T_Hob& hob, double least, const HobWording& say,
+                                       double shownPerInch)
+{
+    const double needed = checkFinite((hob.Addendum() - least) * shownPerInch);
+    if (!std::isfinite(needed * 1e4))
+        return std::nullopt;
+    // A hair of float noise above a round value does not round it up.
+    double typed = std::ceil(needed * 1e4 - 1e-6) / 1e4;
+    // The rounding may fall a hair short once read back; a step up clears.
+    for (int tries = 0; tries < 3 && !clears(clearancesOfCut(member, hob, divide(typed, shownPerInch)).least); ++tries)
+        typed += 1e-4;
+    const double addendum = divide(typed, shownPerInch);
+    if (!clears(clearancesOfCut(member, hob, addendum).least))
+        return std::nullopt;
+    const HobSize cure{addendum, hob.HobTTk(), hob.TipRadius(), hob.Protuberance()};
+    if (!hobFaults(member, hob, cure, say).empty())
+        return std::nullopt;
+    return typed;
+}
+
+// A cut root that the mate's tips reach past is told as a typed one is, with
+// the hob addendum that cuts it clear; the step goes on.
+void warnOfTipsPastTheCutRoot(T_StateNavigator& navigator, int i)
+{
+    const NavigatorPorts& ports = navigator.ports();
+    const Units& units = ports.units;
+    const StepInputs in(ports.controls, units);
+    const T_Set& Oset = navigator.Oset();
+    const T_Gear& member = Oset.member(i);
+    const T_Hob& hob = *member.oHob;
+    const TipClearances clearances = clearancesOfCut(member, hob, hob.Addendum());
+    if (clears(clearances.least))
+        return;
+    std::string text = noClearanceText(member, clearances, units);
+
+    const bool actual = in.modeValue("lblHobNormalVsActual", i) != 0;
+    const double shownPerInch = units.LengthFactor() * (actual ? 1.0 : normalisedScale(units, Oset));
+    const HobWording say(units, shownPerInch, actual);
+    const std::string step = i == 0 ? "Pinion Hob" : "Gear Hob";
+    const std::string name = memberName(i);
+    if (const std::optional<double> cure = clearingAddendum(member, hob, clearances.least, say, shownPerInch)) {
+        text += ". " + step + ": a Hob Addendum of " + runtime::numberText(*cure) +
+                (actual ? " " + say.unit() : std::string()) + " or more cuts the " + name + "'s roots clear of the " +
+                memberName(1 - i) + "'s tips.";
+        // The longer tooth is narrower at its tip: say so where the edge radii would meet.
+        if (hob.HobHalfFlatFor(divide(*cure, shownPerInch)) < divide(-0.003, Oset.pd()))
+            text += " With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well.";
+    } else
+        text += ". " + step + ": no hob addendum cuts the " + name + "'s roots clear of the " + memberName(1 - i) +
+                "'s tips and leaves a tooth; choose \"Full Circular\" in the " + name +
+                "'s Root Form box and give its root in the Dedendum box.";
+    ports.messages.show(noClearanceMessage(member), text);
+}
+
 // Stops when a hob dimension that cuts the tooth is missing or negative, or
-// when the hob cannot cut the member's teeth; warns when the tip radii overlap.
+// when the hob cannot cut the member's teeth; warns when the tip radii
+// overlap, and when the mate's tips reach past the roots it cuts.
 bool checkHobDimensions(T_StateNavigator& navigator, const T_Hob& hob, int missing, int member)
 {
     if (!(hob.Addendum() > 0) || !(hob.PhiHob() > 0) || !(hob.HobTTk() > 0)) {
@@ -246,6 +316,7 @@ bool checkHobDimensions(T_StateNavigator& navigator, const T_Hob& hob, int missi
         return false;
     if (hob.HobHalfFlat_calculated() < divide(-0.003, navigator.Oset().pd()))
         navigator.showResourceMessage(3015);
+    warnOfTipsPastTheCutRoot(navigator, member);
     return true;
 }
 
@@ -511,6 +582,59 @@ std::string rootLimitText(const T_Gear& member, double root, const RootLimit& li
         text += " less the edge break";
     return text + ": the root must lie at least " + length(limit.depth) + (metric ? " (0.25 x module)" : " (0.25 / Pd)") +
            " deeper than the tip";
+}
+
+double tipToRootClearance(const T_Gear& member, double root, double mateTip)
+{
+    const T_Set& Oset = member.pair();
+    const double centreDistance = Oset.DC_O(0);
+    if (Oset.IntExt() == 1)
+        return checkFinite(centreDistance - root - mateTip);
+    // Internal: the ring's roots lie outside the pinion's tips, the pinion's
+    // roots inside the ring's.
+    if (member.IntExt == -1)
+        return checkFinite(root - centreDistance - mateTip);
+    return checkFinite(mateTip - centreDistance - root);
+}
+
+TipClearances tipClearances(const T_Gear& member, const std::vector<double>& roots)
+{
+    const T_Gear& mate = member.pair().member(member.ArrayIndex() == 0 ? 1 : 0);
+    std::optional<TipClearances> range;
+    for (const int limit : {0, 1}) {
+        const double tip = mate.Ro(0, 1, limit);
+        for (const double root : roots) {
+            const double clearance = tipToRootClearance(member, root, tip);
+            if (!range)
+                range = TipClearances{clearance, clearance};
+            range->least = std::min(range->least, clearance);
+            range->most = std::max(range->most, clearance);
+        }
+    }
+    return range.value_or(TipClearances{});
+}
+
+bool clears(double clearance)
+{
+    // A tip that meets the root to within the noise of the arithmetic clears it.
+    return clearance >= -1e-9;
+}
+
+int noClearanceMessage(const T_Gear& member) { return member.ArrayIndex() == 0 ? 3011 : 3010; }
+
+std::string noClearanceText(const T_Gear& member, const TipClearances& clearances, const Units& units)
+{
+    const auto shown = [&units](double inches) {
+        const double value = checkFinite(inches * units.LengthFactor());
+        return tables::keepSign(value, runtime::formatNumber(value, "#,##0.0000")) + " " +
+               tables::unitName(units.LengthUnits());
+    };
+    const int own = member.ArrayIndex() == 0 ? 0 : 1;
+    std::string text = tables::text(noClearanceMessage(member)) + " (clearance " + shown(clearances.least);
+    if (shown(clearances.least) != shown(clearances.most))
+        text += " where the " + memberName(1 - own) + "'s tips reach furthest against the " + memberName(own) +
+                "'s shallowest roots, " + shown(clearances.most) + " where they reach least against its deepest";
+    return text + ")";
 }
 
 StepHandler pinionHobStep()

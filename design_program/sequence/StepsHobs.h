@@ -3,6 +3,7 @@
 #include "sequence/StepHandlers.h"
 
 #include <string>
+#include <vector>
 
 namespace cindrel::model {
 class T_Gear;
@@ -35,5 +36,26 @@ std::string rootLimitText(const model::T_Gear& member, double root, const RootLi
 double inwardOf(const model::T_Gear& member);
 // A length (inches) as a message names it: display units, four decimals, the unit.
 std::string lengthText(const Units& units, double inches);
+
+// The radial clearance between the mate's tip, at radius mateTip, and a root
+// of `member` at radius `root`, the pair at its operating centre distance:
+// negative where the tip reaches past the root.
+double tipToRootClearance(const model::T_Gear& member, double root, double mateTip);
+// Those clearances over the given roots of `member` and both addendum
+// limits of its mate's tip: least where the tips reach furthest against the
+// shallowest root, most where they reach least against the deepest.
+struct TipClearances {
+    double least = 0;
+    double most = 0;
+};
+TipClearances tipClearances(const model::T_Gear& member, const std::vector<double>& roots);
+// Whether a clearance leaves the tip clear of the root.
+bool clears(double clearance);
+// The number of the message that tells a mate's tips reaching past the
+// roots of `member`: 3011 for the pinion's roots, 3010 for the gear's.
+int noClearanceMessage(const model::T_Gear& member);
+// That message with the clearances in display units: the range, or the one
+// value where both ends show alike.
+std::string noClearanceText(const model::T_Gear& member, const TipClearances& clearances, const Units& units);
 
 } // namespace cindrel::sequence

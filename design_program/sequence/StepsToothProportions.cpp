@@ -147,13 +147,31 @@ void readToothProportions(T_StateNavigator& navigator, T_State&)
     navigator.AgmaInputMode = in.labelValue("chkAGMA") == 1 ? 8 : 5;
 }
 
-// A clearance warning with the clearance in display units, and its unit.
-void showClearance(T_StateNavigator& navigator, int number, double clearance)
+// A typed root that the mate's tips reach past, at the limits of addendum
+// that bring them nearest, is told with the clearance in display units.
+// A hobbed root is the hob's, told on its step.
+void warnOfTipsPastTheTypedRoot(T_StateNavigator& navigator, const T_Gear& member)
 {
-    const Units& units = navigator.ports().units;
-    const double shown = checkFinite(clearance * units.LengthFactor());
-    navigator.ports().messages.show(number, text(number) + " (clearance " + tables::keepSign(shown, runtime::formatNumber(shown, "#,##0.0000")) +
-                                                " " + tables::unitName(units.LengthUnits()) + ")");
+    if (member.FilletRadius() != 0)
+        return;
+    const TipClearances clearances = tipClearances(member, {member.RR(0), member.RR(1)});
+    if (clears(clearances.least))
+        return;
+    navigator.ports().messages.show(noClearanceMessage(member),
+                                    noClearanceText(member, clearances, navigator.ports().units));
+}
+
+// A ring gear is cut by a shaping cutter, not a hob: the refusal names the
+// box and what to choose instead, and puts the user in it.
+void refuseHobbedRing(T_StateNavigator& navigator)
+{
+    const NavigatorPorts& ports = navigator.ports();
+    ports.messages.show(3040, text(3040) + ": the gear's Root Form box holds \"Hobbed (Trochoidal)\", and a hob "
+                                           "cannot cut the teeth of an internal gear. Choose \"Full Circular\" in "
+                                           "the gear's Root Form box and give its root in the Dedendum box above it "
+                                           "(as a whole depth, a dedendum, a root radius or a root diameter).");
+    runtime::ResumeNext next(ports.runLog, "StateNavigator", "FutureState");
+    next([&] { ports.controls.setFocus(mainWindowControl("cmbFilletType", 1)); });
 }
 
 // The tip radius of least addendum less the greatest edge break, or, on an
@@ -263,19 +281,18 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
         return stop(3045);
     if (gear.AddF(0) > gear.AddF(1))
         return stop(3046);
-    if (gear.FilletRadius() != 0 && Oset.IntExt() == -1)
-        return stop(3040);
+    if (gear.FilletRadius() != 0 && Oset.IntExt() == -1) {
+        refuseHobbedRing(navigator);
+        return false;
+    }
     if (gear.Rb() > smallestTipRadius(gear))
         return stop(3006);
     if (pinion.Rb() > smallestTipRadius(pinion))
         return stop(3007);
     if (refusedTypedRoots(navigator, Oset))
         return false;
-    // A hobbed root has no fixed radius to clear.
-    if (gear.FilletRadius() == 0 && pinion.Clearance() < 0)
-        showClearance(navigator, 3010, pinion.Clearance());
-    if (pinion.FilletRadius() == 0 && gear.Clearance() < 0)
-        showClearance(navigator, 3011, gear.Clearance());
+    warnOfTipsPastTheTypedRoot(navigator, gear);
+    warnOfTipsPastTheTypedRoot(navigator, pinion);
     if (contactBelowBase(pinion))
         navigator.showResourceMessage(3022);
     if (contactBelowBase(gear))

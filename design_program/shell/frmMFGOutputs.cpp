@@ -4,6 +4,8 @@
 #include "shell/Startup.h"
 #include "shell/frmMisc.h"
 
+#include "model/T_Gear.h"
+#include "model/T_Set.h"
 #include "outputs/MfgTableViews.h"
 #include "outputs/T_MFGOutputs.h"
 
@@ -47,6 +49,8 @@ const char* const MemberNames[] = {"pinion", "gear"};
 // Marks a tested pin that the pin list does not hold: the search found no
 // list pin that fits and fell back to its own first guess.
 const QString NotInList = QStringLiteral(" (not in pin list)");
+// The default count when no number of teeth passes the span checks.
+const QString NoSpanFits = QStringLiteral("none fits");
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -155,8 +159,20 @@ void frmMFGOutputs::load(forms::Form& window)
         control<forms::TextBox>(window, "txtTIFdef", member).onDblClick.connect([this, member] {
             moveDefaults(member, true, false, false);
         });
-        control<forms::TextBox>(window, "txtTeethSpanneddef", member).onDblClick.connect([this, member] {
-            moveDefaults(member, false, false, true);
+        auto& spanDefault = control<forms::TextBox>(window, "txtTeethSpanneddef", member);
+        spanDefault.onDblClick.connect([this, member] { moveDefaults(member, false, false, true); });
+        // A best count of 0 means that no count passes: the frame says so
+        // rather than offering a count its own checks refuse.
+        spanDefault.onChange.connect([&spanDefault, member] {
+            if (captionNumber(spanDefault.text()) == 0) {
+                spanDefault.setText(NoSpanFits);
+                spanDefault.setToolTipText(
+                    QStringLiteral("No number of teeth spans the %1 on its involute flanks at both tooth thicknesses "
+                                   "within its face: measure it over pins.")
+                        .arg(QString::fromLatin1(MemberNames[member])));
+            } else if (spanDefault.text() != NoSpanFits) {
+                spanDefault.setToolTipText(QString());
+            }
         });
         auto& quality = control<forms::ComboBox>(window, "cmbQuality", member);
         quality.onClick.connect([this, &quality, member] {
@@ -326,9 +342,10 @@ void frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
             chosen.chop(NotInList.size());
         control<forms::TextBox>(window, "txtPinDiam", member).setText(chosen);
     }
-    if (span)
-        control<forms::TextBox>(window, "txtTeethSpanned", member)
-            .setText(control<forms::TextBox>(window, "txtTeethSpanneddef", member).text());
+    // Where no count fits there is none to move: the count typed stays.
+    const QString spanDefault = control<forms::TextBox>(window, "txtTeethSpanneddef", member).text();
+    if (span && spanDefault != NoSpanFits)
+        control<forms::TextBox>(window, "txtTeethSpanned", member).setText(spanDefault);
 }
 
 void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double SelectedPin, std::int16_t Index, bool LoadList)
@@ -369,6 +386,14 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
         }
         if (selected >= 0)
             pins.setListIndex(selected);
+        // Where no diameter fits at both thicknesses the offer is only a first
+        // guess: the frame says so rather than passing it for a fitting pin.
+        model::T_Set* pair = startup_.Oset();
+        if (pair != nullptr && SelectedPin > 0 && std::isfinite(SelectedPin)
+            && !pair->member(Index).PinFitsBothLimits(SelectedPin))
+            pins.setToolTipText(QStringLiteral("No pin diameter fits the %1's tooth spaces at both tooth thicknesses: "
+                                               "measure its span.")
+                                    .arg(QString::fromLatin1(MemberNames[Index == 0 ? 0 : 1])));
     } catch (const std::exception& error) {
         const auto [number, description] = runtime::errorTextOf(error);
         startup_.MainErrHandler("frmMFGOutputs", "LoadPinCombo", std::to_string(number), description, "");
@@ -535,9 +560,45 @@ bool frmMFGOutputs::ApplyEditedValues()
     }
     // Told at every build, in a box of its own: the run-log window may be
     // closed or off, and the shop must not take an empty cell for an oversight.
-    if (!table->leftEmpty().empty())
-        dialogs::messageBox(q(table->leftEmpty()), dialogs::OKOnly | dialogs::IconExclamation, window.caption());
+    if (!table->leftEmpty().empty()) {
+        const QString moveDefaultsFits =
+            defaultsFitWhatWasLeftEmpty(*table)
+                ? QStringLiteral("\r\n\r\n\"<---  move defaults  <---\" puts in values that fit.")
+                : QString();
+        dialogs::messageBox(q(table->leftEmpty()) + moveDefaultsFits, dialogs::OKOnly | dialogs::IconExclamation,
+                            window.caption());
+    }
     return true;
+}
+
+bool frmMFGOutputs::defaultsFitWhatWasLeftEmpty(const outputs::T_MFGOutputs& table)
+{
+    forms::Form& window = form();
+    model::T_Set* pair = startup_.Oset();
+    if (pair == nullptr)
+        return false;
+    bool anyEmpty = false;
+    for (int member : {0, 1}) {
+        model::T_Gear& gear = pair->member(member);
+        if (table.pinLeftEmpty(member)) {
+            anyEmpty = true;
+            QString shown = control<forms::ComboBox>(window, "cmbPin", member).text();
+            if (shown.endsWith(NotInList))
+                shown.chop(NotInList.size());
+            const std::optional<double> pin = runtime::typedBoxValue(shown.toStdString());
+            if (!pin || !gear.PinFitsBothLimits(*pin))
+                return false;
+        }
+        if (table.spanLeftEmpty(member)) {
+            anyEmpty = true;
+            const std::optional<int> teeth =
+                captionNumber(control<forms::TextBox>(window, "txtTeethSpanneddef", member).text());
+            const auto counts = gear.SpanCountsThatFit();
+            if (!teeth || !counts || *teeth < counts->first || *teeth > counts->second)
+                return false;
+        }
+    }
+    return anyEmpty;
 }
 
 void frmMFGOutputs::command(Command which)

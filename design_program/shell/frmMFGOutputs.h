@@ -10,6 +10,10 @@ namespace forms {
 class Form;
 }
 
+namespace cindrel::outputs {
+class T_MFGOutputs;
+}
+
 namespace cindrel::shell {
 
 class Startup;
@@ -65,6 +69,9 @@ private:
     // value that cannot be read is told to the user and nothing is applied;
     // a pin the table cannot measure over is told after every build.
     bool ApplyEditedValues();
+    // Whether the default values frame holds, for every pin and span the
+    // last build left empty, a value that passes its checks.
+    bool defaultsFitWhatWasLeftEmpty(const outputs::T_MFGOutputs& table);
     void showPanel(int panel);
     // Labels the pin diameter with the display unit; the clearance is in inches.
     void showUnits();

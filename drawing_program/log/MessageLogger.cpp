@@ -30,4 +30,11 @@ void MessageLogger::LogMessage(std::string_view module, std::string_view routine
     window_.setText(window_.text() + line);
 }
 
+void MessageLogger::LogNotice(std::string_view module, std::string_view description)
+{
+    std::string line = messageLine(module, "", "", description, "");
+    window_.showMessages();
+    window_.setText(window_.text() + line);
+}
+
 } // namespace vantrope

@@ -34,6 +34,9 @@ public:
 
     void LogMessage(std::string_view module, std::string_view routine, std::string_view messNum,
                     std::string_view description, std::string_view extra);
+    // The same line, shown even with messages switched off: for what the
+    // user must learn (settings that will not be kept), not for errors.
+    void LogNotice(std::string_view module, std::string_view description);
 
     void reportError(std::string_view module, std::string_view routine, std::string_view errorNumber,
                      std::string_view description, std::string_view other) override

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -167,10 +168,31 @@ void frmMessage::setText(std::string text)
     txtMess_->verticalScrollBar()->setValue(txtMess_->verticalScrollBar()->maximum());
 }
 
+void frmMessage::showUntilClosed()
+{
+    if (waiting_)
+        return;
+    showMessages();
+    // Nothing to wait for where no window can be shown.
+    if (!isVisible())
+        return;
+    QEventLoop loop;
+    waiting_ = &loop;
+    loop.exec();
+    waiting_ = nullptr;
+}
+
+void frmMessage::stopWaiting()
+{
+    if (waiting_)
+        waiting_->quit();
+}
+
 void frmMessage::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+    stopWaiting();
 }
 
 } // namespace vantrope

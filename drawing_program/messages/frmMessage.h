@@ -8,6 +8,7 @@
 #include <QSize>
 
 class QAction;
+class QEventLoop;
 class QPlainTextEdit;
 
 namespace vantrope {
@@ -29,6 +30,11 @@ public:
     // `other`, not over it: at once when it shows already (a message of the
     // start), else the first time it shows, wherever `other` is then.
     void placeBesideOnFirstShow(QWidget& other);
+    // Shows the window in front and returns once the user has closed it, or
+    // stopWaiting() was called: for a notice the program must not end before
+    // it could be read.
+    void showUntilClosed();
+    void stopWaiting();
     // Whether it was ever shown: a place it never showed at is not its own.
     bool hasBeenShown() const { return shownBefore_; }
     const std::string& text() const override { return text_; }
@@ -50,6 +56,7 @@ private:
     QAction* mnuClearErrs_;
     QPointer<QWidget> besideOf_;
     bool shownBefore_ = false;
+    QEventLoop* waiting_ = nullptr;
 };
 
 } // namespace vantrope

@@ -118,10 +118,16 @@ void Startup::Main()
                 messages_->placeBesideOnFirstShow(*drawing);
     }
     // A settings store that keeps nothing this run is told once in the
-    // message window: here when that is known at start, else when another
-    // program's lock stops a save later in the run.
-    store_.tellWhenNotKept(
-        [this](const std::string& notice) { logger_->LogMessage("SettingsStore", "", "", notice, ""); });
+    // message window and the log file: here when that is known at start, else
+    // when a save or a read later in the run meets the cause (the window
+    // places saved at the end included). Shown with messages switched off
+    // as well: the user's changes are at stake.
+    store_.tellWhenNotKept([this](const std::string& notice) {
+        runtime::ignoringNumberedErrors([&] { trace_.write("SettingsStore, " + notice); });
+        logger_->LogNotice("SettingsStore", notice);
+        if (ending_ || gears_->closing() || inputs_->closing())
+            noticeAtEnd_ = true;
+    });
     // Loaded hidden, unless start-up had something to tell (the log file or
     // the store that cannot be written): that stays on screen, in front of
     // the drawing window that showed after it.
@@ -182,11 +188,13 @@ void Startup::notAvailable(const char* command) const
     trace_.write(std::string(command) + ": not available");
 }
 
-void Startup::EndProgram()
+void Startup::EndProgram(EndedBy by)
 {
     // The windows' unload handlers come back here; the first call finishes.
-    if (ending_)
+    if (ending_) {
+        messages_->stopWaiting();
         return;
+    }
     ending_ = true;
     runtime::ignoringNumberedErrors([&] {
         trace_.write("Ending program......");
@@ -209,6 +217,11 @@ void Startup::EndProgram()
         if (shellServices.FormPosition && misc_ && messages_->hasBeenShown())
             misc_->WindowPosition(false, *messages_, "frmMessage");
     });
+    // Told by the saves just made, the notice would go with the program
+    // unread: as a box the user answers, it stays until closed. Not when the
+    // automation client or a signal ends the run: they do not wait for a user.
+    if (noticeAtEnd_ && by == EndedBy::User)
+        runtime::ignoringNumberedErrors([&] { messages_->showUntilClosed(); });
     runtime::ignoringNumberedErrors([&] { messages_->close(); });
     OinputSource = nullptr;
     ended_ = true;

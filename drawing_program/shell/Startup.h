@@ -42,8 +42,14 @@ public:
     void Main();
     // Makes the object the input source (the automation class calls it with itself).
     void SetExposer(InputSource* exposer);
+    // Who asked for the end: the user, closing a window of the program, or
+    // the program (the automation client, a termination signal).
+    enum class EndedBy { Program, User };
     // Stores what the run keeps and ends the process through EndProcess.
-    void EndProgram();
+    // When the user ends it and the store's notice came with the saves of
+    // the end, the message window stays until the user has closed it. A
+    // second call while it waits ends the wait.
+    void EndProgram(EndedBy by = EndedBy::Program);
     bool hasEnded() const { return ended_; }
 
     // InputSourceHolder
@@ -99,6 +105,8 @@ private:
     std::shared_ptr<mMiscellaneous> misc_;
     bool ending_ = false;
     bool ended_ = false;
+    // The store's notice came while the program was ending.
+    bool noticeAtEnd_ = false;
 };
 
 } // namespace vantrope

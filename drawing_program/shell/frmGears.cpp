@@ -308,7 +308,7 @@ void frmGears::unloading()
         if (!startup_.inputs().closing())
             startup_.inputs().unload();
     });
-    startup_.EndProgram();
+    startup_.EndProgram(Startup::EndedBy::User);
     closing_ = false;
 }
 

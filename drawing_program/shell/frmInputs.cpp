@@ -262,7 +262,7 @@ void frmInputs::build(forms::Form& form)
             if (startup_.windows().isLoaded(QStringLiteral("frmGears")) && !startup_.gears().closing())
                 startup_.gears().form().unload();
         });
-        startup_.EndProgram();
+        startup_.EndProgram(Startup::EndedBy::User);
         closing_ = false;
     });
 

@@ -264,23 +264,27 @@ private:
 
     // An existing file is replaced only when the user says so; for a link,
     // the question names the file it leads to. What the user agreed to is
-    // kept: the file asked about (the one at the end of the links, which a
-    // print replaces), or nothing. A file there later that is not it, the
-    // print leaves alone.
+    // kept: the file at the name (the one at the end of the links, which a
+    // print replaces) as it is when Yes is pressed, not as it was when the
+    // question came up (the user's own editor may save it meanwhile), or
+    // nothing. A file there later that is not it, the print leaves alone.
     bool replaceAllowed(const QString& name)
     {
         agreed_ = runtime::ExpectedTarget::nothing();
+        const std::string path = name.toStdString();
         struct stat status {};
-        if (::stat(name.toStdString().c_str(), &status) != 0)
+        if (::stat(path.c_str(), &status) != 0)
             return true;
-        const std::string linked = runtime::linkedFileShown(name.toStdString());
+        const std::string linked = runtime::linkedFileShown(path);
         const QString what =
             linked.empty() ? name : QStringLiteral("%1 links to %2, which").arg(name, QString::fromStdString(linked));
         if (QMessageBox::question(this, windowTitle(),
                                   QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(what),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return false;
-        agreed_ = runtime::ExpectedTarget::file(status.st_dev, status.st_ino);
+        // Gone since: a new file is made, and nothing put there meanwhile replaced.
+        if (::stat(path.c_str(), &status) == 0)
+            agreed_ = runtime::ExpectedTarget::file(status.st_dev, status.st_ino);
         return true;
     }
 

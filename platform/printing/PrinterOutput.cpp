@@ -38,10 +38,12 @@ public:
                 why = QStringLiteral("no file name was given");
             else if (!writePdf(document, choice.pdfFile, title, &why, choice.pdfReplaces, &written))
                 why = why.isEmpty() ? QStringLiteral("the file could not be written") : why;
-            else {
-                expectOwnOutput(choice, written);
+            // Also a print told as failed may have put its file in place
+            // (only the folder's flush to disk failed): that file is the
+            // next print's to replace.
+            expectOwnOutput(choice, written);
+            if (why.isEmpty())
                 return;
-            }
             runtime::raise(PrinterError, "Printer error: the PDF file was not written: " + why.toStdString());
         }
         QPrinter printer(QPrinter::HighResolution);

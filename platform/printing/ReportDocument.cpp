@@ -144,7 +144,7 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
         path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size())), expected,
         written);
     if (failure == EEXIST && expected.kind != runtime::ExpectedTarget::Kind::Any)
-        return fail(QStringLiteral("%1 was made or replaced by someone else after it was chosen; nothing was written. "
+        return fail(QStringLiteral("%1 was changed after it was chosen; nothing was written. "
                                    "Choose the file again in the print dialog.")
                         .arg(path));
     if (failure != 0)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <ctime>
@@ -31,6 +32,10 @@ constexpr auto BusyTimeout = std::chrono::seconds(5);
 constexpr std::string_view SavedSettingsRead = " The saved settings are read; changes made in this run are not kept.";
 constexpr std::string_view DefaultsUsed = " The defaults are used, and changes made in this run are not kept.";
 constexpr std::string_view ChangesFromNowOn = " Changes made from now on in this run are not kept.";
+
+// Why opening stopped at a database that holds another program's tables and
+// none of ours: outside SQLite's codes, so that no SQLite failure is taken for it.
+constexpr int NotASettingsStore = -1;
 
 // Waits for another program's write in short steps (SQLite's own timeout
 // sleeps in steps of up to 100 ms, which makes two busy writers crawl).
@@ -114,6 +119,10 @@ std::string timestamp()
     return text;
 }
 
+// Where a database file's header keeps its user version (4 bytes, most
+// significant first); the store uses it for nothing else.
+constexpr off_t UserVersionOffset = 60;
+
 bool refusesWriting(int sqliteCode)
 {
     return sqliteCode == SQLITE_READONLY || sqliteCode == SQLITE_CANTOPEN || sqliteCode == SQLITE_PERM ||
@@ -156,7 +165,17 @@ Database::Database(std::filesystem::path file, Logger logger)
         refuseWrites(linkRefused ? status::AccessDenied : status::IoFailed, userNotice_);
         return;
     }
-    if (open(file_)) {
+    const bool opened = open(file_);
+    if (!opened && openFailureCode_ == NotASettingsStore) {
+        // Another program's database: neither changed nor moved aside, nor
+        // read, as it holds no settings.
+        open(":memory:", Mode::Temporary);
+        tellUser("It is a database of another program, not a settings store, and is left as it is.", DefaultsUsed);
+        log("registry: " + userNotice_);
+        refuseWrites(status::IoFailed, file_.string() + " is not a settings store");
+        return;
+    }
+    if (opened) {
         if (writeLockHeldPastTheWait()) {
             log("registry: " + file_.string() + " stayed locked by another program; saved settings are read, "
                 "changes are not kept");
@@ -403,6 +422,27 @@ void Database::closeConnection(Connection& connection)
     connection.db = nullptr;
 }
 
+std::uint32_t Database::remakeMark(const FileId& file)
+{
+    // FNV-1a over the device and inode; never 0, which every store made
+    // afresh has.
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned long long part : {file.device, file.inode})
+        for (int shift = 0; shift < 64; shift += 8) {
+            hash ^= static_cast<std::uint32_t>((part >> shift) & 0xff);
+            hash *= 16777619u;
+        }
+    return hash != 0 ? hash : 1;
+}
+
+bool Database::madeAgainFrom(const FileId& file)
+{
+    std::string version;
+    if (runWhileOpening("PRAGMA user_version", &version) != SQLITE_OK || version.empty())
+        return false;
+    return static_cast<std::uint32_t>(std::strtoll(version.c_str(), nullptr, 10)) == remakeMark(file);
+}
+
 Database::FileId Database::idOf(const std::string& path)
 {
     struct stat status {};
@@ -495,9 +535,13 @@ bool Database::followFileAtName()
 
     const bool gone = statResult != 0;
     const Remade remade = gone ? recreateAtName(resolved) : Remade::NameTaken;
+    const FileId previous = watchedFile_;
     int failureCode = SQLITE_OK;
     if (switchTo(failureCode)) {
-        if (gone)
+        if (!gone && madeAgainFrom(previous))
+            log("registry: " + file_.string() + " was deleted while the program ran; another program made it again, "
+                "holding the settings, and changes are kept there");
+        else if (gone)
             log("registry: " + file_.string() + " was deleted while the program ran; " +
                 (remade == Remade::Copied    ? "made it again, holding the settings the program had read from it"
                  : remade == Remade::Failed ? "made a new one, without the settings it held"
@@ -510,6 +554,9 @@ bool Database::followFileAtName()
     if (gone)
         stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran, and no new one could be made. " +
                                                    unusableReason(failureCode));
+    else if (failureCode == NotASettingsStore)
+        stopWritingFromNowOn(status::IoFailed, "While the program ran, another file took its place, which is not a "
+                                               "settings store: a database of another program, left as it is.");
     else if (looksDamaged(failureCode))
         stopWritingFromNowOn(status::IoFailed,
                              "While the program ran, another file took its place, which is not a settings store.");
@@ -555,6 +602,15 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     }
     std::string copyError = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
     sqlite3_finalize(copy);
+    // Marked as made from the deleted file, so that another program that had
+    // that file open knows the new one for the same store, not another's.
+    if (copyError.empty()) {
+        const std::uint32_t mark = remakeMark(watchedFile_);
+        const unsigned char bytes[4] = {static_cast<unsigned char>(mark >> 24), static_cast<unsigned char>(mark >> 16),
+                                        static_cast<unsigned char>(mark >> 8), static_cast<unsigned char>(mark)};
+        if (::pwrite(descriptor, bytes, sizeof bytes, UserVersionOffset) != static_cast<ssize_t>(sizeof bytes))
+            copyError = std::strerror(errno);
+    }
     if (copyError.empty() && ::fsync(descriptor) != 0)
         copyError = std::strerror(errno);
     if (!copyError.empty()) {
@@ -564,17 +620,41 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, resolved.c_str(), RENAME_NOREPLACE) == 0) {
         removeTemporary.release();
     } else {
-        // A file system that cannot rename without replacing can still link.
-        if ((errno != EINVAL && errno != ENOSYS) || ::link(temporary.c_str(), resolved.c_str()) != 0) {
+        // A file system that cannot rename without replacing can still link;
+        // one without hard links either (some network and user-space mounts)
+        // has the name looked at once more, just before a plain rename.
+        const auto placed = [&] {
+            if (errno != EINVAL && errno != ENOSYS)
+                return false;
+            if (::link(temporary.c_str(), resolved.c_str()) == 0)
+                return true;
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+                return false;
+            struct stat standing {};
+            if (::lstat(resolved.c_str(), &standing) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            if (errno != ENOENT)
+                return false;
+            if (::rename(temporary.c_str(), resolved.c_str()) != 0)
+                return false;
+            removeTemporary.release();
+            return true;
+        };
+        if (!placed()) {
             if (errno == EEXIST)
                 return Remade::NameTaken;
             log("registry: cannot put a new " + file_.string() + " in place: " + std::strerror(errno));
             return Remade::Failed;
         }
     }
-    // Once at the name, the folder is synced so that it stays there.
+    // Once at the name, the folder is synced so that it stays there; a file
+    // system that syncs no folders loses nothing by it.
     if (const int folder = ::open(resolved.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-        ::fsync(folder);
+        if (::fsync(folder) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP && errno != ENOSYS)
+            log("registry: " + file_.string() + " was made again, but its folder could not be flushed to disk (" +
+                std::strerror(errno) + "): a crash now may lose it");
         ::close(folder);
     }
     return Remade::Copied;
@@ -653,6 +733,11 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     temporary_ = mode == Mode::Temporary;
     auto fail = [this](int code, std::string_view what) {
         openFailureCode_ = code;
+        // Its callers tell it, once.
+        if (code == NotASettingsStore) {
+            close();
+            return false;
+        }
         const char* message = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         log("registry: " + std::string(what) + " " + file_.string() + ": " + message);
         close();
@@ -680,6 +765,18 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         return fail(code, "cannot open");
     sqlite3_busy_handler(db_, waitWhileBusy, &busyWait_);
     sqlite3_extended_result_codes(db_, 0);
+
+    // Another program's database (its tables, none of ours) is never made
+    // ours: looked at first, so that neither a journal mode nor our tables
+    // are put in it, nor is it moved aside when it is damaged.
+    std::string othersOnly;
+    code = runWhileOpening(
+        "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') "
+        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\') AND NOT EXISTS(SELECT 1 FROM sqlite_master "
+        "WHERE type = 'table' AND lower(name) IN ('registry_keys', 'registry_values'))",
+        &othersOnly);
+    if (code == SQLITE_OK && othersOnly == "1")
+        return fail(NotASettingsStore, "");
 
     // The full check first, before anything is written to the file, so that
     // a damaged file is moved aside as it was found: indexes against their

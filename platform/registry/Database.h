@@ -29,7 +29,9 @@ struct sqlite3_stmt;
 //   wait, its write lock included): saved settings are read, every write
 //   fails;
 // - an empty store in memory, holding what could be read from a damaged
-//   file that could not be moved: its defaults are read, every write fails.
+//   file that could not be moved, or nothing when the file is another
+//   program's database (left as it is): its defaults are read, every write
+//   fails.
 // A write that fails is logged and reported, never taken for kept. A lock
 // met past the wait later in the run ends the writes of the run the same
 // way, at once: one wait, one line in the log and one notice, not one each.
@@ -38,9 +40,11 @@ struct sqlite3_stmt;
 // or something else put at its name. Every store call outside a transaction
 // first asks whether the name still names the open file (fileAtNameChanged)
 // and, when not, follows it (followFileAtName): a deleted store is made
-// again at its name, holding what the open one held; another settings file
-// there is opened in its place; anything else (a folder, a link the guard
-// refuses, a file that is no settings store or may not be written) ends the
+// again at its name, holding what the open one held, and marked as made
+// from it so that other programs on the same store know it again; another
+// settings file there is opened in its place; anything else (a folder, a
+// link the guard refuses, a file that is no settings store, another
+// program's database included, or may not be written) ends the
 // run's changes, with one notice and one line in the log, the open file
 // still read. Either way the old file's journals, which belong to no file at
 // the name any more, are removed.
@@ -197,6 +201,10 @@ private:
         unsigned mode = 0;
     };
     static FileId idOf(const std::string& path);
+    // The mark a store made again from `file` carries (its user version).
+    static std::uint32_t remakeMark(const FileId& file);
+    // Whether the open store was made again from `file` by another program.
+    bool madeAgainFrom(const FileId& file);
     // Notes the file just opened for writing and its journals.
     void watch(const std::filesystem::path& opened);
     // Removes the journals of the file that was open, where they are still

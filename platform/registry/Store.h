@@ -35,7 +35,10 @@ public:
     // integrity check is renamed with a ".damaged-<timestamp>" suffix and
     // replaced by a fresh one that holds every value still readable from it;
     // the logger (stderr when none is given) is told how many values were
-    // kept and how many lost. A file that may only be read, or that stays
+    // kept and how many lost. Another program's database at the name (it
+    // has tables, none of the store's) is neither changed nor moved: every
+    // key reads as missing and every write fails (1016), told as a user
+    // notice. A file that may only be read, or that stays
     // locked past the wait (its write lock as well), is read, and every
     // write fails (5 and 1016). A lock that outlasts the wait (5 s) later in
     // the run ends the run's writes alike, from that write on: each later
@@ -50,9 +53,11 @@ public:
     // followed; a link another user planted in a shared folder is not.
     // The file taken from under the open store during the run is followed
     // at the next call: a deleted store is made again at its name, holding
-    // what it held; another settings file put there is used from then on;
-    // anything else there (a folder, a planted link, a file that is no
-    // settings store or may not be written) ends the run's changes, told
+    // what it held (another program that had it open then takes the new
+    // file for the same store); another settings file put there is used
+    // from then on; anything else there (a folder, a planted link, a file
+    // that is no settings store, another program's database included and
+    // left as it is, or may not be written) ends the run's changes, told
     // once as a user notice, the open file still read.
     explicit Store(std::filesystem::path databaseFile, Logger logger = {});
     ~Store();

@@ -31,11 +31,20 @@ constexpr std::string_view UniqueCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg
 // The longest name of a file in a folder (NAME_MAX of the usual file systems).
 constexpr std::size_t LongestName = 255;
 
+// Whether `c` continues a character of several bytes in UTF-8 (10xxxxxx).
+bool continuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 std::string temporaryPrefix(const std::string& targetName)
 {
-    // A target of the longest name still gets a temporary: its name is cut.
+    // A target of the longest name still gets a temporary: its name is cut,
+    // before a character rather than inside one, so that the name stays text
+    // for whatever lists the folder. A name that is no UTF-8 loses at most
+    // the three bytes a character may continue with.
     std::string name = targetName;
-    name.resize(std::min(name.size(), LongestName - 2 - TemporaryMarker.size() - UniqueLength));
+    std::size_t kept = std::min(name.size(), LongestName - 2 - TemporaryMarker.size() - UniqueLength);
+    for (int back = 0; back < 3 && kept > 0 && kept < name.size() && continuesACharacter(name[kept]); ++back)
+        --kept;
+    name.resize(kept);
     // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
     std::string prefix(".");
     prefix += name;
@@ -126,14 +135,38 @@ bool asExpected(const ExpectedTarget& expected, bool exists, const struct stat& 
     return false;
 }
 
-void syncFolder(int folder)
+int systemRenameWithoutReplacing(int folder, const char* from, const char* to)
+{
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
+}
+
+int systemLink(int folder, const char* from, const char* to) { return ::linkat(folder, from, folder, to, 0); }
+
+PlacingCalls systemCalls{systemRenameWithoutReplacing, systemLink, ::fsync};
+
+// Whether a folder's sync failed only because its file system does not sync
+// folders (some network and user-space mounts): nothing was lost by it.
+bool folderSyncUnsupported(int error)
+{
+    return error == EINVAL || error == EROFS || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Puts the held `folder`'s entries on disk, the new name of the file open as
+// `file` among them; 0, or the errno of a sync that failed. A folder the
+// user may write but not read cannot be opened for the sync: then the file's
+// whole file system is synced instead, which takes the folder with it.
+int syncFolder(int folder, int file)
 {
     const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = 0;
     if (descriptor >= 0) {
-        // Not every file system syncs a folder; the file itself is on disk already.
-        ::fsync(descriptor);
+        if (placingCalls().syncFolder(descriptor) != 0)
+            error = errno;
         ::close(descriptor);
+    } else if (::syncfs(file) != 0) {
+        error = errno;
     }
+    return folderSyncUnsupported(error) ? 0 : error;
 }
 
 // Removes the temporaries of the target `targetName` in the held `folder`
@@ -176,6 +209,8 @@ void removeAbandonedTemporariesIn(int folder, const std::string& targetName)
 }
 
 } // namespace
+
+PlacingCalls& placingCalls() { return systemCalls; }
 
 // --- FileWriteBuffer ---------------------------------------------------------
 
@@ -351,12 +386,15 @@ int AtomicFile::commit()
     if (struct stat written {}; ::fstat(buffer_.descriptor(), &written) == 0)
         committed_ = ExpectedTarget::file(static_cast<std::uint64_t>(written.st_dev),
                                           static_cast<std::uint64_t>(written.st_ino));
-    syncFolder(folder_);
+    // The file is in place; until its folder is on disk a crash may still
+    // take the new name away, so a failed sync is a failed write.
+    const int synced = syncFolder(folder_, buffer_.descriptor());
     ::close(buffer_.descriptor());
     buffer_.detach();
     closeFolder();
     setstate(std::ios::badbit);
-    return 0;
+    openError_ = synced;
+    return synced;
 }
 
 // Renames the temporary to the target in the held folder, over what stands
@@ -379,15 +417,26 @@ int AtomicFile::putInPlace()
     if (exists)
         return ::renameat(folder_, temporary, folder_, target) == 0 ? 0 : errno;
     // Where nothing stood, nothing put there since is replaced.
-    if (::renameat2(folder_, temporary, folder_, target, RENAME_NOREPLACE) == 0)
+    const PlacingCalls& calls = placingCalls();
+    if (calls.renameWithoutReplacing(folder_, temporary, target) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // A file system without that rename: a second name is refused where one is taken.
-    if (::linkat(folder_, temporary, folder_, target, 0) != 0)
+    if (calls.link(folder_, temporary, target) == 0) {
+        ::unlinkat(folder_, temporary, 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
-    ::unlinkat(folder_, temporary, 0);
-    return 0;
+    // Nor hard links (some network and user-space mounts): the name is
+    // looked at once more in the held folder, just before the plain rename.
+    struct stat standing {};
+    if (::fstatat(folder_, target, &standing, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(folder_, temporary, folder_, target) == 0 ? 0 : errno;
 }
 
 void AtomicFile::discard()
@@ -482,6 +531,7 @@ AppendedFile::AppendedFile(const std::string& path) : std::ostream(nullptr)
 {
     const int descriptor = openForWriting(path, O_WRONLY | O_CREAT | O_APPEND);
     if (descriptor < 0) {
+        buffer_.noteFailure(errno);
         setstate(std::ios::badbit); // errno stays the open's for the caller
         return;
     }
@@ -513,7 +563,8 @@ int writeFileAtomically(const std::string& target, std::string_view content, con
         return file.error();
     file.write(content.data(), static_cast<std::streamsize>(content.size()));
     const int error = file.commit();
-    if (error == 0 && written != nullptr)
+    // Also when only the folder's sync failed: the file is in place.
+    if (written != nullptr && file.committed().kind == ExpectedTarget::Kind::File)
         *written = file.committed();
     return error;
 }

@@ -69,11 +69,11 @@ struct ExpectedTarget {
 // unwinding included), the temporary is removed and the target left as it
 // was. A symbolic link is followed and kept: the file at the end of its chain
 // of links is replaced, or made when the link names no file yet. A link that
-// another user put in a shared folder is not followed (unfollowedLink): such
-// a target is refused with EACCES, and nothing is written. The folder the
-// check walked to is held open until commit() or discard(): the temporary
-// is made, renamed and removed there, whatever is swapped in on the way to
-// it since.
+// another user put in a folder anyone may write is not followed
+// (unfollowedLink): such a target is refused with EACCES, and nothing is
+// written. The folder the check walked to is held open until commit() or
+// discard(): the temporary is made, renamed and removed there, whatever is
+// swapped in on the way to it since.
 //
 // While it is written the temporary is locked; one of the same target that
 // nobody holds was left by a save that was killed, and the next save of that
@@ -101,11 +101,14 @@ public:
     // Puts the file in place. 0 on success, else the errno of the first
     // failure (a write, the flush to disk or the rename); on failure the
     // temporary is removed and the target left as it was (EEXIST: what
-    // stands at the target is not what open() was told to expect). Callers
+    // stands at the target is not what open() was told to expect). One
+    // failure comes after the file is in place: the flush of its folder to
+    // disk (where the file system can flush folders at all), without which a
+    // crash may undo the rename; committed() then names the file. Callers
     // that report failures override it.
     virtual int commit();
-    // The file the last successful commit() put in place (Kind::File), to
-    // be expected by the next write that may replace it; Kind::Any before.
+    // The file the last commit() put in place (Kind::File), to be expected
+    // by the next write that may replace it; Kind::Any before.
     const ExpectedTarget& committed() const { return committed_; }
     // Drops what was written; the target stays as it was.
     void discard();
@@ -150,7 +153,8 @@ public:
     AppendedFile& operator=(const AppendedFile&) = delete;
 
     bool isOpen() const { return buffer_.descriptor() >= 0; }
-    // Flushes and closes; 0 when everything was written, else the errno of the first failure.
+    // Flushes and closes; 0 when everything was written, else the errno of
+    // the first failure (the open's, for a file that was never opened).
     int finish();
 
 private:
@@ -160,7 +164,7 @@ private:
 // Replaces `target` whole with `content` through an AtomicFile, only where
 // what stands there is `expected` (else EEXIST); 0 on success, else the
 // errno of the first failure. `written`, when given, receives the file put
-// in place.
+// in place (also when only its folder's flush to disk failed after).
 int writeFileAtomically(const std::string& target, std::string_view content, const ExpectedTarget& expected = {},
                         ExpectedTarget* written = nullptr);
 
@@ -168,10 +172,26 @@ int writeFileAtomically(const std::string& target, std::string_view content, con
 // place, any other stream only flushed. 0 on success, else an errno.
 int commitOutput(std::ostream& file);
 
-// The length of the name of the temporary a save of a file named with
+// The longest name of the temporary a save of a file named with
 // `targetNameLength` bytes writes first, beside it; a long name is cut, so
-// that it is never longer than the usual longest name (255 bytes).
+// that it is never longer than the usual longest name (255 bytes), and cut
+// before a character of several bytes rather than inside it, which may make
+// the name up to three bytes shorter than this.
 std::size_t temporaryNameLength(std::size_t targetNameLength);
+
+// The calls that put a written file in place where nothing may be replaced,
+// and that flush a folder to disk: the system's own, which a test replaces
+// to act out a file system that lacks one (some network and user-space
+// mounts). Each returns 0, or -1 with errno set, as the system call does.
+struct PlacingCalls {
+    // renameat2(RENAME_NOREPLACE) within one folder.
+    int (*renameWithoutReplacing)(int folder, const char* from, const char* to);
+    // linkat within one folder.
+    int (*link)(int folder, const char* from, const char* to);
+    // fsync of a folder opened for reading.
+    int (*syncFolder)(int descriptor);
+};
+PlacingCalls& placingCalls();
 
 // Removes the temporaries of `target` (the marked names only, plain files of
 // this user) that no running save holds, in the folder a save of it writes

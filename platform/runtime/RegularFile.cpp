@@ -49,13 +49,15 @@ namespace fs = std::filesystem;
 constexpr int MostLinks = 40;
 
 // Whether a link (its lstat) in the folder `folder` is followed: always,
-// unless the folder is sticky and others may write it, where only a link of
-// this user or of the folder's owner is. The system's own guard for such
-// folders, kept whatever the system is set to.
+// unless anyone may write the folder, sticky or not, where only a link of
+// this user or of the super-user is. In such a folder any user can put a
+// link, or swap one of the user's folders for one, to turn a write onto a
+// file of the user's; the folder's owner is no exception, as that may be
+// anyone.
 bool linkFollowedIn(const struct stat& link, const struct stat& folder)
 {
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+    const bool shared = (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 bool linkFollowed(const struct stat& link, const std::string& folder)
@@ -128,6 +130,35 @@ struct Walk {
     bool unresolved = false;
 };
 
+// The last walk of this thread: the path walked and the link it refused
+// (empty when none). A write refused for a link is told why from here when
+// the link is gone again by the time the message is made: the other user
+// may swap it in and out. Plain arrays, never destroyed: writes made while
+// the program ends (a settings store closed by a static object's
+// destructor) may come after a thread's objects with destructors are gone.
+// A path too long for them is not remembered.
+struct LastWalk {
+    char path[PATH_MAX];
+    char refused[PATH_MAX];
+};
+
+thread_local LastWalk lastWalk{};
+
+void remember(char (&into)[PATH_MAX], const std::string& text)
+{
+    const std::size_t length = text.size() < PATH_MAX ? text.size() : 0;
+    std::memcpy(into, text.data(), length);
+    into[length] = '\0';
+}
+
+// The link the last walk refused, when that walk was of `path`; empty otherwise.
+std::string refusedByTheLastWalkOf(const std::string& path)
+{
+    if (path.empty() || path.size() >= PATH_MAX || path != lastWalk.path)
+        return {};
+    return lastWalk.refused;
+}
+
 void pushNames(std::vector<std::string>& pending, const std::string& text)
 {
     std::vector<std::string> names;
@@ -143,6 +174,8 @@ void pushNames(std::vector<std::string>& pending, const std::string& text)
 
 Walk walkPath(const std::string& path)
 {
+    remember(lastWalk.path, path);
+    lastWalk.refused[0] = '\0';
     Walk walk;
     const auto stop = [&walk](int error) {
         walk.error = error != 0 ? error : EIO;
@@ -193,9 +226,13 @@ Walk walkPath(const std::string& path)
             return stop(error);
         }
         if (S_ISLNK(status.st_mode)) {
+            // A folder that cannot be looked at is no folder a link is followed in.
             struct stat folderStatus {};
-            if (::fstat(walk.folder.get(), &folderStatus) == 0 && !linkFollowedIn(status, folderStatus)) {
+            if (::fstat(walk.folder.get(), &folderStatus) != 0)
+                return stop(errno);
+            if (!linkFollowedIn(status, folderStatus)) {
                 walk.refused = joined(walk.walked, name);
+                remember(lastWalk.refused, walk.refused);
                 return stop(EACCES);
             }
             walk.unresolved = true;
@@ -248,7 +285,11 @@ std::string unfollowedReason(const std::string& link)
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected)
 {
     if (systemError == EACCES) {
-        if (const std::string link = unfollowedLink(path); !link.empty())
+        const std::string refused = refusedByTheLastWalkOf(path);
+        std::string link = unfollowedLink(path);
+        if (link.empty())
+            link = refused;
+        if (!link.empty())
             return unfollowedReason(link) + ".";
         if (const std::string linked = linkedFileShown(path); !linked.empty()) {
             if (std::string folder = folderWriteProblem(path); !folder.empty())

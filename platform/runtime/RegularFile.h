@@ -22,7 +22,9 @@ std::string specialFileKind(const std::string& path);
 // does not say it: that the file system is read-only (EROFS), that the name
 // is a link whose links never end (ELOOP), or that it is a folder, pipe,
 // socket or device, not `expected`; for a write refused because of a link
-// that is not followed (EACCES), which link and why; empty otherwise. Through
+// that is not followed (EACCES), which link and why (also when the link is
+// gone again since: the one the guard's last walk of this path, on this
+// thread, refused); empty otherwise. Through
 // a link, a read-only file system (EROFS), a missing folder (ENOENT) and a
 // file that may not be written (EACCES) name the file the link leads to.
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected = "a plain file");
@@ -33,10 +35,12 @@ std::string cannotWriteDetail(const std::string& path, int systemError);
 
 // The first symbolic link on the way to `path` (a folder on the way, and the
 // links a link leads through, included) that a writer does not follow: one
-// in a sticky folder that others may write, such as the system's temporary
-// folder, owned by neither this user nor the folder's owner. Another user can
-// plant such a link to turn a save onto a file of this user's; the system
-// refuses to follow one only when it is set to. Empty when there is none.
+// in a folder that anyone may write, sticky or not (the system's temporary
+// folder, a shared drop folder), owned by neither this user nor the
+// super-user. Another user can plant such a link, or swap a folder of this
+// user's there for one, to turn a save onto a file of this user's; the system
+// refuses to follow one only in a sticky folder, and only when it is set to.
+// Empty when there is none.
 // When there is none and `resolved` is given, it receives the path as this
 // walk found it: absolute, every link it followed resolved, the names where
 // nothing is yet appended as they are. A library that refuses any link on the

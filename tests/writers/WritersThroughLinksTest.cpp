@@ -1,7 +1,8 @@
 // Every writer of the two programs, in one table: a new writer is added
 // here (OwnWritersTest fails on one that writes by itself). Each is tried as
-// a user without privileges against links another user planted in a sticky
-// folder, one left dangling and one to a file of the user's own.
+// a user without privileges against links another user planted in a folder
+// anyone may write, sticky or not (where the system follows any link), one
+// left dangling and one to a file of the user's own that the user may write.
 #include "shell/RunNotes.h"
 #include "shell/frmMain.h"
 
@@ -177,16 +178,17 @@ const WriterCase Writers[] = {
     {"guarded open", "", opened},
 };
 
-TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
+TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneMayWrite)
 {
     using fs::perms;
     TemporaryFolder folder;
     const fs::path mine = testsupport::plantingGround(folder, "mine");
-    const fs::path shared = folder.file("shared");
     const fs::path home = folder.file("home");
+    const fs::path sharedFolders[] = {folder.file("shared"), folder.file("open")};
 
     struct Planted {
         std::string writer;
+        fs::path shared;
         fs::path given;
         fs::path link;
         fs::path leadsTo;
@@ -194,7 +196,9 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
     std::vector<Planted> planted;
     int row = 0;
     for (const WriterCase& writer : Writers) {
-        for (const bool dangling : {false, true}) {
+        for (const int variant : {0, 1, 2, 3}) {
+            const bool dangling = variant % 2 == 1;
+            const fs::path& shared = sharedFolders[variant / 2];
             // Names built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
             std::string number = std::to_string(row++);
             fs::path named = shared / "w";
@@ -215,7 +219,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
             }
             if (!testsupport::plantLink(leadsTo, link, AnotherUser))
                 GTEST_SKIP() << "links of another user can be made by the super-user only";
-            planted.push_back({writer.name, given, link, leadsTo});
+            planted.push_back({writer.name, shared, given, link, leadsTo});
         }
     }
 
@@ -223,7 +227,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         std::size_t index = 0;
         for (const WriterCase& writer : Writers)
-            for (int variant = 0; variant < 2; ++variant) {
+            for (int variant = 0; variant < 4; ++variant) {
                 std::string message = writer.write(planted[index++].given.string());
                 for (char& c : message)
                     if (c == '\n' || c == '\r')
@@ -240,7 +244,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInASharedFolder)
         std::getline(in, message);
         SCOPED_TRACE(link.writer + " through " + link.link.string() + " to " + link.leadsTo.string());
         EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put in the shared folder " +
-                                       shared.string() + " by another user"));
+                                       link.shared.string() + " by another user"));
         EXPECT_TRUE(fs::is_symlink(link.link));
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");

@@ -140,9 +140,13 @@ TEST_F(PinsTest, TheMaximumThicknessMeasuresOverMore) {
 }
 
 // Contact radii: the nearest point of the sampled involute to the pin centre.
+// The advice names the nearest list pin that fits both limits (the ranges
+// below: pinion 0.1617 to 0.3519 in, gear 0.1614 to 0.2927 in, ring 0.1508 to
+// 0.2086 in), not the next list pin, which may fail as well (0.12 in on the gear).
 TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
     writeInchPins("0.05\r\n0.1\r\n0.12\r\n0.1728\r\n0.25\r\n0.4\r\n");
     const std::string why = "\r\nthis Pin ";
+    const std::string cure = " (nearest list pin that fits both tooth thicknesses, ";
     const struct {
         T_Gear* member;
         double pin;
@@ -154,24 +158,26 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
         {&pinion, 0.35, 0, 0, "Pin 0.35 contact radius =1.0992"},
         {&pinion, 0.12, 0, 1,
          "Pin 0.12 contact radius =0.9399" + why +
-             "won't protrude past addendum, try; 0.1728 (next bigger pin, Min tooth thickness on Pinion)"},
+             "won't protrude past addendum, try; 0.1728 (nearest list pin that fits both tooth thicknesses, Min tooth "
+             "thickness on Pinion)"},
         {&pinion, 0.4, 1, -1,
          "Pin 0.4 contact radius =1.1187" + why +
-             "too big to fit in tooth, try; 0.2500 (next smaller pin, Max tooth thickness on Pinion)"},
+             "too big to fit in tooth, try; 0.2500 (nearest list pin that fits both tooth thicknesses, Max tooth "
+             "thickness on Pinion)"},
         {&gear, 0.1, 0, 1,
          "Pin 0.1 contact radius =1.9043" + why +
-             "interferes with Root of tooth, try; 0.1200 (next bigger pin, Min tooth thickness on Gear)" + why +
-             "won't protrude past addendum, try; 0.1200 (next bigger pin, Min tooth thickness on Gear)"},
+             "interferes with Root of tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)" + why +
+             "won't protrude past addendum, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
         // Internal: a small pin sinks toward the root, a big one rides on the tips.
         {&ring, 0.1728, 0, 0, "Pin 0.1728 contact radius =2.9888"},
         {&ring, 0.2, 0, 0, "Pin 0.2 contact radius =2.9393"}, // centre inside the tips, contact outside
         {&ring, 0.05, 1, 1,
          "Pin 0.05 contact radius =3.1362" + why +
-             "interferes with Root of tooth, try; 0.1000 (next bigger pin, Max tooth thickness on Gear)" + why +
-             "won't protrude past addendum, try; 0.1000 (next bigger pin, Max tooth thickness on Gear)"},
+             "interferes with Root of tooth, try; 0.1728" + cure + "Max tooth thickness on Gear)" + why +
+             "won't protrude past addendum, try; 0.1728" + cure + "Max tooth thickness on Gear)"},
         {&ring, 0.22, 0, -1,
          "Pin 0.22 contact radius =2.8889" + why +
-             "too big to fit in tooth, try; 0.1728 (next smaller pin, Min tooth thickness on Gear)"},
+             "too big to fit in tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
     };
     for (const auto& c : cases) {
         std::string message = "earlier text";
@@ -182,15 +188,15 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
     }
 }
 
-// Advice names a list pin only when there is one: with no list file, or no
-// list pin on the wanted side, it names the check and the limit alone; the
-// checks themselves and the measurement stay.
-TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
-    const std::string noList = "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum (Min tooth "
-                               "thickness on Pinion)";
+// The advice names the cure the sheet names: without a list, or with no
+// list pin that fits, the range that fits both limits; where no diameter
+// fits, it says so. The checks themselves and the measurement stay.
+TEST_F(PinsTest, AdviceWithoutAListPinNamesTheRangeThatFits) {
     std::string message;
     std::int32_t fit = 0;
     T_Gear::PinChecks checks;
+    const std::string noList = "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum, try; 0.1617 "
+                               "to 0.3519 (pins that fit both tooth thicknesses, Min tooth thickness on Pinion)";
     // No list file: the first search gives the list up for the run.
     EXPECT_GT(pinion.PinMeasure(0.12, message, "", 0, fit, checks), 0.0);
     EXPECT_EQ(message, noList);
@@ -200,13 +206,26 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
     pinion.PinMeasure(0.12, message, "", 0, fit, checks);
     EXPECT_EQ(message, noList);
 
-    // A list with nothing smaller than a pin too big for the gear's spaces.
+    // A list with nothing that fits a pin too big for the gear's spaces.
     writeInchPins("0.45\r\n0.5\r\n");
     message.clear();
     gear.PinMeasure(0.4, message, "", 1, fit, checks);
     EXPECT_EQ(fit, -1);
     EXPECT_TRUE(checks.tooBig);
-    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth (Max tooth thickness on Gear)"), std::string::npos)
+    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth, try; 0.1614 to 0.2927 (pins that fit both tooth "
+                           "thicknesses, Max tooth thickness on Gear)"),
+              std::string::npos)
+        << message;
+
+    // Stub teeth (tip radius 1.02, root radius 0.99): no diameter fits.
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.2);
+    pinion.aaDedendumFactor(0.1);
+    message.clear();
+    pinion.PinMeasure(0.4, message, "", 1, fit);
+    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth (no pin fits both tooth thicknesses, Max tooth "
+                           "thickness on Pinion)"),
+              std::string::npos)
         << message;
     EXPECT_EQ(message.find("try;"), std::string::npos) << message;
 }
@@ -215,7 +234,9 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesNone) {
 // from the model on the ring (60 teeth internal, Pd 10, t = pi/20, tip radius
 // 2.92, root radius 3.125, Db = 5.638156): with inv phi_c as above, a pin
 // under 0.150752 in stays beyond the tips (Rc - d/2 > 2.92), one over
-// 0.207888 in rides on them (Rc + (d/2) sin phi_c < 2.92), and one over
+// 0.208621 in touches the tip corner (the contact point, half a pin outward of
+// the centre on the base tangent, r_c^2 = Rb^2 + (Rc sin phi_c + d/2)^2, lies
+// inside 2.92), and one over
 // Db (pi/N - t/D + inv phi) = 0.231640 in has no centre: too big, not too
 // small. Past Db (pi + pi/N - t/D - inv phi) = 6.0239 in an external
 // pinion's pin has no centre either, and is too big as well.
@@ -223,11 +244,11 @@ TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
     const auto range = ring.PinRangeThatFits();
     ASSERT_TRUE(range.has_value());
     EXPECT_DOUBLE_EQ(range->first, 0.1508);
-    EXPECT_DOUBLE_EQ(range->second, 0.2078);
+    EXPECT_DOUBLE_EQ(range->second, 0.2086);
     EXPECT_TRUE(ring.PinFitsBothLimits(0.1508));
-    EXPECT_TRUE(ring.PinFitsBothLimits(0.2078));
+    EXPECT_TRUE(ring.PinFitsBothLimits(0.2086));
     EXPECT_FALSE(ring.PinFitsBothLimits(0.1507));
-    EXPECT_FALSE(ring.PinFitsBothLimits(0.2079));
+    EXPECT_FALSE(ring.PinFitsBothLimits(0.2087));
 
     const struct {
         T_Gear* member;
@@ -247,7 +268,7 @@ TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
     }
 
     // Stub teeth on the spur pinion (tip radius 1.03, root radius 0.965):
-    // pins from 0.202138 to 0.220766 in fit, by a scan of the same relations.
+    // pins from 0.202138 to 0.213809 in fit, by a scan of the same relations.
     // Stubbier still (tip 1.02, root 0.99) none does.
     for (std::int32_t limit : {0, 1})
         pinion.aaAddendumFactor(limit, 0.3);
@@ -255,7 +276,7 @@ TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
     const auto stub = pinion.PinRangeThatFits();
     ASSERT_TRUE(stub.has_value());
     EXPECT_DOUBLE_EQ(stub->first, 0.2022);
-    EXPECT_DOUBLE_EQ(stub->second, 0.2207);
+    EXPECT_DOUBLE_EQ(stub->second, 0.2138);
     for (std::int32_t limit : {0, 1})
         pinion.aaAddendumFactor(limit, 0.2);
     pinion.aaDedendumFactor(0.1);
@@ -274,6 +295,75 @@ TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
     EXPECT_TRUE(listRead);
 }
 
+// The shipped default design: 20/40 spur, Pd 8, addendum factor 1 (Max) and
+// 0.976 (Min), so tip radii 1.375 / 1.372 in (pinion) and 2.625 / 2.622 in
+// (gear), larger root radius 1.09375 / 2.34375 in, transverse thickness
+// 0.19435 (Max) and 0.19235 in (Min). Worked apart from the model: the pin
+// centre from inv phi_c = d/Db + t/D + inv 20 deg - pi/N; the contact point
+// on the base tangent through it, half a pin toward the tangent point,
+// r_c^2 = Rb^2 + (Rc sin phi_c - d/2)^2. A 0.45 in pin touches the pinion at
+// r_c = 1.37786 (Max) and 1.37661 in (Min): past the smallest tip, on the tip
+// corner. Bisection on the same relations gives the ranges (exact, then
+// rounded inward to 0.0001 in).
+TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
+    PairInputs in = testing::spurPairInputs();
+    in.normalDiametralPitch = 8;
+    T_Set design(shell);
+    testing::setUpPair(design, in);
+    for (int member : {0, 1}) {
+        T_Gear& each = design.member(member);
+        each.aaAddendumFactor(0, 0.976);
+        each.aaToothThickness(1, 1, 1, 0, 0, 0.19435);
+        each.aaToothThickness(1, 0, 1, 0, 0, 0.19235);
+    }
+    T_Gear& small = *design.oPinion;
+    for (const auto& [limit, contact] : {std::pair{1, "1.3779"}, std::pair{0, "1.3766"}}) {
+        std::string message;
+        std::int32_t fit = 0;
+        T_Gear::PinChecks checks;
+        small.PinMeasure(0.45, message, "", limit, fit, checks);
+        EXPECT_EQ(message.substr(0, 31), std::string("Pin 0.45 contact radius =") + contact) << limit;
+        EXPECT_TRUE(checks.tooBig) << limit;
+        EXPECT_EQ(fit, -1) << limit;
+    }
+    // 0.204 in stands past the smallest tip (Rc + d/2 = 1.37366 in at Min)
+    // but not past the largest.
+    EXPECT_TRUE(small.CheckPin(0.204, 0).noProtrusion);
+
+    // A ring whose addenda differ: 0.08 (Max) and 0.07 in (Min). Its flank
+    // ends inside the largest tip radius, 2.93 in; a pin must stand inward of
+    // the smallest, 2.92 in, and clear the smaller root radius, 3.125 in.
+    PairInputs ringInputs = testing::internalPairInputs();
+    T_Set ringPair(shell);
+    testing::setUpPair(ringPair, ringInputs);
+    ringPair.oGear->aaAddendumFactor(0, 0.7);
+    T_Set helicalPair(shell);
+    testing::setUpPair(helicalPair, withHelix(testing::helicalPairInputs(), 15));
+    T_Set ringHelicalPair(shell);
+    testing::setUpPair(ringHelicalPair, withHelix(ringInputs, 15));
+    const struct {
+        const char* what;
+        const T_Gear* member;
+        double exactFrom, exactTo, from, to;
+    } cases[] = {
+        {"default pinion", &small, 0.204742, 0.435677, 0.2048, 0.4356},
+        {"default gear", design.oGear.get(), 0.204388, 0.364009, 0.2044, 0.3640},
+        {"ring of two addenda", ringPair.oGear.get(), 0.150751, 0.204301, 0.1508, 0.2043},
+        {"helical pinion", helicalPair.oPinion.get(), 0.201814, 0.407094, 0.2019, 0.4070},
+        {"helical ring", ringHelicalPair.oGear.get(), 0.150753, 0.211328, 0.1508, 0.2113},
+    };
+    for (const auto& c : cases) {
+        const auto range = c.member->PinRangeThatFits();
+        ASSERT_TRUE(range.has_value()) << c.what;
+        EXPECT_DOUBLE_EQ(range->first, c.from) << c.what;
+        EXPECT_DOUBLE_EQ(range->second, c.to) << c.what;
+        EXPECT_TRUE(c.member->PinFitsBothLimits(c.exactFrom + 2e-6)) << c.what;
+        EXPECT_TRUE(c.member->PinFitsBothLimits(c.exactTo - 2e-6)) << c.what;
+        EXPECT_FALSE(c.member->PinFitsBothLimits(c.exactFrom - 2e-6)) << c.what;
+        EXPECT_FALSE(c.member->PinFitsBothLimits(c.exactTo + 2e-6)) << c.what;
+    }
+}
+
 TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     std::string message = "before";
     std::int32_t fit = 0;
@@ -281,13 +371,16 @@ TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     EXPECT_EQ(message, "before\r\nPinDiameterFromList = 0, error in PinMeasure of GearMax");
     EXPECT_EQ(fit, 1);
 
-    // So thin a pin sinks below the base circle: no pressure angle at its centre.
+    EXPECT_TRUE(shell.inputsOpened.empty());
+
+    // So thin a pin sinks below the base circle: no pressure angle at its
+    // centre. The cure is the one the sheet names (no list: the range).
     message = "before";
     fit = 0;
     EXPECT_EQ(pinion.PinMeasure(0.05, message, "", 0, fit), 0.0);
-    EXPECT_EQ(message, "before\r\nPhi(Pin) = 0, error in PinMeasure of PinionMin");
+    EXPECT_EQ(message, "before\r\nPhi(Pin) = 0, error in PinMeasure of PinionMin, try; 0.1617 to 0.3519 (pins that "
+                       "fit both tooth thicknesses, Min tooth thickness on Pinion)");
     EXPECT_EQ(fit, 1);
-    EXPECT_TRUE(shell.inputsOpened.empty());
 }
 
 TEST_F(PinsTest, MetricPinsAreMillimetres) {
@@ -299,7 +392,7 @@ TEST_F(PinsTest, MetricPinsAreMillimetres) {
     EXPECT_EQ(message, "Pin 0.1728 contact radius =1.0003");
     pinion.PinMeasure(3.048, message, "", 0, fit);
     EXPECT_EQ(message, "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum, try; 4.3891 "
-                       "(next bigger pin, Min tooth thickness on Pinion)");
+                       "(nearest list pin that fits both tooth thicknesses, Min tooth thickness on Pinion)");
     ASSERT_EQ(shell.inputsOpened.size(), 1u);
     EXPECT_EQ(shell.inputsOpened[0], (folder.path() / "PinsM.dat").string());
 }
@@ -469,11 +562,13 @@ TEST_F(PinsTest, AMissingListGivesTheFirstGuessOnceAndThenNothing) {
     double current = 0.15;
     EXPECT_DOUBLE_EQ(pinion.PinDiameterFromList(current, 1), 0.1581);
     EXPECT_EQ(pinion.PinDiameterFromList(current, 1), 0.0);
-    EXPECT_DOUBLE_EQ(pinion.PinDiamTested(), 0.158);
+    // The first guess to three decimals, 0.158 in, stays short of the tips;
+    // the nearest such size inside the range that fits (from 0.1617 in) is offered.
+    EXPECT_DOUBLE_EQ(pinion.PinDiamTested(), 0.162);
     EXPECT_EQ(shell.inputsOpened.size(), 2u);
 
-    // The gear has not tried yet; its search also ends at its own first guess.
-    EXPECT_DOUBLE_EQ(gear.PinDiamTested(), 0.158);
+    // The gear has not tried yet; without a list it too gets a size that fits.
+    EXPECT_DOUBLE_EQ(gear.PinDiamTested(), 0.162);
     EXPECT_EQ(shell.inputsOpened.size(), 3u);
     // Given up for the run, even once the file is there.
     writeInchPins("0.1728\r\n0.2\r\n");
@@ -536,19 +631,32 @@ TEST_F(PinsTest, TheSearchEndsAtAListPinThatFits) {
     EXPECT_EQ(ring.PinDiamTested(), 0.1728);
 }
 
-TEST_F(PinsTest, TheSearchGivesUpAfterSeventeenMeasurements) {
-    // 0.4 rides on the pinion's tips and 0.12 sinks below them: each sends
-    // the search to the other. With the list reread on every search, each
-    // measurement reads it twice (the pin its message proposes, the pin to
-    // measure next), and the search once more to start.
-    writeInchPins("0.12\r\n0.4\r\n");
+// The first offer passes every check at both thicknesses. With the Max
+// thickness at 0.17 in the pinion takes pins up to 0.332181 in there (0.351909
+// at Min): 0.34 in fits the Min thickness only and is no offer.
+TEST_F(PinsTest, TheFirstOfferFitsBothLimits) {
+    pinion.aaToothThickness(1, 1, 1, 0, 0, 0.17);
     shell.updatePinListEveryTime = true;
-    // No pin fits: the first guess, not the last unmeasured candidate.
-    EXPECT_DOUBLE_EQ(pinion.PinDiamTested(), 0.158);
-    EXPECT_EQ(shell.inputsOpened.size(), 1u + 17u * 2u);
-    // The count starts again with the next search.
-    EXPECT_DOUBLE_EQ(pinion.PinDiamTested(), 0.158);
-    EXPECT_EQ(shell.inputsOpened.size(), 2u * (1u + 17u * 2u));
+    writeInchPins("0.12\r\n0.34\r\n0.5\r\n");
+    EXPECT_FALSE(pinion.CheckPin(0.34, 0).failed());
+    EXPECT_TRUE(pinion.CheckPin(0.34, 1).tooBig);
+    // No list pin fits: a size inside 0.1617 to 0.3321 in, near the guess 0.1581 in.
+    EXPECT_DOUBLE_EQ(pinion.PinDiamTested(), 0.162);
+    // With one that fits, the list pin the cure names for the guess.
+    writeInchPins("0.12\r\n0.165\r\n0.34\r\n");
+    bool listRead = false;
+    EXPECT_DOUBLE_EQ(pinion.PinDiamTested(), 0.165);
+    EXPECT_DOUBLE_EQ(pinion.NearestListPinThatFits(pinion.PinFirstGuess(false), listRead), 0.165);
+    // Stub teeth leave a narrow range (0.2022 to 0.2138 in): the offer lies in it.
+    writeInchPins("0.5\r\n");
+    testing::setUpSpurPair(spur);
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.3);
+    pinion.aaDedendumFactor(0.35);
+    const double offered = pinion.PinDiamTested();
+    EXPECT_GE(offered, 0.2022);
+    EXPECT_LE(offered, 0.2138);
+    EXPECT_TRUE(pinion.PinFitsBothLimits(offered)) << offered;
 }
 
 TEST_F(PinsTest, ShippedListsReadAndAscend) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,12 @@ PairInputs pairOf(PairInputs in, std::int32_t pinion, std::int32_t gear, double 
 PairInputs external(std::int32_t pinion, std::int32_t gear, double normalPitch, double helixDegrees) {
     PairInputs in = pairOf(testing::spurPairInputs(), pinion, gear, helixDegrees);
     in.normalDiametralPitch = normalPitch;
+    return in;
+}
+
+// A face wide enough for any span of these pairs.
+PairInputs wide(PairInputs in) {
+    in.pinionFace = in.gearFace = 3.0;
     return in;
 }
 
@@ -119,7 +126,7 @@ TEST_F(SpanTest, FewestMostAndBestTeethToSpan) {
         {"spur 60", external(20, 60, 10, 0), 1, 5, 8, 7},
         {"helical, root inside the base circle", testing::helicalPairInputs(), 0, 0, 5, 3},
         {"helical 50", testing::helicalPairInputs(), 1, 4, 8, 6},
-        {"helical 60 at 30°", external(20, 60, 8, 30), 1, 8, 12, 10},
+        {"helical 60 at 30°, face 3", wide(external(20, 60, 8, 30)), 1, 8, 12, 10},
         {"internal", internal(60, 0), 1, 5, 8, 7},
         {"internal, odd", internal(61, 0), 1, 5, 8, 7},
         {"internal helical", internal(60, 15), 1, 6, 9, 7},
@@ -177,10 +184,61 @@ TEST_F(SpanTest, MessagesForTooFewTooManyAndTooWide) {
     helical.aaFaceWidth(0.5);
     std::string messages;
     EXPECT_NEAR(helical.SpanMeasurement(3, messages, 1), 0.7676281358, 1e-9);
-    EXPECT_EQ(messages, "\r\n" + wide + ", PinionMax");
+    EXPECT_EQ(messages, "\r\n" + wide + ", PinionMax (2 teeth max.)");
     messages.clear();
     helical.SpanMeasurement(2, messages, 0);
     EXPECT_EQ(messages, "");
+}
+
+// The counts offered pass every check at both thicknesses and, on a helical
+// pair, within the face. Worked apart from the model by trying every count:
+// the span W = ((n - e) PB + e tb) cos psi_b touches at D^2 = Db^2 + (W cos
+// psi_b)^2, on the flanks, and needs W sin psi of face. The ring of 72 teeth
+// (18/72, normal pitch 6, 20 deg, helix 20 deg, addendum 1 / Pd_n) takes 7 to
+// 11 teeth on its flanks; over 7 it needs 1.3307 in of face, over 9 1.6673 in.
+// The 60-tooth gear at 30 deg, Pd_n 8, takes 8 to 12, needing 1.4628 in over 8.
+TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
+    PairInputs ring = pairOf(testing::internalPairInputs(), 18, 72, 20);
+    ring.normalDiametralPitch = 6;
+    ring.gearAddendumFactor = 1.0;
+    const struct {
+        const char* what;
+        PairInputs inputs;
+        double face;
+        std::int16_t fewest, most, best; // 0 0 0: none fits
+        double fewestNeeds;
+    } cases[] = {
+        {"ring, face 1.4", ring, 1.4, 7, 7, 7, 1.3307},
+        {"ring, face 1.25", ring, 1.25, 0, 0, 0, 1.3307},
+        {"ring, face 1.7", ring, 1.7, 7, 9, 9, 1.3307},
+        {"external 60, face 1", external(20, 60, 8, 30), 1.0, 0, 0, 0, 1.4628},
+        {"external 60, face 1.5", external(20, 60, 8, 30), 1.5, 8, 8, 8, 1.4628},
+    };
+    for (const auto& c : cases) {
+        T_Gear& gear = member(c.inputs, 1);
+        gear.aaFaceWidth(c.face);
+        const auto counts = gear.SpanCountsThatFit();
+        EXPECT_EQ(counts.has_value(), c.fewest != 0) << c.what;
+        if (counts) {
+            EXPECT_EQ(counts->first, c.fewest) << c.what;
+            EXPECT_EQ(counts->second, c.most) << c.what;
+        }
+        EXPECT_EQ(gear.SpanMeasNumbTeethBest(), c.best) << c.what;
+        EXPECT_NEAR(gear.SpanFaceNeeded(std::max<std::int16_t>(gear.SpanMeasNumbTeethMin(), 1)), c.fewestNeeds, 5e-5)
+            << c.what;
+        // The advice names no count below the fewest, nor one that fails.
+        std::string messages;
+        gear.SpanMeasurement(3, messages, 0);
+        std::string fewest = "(";
+        fewest += std::to_string(c.fewest);
+        fewest += " teeth min.)";
+        if (counts)
+            EXPECT_NE(messages.find(fewest), std::string::npos) << messages;
+        else
+            EXPECT_NE(messages.find("(no number of teeth spans it on its flanks within its face) for the GearMin"),
+                      std::string::npos)
+                << messages;
+    }
 }
 
 } // namespace

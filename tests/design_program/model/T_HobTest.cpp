@@ -104,6 +104,40 @@ TEST(HobRootTest, TheRootIsCutTheAddendumInsideTheShiftedReferenceLine) {
     }
 }
 
+// The hob is fed in to the thickness it cuts: teeth 0.150 and 0.155 in thick
+// at Pd 10 under a rack pi/20 + 0.01 in thick shift it by (pi/20 + 0.01 +
+// t - pi/10) / (2 tan 20) = 0.0042118 and 0.0110805 in, so the thicker tooth
+// has the shallower root, on an external pinion and on an internal ring.
+TEST(HobRootTest, EachThicknessLimitIsCutFromItsOwnRoot) {
+    const struct {
+        const char* pair;
+        void (*setUp)(T_Set&);
+        int member;
+        double leastThicknessRoot, greatestThicknessRoot;
+    } cases[] = {
+        {"external pinion", testing::setUpSpurPair, 0, 0.8540118, 0.8608805},
+        {"internal ring", testing::setUpInternalPair, 1, 3.1459882, 3.1391195},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        RecordingShell shell;
+        T_Set pair{shell};
+        c.setUp(pair);
+        T_Gear& member = pair.member(c.member);
+        member.aaToothThickness(1, 0, 1, 0, 0, 0.150);
+        member.aaToothThickness(1, 1, 1, 0, 0, 0.155);
+        ASSERT_NEAR(member.TTK_sn(0), 0.150, 1e-12);
+        ASSERT_NEAR(member.TTK_sn(1), 0.155, 1e-12);
+        T_Hob& hob = *member.oHob;
+        hob.HobTTk(Pi / 20 + 0.01);
+        hob.Addendum(0.15);
+        EXPECT_NEAR(hob.RootRadiusCutAt(0), c.leastThicknessRoot, 1e-7);
+        EXPECT_NEAR(hob.RootRadiusCutAt(1), c.greatestThicknessRoot, 1e-7);
+        EXPECT_DOUBLE_EQ(hob.RootRadiusCut(), hob.RootRadiusCutAt(0));
+        EXPECT_NEAR(hob.RootRadiusCutBy(0.16, Pi / 20 + 0.01, 1), c.greatestThicknessRoot - member.IntExt * 0.01, 1e-7);
+    }
+}
+
 TEST_F(HobTest, AnyOtherOptionIsTheStandardHob) {
     thinPinionTeeth(Pi / 20 - 0.004);
     hob().SetDefaultHob(1);

@@ -10,6 +10,7 @@
 #include "runtime/RuntimeError.h"
 #include "support/ErrorCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -419,7 +420,7 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     // The gear's span over 30 teeth would touch beyond its tips: both rows empty.
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Max) and (Min) are left empty: no pin diameter is given. Enter the pin "
-              "diameter. A pin from 0.1613 to 0.3382 in fits the pinion at both tooth thicknesses.\r\n\r\n"
+              "diameter. A pin from 0.1624 to 0.3194 in fits the pinion at both tooth thicknesses.\r\n\r\n"
               "The gear's span measurement (Max) and (Min) are left empty: a span over 30 teeth would touch the teeth "
               "at their tips, beyond the involute flanks. Span 1 to 6 teeth.");
     EXPECT_EQ(built[11][1], "0.0000");
@@ -467,17 +468,23 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
               "drops between them below the base circle. Choose a bigger pin.\r\n\r\n"
               "The pinion's pin measurement (Max) is left empty: the pin of 0.1190 in does not reach past the tips of "
               "the teeth, so the measuring faces would rest on the teeth, not on the pins. Choose a bigger pin. A pin "
-              "from 0.1613 to 0.3382 in fits the pinion at both tooth thicknesses.\r\n\r\n"
+              "from 0.1624 to 0.3194 in fits the pinion at both tooth thicknesses.\r\n\r\n"
               "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.0500 in is too small for its "
-              "teeth and drops between them below the base circle. Choose a bigger pin. A pin from 0.1585 to 0.2743 in "
+              "teeth and drops between them below the base circle. Choose a bigger pin. A pin from 0.1601 to 0.2695 in "
               "fits the gear at both tooth thicknesses.");
     // With no pin list the range is the cure: its ends give both pin rows,
-    // a step past either end leaves them empty. The lower end lies above the
-    // 0.12064 in below which the pin has no centre.
+    // a step past either end leaves them empty. Worked apart from this code by
+    // bisection on the checks at both thicknesses: the centre as above, the
+    // contact point on the base tangent through it half a pin toward the
+    // tangent point (r_c^2 = Rb^2 + (Rc sin phi_c - d/2)^2) inside the
+    // smallest tip less the largest edge break (1.088 in pinion, 2.089 in
+    // gear), Rc + d/2 past the largest tip (1.1, 2.1 in), Rc - d/2 clear of
+    // the root (0.875, 1.875 in): the pinion takes 0.162379 to 0.319482 in,
+    // the gear 0.160020 to 0.269506 in.
     const struct {
         double pin;
         bool measured;
-    } ends[] = {{0.1613, true}, {0.3382, true}, {0.1612, false}, {0.3383, false}};
+    } ends[] = {{0.1624, true}, {0.3194, true}, {0.1623, false}, {0.3195, false}};
     for (const auto& end : ends) {
         table.PinDiam(0, end.pin);
         ASSERT_TRUE(table.MakeNewArray());
@@ -492,8 +499,12 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     EXPECT_NE(host.clipboard.back().find("\r\nPin measurement (Min) (in) ,,\r\n"), std::string::npos);
 
     // A ring gear's pin too large for its spaces at the maximum thickness;
-    // at the minimum it has a centre but rides on the tips, as every pin
-    // above about 0.29 in does there. In millimetres, 3 decimals.
+    // at the minimum it has a centre but rides on the tips. The same checks,
+    // for a ring (the contact half a pin outward of the centre, outside the
+    // largest tip radius plus the largest edge break, Rp - 0.0875 in; Rc - d/2
+    // inward of the smallest tip radius, Rp - 0.1 in; Rc + d/2 inside the
+    // smaller root radius, Rp + 0.15625 in, Rp = 3.882286 in), give 0.2071854
+    // to 0.2804961 in: 5.262509 to 7.124601 mm. In millimetres, 3 decimals.
     shell.lengthFactor = 25.4;
     host.now = metricUnits();
     setUpHelicalInternal(pair);
@@ -511,7 +522,7 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
         "The gear's pin measurement (Max) is left empty: the pin of 8.2042 mm is too large for its tooth spaces and "
         "does not reach the flanks. Choose a smaller pin.\r\n\r\n"
         "The gear's pin measurement (Min) is left empty: the pin of 8.2042 mm is too big to fit in the tooth space and "
-        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin. A pin from 5.2300 to 7.0815 mm "
+        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin. A pin from 5.2626 to 7.1246 mm "
         "fits the gear at both tooth thicknesses.";
     EXPECT_EQ(table.leftEmpty(), ringTold);
 
@@ -559,6 +570,48 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
               "The pinion's span measurement (Max) and (Min) are left empty: a span over 3 teeth needs 0.2489 in of "
               "face width along the teeth, more than the face of 0.2000 in: the caliper would not rest on the flanks. "
               "Span 1 to 2 teeth.");
+}
+
+// Where no count passes every span check the advice says so and names no
+// count, least of all a most below the fewest. Worked apart from this code by
+// trying every count at both thicknesses (D^2 = Db^2 + (W cos psi_b)^2 on the
+// flanks, W sin psi within the face): the ring of an internal 20/60 pair,
+// Pd_n 8, 30 deg helix, addendum 1 / Pd_n, takes 8 to 11 teeth on its flanks,
+// and over 8 needs 1.6473 in of face, more than its 1 in. A 20-tooth pinion
+// of Pd 10 cut with a tip 0.01 in and a root 0.005 in outside its pitch circle
+// has no count on its flanks at all.
+TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
+{
+    PairInputs ring;
+    ring.gearTeeth = 60;
+    ring.internalExternal = -1;
+    ring.normalDiametralPitch = 8;
+    ring.helixAngleDegrees = 30;
+    cindrel::model::testing::setUpPair(pair, ring);
+    table.PinDiam(0, 0.216);
+    table.PinDiam(1, 0.216);
+    table.TeethSpanned(0, 3);
+    table.TeethSpanned(1, 5);
+    table.Decimals(3);
+    ASSERT_TRUE(table.MakeNewArray());
+    EXPECT_THAT(table.leftEmpty(),
+                ::testing::HasSubstr("The gear's span measurement (Max) and (Min) are left empty: a span over 5 teeth "
+                                     "would touch the teeth at their tips, beyond the involute flanks. No number of "
+                                     "teeth spans this gear on its involute flanks within its face: a span over 8 "
+                                     "teeth, the fewest, needs 1.6473 in of face width. Use the pin measurement."));
+    EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
+    EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 (no number of teeth spans it on its flanks "
+                                                         "within its face) for the GearMax"));
+
+    PairInputs stub;
+    stub.pinionAddendumFactor = 0.1;
+    stub.dedendumFactor = 0.05;
+    cindrel::model::testing::setUpPair(pair, stub);
+    ASSERT_TRUE(table.MakeNewArray());
+    EXPECT_THAT(table.leftEmpty(),
+                ::testing::HasSubstr("No number of teeth spans this pinion on its involute flanks: a span that clears "
+                                     "the root reaches past the tips. Use the pin measurement."));
+    EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
 }
 
 TEST_F(MfgTableTest, DecimalsApplyToValuesButNotToCounts)

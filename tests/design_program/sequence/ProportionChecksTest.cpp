@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace cindrel::sequence {
@@ -28,7 +30,12 @@ struct CheckCase {
     bool metric = false;
     // Changes the model between the check and the table of "Gear Hob".
     std::function<void(model::T_Set&)> beforeGearHobTable = {};
+    // Both members' least and greatest standard normal thickness, where given.
+    std::optional<std::array<double, 2>> thickness = std::nullopt;
 };
+
+// Teeth 0.150 and 0.155 in thick, both members.
+constexpr std::array<double, 2> toleratedThickness = {0.150, 0.155};
 
 PairInputs pair(int pinionTeeth, int gearTeeth)
 {
@@ -97,7 +104,10 @@ const CheckCase checkCases[] = {
     {"PinionMinimumAboveMaximum", pair(20, 40), {{"TxtAddTol", "-0.01", 0}}, {{3045}}, "Tooth Proportions"},
     {"GearMinimumAboveMaximum", pair(20, 40), {{"TxtAddTol", "-0.01", 1}}, {{3046}}, "Tooth Proportions"},
     {"HobbedInternalGear", model::testing::internalPairInputs(), {{"txtODDim", "0.8", 1}, {"lblFilletType", "1", 1}},
-     {{3040}}, "Tooth Proportions"},
+     {{3040, "Cannot hob internal gear: the gear's Root Form box holds \"Hobbed (Trochoidal)\", and a hob cannot cut "
+             "the teeth of an internal gear. Choose \"Full Circular\" in the gear's Root Form box and give its root "
+             "in the Dedendum box above it (as a whole depth, a dedendum, a root radius or a root diameter)."}},
+     "Tooth Proportions"},
     {"GearBaseAboveTip", pair(20, 40), {{"txtODDim", "-2", 1}}, {{3006}}, "Tooth Proportions"},
     {"PinionBaseAboveTip", pair(20, 40), {{"txtODDim", "-1", 0}}, {{3007}}, "Tooth Proportions"},
     {"PinionTipWithoutClearance",
@@ -105,11 +115,83 @@ const CheckCase checkCases[] = {
      {{"txtODDim", "1.3", 0}, {"lblWholeDepthHowInput", "1", 0}, {"txtWholeDepth", "1.25", 0}},
      {{3010, noClearancePinion}},
      "Agma on Main"},
-    // A hobbed gear root has no fixed radius to clear: no warning.
-    {"PinionTipAgainstAHobbedRoot",
+    // A hobbed root is told on its hob's step, worked from the root the hob
+    // cuts: fed in to teeth 0.150 and 0.155 in thick, a hob pi/20 thick with
+    // a 0.125 in addendum cuts the gear's root at 2 + (pi/20 + t - pi/10) /
+    // (2 tan 20) - 0.125 = 1.8652744 and 1.8721431 in. Against the pinion's
+    // 1.13 in tip that leaves 0.0047 in at the thinnest teeth, as the table
+    // shows, but -0.0021 in at the thickest: 1.2715 / Pd clears both.
+    {"PinionTipAgainstAHobbedRootAtTheThickestTeeth",
      pair(20, 40),
      {{"txtODDim", "1.3", 0}, {"lblWholeDepthHowInput", "1", 0}, {"txtWholeDepth", "1.25", 0}, {"lblFilletType", "1", 1}},
+     {{3010, "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance "
+             "-0.0021 in where the pinion's tips reach furthest against the gear's shallowest roots, 0.0047 in where "
+             "they reach least against its deepest). Gear Hob: a Hob Addendum of 1.2715 or more cuts the gear's roots "
+             "clear of the pinion's tips."}},
+     "Agma on Main", false, {}, toleratedThickness},
+    {"PinionTipClearOfAHobbedRoot",
+     pair(20, 40),
+     {{"txtODDim", "1.3", 0}, {"lblWholeDepthHowInput", "1", 0}, {"txtWholeDepth", "1.25", 0}, {"lblFilletType", "1", 1},
+      {"txtHobAddendum", "1.2715", 1}},
      {},
+     "Agma on Main", false, {}, toleratedThickness},
+    // Internal 20/60, C 2, the ring's tips at 3 - 0.08 = 2.92 in, reach
+    // outward to 2.92 - 2 = 0.92 in from the pinion's centre. A pinion hob
+    // with a 0.05 in addendum cuts its roots at 1 + (pi/20 + t - pi/10) /
+    // (2 tan 20) - 0.05 = 0.9402744 and 0.9471431 in: -0.0203 and -0.0271 in
+    // of clearance; 0.7715 / Pd clears. The standard 1.25 leaves 0.0479 in.
+    {"InternalRingTipsPastTheHobbedPinionRoot", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblFilletType", "1", 0}, {"txtHobAddendum", "0.5", 0}},
+     {{3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
+             "-0.0271 in where the gear's tips reach furthest against the pinion's shallowest roots, -0.0203 in where "
+             "they reach least against its deepest). Pinion Hob: a Hob Addendum of 0.7715 or more cuts the pinion's "
+             "roots clear of the gear's tips."}},
+     "Agma on Main", false, {}, toleratedThickness},
+    // A pinion hob 0.08 in long, pi/20 thick, edge radius 0.065 in: root
+    // 0.92 in, 3 - 0.92 - 2.1 = -0.02 in of clearance; 0.1 in clears. Its
+    // half flat, pi/40 - a tan 20 - 0.065 (1 - sin 20) / cos 20, is 0.0039
+    // in at 0.08 but -0.0034 in at 0.1, past the -0.0003 in of a point.
+    {"HobbedRootCureThatPointsTheHobSaysSo", pair(20, 40),
+     {{"lblFilletType", "1", 0}, {"txtHobAddendum", "0.8", 0}, {"txtHobEdgeRad", "0.65", 0}},
+     {{3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
+             "-0.0200 in). Pinion Hob: a Hob Addendum of 1 or more cuts the pinion's roots clear of the gear's tips. "
+             "With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well."}},
+     "Agma on Main"},
+    // The gear's addendum at 15 / Pd puts its tips at 3.5 in, past the
+    // pinion's centre 3 in away: no hob cuts the pinion a root that deep.
+    {"TipsPastTheCentreLeaveNoHobAddendumToClear", pair(20, 40),
+     {{"txtODDim", "15", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "1.25", 1}, {"lblFilletType", "1", 0}},
+     {{3022}, {3039},
+      {3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
+             "-1.3750 in). Pinion Hob: no hob addendum cuts the pinion's roots clear of the gear's tips and leaves a "
+             "tooth; choose \"Full Circular\" in the pinion's Root Form box and give its root in the Dedendum box."},
+      {4113}},
+     "Agma on Main"},
+    {"InternalRingTipsClearOfTheStandardPinionHob", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblFilletType", "1", 0}}, {}, "Agma on Main", false, {}, toleratedThickness},
+    // 20/40 at Pd 10, the gear's tips at 2.1 in, against a pinion hob typed
+    // in millimetres (2.286 mm addendum, 3.98982 mm thick): roots at
+    // 0.9002743 and 0.9071430 in, -0.0070 and -0.1814 mm of clearance;
+    // (0.09 + 0.0071430) x 25.4 = 2.46743 mm, the cure in the box's unit.
+    {"HobbedRootAndItsCureInTheActualUnitTyped", pair(20, 40),
+     {{"lblFilletType", "1", 0}, {"lblHobNormalVsActual", "1", 0}, {"txtHobAddendum", "2.286", 0},
+      {"txtHobTThk", "3.98982", 0}, {"txtHobEdgeRad", "0.762", 0}},
+     {{3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
+             "-0.1814 mm where the gear's tips reach furthest against the pinion's shallowest roots, -0.0070 mm where "
+             "they reach least against its deepest). Pinion Hob: a Hob Addendum of 2.4675 mm or more cuts the "
+             "pinion's roots clear of the gear's tips."}},
+     "Agma on Main",
+     true, {}, toleratedThickness},
+    // The pinion's addendum 1.27 / Pd less 0.003 in: tips at 1.127 and
+    // 1.124 in against the gear's root at 2 - 0.125 = 1.875 in leave 3 -
+    // 1.875 - 1.127 = -0.002 in at the largest tip, +0.001 in at the least.
+    {"PinionTipPastATypedRootAtItsGreatestAddendum",
+     pair(20, 40),
+     {{"txtODDim", "1.27", 0}, {"TxtAddTol", "0.003", 0}, {"lblWholeDepthHowInput", "1", 0}, {"txtWholeDepth", "1.25", 0},
+      {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "1.25", 1}},
+     {{3010, "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance "
+             "-0.0020 in where the pinion's tips reach furthest against the gear's shallowest roots, 0.0010 in where "
+             "they reach least against its deepest)"}},
      "Agma on Main"},
     {"GearTipWithoutClearanceInMillimetres",
      pair(20, 40),
@@ -206,14 +288,19 @@ const CheckCase checkCases[] = {
     // A 1 in face: 0.5293 + 0.6591 = 1.1884, the face overlap carries the load on.
     {"HelicalFaceOverlapMakesUpForTheTransverseRatio", helical(1.0), shortAddenda, {}, "Agma on Main"},
     {"InvalidIWarnsWithoutHobs", pair(6, 60), negativeI, {{3022}, {4112, "Invalid I geometry factor"}}, "Agma on Main"},
-    {"InvalidIStopsThePinionHob", pair(6, 60), with(negativeI, {{"lblFilletType", "1", 0}}), {{3022}, {4112}},
+    // The pinion's hob cuts 1.25 / Pd deep, not the 1.55 typed: the gear's
+    // tips at 1.5 / Pd reach 0.025 in past its roots.
+    {"InvalidIStopsThePinionHob", pair(6, 60), with(negativeI, {{"lblFilletType", "1", 0}}),
+     {{3022}, {3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth "
+                     "(clearance -0.0250 in). Pinion Hob: a Hob Addendum of 1.5 or more cuts the pinion's roots "
+                     "clear of the gear's tips."}, {4112}},
      "Pinion Hob"},
     {"InvalidIStopsTheGearHobWithItsValue", pair(6, 60), with(negativeI, {{"lblFilletType", "1", 1}}),
      {{3022}, {4112, "Invalid I geometry factor\r\nI = -0.018"}}, "Gear Hob"},
     // Both hobbed: the pinion's hob step takes no I; the gear's does.
     {"BothHobbedTakeIOnTheGearHob", pair(6, 60),
      with(negativeI, {{"lblFilletType", "1", 0}, {"lblFilletType", "1", 1}}),
-     {{3022}, {4112, "Invalid I geometry factor\r\nI = -0.018"}}, "Gear Hob"},
+     {{3022}, {3011}, {4112, "Invalid I geometry factor\r\nI = -0.018"}}, "Gear Hob"},
     {"PinionHobWithoutAddendum", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobAddendum", "0", 0}}, {{3009}},
      "Pinion Hob"},
     {"PinionHobWithNegativeThickness", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobTThk", "-1.5", 0}},
@@ -276,6 +363,10 @@ TEST_P(ProportionChecksTest, MessagesInOrderAndWhereTheStepEnds)
 {
     const CheckCase& c = GetParam();
     model::testing::setUpPair(Oset, c.pair);
+    if (c.thickness)
+        for (const int member : {0, 1})
+            for (const int limit : {0, 1})
+                Oset.member(member).aaToothThickness(1, limit, 1, 0, 0, (*c.thickness)[limit]);
     for (const auto& [name, value, index] : c.panel)
         set(name, value, index);
     metric = c.metric;

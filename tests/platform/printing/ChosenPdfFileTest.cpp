@@ -9,6 +9,7 @@
 #include "support/FolderNames.h"
 #include "support/FolderSwapRace.h"
 #include "support/PdfReader.h"
+#include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 #include "support/dialogs/PressPrint.h"
 
@@ -106,7 +107,7 @@ TEST_F(ChosenPdfFile, PrintsReplaceTheirOwnOutputButNoFilePutThereSince)
         SCOPED_TRACE(attempt);
         const std::string told = printOnTheChosenPrinter(QString::fromLatin1(attempt));
         EXPECT_EQ(told, "Printer error: the PDF file was not written: " + target.string() +
-                            " was made or replaced by someone else after it was chosen; nothing was written. "
+                            " was changed after it was chosen; nothing was written. "
                             "Choose the file again in the print dialog.");
         EXPECT_TRUE(testsupport::fileText(target) == "theirs") << "the file put there was replaced";
     }
@@ -120,6 +121,48 @@ TEST_F(ChosenPdfFile, PrintsReplaceTheirOwnOutputButNoFilePutThereSince)
     EXPECT_EQ(printedText(target), "fifth");
     EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("sixth")), "");
     EXPECT_EQ(printedText(target), "sixth");
+}
+
+// The file the user agreed to replace is the one at the name when Yes is
+// pressed: one the user's own editor saved there while the question was
+// open is replaced by the print, and by the print after it.
+TEST_F(ChosenPdfFile, TheFileAgreedToIsTheOneThereWhenYesIsPressed)
+{
+    const fs::path target = folder.file("r.pdf");
+    const QString path = QString::fromStdString(target.string());
+    std::ofstream(target, std::ios::binary) << "old";
+    dialogs::QtDialogProvider windows;
+    const dialogs::ScopedDialogProvider shown(windows);
+
+    testsupport::PrintPressed pressed;
+    testsupport::pressPrintOnceShown(pressed, false, path);
+    // The question answered here instead: the file saved anew while it is open, then Yes.
+    pressed.answerer.stop();
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        asked.append(box->text());
+        std::ofstream(folder.file("saving"), std::ios::binary) << "saved by the editor";
+        fs::rename(folder.file("saving"), target);
+        box->button(QMessageBox::Yes)->click();
+    });
+    answerer.start(10);
+    dialogs::PrinterDialogRequest request;
+    request.initial = dialogs::currentPrinter();
+    const dialogs::PrinterDialogAnswer answer = dialogs::showPrinterDialog(request);
+    answerer.stop();
+    ASSERT_FALSE(answer.cancelled);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(path)) << asked[0].toStdString();
+
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("first")), "");
+    EXPECT_EQ(printedText(target), "first");
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("second")), "");
+    EXPECT_EQ(printedText(target), "second");
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
 }
 
 // A choice no one was asked about (made in code) replaces the file as found,
@@ -141,8 +184,8 @@ TEST_F(ChosenPdfFile, AChoiceNoOneWasAskedAboutReplacesTheFileAsFound)
 // any link there); that user then keeps swapping `sub` for a link to the
 // user's own folder while the user prints to the chosen file again and
 // again. The user's own r.pdf, which the user may write, is never replaced
-// and nothing is left beside it: a print that meets it through the link is
-// refused, as it is not the file the last print made.
+// and nothing is left beside it: a print that meets the link is refused,
+// for the link, or as not the file the last print made.
 TEST_F(ChosenPdfFile, AFolderSwappedForALinkNeverTurnsAPrintOntoTheUsersFile)
 {
     if (::geteuid() != 0)
@@ -151,7 +194,11 @@ TEST_F(ChosenPdfFile, AFolderSwappedForALinkNeverTurnsAPrintOntoTheUsersFile)
     ASSERT_NO_FATAL_FAILURE(race.layOut(folder.path(), 0644));
     testsupport::FolderSwapRace::Shared& shared = race.shared();
     // No thread may run at a fork: a lock held then stays locked in the child.
+    // The dialogs of the tests before leave threads that end with their
+    // windows, deleted later.
     QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(testsupport::onlyThisThreadRuns()) << "a thread still runs: a fork now may hang";
     race.start(true);
 
     using Clock = std::chrono::steady_clock;
@@ -172,7 +219,8 @@ TEST_F(ChosenPdfFile, AFolderSwappedForALinkNeverTurnsAPrintOntoTheUsersFile)
             const std::string told = printOnTheChosenPrinter(QStringLiteral("print %1").arg(print));
             if (told.empty())
                 ++shared.written;
-            else if (told.find("made or replaced by someone else") != std::string::npos)
+            else if (told.find(" by another user, and such a link is not followed") != std::string::npos ||
+                     told.find(" was changed after it was chosen") != std::string::npos)
                 ++shared.refused;
             else if (shared.otherwise++ == 0)
                 told.copy(shared.firstOther, sizeof shared.firstOther - 1);

@@ -2,6 +2,7 @@
 
 #include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
+#include "support/WatchedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +22,8 @@ constexpr int ManyChanges = 100;
 
 const char* const LockedFor = ". Another program kept it locked for more than 5 seconds.";
 
-Status setWidth(Store& store, std::uint32_t width)
-{
-    Handle key = 0;
-    const Status created = store.createKey(root::CurrentUser, "Software\\Saved", access::All, key);
-    if (created != status::Success)
-        return created;
-    const Status set = store.setValue(key, "Width", Value::number32(width));
-    store.closeKey(key);
-    return set;
-}
-
-std::uint32_t width(Store& store)
-{
-    Handle key = 0;
-    Value value;
-    if (store.openKey(root::CurrentUser, "Software\\Saved", access::Read, key) != status::Success ||
-        store.queryValue(key, "Width", value) != status::Success)
-        return 0;
-    store.closeKey(key);
-    return value.asNumber32().value_or(0);
-}
+using testsupport::setWidth;
+using testsupport::width;
 
 // Every kind of change, each refused.
 void expectEveryChangeRefused(Store& store)

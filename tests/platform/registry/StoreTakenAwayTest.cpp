@@ -4,6 +4,7 @@
 #include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 #include "support/ToldByAnUnprivilegedChild.h"
+#include "support/WatchedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -27,66 +28,19 @@ namespace {
 
 constexpr uid_t AnotherUser = 4242;
 
-Status setNumber(Store& store, const char* key, const char* name, std::uint32_t number)
-{
-    Handle handle = 0;
-    const Status created = store.createKey(root::CurrentUser, key, access::All, handle);
-    if (created != status::Success)
-        return created;
-    const Status set = store.setValue(handle, name, Value::number32(number));
-    store.closeKey(handle);
-    return set;
-}
-
-Status setWidth(Store& store, std::uint32_t width)
-{
-    return setNumber(store, "Software\\Saved", "Width", width);
-}
-
-// The number, or 0 where it is missing.
-std::uint32_t number(Store& store, const char* key, const char* name)
-{
-    Handle handle = 0;
-    Value value;
-    if (store.openKey(root::CurrentUser, key, access::Read, handle) != status::Success)
-        return 0;
-    const Status read = store.queryValue(handle, name, value);
-    store.closeKey(handle);
-    return read == status::Success ? value.asNumber32().value_or(0) : 0;
-}
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
+using testsupport::namesIn;
+using testsupport::number;
+using testsupport::setNumber;
+using testsupport::setWidth;
 
 const std::string FromNowOn = " Changes made from now on in this run are not kept.";
 
 // A program's store in use: a value saved, a key held open across what
 // happens to the file (as the component channel holds its keys), the log
 // and the notices kept.
-struct StoreTakenAway : ::testing::Test {
+struct StoreTakenAway : ::testing::Test, testsupport::WatchedStore {
     TemporaryFolder folder;
     fs::path file = folder.file("registry.sqlite3");
-    std::vector<std::string> logged;
-    std::vector<std::string> told;
-
-    std::unique_ptr<Store> open(const fs::path& at)
-    {
-        auto store = std::make_unique<Store>(at, [this](std::string_view message) { logged.emplace_back(message); });
-        store->setNoticeHandler([this](const std::string& notice) { told.push_back(notice); });
-        return store;
-    }
-    bool loggedWith(const std::string& text) const
-    {
-        for (const std::string& line : logged)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 };
 
 } // namespace
@@ -131,6 +85,9 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
             EXPECT_EQ(store->userNotice(), "");
             EXPECT_EQ(peer->userNotice(), "");
             EXPECT_TRUE(loggedWith("was deleted while the program ran")) << (logged.empty() ? "" : logged.front());
+            // The peer finds the store made again from the file it had, not another's.
+            EXPECT_TRUE(loggedWith("another program made it again")) << logged.back();
+            EXPECT_FALSE(loggedWith("another file took the place")) << logged.back();
         }
         EXPECT_TRUE(told.empty()) << told.front();
         Store after(at);
@@ -270,6 +227,7 @@ TEST_F(StoreTakenAway, AnotherSettingsFileAtTheNameTakesTheChanges)
     };
     for (const auto& replacement : replacements) {
         SCOPED_TRACE(replacement.name);
+        logged.clear();
         const fs::path work = folder.file(replacement.name);
         fs::create_directory(work);
         const fs::path at = work / "registry.sqlite3";
@@ -286,6 +244,7 @@ TEST_F(StoreTakenAway, AnotherSettingsFileAtTheNameTakesTheChanges)
             EXPECT_EQ(number(*store, "Software\\Saved", "Width"), 0u) << "read from the file now at the name";
             EXPECT_EQ(setWidth(*store, 700), status::Success);
             EXPECT_EQ(store->userNotice(), "");
+            EXPECT_TRUE(loggedWith("another file took the place")) << (logged.empty() ? "" : logged.back());
         }
         EXPECT_TRUE(told.empty()) << told.front();
         Store after(at);

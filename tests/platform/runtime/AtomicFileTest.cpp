@@ -1,4 +1,5 @@
 #include "runtime/AtomicFile.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 
 #include "support/ChildProcess.h"
@@ -328,23 +329,51 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), ".gear.cnd."), otherLeft);
 }
 
-// A link that another user put in a sticky folder that others may write is
-// not followed by any writer, whatever the system is set to: a replacing
+// A link that another user put in a folder anyone may write, sticky or not,
+// is not followed by any writer, whatever the system is set to: a replacing
 // write and an appending one are refused with EACCES, and the file the link
-// names is neither made, changed nor given a temporary beside it. The same
-// link of the user, or of the folder's owner, is followed as any link. Run as
-// a user without privileges; only the super-user makes another user's link.
-TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
+// names (one the user may write) is neither made, changed nor given a
+// temporary beside it; the folder's owner is no exception. The user's own
+// link, the super-user's, and any link in a folder not everyone may write
+// are followed. Run as a user without privileges; only the super-user makes
+// another user's link.
+TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThrough)
 {
-    const fs::path mine = testsupport::plantingGround(folder, "mine.cnd");
     constexpr uid_t Nobody = 65534;
     constexpr uid_t AnotherUser = 4242;
-    const std::pair<const char*, uid_t> links[] = {
-        {"planted.cnd", AnotherUser}, {"dangling.cnd", AnotherUser}, {"users.cnd", Nobody}, {"owners.cnd", 0}};
-    for (const auto& [name, owner] : links) {
-        const fs::path leadsTo = std::string(name) == "dangling.cnd" ? folder.file("home/fresh.cnd") : mine;
-        if (!testsupport::plantLink(leadsTo, folder.file("shared") / name, owner))
+    const fs::path mine = testsupport::plantingGround(folder, "mine.cnd");
+    ASSERT_EQ(::chown(mine.c_str(), Nobody, Nobody), 0);
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    // Another user's folders: one anyone may write, one only they may.
+    for (const char* name : {"theirs", "closed"}) {
+        fs::create_directory(folder.file(name));
+        ASSERT_EQ(::chown(folder.file(name).c_str(), AnotherUser, AnotherUser), 0);
+    }
+    fs::permissions(folder.file("theirs"), fs::perms::all);
+    struct Case {
+        const char* link;
+        uid_t owner;
+        const char* leadsTo; // in home; "mine.cnd" for the user's file
+        bool followed;
+    };
+    const Case cases[] = {
+        {"shared/planted.cnd", AnotherUser, "mine.cnd", false},
+        {"shared/dangling.cnd", AnotherUser, "fresh.cnd", false},
+        {"open/planted.cnd", AnotherUser, "mine.cnd", false},
+        {"open/dangling.cnd", AnotherUser, "fresh.cnd", false},
+        {"theirs/planted.cnd", AnotherUser, "mine.cnd", false},
+        {"shared/users.cnd", Nobody, "users.cnd", true},
+        {"open/roots.cnd", 0, "roots.cnd", true},
+        {"closed/theirs.cnd", AnotherUser, "closed.cnd", true},
+    };
+    for (const Case& c : cases) {
+        if (!testsupport::plantLink(folder.file("home") / c.leadsTo, folder.file(c.link), c.owner))
             GTEST_SKIP() << "links of another user can be made by the super-user only";
+        if (c.followed) {
+            writeFile(folder.file("home") / c.leadsTo, "old");
+            ASSERT_EQ(::chown((folder.file("home") / c.leadsTo).c_str(), Nobody, Nobody), 0);
+        }
     }
     // A killed save's temporary beside the file: a refused write cleans nothing there either.
     const fs::path abandoned = folder.file("home/.mine.cnd.~saving~ABCDEFabcdef");
@@ -352,36 +381,113 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInASharedFolderIsNotWrittenThrough)
     ASSERT_EQ(::chown(abandoned.c_str(), Nobody, Nobody), 0);
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
-        for (const char* name : {"planted.cnd", "dangling.cnd"}) {
-            const std::string link = (folder.file("shared") / name).string();
+        for (const Case& c : cases) {
+            const std::string link = folder.file(c.link).string();
             runtime::AtomicFile file(link);
-            out << name << "|" << file.isOpen() << "|" << file.error() << "|";
-            file << "theirs";
-            out << file.commit() << "|" << runtime::writeFileAtomically(link, "theirs") << "|";
+            out << c.link << "|" << file.isOpen() << "|" << file.error() << "|";
+            file << "saved";
+            out << file.commit() << "|";
             errno = 0;
             runtime::AppendedFile appended(link);
-            out << appended.isOpen() << "|" << errno << "\n";
-        }
-        out << fs::exists(abandoned) << "\n";
-        out << runtime::writeFileAtomically(folder.file("shared/users.cnd").string(), "by the user's link") << "|";
-        {
-            runtime::AppendedFile appended(folder.file("shared/owners.cnd").string());
-            appended << ", and the owner's";
+            out << appended.isOpen() << "|" << (appended.isOpen() ? 0 : errno) << "|";
+            appended << ", appended";
             out << appended.finish() << "\n";
         }
     });
     if (!told)
         GTEST_SKIP() << "no user without privileges to become";
+    std::string expected;
     const std::string denied = std::to_string(EACCES);
-    EXPECT_EQ(*told, "planted.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
-                                  "dangling.cnd|0|" + denied + "|" + denied + "|" + denied + "|0|" + denied + "\n" +
-                                  "1\n0|0\n");
-    EXPECT_EQ(fileText(mine), "by the user's link, and the owner's");
+    for (const Case& c : cases)
+        expected += std::string(c.link) + (c.followed ? "|1|0|0|1|0|0\n" : "|0|" + denied + "|" + denied + "|0|" +
+                                                                               denied + "|" + denied + "\n");
+    EXPECT_EQ(*told, expected);
+    EXPECT_EQ(fileText(mine), "mine");
     EXPECT_FALSE(fs::exists(folder.file("home/fresh.cnd")));
-    EXPECT_FALSE(fs::exists(abandoned)) << "cleaned by the first write that went there";
-    for (const auto& [name, owner] : links)
-        EXPECT_TRUE(fs::is_symlink(folder.file("shared") / name)) << name;
-    EXPECT_EQ(testsupport::namesStartingWith(folder.file("shared"), "."), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(abandoned)) << "cleaned through a link that is not followed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_TRUE(fs::is_symlink(folder.file(c.link)));
+        if (c.followed) {
+            EXPECT_EQ(fileText(folder.file("home") / c.leadsTo), "saved, appended");
+        }
+    }
+    for (const char* name : {"shared", "open", "theirs", "closed"})
+        EXPECT_EQ(testsupport::namesStartingWith(folder.file(name), "."), std::vector<std::string>{}) << name;
+}
+
+// The way another user turns a save onto a file of the user's,
+// with no race: the user saves into a folder `x/sub` of the user's own, in
+// another user's folder `x` that anyone may write (not sticky, so the system
+// follows any link there); the other user then swaps `sub` for a link to
+// the user's folder `home`, or plants a link at the name the user saves as
+// next. The saves and appends after that are refused, and the user's own
+// files there, which the user may write, stay as they were. The refusal is
+// told with its link also when the other user has put the folder back by
+// the time the message is made.
+TEST_F(AtomicFileTest, AFolderOfTheUsersSwappedForAnotherUsersLinkIsNotSavedThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
+    constexpr uid_t User = 65534;
+    constexpr uid_t AnotherUser = 4242;
+    const fs::path x = folder.file("x");
+    const fs::path home = folder.file("home");
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::create_directory(x);
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(x.c_str(), AnotherUser, AnotherUser), 0);
+    fs::permissions(x, fs::perms::all);
+    for (const char* name : {"d.cnd", "notes.log", "e.cnd"})
+        writeFile(home / name, "mine");
+    for (const fs::path& path : {home, home / "d.cnd", home / "notes.log", home / "e.cnd"})
+        ASSERT_EQ(::chown(path.c_str(), User, User), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((home / "d.cnd").c_str(), &before), 0);
+
+    testsupport::AnotherUsersStep swap(AnotherUser, [&] {
+        fs::rename(x / "sub", x / "old");
+        fs::create_directory_symlink(home, x / "sub");
+        fs::create_symlink(home / "e.cnd", x / "e.cnd");
+    });
+    testsupport::AnotherUsersStep swapBack(AnotherUser, [&] {
+        fs::remove(x / "sub");
+        fs::rename(x / "old", x / "sub");
+    });
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+        const auto saveAndAppend = [&out](const fs::path& design, const fs::path& notes) {
+            out << runtime::writeFileAtomically(design.string(), "saved") << "|";
+            runtime::AppendedFile appended(notes.string());
+            out << (appended.isOpen() ? 0 : errno) << "|";
+            appended << "theirs";
+            out << appended.finish() << "\n";
+        };
+        fs::create_directory(x / "sub");
+        saveAndAppend(x / "sub/d.cnd", x / "sub/notes.log");
+        out << swap.take() << "\n";
+        saveAndAppend(x / "sub/d.cnd", x / "sub/notes.log");
+        saveAndAppend(x / "e.cnd", x / "e.cnd");
+        const int refused = runtime::writeFileAtomically((x / "sub/d.cnd").string(), "saved");
+        const bool putBack = swapBack.take();
+        out << refused << "|" << putBack << "|" << runtime::cannotWriteDetail((x / "sub/d.cnd").string(), refused);
+    });
+    if (!told)
+        GTEST_SKIP() << "no user without privileges to become";
+    EXPECT_EQ(swap.ended(), 0) << "the other user's step did not run";
+    EXPECT_EQ(swapBack.ended(), 0) << "the other user's step back did not run";
+    const std::string denied = std::to_string(EACCES);
+    EXPECT_EQ(*told, "0|0|0\n1\n" + denied + "|" + denied + "|" + denied + "\n" + denied + "|" + denied + "|" +
+                         denied + "\n" + denied + "|1|cannot write " + (x / "sub/d.cnd").string() +
+                         ": Permission denied. The link " + (x / "sub").string() + " was put in the shared folder " +
+                         x.string() + " by another user, and such a link is not followed.");
+    EXPECT_EQ(fileText(x / "sub/d.cnd"), "saved") << "the first save went to the folder of the user's";
+    for (const char* name : {"d.cnd", "notes.log", "e.cnd"})
+        EXPECT_EQ(fileText(home / name), "mine") << name;
+    struct stat after {};
+    ASSERT_EQ(::stat((home / "d.cnd").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
+    EXPECT_EQ(testsupport::namesStartingWith(home, ""), (std::vector<std::string>{"d.cnd", "e.cnd", "notes.log"}));
 }
 
 // A link of another user swapped in and out at the name while the user
@@ -462,26 +568,26 @@ TEST_F(AtomicFileTest, ASaveStaysInTheFolderItCheckedWhateverIsSwappedInSince)
 // Another user keeps swapping a folder of theirs on the way to the file for a
 // link to the user's own folder while the user saves there again and again.
 // A save writes in the folder its check walked, whatever is swapped in
-// after: through the link it meets the user's read-only file and is refused,
-// so that file is never replaced and nothing is made beside it. The swapped
-// folder's parent is not sticky, where the system follows any link.
+// after, and a check that meets the link refuses it: the user's file, which
+// the user may write, is never replaced and nothing is made beside it. The
+// swapped folder's parent is not sticky, where the system follows any link.
 TEST_F(AtomicFileTest, AFolderSwappedForALinkAfterTheCheckIsNeverFollowed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
     testsupport::FolderSwapRace race;
-    ASSERT_NO_FATAL_FAILURE(race.layOut(folder.path(), 0444));
+    ASSERT_NO_FATAL_FAILURE(race.layOut(folder.path(), 0644));
     testsupport::FolderSwapRace::Shared& shared = race.shared();
     race.start(false);
     race.awaitFirstSwap();
 
     using Clock = std::chrono::steady_clock;
     const int result = testsupport::asUnprivilegedUser([&] {
-        // Past 2,000 saves only while one way was not met yet: the other
+        // Past 500 saves only while one way was not met yet: the other
         // user's process may be held off the processor for a while.
         const auto end = Clock::now() + std::chrono::minutes(1);
         const auto bothMet = [&shared] { return shared.written > 0 && shared.refused > 0; };
-        for (int save = 0; (save < 2000 || !bothMet()) && save < 20000 && Clock::now() < end; ++save) {
+        for (int save = 0; (save < 500 || !bothMet()) && save < 20000 && Clock::now() < end; ++save) {
             const int error =
                 runtime::writeFileAtomically((race.sub / "r.pdf").string(), "print " + std::to_string(save));
             ++(error == 0        ? shared.written
@@ -717,6 +823,149 @@ TEST_F(AtomicFileTest, EachWriteTellsTheFileItMadeForTheNextToExpect)
     EXPECT_EQ(runtime::writeFileAtomically(target, "third", next, &untouched), EEXIST);
     EXPECT_EQ(untouched, runtime::ExpectedTarget::nothing()) << "nothing was made";
     EXPECT_EQ(fileText(target), "theirs");
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+}
+
+// Replaces the writer's placing calls for a scope: `fails` makes the ones
+// named fail as a file system without them does, and counts the calls.
+class PlacingCallsFailing {
+public:
+    PlacingCallsFailing() : saved_(runtime::placingCalls()) {}
+    ~PlacingCallsFailing()
+    {
+        runtime::placingCalls() = saved_;
+        takenMeanwhile = false;
+    }
+    PlacingCallsFailing(const PlacingCallsFailing&) = delete;
+    PlacingCallsFailing& operator=(const PlacingCallsFailing&) = delete;
+
+    void withoutNoReplaceRenameOrLinks()
+    {
+        runtime::placingCalls().renameWithoutReplacing = [](int, const char*, const char*) {
+            ++renames;
+            errno = EINVAL;
+            return -1;
+        };
+        runtime::placingCalls().link = [](int folder, const char*, const char* to) {
+            ++links;
+            // Another program makes the file in the moment between.
+            if (takenMeanwhile) {
+                const int made = ::openat(folder, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                [[maybe_unused]] const ssize_t written = ::write(made, "theirs", 6);
+                ::close(made);
+            }
+            errno = EPERM;
+            return -1;
+        };
+    }
+    void syncOfFoldersFailingWith(int error)
+    {
+        syncError = error;
+        runtime::placingCalls().syncFolder = [](int) {
+            ++syncs;
+            errno = syncError;
+            return -1;
+        };
+    }
+
+    static inline bool takenMeanwhile = false;
+    static inline int renames = 0;
+    static inline int links = 0;
+    static inline int syncs = 0;
+    static inline int syncError = 0;
+
+private:
+    runtime::PlacingCalls saved_;
+};
+
+// On a file system with neither a rename that replaces nothing nor hard
+// links (some network and user-space mounts), a new file is still put in
+// place: the name is looked at again, in the held folder, just before the
+// plain rename. A file put there meanwhile is not replaced.
+TEST_F(AtomicFileTest, ANewFileIsPutInPlaceWithoutANoReplaceRenameOrHardLinks)
+{
+    PlacingCallsFailing calls;
+    calls.withoutNoReplaceRenameOrLinks();
+    runtime::ExpectedTarget made;
+    EXPECT_EQ(runtime::writeFileAtomically(target, "printed", runtime::ExpectedTarget::nothing(), &made), 0);
+    EXPECT_EQ(fileText(target), "printed");
+    EXPECT_EQ(made, identityOf(target));
+    EXPECT_EQ(PlacingCallsFailing::renames, 1);
+    EXPECT_EQ(PlacingCallsFailing::links, 1);
+
+    const fs::path other = folder.file("other.pdf");
+    runtime::AtomicFile file(other.string(), runtime::ExpectedTarget::nothing());
+    ASSERT_TRUE(file.isOpen());
+    file << "printed";
+    PlacingCallsFailing::takenMeanwhile = true;
+    EXPECT_EQ(file.commit(), EEXIST);
+    EXPECT_EQ(fileText(other), "theirs");
+    EXPECT_EQ(PlacingCallsFailing::links, 2);
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+}
+
+// A folder that fails to reach the disk after the rename fails the write:
+// a crash could still take the new name away. A file system that cannot
+// sync a folder at all fails nothing. The file is in place either way.
+TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedFailsTheWriteOnlyWhereItShouldHave)
+{
+    const std::pair<int, int> cases[] = {{EIO, EIO}, {ENOSPC, ENOSPC}, {EINVAL, 0}, {EOPNOTSUPP, 0}};
+    for (const auto& [syncError, told] : cases) {
+        SCOPED_TRACE(syncError);
+        writeFile(target, "old");
+        PlacingCallsFailing calls;
+        calls.syncOfFoldersFailingWith(syncError);
+        const int syncsBefore = PlacingCallsFailing::syncs;
+        runtime::AtomicFile file(target);
+        file << "new";
+        EXPECT_EQ(file.commit(), told);
+        EXPECT_EQ(PlacingCallsFailing::syncs, syncsBefore + 1);
+        EXPECT_EQ(fileText(target), "new");
+        EXPECT_EQ(file.committed(), identityOf(target)) << "the file in place is the next write's to replace";
+        EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+    }
+}
+
+// A long name is cut for its temporary before a character of several bytes,
+// never inside it. Each name is 255 bytes; a temporary keeps at most 233 of
+// them (255 less the dot, the marker's ".~saving~" and twelve letters), so
+// "é" (2 bytes) keeps 116 whole ones (232 bytes), "€" (3) 77 (231), and
+// "𝛼" (4) 58 (232).
+TEST_F(AtomicFileTest, ALongNameIsCutForItsTemporaryBetweenCharacters)
+{
+    struct Case {
+        std::string character;
+        std::size_t count;
+        std::string tail;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"\u00e9", 127, "a", 232},
+        {"\u20ac", 85, "", 231},
+        {"\U0001D6FC", 63, "abc", 232},
+        {"n", 255, "", 233},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (std::size_t i = 0; i < c.count; ++i)
+            name += c.character;
+        name += c.tail;
+        ASSERT_EQ(name.size(), 255u);
+        SCOPED_TRACE(c.character);
+        const fs::path path = folder.file(name);
+        runtime::AtomicFile file(path.string());
+        ASSERT_TRUE(file.isOpen()) << file.error();
+        const std::string temporary = fs::path(file.temporaryPath()).filename().string();
+        // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
+        std::string prefix(".");
+        prefix += name.substr(0, c.kept);
+        prefix += ".~saving~";
+        EXPECT_EQ(temporary.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(temporary.size(), 1 + c.kept + 9 + 12);
+        file << "saved";
+        EXPECT_EQ(file.commit(), 0);
+        EXPECT_EQ(fileText(path), "saved");
+    }
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
 }
 

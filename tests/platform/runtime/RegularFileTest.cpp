@@ -203,24 +203,26 @@ bool ownLinkBy(const fs::path& link, uid_t owner)
     return ::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) == 0;
 }
 
-// A link in a sticky folder that others may write is followed only when it
-// belongs to the user who follows it or to the folder's owner; one of
-// another user is not, wherever it stands on the way: the name itself, a
-// folder on the way, or a link further down a chain. Such a link ends a
-// write's chain of links, and the reason for the refusal names it. The
-// system's own setting for such links does not matter. Run as a user
-// without privileges, with links of another user that only the super-user
-// can make.
+// A link in a folder that anyone may write, sticky or not, is followed only
+// when it belongs to the user who follows it or to the super-user; one of
+// another user is not, also of the one who owns the folder, wherever it
+// stands on the way: the name itself, a folder on the way, or a link further
+// down a chain. Such a link ends a write's chain of links, and the reason
+// for the refusal names it. A link in a folder that not everyone may write
+// is followed whoever made it. The system's own setting for such links does
+// not matter. Run as a user without privileges, with links of another user
+// that only the super-user can make.
 TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
 {
     TemporaryFolder folder;
     fs::permissions(folder.path(), fs::perms::all);
     const std::string root = folder.path().string();
     const auto at = [&](const char* name) { return root + "/" + name; };
-    for (const char* name : {"shared", "home", "open", "stickyonly"})
+    for (const char* name : {"shared", "home", "open", "stickyonly", "theirs"})
         fs::create_directory(at(name));
     fs::permissions(at("shared"), fs::perms::all | fs::perms::sticky_bit);
     fs::permissions(at("open"), fs::perms::all);
+    fs::permissions(at("theirs"), fs::perms::all);
     fs::permissions(at("stickyonly"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                           fs::perms::others_read | fs::perms::others_exec | fs::perms::sticky_bit);
     std::ofstream(at("home/mine.cnd")) << "mine";
@@ -238,6 +240,8 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
         {"home/chain.cnd", at("shared/planted.cnd"), 1},
         {"home/up.cnd", "../shared/folder/../shared/planted.cnd", 1},
         {"open/planted.cnd", at("home/mine.cnd"), AnotherUser},
+        {"open/owners.cnd", at("home/mine.cnd"), 0},
+        {"theirs/planted.cnd", at("home/mine.cnd"), AnotherUser},
         {"stickyonly/planted.cnd", at("home/mine.cnd"), AnotherUser},
     };
     constexpr uid_t Nobody = 65534;
@@ -246,10 +250,13 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
         if (!ownLinkBy(at(p.link), p.owner == 1 ? Nobody : p.owner))
             GTEST_SKIP() << "links of another user can be made by the super-user only";
     }
+    // Anyone may write it, and it is another user's own: its owner's links are theirs to plant.
+    ASSERT_EQ(::chown(at("theirs").c_str(), AnotherUser, AnotherUser), 0);
     fs::permissions(at("home"), fs::perms::all);
-    const char* const paths[] = {"shared/planted.cnd", "shared/dangling.cnd", "shared/folder/mine.cnd",
-                                 "home/chain.cnd",     "home/up.cnd",         "shared/users.cnd",
-                                 "shared/owners.cnd",  "open/planted.cnd",    "stickyonly/planted.cnd"};
+    const char* const paths[] = {"shared/planted.cnd", "shared/dangling.cnd",    "shared/folder/mine.cnd",
+                                 "home/chain.cnd",     "home/up.cnd",            "open/planted.cnd",
+                                 "theirs/planted.cnd", "shared/users.cnd",       "shared/owners.cnd",
+                                 "open/owners.cnd",    "stickyonly/planted.cnd"};
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* path : paths) {
@@ -262,7 +269,8 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
     if (!told)
         GTEST_SKIP() << "no user without privileges to become";
     const auto refused = [&](const char* path, const char* link, const std::string& written) {
-        const std::string reason = "The link " + at(link) + " was put in the shared folder " + at("shared") +
+        const std::string reason = "The link " + at(link) + " was put in the shared folder " +
+                                   fs::path(at(link)).parent_path().string() +
                                    " by another user, and such a link is not followed";
         return std::string(path) + "|" + at(link) + "|" + written + "|" + reason +
                ": nothing can be saved there.|" + std::to_string(EACCES) + "|" + reason + ".\n";
@@ -278,7 +286,9 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
                   refused("shared/folder/mine.cnd", "shared/folder", at("shared/folder/mine.cnd")) +
                   refused("home/chain.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
                   refused("home/up.cnd", "shared/folder", root + "/home/../shared/folder/../shared/planted.cnd") +
-                  followed("shared/users.cnd") + followed("shared/owners.cnd") + followed("open/planted.cnd") +
+                  refused("open/planted.cnd", "open/planted.cnd", at("open/planted.cnd")) +
+                  refused("theirs/planted.cnd", "theirs/planted.cnd", at("theirs/planted.cnd")) +
+                  followed("shared/users.cnd") + followed("shared/owners.cnd") + followed("open/owners.cnd") +
                   followed("stickyonly/planted.cnd"));
 }
 

@@ -1,4 +1,4 @@
-#include "design_program/shell/windows/WalkedProgram.h"
+#include "design_program/outputs/windows/WalkedManufacturing.h"
 
 #include "shell/Clipboard.h"
 
@@ -39,37 +39,12 @@ struct Hands {
 // The program walked as a user walks it: a helical 20/60 pair of 15 degrees
 // on the default design, the mesh chosen on the centre-distance step, and
 // the manufacturing window opened from the main window's menu.
-class ManufacturingHelixHand : public WalkedProgram {
+class ManufacturingHelixHand : public WalkedManufacturing {
 protected:
-    void SetUp() override
-    {
-        const std::filesystem::path shipped = std::filesystem::path(CINDREL_DEFAULT_DESIGN).parent_path();
-        std::filesystem::copy_file(shipped / "PinsE.dat", programFolder() / "PinsE.dat");
-        WalkedProgram::SetUp();
-        // The warnings on the way (a ring gear's proportions among them) are acknowledged.
-        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
-    }
-
-    forms::Form& mfg() { return window("frmMFGOutputs"); }
     forms::ComboBox& hand(int member) { return mfg().get<forms::ComboBox>(QStringLiteral("cmbHelixHand"), member); }
     std::string shownHands() { return (hand(0).text() + "/" + hand(1).text()).toStdString(); }
     std::string storedHand() { return mfg().get<forms::Label>(QStringLiteral("lblHelixHandPinion")).caption().toStdString(); }
 
-    // Picks a list item with the arrow keys, as a user may; the list must
-    // show and take input.
-    void choose(forms::ComboBox& list, const QString& item)
-    {
-        ASSERT_TRUE(shows(list) && list.enabled()) << list.name().toStdString() << " cannot be chosen from";
-        int target = 0;
-        while (target < list.listCount() && list.list(target) != item)
-            ++target;
-        ASSERT_LT(target, list.listCount()) << item.toStdString() << " is not in " << list.name().toStdString();
-        for (int key = 0; key <= list.listCount() && list.listIndex() != target; ++key) {
-            QTest::keyClick(list.keyTarget(), list.listIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-            QCoreApplication::processEvents();
-        }
-        ASSERT_EQ(list.text(), item) << list.name().toStdString();
-    }
     // A mouse click on the option's round button.
     void click(const char* option, int index)
     {

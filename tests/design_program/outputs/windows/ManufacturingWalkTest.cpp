@@ -184,49 +184,64 @@ TEST_F(ManufacturingWalk, InEnglishUnitsTheClearanceIsInInchesAndTheHighestPoint
     EXPECT_NEAR(value("Roll Angle @HPSTC (Min)(\u00B0)", 2), GearHpstcMin, 0.00006);
 }
 
-TEST_F(ManufacturingWalk, WhenNoListPinFitsTheWorkedOutSizeIsOfferedAndSaidToBeOffTheList)
+// The checks, worked apart from this code: the pin centre from inv phi_c =
+// d/Db + t/D + inv 20 deg - pi/N, Rc = Db / (2 cos phi_c); the contact point
+// on the base tangent through the centre, half a pin from it, r_c^2 = Rb^2 +
+// (Rc sin phi_c - d/2)^2, inside the smallest tip (1.372 in pinion, 2.622 in
+// gear); Rc + d/2 past the largest tip (1.375, 2.625 in); Rc - d/2 clear of
+// the larger root (1.09375, 2.34375 in); each at t = 0.19435 (Max) and 0.19235
+// in (Min). Solved by bisection: the pinion takes pins from 0.204742 (past the
+// largest tip at Min) to 0.435677 in (contact on the tip corner at Max), the
+// gear from 0.204388 to 0.364009 in.
+TEST_F(ManufacturingWalk, WhenNoListPinFitsASizeThatFitsIsOfferedAndSaidToBeOffTheList)
 {
     // Pins far too small for pitch 8: none reaches past the tip.
     std::ofstream(programFolder() / "PinsE.dat", std::ios::trunc) << "Pins on hand\r\ninch\r\n0.012\r\n0.05\r\n";
     finish();
     openManufacturing();
-    // The search falls back to its first guess, 0.2004 to three decimals.
+    // The first guess, 0.2004 in, to three decimals falls short of the
+    // largest tips; the nearest size to three decimals inside the range is offered.
     ASSERT_EQ(pins(0).listCount(), 3);
     EXPECT_EQ(pins(0).list(0), "0.012");
-    EXPECT_EQ(pins(0).text(), "0.2 (not in pin list)");
+    for (int member : {0, 1})
+        EXPECT_EQ(pins(member).text(), "0.205 (not in pin list)") << member;
     EXPECT_THAT(pins(0).toolTipText().toStdString(), HasSubstr("not a pin on hand"));
-    // Rounded down, that size falls just short of the tips: over it at the
-    // Max thickness 0.19435, M/2 = Rc + d/2 = 1.36888 in on the pinion and
-    // 2.61935 in on the gear, inside the tip radii 1.372 and 2.622 in. The
-    // list holds no bigger pin to offer.
-    dialogs.answerMessageBox(dialogs::ButtonOK);
     moveDefaultsAndCalculate();
+    EXPECT_TRUE(dialogs.requestsOf<dialogs::MessageBoxRequest>().empty());
+    EXPECT_DOUBLE_EQ(value("Pin diameter (in) ", 1), 0.205);
+    for (const char* row : {"Pin measurement (Max) (in) ", "Pin measurement (Min) (in) "})
+        for (int column : {1, 2})
+            EXPECT_GT(value(row, column), 2.5) << row << column;
+
+    // 0.2 in stands past the smallest tips but not the largest: refused, with
+    // the range rounded inward.
+    for (int member : {0, 1})
+        text("txtPinDiam", member).setText(QStringLiteral("0.2"));
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
     const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
     ASSERT_EQ(boxes.size(), 1u);
-    // The cure is the range of diameters that fit both limits, from the
-    // checks worked apart from this code: the pinion from 0.203081 (past the
-    // tips at Min) to 0.464688 in (on the tips at Max), the gear from 0.202789
-    // to 0.371335 in, rounded inward.
     const std::string sunk = " pin measurement (Max) and (Min) are left empty: the pin of 0.2000 in does not reach "
                              "past the tips of the teeth, so the measuring faces would rest on the teeth, not on the "
                              "pins. Choose a bigger pin. No pin in the pin list fits the ";
     EXPECT_EQ(boxes[0].text.toStdString(),
-              "The pinion's" + sunk + "pinion at both tooth thicknesses; a pin from 0.2031 to 0.4646 in would."
-                  + "\r\n\r\nThe gear's" + sunk + "gear at both tooth thicknesses; a pin from 0.2028 to 0.3713 in would.");
-    EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
-    EXPECT_DOUBLE_EQ(value("Pin diameter (in) ", 1), 0.2);
-    EXPECT_THAT(diagnostics(), Not(HasSubstr("try;")));
+              "The pinion's" + sunk + "pinion at both tooth thicknesses; a pin from 0.2048 to 0.4356 in would."
+                  + "\r\n\r\nThe gear's" + sunk + "gear at both tooth thicknesses; a pin from 0.2044 to 0.3640 in would."
+                  + "\r\n\r\n\"<---  move defaults  <---\" puts in values that fit.");
+    // The run log advises the same cure.
+    EXPECT_THAT(diagnostics(), HasSubstr("try; 0.2048 to 0.4356 (pins that fit both tooth thicknesses"));
+    EXPECT_THAT(diagnostics(), HasSubstr("try; 0.2044 to 0.3640 (pins that fit both tooth thicknesses"));
 }
 
 // Pins typed on the default design, each refused pin's cure followed once.
-// Worked apart from this code with the checks (inv phi_c = d/Db + t/D + inv 20
-// deg - pi/N; Rc = Db / (2 cos phi_c); the root, the tips less the contact
-// rise, and past the tips) at t = 0.19435 (Max) and 0.19235 in (Min): the
-// pinion takes pins from 0.203081 to 0.464688 in, the gear from 0.202789 to
-// 0.371335 in. 0.5 in rides on the tips of both (pinion Rc - (d/2) sin phi_c
-// = 1.3842 in Max, beyond the tip radius 1.372 in); 0.4937 and 0.48 in too,
-// so the nearest list pin that fits is 0.432 in on the pinion and 0.36 in on
-// the gear. 0.12 in has no centre on the pinion (inv phi_c < 0) and on the
+// With the checks worked above, the pinion takes pins from 0.204742 to
+// 0.435677 in, the gear from 0.204388 to 0.364009 in. 0.5 in rides on the tips
+// of both (the pinion's contact at radius 1.3971 in at Max, beyond the tip
+// radius 1.372 in); 0.4937 and 0.48 in too, so the nearest list pin that fits
+// is 0.432 in on the pinion and 0.36 in on the gear. 0.45 in, the pin the
+// run log once advised, touches the pinion at 1.3779 in (Max) and 1.3766 in
+// (Min), on the tip corner. 0.12 in has no centre on the pinion (inv phi_c < 0) and on the
 // gear reaches the root and stays under the tips, as every list pin up to
 // 0.192 in does there: 0.2057 in is the nearest that fits both.
 TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
@@ -240,7 +255,7 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
                              "teeth, not on the pins. Choose a bigger pin.";
     const auto cure = [](const std::string& member, const std::string& pin) {
         return " The nearest pin in the pin list that fits the " + member + " at both tooth thicknesses is " + pin
-               + " in.";
+               + " in.\r\n\r\n\"<---  move defaults  <---\" puts in values that fit.";
     };
     struct Case {
         int member;
@@ -265,6 +280,8 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
         {0, "10", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 10.0000 in is far too big "
                   "for its tooth spaces and cannot rest on the flanks. Choose a smaller pin."
                       + cure("pinion", "0.4320"), "0.4320"},
+        {0, "0.45", "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.4500 in" + tooBig
+                        + cure("pinion", "0.4320"), "0.4320"},
         {0, "0.4320", "", nullptr},
         {1, "0.3600", "", nullptr},
     };
@@ -292,6 +309,11 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
         EXPECT_EQ(measured(c.member), c.told.empty());
         if (c.cured == nullptr)
             continue;
+        // The run log advises the cure the box names, and no other.
+        const std::string notes = diagnostics();
+        EXPECT_THAT(notes, HasSubstr(std::string("try; ") + c.cured + " (nearest list pin that fits both"));
+        EXPECT_THAT(notes, Not(HasSubstr("next smaller pin")));
+        EXPECT_THAT(notes, Not(HasSubstr("next bigger pin")));
         EXPECT_EQ(build(c.member, c.cured), "") << "the cure " << c.cured;
         EXPECT_TRUE(measured(c.member)) << "the cure " << c.cured;
     }
@@ -389,7 +411,8 @@ TEST_F(ManufacturingWalk, APinTooSmallIsToldAtEveryBuildAndItsMeasurementLeftEmp
     text("txtPinDiam", 1).setText(QStringLiteral("5.25"));
     const std::string told = "The pinion's pin measurement (Max) and (Min) are left empty: the pin of 0.2160 mm is too "
                              "small for its teeth and drops between them below the base circle. Choose a bigger pin. The nearest pin in "
-                             "the pin list that fits the pinion at both tooth thicknesses is 5.2500 mm.";
+                             "the pin list that fits the pinion at both tooth thicknesses is 5.2500 mm.\r\n\r\n"
+                             "\"<---  move defaults  <---\" puts in values that fit.";
     std::size_t shown = 0;
     const auto build = [&](const char* command) {
         dialogs.answerMessageBox(dialogs::ButtonOK);

@@ -258,19 +258,21 @@ TEST_F(ManufacturingWindow, AHelicalPairShowsItsHandsAndMetricPinsAreTypedInMill
 // Each measurement the window's own checks reject is left empty on the sheet,
 // the printout and the clipboard, and told at every build with the member,
 // the limits, the pin or the teeth spanned, why and what to change; after the
-// notes window was closed with its close box too. The cure names the next
-// pin of the list on the wanted side.
+// notes window was closed with its close box too. The cure names the
+// nearest pin of the list that fits both limits.
 //
 // Worked apart from this code for the 20/40 pair of Pd 10, 20 degrees, at the
 // standard centre 3.0, addendum 1.0/Pd, dedendum 1.0/Pd, no edge break, and
 // arc thickness 0.150 (Min) to 0.156 (Max) on the pinion, 0.148 to 0.154 on
 // the gear. Pins: inv(phi_c) = t/D + inv 20 deg + d/Db - pi/N and
 // Rc = Db / (2 cos phi_c); the pin meets the root when Rc - d/2 < Rp - 0.1,
-// rides on the tips when Rc - (d/2) sin(phi_c) > Rp + 0.1, and does not stand
-// past them when Rc + d/2 < Rp + 0.1. Thresholds, Min / Max thickness:
-//   pinion: sinks below 0.16643 / 0.16236 in, too big above 0.38840 / 0.37759 in
-//   gear: root below 0.13551 / 0.12753 in, sinks below 0.16756 / 0.16343 in,
-//         too big above 0.31063 / 0.30275 in
+// rides on the tip corner when its contact point, on the base tangent through
+// the centre half a pin toward the tangent point (r_c^2 = Rb^2 + (Rc sin phi_c
+// - d/2)^2), lies past Rp + 0.1, and does not stand past the tips when
+// Rc + d/2 < Rp + 0.1. Thresholds, Min / Max thickness:
+//   pinion: sinks below 0.16643 / 0.16236 in, too big above 0.36281 / 0.35357 in
+//   gear: root below 0.13551 in (Min), sinks below 0.16756 / 0.16343 in,
+//         too big above 0.30415 / 0.29663 in
 // Spans, t_bn the base thickness at the Min limit and p_bn = (pi/10) cos 20:
 // fewest Int((sqrt(Dr^2 - Db^2) - t_bn)/p_bn + 2) at the root circle, most
 // Int((sqrt(Do^2 - Db^2) - t_bn)/p_bn + 1) at the tip circle: the pinion's
@@ -305,9 +307,11 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
                                 "teeth, not on the pins. Choose a bigger pin.";
     const std::string pinTooBig = " is too big to fit in the tooth space and would rest on the tips of the teeth, not "
                                   "on the flanks. Choose a smaller pin.";
-    const auto cure = [](const char* member, const char* pin) {
+    // The frame's default pins and spans fit: the box points to them.
+    const std::string defaultsFit = "\r\n\r\n\"<---  move defaults  <---\" puts in values that fit.";
+    const auto cure = [&](const char* member, const char* pin) {
         return std::string(" The nearest pin in the pin list that fits the ") + member
-               + " at both tooth thicknesses is " + pin + " in.";
+               + " at both tooth thicknesses is " + pin + " in." + defaultsFit;
     };
     struct Case {
         const char* what;
@@ -320,9 +324,9 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
         const char* cured; // the pin the cure names, typed in the next build
     };
     const Case cases[] = {
-        {"pinion pin too big at Max", 0, "txtPinDiam", "0.383", "Pin", true, false,
-         "The pinion's pin measurement (Max) is left empty: the pin of 0.3830 in" + pinTooBig + cure("pinion", "0.3600"),
-         "0.3600"},
+        {"pinion pin too big at Max", 0, "txtPinDiam", "0.358", "Pin", true, false,
+         "The pinion's pin measurement (Max) is left empty: the pin of 0.3580 in" + pinTooBig + cure("pinion", "0.3456"),
+         "0.3456"},
         {"gear pin too big at both", 1, "txtPinDiam", "0.32", "Pin", true, true,
          "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.3200 in" + pinTooBig
              + cure("gear", "0.2880"),
@@ -342,10 +346,10 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
          "0.1728"},
         {"gear span below its fewest teeth", 1, "txtTeethSpanned", "2", "Span", true, true,
          "The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch the teeth "
-         "below their true involute form, toward the root. Span 3 to 6 teeth.", "3"},
+         "below their true involute form, toward the root. Span 3 to 6 teeth." + defaultsFit, "3"},
         {"pinion span above its most teeth", 0, "txtTeethSpanned", "5", "Span", true, true,
          "The pinion's span measurement (Max) and (Min) are left empty: a span over 5 teeth would touch the teeth "
-         "at their tips, beyond the involute flanks. Span 1 to 4 teeth.", "4"},
+         "at their tips, beyond the involute flanks. Span 1 to 4 teeth." + defaultsFit, "4"},
     };
     const char* commands[] = {"mnuViewGrid", "mnuPrintPreview", "mnuClip"};
     int command = 0;

@@ -7,6 +7,7 @@
 #include "forms/TextBox.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
+#include "results/ResultTable.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -64,6 +66,30 @@ protected:
         return std::find(keys.begin(), keys.end(), step) != keys.end();
     }
 
+    // A design file of the default design with these keys changed, opened
+    // from the File menu and finished.
+    void openAndFinish(const char* name, const std::map<std::string, std::string>& changed)
+    {
+        const auto design = folder.file(name);
+        std::ofstream(design, std::ios::binary) << designText(changed);
+        dialogs.answerFile(QString::fromStdString(design.string()));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(current(), "Startup Screen");
+        shownBefore = messages().size();
+        press(main(), "cmdFinished");
+    }
+    // The default pair made 20/60 internal, at its standard centre distance.
+    void toAnInternalPair()
+    {
+        next();
+        ASSERT_EQ(current(), "Main Inputs");
+        type("txtNumTeeth", "60", 1);
+        next();
+        ASSERT_EQ(current(), "Center Distance");
+        reach<forms::OptionButton>("optMesh", 1).setSelected(true);
+        reach<forms::OptionButton>("optOCDHowInput", 0).setSelected(true);
+    }
     // The member's root cut by a hob (Hobbed fillet), on the step of its hob.
     void toTheHobStepOf(int member)
     {
@@ -221,16 +247,8 @@ TEST_F(InputRefusalWalk, TheRootMustLieAQuarterModuleInsideTheSmallestTip)
 // sheet stays out of reach.
 TEST_F(InputRefusalWalk, AnOpenedDesignWithSuchAHobStopsFinishOnItsStep)
 {
-    const auto design = folder.file("perpitch.cnd");
-    std::ofstream(design, std::ios::binary) << designText({{"frmMain_lblFilletType#0", "1"},
-                                                          {"frmMain_lblHobNormalVsActual#0", "1"}});
-    dialogs.answerFile(QString::fromStdString(design.string()));
-    main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(current(), "Startup Screen");
-    shownBefore = messages().size();
-
-    press(main(), "cmdFinished");
+    ASSERT_NO_FATAL_FAILURE(openAndFinish("perpitch.cnd", {{"frmMain_lblFilletType#0", "1"},
+                                                          {"frmMain_lblHobNormalVsActual#0", "1"}}));
     EXPECT_EQ(current(), "Pinion Hob");
     EXPECT_FALSE(stepDone("Pinion Hob"));
     const std::vector<std::string> told = messagesAtTheStep();
@@ -269,6 +287,170 @@ TEST_F(InputRefusalWalk, ATypedRootShortOfTheTipIsRefusedForEachMember)
     type("txtWholeDepth", "1.25", 1);
     next();
     EXPECT_TRUE(stepDone("Tooth Proportions")) << ::testing::PrintToString(messagesAtTheStep());
+}
+
+// The default design with both roots hobbed, worked by hand: the least and
+// greatest standard normal thickness are pi/16 - 0.004 and pi/16 - 0.002 in,
+// and a hob 1.5708 / 8 in thick is fed in to them by (0.19635 + t - pi/8) /
+// (2 tan 20) = -0.0054944 and -0.0027469 in. A hob addendum of 0.9 / 8 =
+// 0.1125 in cuts the pinion's roots at 1.25 + x - 0.1125 = 1.1320057 and
+// 1.1347532 in; the gear's tips, at 2.622 and 2.625 in, reach past them:
+// 3.75 - 1.1320057 - 2.622 = -0.0040 in at the least tip and thickness, as
+// the table shows, and 3.75 - 1.1347532 - 2.625 = -0.0098 in at worst. The
+// gear's roots mirror them. (0.1125 + 0.0097532) x 8 = 0.97803: 0.9781 as
+// typed clears both; the standard 1.25 leaves 0.0340 in.
+const std::string PinionRootsReached =
+    "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance -0.0098 in "
+    "where the gear's tips reach furthest against the pinion's shallowest roots, -0.0040 in where they reach least "
+    "against its deepest). Pinion Hob: a Hob Addendum of 0.9781 or more cuts the pinion's roots clear of the gear's tips.";
+const std::string GearRootsReached =
+    "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance -0.0098 in "
+    "where the pinion's tips reach furthest against the gear's shallowest roots, -0.0040 in where they reach least "
+    "against its deepest). Gear Hob: a Hob Addendum of 0.9781 or more cuts the gear's roots clear of the pinion's tips.";
+
+class HobbedRootClearanceWalk : public InputRefusalWalk {
+protected:
+    // The messages since the step that tell of tips past a root.
+    std::vector<std::string> clearanceMessages()
+    {
+        std::vector<std::string> told = messagesAtTheStep();
+        std::erase_if(told, [](const std::string& text) { return !text.starts_with("There is no clearance"); });
+        return told;
+    }
+    double tabledClearance(int column)
+    {
+        const auto& table = navigator().state("Tooth Proportions").StateString;
+        EXPECT_TRUE(table.has_value());
+        if (!table)
+            return 0;
+        const auto& cell = table->at(rowOf(*table, "Clearance"), column);
+        EXPECT_TRUE(std::holds_alternative<std::string>(cell));
+        return std::holds_alternative<std::string>(cell) ? std::stod(std::get<std::string>(cell)) : 0;
+    }
+};
+
+TEST_F(HobbedRootClearanceWalk, IsToldOnEachHobStepWithTheAddendumThatClears)
+{
+    ASSERT_NO_FATAL_FAILURE(nextTo("Tooth Proportions"));
+    for (const int member : {0, 1})
+        reach<forms::ComboBox>("cmbFilletType", member).setListIndex(1);
+    ASSERT_NO_FATAL_FAILURE(nextTo("Pinion Hob"));
+    const struct {
+        const char* addendum;
+        std::vector<std::string> pinionStep, gearStep;
+    } cases[] = {
+        {"0.9", {PinionRootsReached}, {GearRootsReached}},
+        {"0.9781", {}, {}},
+        {"1.25", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addendum);
+        ASSERT_EQ(current(), "Pinion Hob");
+        shownBefore = messages().size();
+        type("txtHobAddendum", c.addendum, 0);
+        next();
+        ASSERT_EQ(current(), "Gear Hob") << messagesShown();
+        EXPECT_EQ(clearanceMessages(), c.pinionStep);
+
+        shownBefore = messages().size();
+        type("txtHobAddendum", c.addendum, 1);
+        next();
+        EXPECT_TRUE(stepDone("Gear Hob")) << messagesShown();
+        EXPECT_EQ(clearanceMessages(), c.gearStep);
+        if (!c.gearStep.empty()) {
+            // The message and the table give one clearance at the least tip and thickness.
+            EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::PinionValue), -0.0040057, 1e-4);
+            EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::GearValue), -0.0040057, 1e-4);
+        }
+        for (int presses = 0; presses < 3 && current() != "Pinion Hob"; ++presses)
+            press(main(), "cmdPrevious");
+    }
+}
+
+// A ring gear's tips reach outward past the pinion's roots: on 20/60
+// internal at Pd 8, C = 2.5 in, the ring's tips at 3.75 - 0.125 = 3.625
+// and 3.628 in against the pinion's roots above leave 3.625 - 2.5 -
+// 1.1347532 = -0.0098 and 3.628 - 2.5 - 1.1320057 = -0.0040 in, the
+// external pair's numbers mirrored. Worked as an external pair the roots
+// would be 0.0098 in clear, and the standard hob short of the tips.
+TEST_F(HobbedRootClearanceWalk, OnAnInternalPairTheRingsTipsReachOutward)
+{
+    ASSERT_NO_FATAL_FAILURE(toAnInternalPair());
+    ASSERT_NO_FATAL_FAILURE(toTheHobStepOf(0));
+    for (const char* addendum : {"0.9", "1.25"}) {
+        SCOPED_TRACE(addendum);
+        shownBefore = messages().size();
+        type("txtHobAddendum", addendum, 0);
+        next();
+        EXPECT_TRUE(stepDone("Pinion Hob")) << messagesShown();
+        EXPECT_EQ(clearanceMessages(),
+                  addendum == std::string("0.9") ? std::vector<std::string>{PinionRootsReached}
+                                                 : std::vector<std::string>{});
+        for (int presses = 0; presses < 3 && current() != "Pinion Hob"; ++presses)
+            press(main(), "cmdPrevious");
+    }
+}
+
+// A hob typed as actual inches, 0.16 in long and 0.30 in thick: fed in by
+// (0.30 + t - pi/8) / (2 tan 20) = 0.1368937 and 0.1396412 in, it cuts the
+// pinion's roots at 1.2268937 and 1.2296412 in; the gear's tips leave 3.75
+// - 1.2296412 - 2.625 = -0.1046 and 3.75 - 1.2268937 - 2.622 = -0.0989 in.
+// 0.16 + 0.1046412 = 0.26464 in: 0.2647 in, typed, clears.
+TEST_F(HobbedRootClearanceWalk, AnActualHobIsToldAndCuredInInches)
+{
+    ASSERT_NO_FATAL_FAILURE(toTheHobStepOf(0));
+    typeActualHob(0, "0.16", "0.30", "0.01");
+    next();
+    EXPECT_TRUE(stepDone("Pinion Hob")) << messagesShown();
+    EXPECT_EQ(clearanceMessages(),
+              std::vector<std::string>{
+                  "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth "
+                  "(clearance -0.1046 in where the gear's tips reach furthest against the pinion's shallowest roots, "
+                  "-0.0989 in where they reach least against its deepest). Pinion Hob: a Hob Addendum of 0.2647 in "
+                  "or more cuts the pinion's roots clear of the gear's tips."});
+
+    press(main(), "cmdPrevious");
+    ASSERT_EQ(current(), "Pinion Hob");
+    shownBefore = messages().size();
+    type("txtHobAddendum", "0.2647", 0);
+    next();
+    EXPECT_TRUE(stepDone("Pinion Hob")) << messagesShown();
+    EXPECT_TRUE(clearanceMessages().empty()) << messagesShown();
+}
+
+// A design file with both roots hobbed at 0.9 per pitch, opened and
+// finished: each hob step tells its member, and Finish goes on.
+TEST_F(HobbedRootClearanceWalk, AnOpenedDesignIsToldAsItIsFinished)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndFinish("shallow.cnd", {{"frmMain_lblFilletType#0", "1"},
+                                                          {"frmMain_lblFilletType#1", "1"},
+                                                          {"frmMain_txtHobAddendum#0", "0.9"},
+                                                          {"frmMain_txtHobAddendum#1", "0.9"}}));
+    EXPECT_TRUE(stepDone("Gear Hob")) << messagesShown();
+    EXPECT_EQ(clearanceMessages(), (std::vector<std::string>{PinionRootsReached, GearRootsReached}));
+}
+
+// The ring gear's root cannot be hobbed: the refusal names the box and
+// what to choose, and puts the user in it; "Full Circular" passes.
+TEST_F(InputRefusalWalk, AHobbedRingGearIsRefusedNamingTheBoxAndTheCure)
+{
+    ASSERT_NO_FATAL_FAILURE(toAnInternalPair());
+    ASSERT_NO_FATAL_FAILURE(nextTo("Tooth Proportions"));
+    auto& rootForm = reach<forms::ComboBox>("cmbFilletType", 1);
+    rootForm.setListIndex(1);
+    next();
+    EXPECT_EQ(current(), "Tooth Proportions");
+    EXPECT_EQ(messagesAtTheStep(),
+              std::vector<std::string>{
+                  "Cannot hob internal gear: the gear's Root Form box holds \"Hobbed (Trochoidal)\", and a hob cannot "
+                  "cut the teeth of an internal gear. Choose \"Full Circular\" in the gear's Root Form box and give "
+                  "its root in the Dedendum box above it (as a whole depth, a dedendum, a root radius or a root "
+                  "diameter)."});
+    EXPECT_TRUE(rootForm.hasFocus());
+
+    rootForm.setListIndex(0);
+    next();
+    EXPECT_TRUE(stepDone("Tooth Proportions")) << messagesShown();
 }
 
 } // namespace

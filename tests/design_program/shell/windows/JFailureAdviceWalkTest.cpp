@@ -41,10 +41,12 @@ TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
     setText("txtHobPA", 1, "20");
     setText("txtHobProtuberance", 1, "0");
     setText("txtHobTThk", 1, "1.5708");
+    // The short hob's roots are reached by the pinion's tips: told first.
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
-    ASSERT_THAT(messages(), SizeIs(1));
-    const std::string said = messages().front();
+    ASSERT_THAT(messages(), SizeIs(2));
+    const std::string said = messages().back();
     EXPECT_THAT(said, HasSubstr("writes no CSV file")) << said;
     EXPECT_EQ(current(), "Tooth Thickness");
 
@@ -61,7 +63,7 @@ TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
         gearFillet(0);
     }
     next();
-    EXPECT_THAT(messages(), SizeIs(1)) << messages().back();
+    EXPECT_THAT(messages(), SizeIs(2)) << messages().back();
     EXPECT_EQ(current(), "Agma on Main");
     EXPECT_GT(navigator().JFactors[1], 0.0);
 }

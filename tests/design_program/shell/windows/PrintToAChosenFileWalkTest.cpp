@@ -95,7 +95,7 @@ TEST_F(PrintToAChosenFile, EachPrintReplacesOnlyTheFileTheUserAgreedTo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The results report was not printed.")))
         << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains(path + QStringLiteral(" was made or replaced by someone else after it was chosen")))
+    EXPECT_TRUE(boxes[0].text.contains(path + QStringLiteral(" was changed after it was chosen; nothing was written.")))
         << boxes[0].text.toStdString();
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
     EXPECT_EQ(real.requestsOf<dialogs::CheckableMessageRequest>().size(), 3u);

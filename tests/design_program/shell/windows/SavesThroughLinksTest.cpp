@@ -2,15 +2,21 @@
 #include "shell/clsRegisty.h"
 
 #include "../RecordingRunLog.h"
+#include "design_program/shell/windows/WalkedProgram.h"
 #include "dialogs/ScriptedDialogProvider.h"
 #include "forms/Forms.h"
 #include "forms/Layout.h"
+#include "forms/MenuItem.h"
 #include "forms/TextBox.h"
 #include "registry/Store.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/FolderNames.h"
+#include "support/PlantingGround.h"
+#include "support/ToldByAnUnprivilegedChild.h"
 #include "support/TemporaryFolder.h"
+
+#include <QThreadPool>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -120,7 +126,7 @@ protected:
 // file of the user's or to none yet, and Save of a design of that name, each
 // say once why and that the design was not saved, before any question of
 // overwriting, and write nothing where it leads. The same link of the user,
-// or of the folder's owner, is saved through as any link.
+// or of the super-user, is saved through as any link.
 TEST_F(SavesThroughLinks, ALinkAnotherUserPutInASharedFolderIsNotSavedThrough)
 {
     fs::create_directory(folder.file("shared"));
@@ -216,6 +222,68 @@ TEST_F(SavesThroughLinks, ASaveThroughALinkOntoAReadOnlyFileSystemNamesTheFileIt
               "000\n" + readOnly("l.cnd", "m/x.cnd") + readOnly("new.cnd", "m/new.cnd") + readOnly("l.cnd", "m/x.cnd"));
     EXPECT_EQ(fileText(folder.file("m/x.cnd")), "kept");
     EXPECT_FALSE(fs::exists(folder.file("m/new.cnd")));
+}
+
+// The real program, saved from its File menu by a user without privileges.
+class SaveFromTheMenu : public WalkedProgram {};
+
+// Another user turns a save onto a file of the user's, with no race: the
+// user saves a design as x/sub/d.cnd, in a folder `sub` the user made in
+// another user's folder `x` that anyone may write (not sticky, so the system
+// follows any link there).
+// The other user swaps `sub` for a link to the user's own folder, which
+// holds an older d.cnd the user may write. Save (Ctrl+S on the File menu)
+// then says why the design was not saved, and that d.cnd is left as it was.
+TEST_F(SaveFromTheMenu, AFolderSwappedForAnotherUsersLinkIsNotSavedThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the user and the other user are two uids only the super-user can become";
+    const fs::path x = folder.file("x");
+    const fs::path mine = folder.file("mine");
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::create_directory(x);
+    fs::create_directory(mine);
+    std::ofstream(mine / "d.cnd", std::ios::binary) << "mine";
+    ASSERT_EQ(::chown(x.c_str(), AnotherUser, AnotherUser), 0);
+    fs::permissions(x, fs::perms::all);
+    ASSERT_EQ(::chown(mine.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chown((mine / "d.cnd").c_str(), Nobody, Nobody), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((mine / "d.cnd").c_str(), &before), 0);
+    // No thread may run at a fork: a lock held then stays locked in the child.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(testsupport::onlyThisThreadRuns()) << "a thread still runs: a fork now may hang";
+    testsupport::AnotherUsersStep swap(AnotherUser, [&] {
+        fs::rename(x / "sub", x / "old");
+        fs::create_directory_symlink(mine, x / "sub");
+    });
+    const std::string design = (x / "sub/d.cnd").string();
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+        fs::create_directory(x / "sub");
+        dialogs.answerFile(QString::fromStdString(design));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+        QCoreApplication::processEvents();
+        out << messagesShown() << fs::exists(x / "sub/d.cnd") << swap.take() << "\n";
+        main().get<forms::TextBox>(QStringLiteral("txtNumTeeth"), 0).setText(QStringLiteral("21"));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileSave")).click();
+        QCoreApplication::processEvents();
+        out << messagesShown();
+    });
+    if (!told)
+        GTEST_SKIP() << "no user without privileges to become";
+    EXPECT_EQ(swap.ended(), 0) << "the other user's step did not run";
+    EXPECT_EQ(*told, "11\n" + design + "\r\nError 70: Permission denied\r\nThe link " + (x / "sub").string() +
+                         " was put in the shared folder " + x.string() +
+                         " by another user, and such a link is not followed: the design was not saved.\n");
+    EXPECT_TRUE(fileText(x / "old/d.cnd").starts_with("\"")) << "the first save went to the user's folder";
+    EXPECT_EQ(fileText(mine / "d.cnd"), "mine");
+    struct stat after {};
+    ASSERT_EQ(::stat((mine / "d.cnd").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
+    EXPECT_EQ(testsupport::namesStartingWith(mine, ""), std::vector<std::string>{"d.cnd"});
 }
 
 } // namespace

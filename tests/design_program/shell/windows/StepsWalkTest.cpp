@@ -91,6 +91,19 @@ protected:
         type("txtHobProtuberance", "0", 1);
         type("txtHobTThk", "1.5708", 1);
     }
+    // That hob is told first for the pinion's tips it leaves the gear's roots
+    // open to. 21/43 at Pd 8, C 4 in, teeth pi/16 - 0.004 and pi/16 - 0.002
+    // in thick: the hob, 1.5708 / 8 thick, is fed in by (0.19635 + t - pi/8)
+    // / (2 tan 20) = -0.0054944 and -0.0027469 in, and its 0.0125 in
+    // addendum cuts the gear's roots at 2.6875 + x - 0.0125 = 2.6695056 and
+    // 2.6722531 in. The pinion's tips at 1.4355 and 1.4375 in reach past
+    // them: 4 - 2.6695056 - 1.4355 = -0.1050 in, 4 - 2.6722531 - 1.4375 =
+    // -0.1098 in; (0.0125 + 0.1097531) x 8 = 0.97802, 0.9781 as typed, clears.
+    static constexpr const char* GearRootsOpenToThePinionsTips =
+        "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance -0.1098 "
+        "in where the pinion's tips reach furthest against the gear's shallowest roots, -0.1050 in where they reach "
+        "least against its deepest). Gear Hob: a Hob Addendum of 0.9781 or more cuts the gear's roots clear of the "
+        "pinion's tips.";
     void acknowledgeMessages() { acknowledged = dialogs.requestsOf<dialogs::MessageBoxRequest>().size(); }
     std::size_t acknowledged = 0;
 
@@ -278,13 +291,15 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     typeGearHobWithoutAFillet();
     shellservices::setClipboardText(QStringLiteral("before the refusal"));
     dialogs.answerMessageBox(dialogs::ButtonOK);
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
 
     // The CSV setting is off, and the AGMA routine writes no file for a J it
     // could not find: the message says why and what to change, and promises
     // no file.
     EXPECT_THAT(messages(),
-                ElementsAre("Gear - Invalid J geometry factor: the AGMA J routine found no critical section in the "
+                ElementsAre(GearRootsOpenToThePinionsTips,
+                            "Gear - Invalid J geometry factor: the AGMA J routine found no critical section in the "
                             "fillet the gear hob cuts (there the tooth needs a thickness, a fillet radius and a load "
                             "height above 0). On the \"Gear Hob\" step press \"Standard Hob\", or check the Hob "
                             "Addendum, Hob Edge Radius, Hob Protuberance and Hob Tooth Thickness against the teeth "
@@ -349,9 +364,10 @@ TEST_F(StepsWalk, AJRoutineThatStoppedBeforeItsFileSaysSo)
         expectOn("Gear Hob", 6);
         typeGearHobWithoutAFillet();
         dialogs.answerMessageBox(dialogs::ButtonOK);
+        dialogs.answerMessageBox(dialogs::ButtonOK);
         next();
         EXPECT_THAT(messages(),
-                    ElementsAre(earlierFile ? said + ", so the file of that name is from an earlier run." : said + "."));
+                    ElementsAre(GearRootsOpenToThePinionsTips, earlierFile ? said + ", so the file of that name is from an earlier run." : said + "."));
         EXPECT_EQ(current(), "Tooth Thickness");
         EXPECT_EQ(std::filesystem::exists(trace), earlierFile) << "the routine wrote no file";
     }

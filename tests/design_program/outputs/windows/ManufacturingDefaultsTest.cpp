@@ -1,0 +1,139 @@
+#include "design_program/outputs/windows/WalkedManufacturing.h"
+
+#include "forms/CheckBox.h"
+#include "forms/ComboBox.h"
+#include "forms/CommandButton.h"
+#include "forms/MenuItem.h"
+#include "forms/OptionButton.h"
+#include "forms/TextBox.h"
+#include "model/T_Gear.h"
+#include "model/T_Set.h"
+#include "outputs/T_MFGOutputs.h"
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// Helical pairs designed on the default design as a user designs them, then
+// the manufacturing window's default values moved in and the table built.
+class ManufacturingDefaults : public WalkedManufacturing {
+protected:
+    forms::TextBox& box(const char* name, int member) { return mfg().get<forms::TextBox>(QString::fromLatin1(name), member); }
+    void type(const char* name, int member, const char* text)
+    {
+        main().get<forms::TextBox>(QString::fromLatin1(name), member).setText(QString::fromLatin1(text));
+    }
+    void design(const char* pinion, const char* gear, const char* pitch, const char* helix, const char* face, bool internal)
+    {
+        next();
+        ASSERT_EQ(current(), "Main Inputs");
+        type("txtNumTeeth", 0, pinion);
+        type("txtNumTeeth", 1, gear);
+        type("txtDP", -1, pitch);
+        for (int member : {0, 1})
+            type("txtFaceWidth", member, face);
+        ASSERT_NO_FATAL_FAILURE(choose(main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")), QStringLiteral("Helical")));
+        type("txtHelixAngleDEG", -1, helix);
+        main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
+        next();
+        ASSERT_EQ(current(), "Center Distance");
+        auto& mesh = main().get<forms::OptionButton>(QStringLiteral("optMesh"), internal ? 1 : 0);
+        QTest::mouseClick(mesh.widget(), Qt::LeftButton, {}, QPoint(6, mesh.widget()->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(mesh.isSelected());
+        press(main(), "cmdFinished");
+        ASSERT_EQ(current(), "Scoring and SubShear Graphs") << ::testing::PrintToString(messages());
+        ASSERT_EQ(startup->Oset()->IntExt(), internal ? -1 : 1);
+        main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(mfg().visible());
+    }
+    // "<---  move defaults  <---", then the grid: the boxes that build showed.
+    std::vector<std::string> moveDefaultsAndCalculate()
+    {
+        const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+        mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+        mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+        QCoreApplication::processEvents();
+        std::vector<std::string> shown;
+        const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+        for (std::size_t i = before; i < boxes.size(); ++i)
+            shown.push_back(boxes[i].text.toStdString());
+        return shown;
+    }
+    // Every pin and span cell of both members holds a number.
+    void expectEveryMeasurement()
+    {
+        ASSERT_TRUE(startup->gobjMFGOutputs()->MFGArray().has_value());
+        int rows = 0;
+        for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+            if (row[0].rfind("Pin measurement", 0) != 0 && row[0].rfind("Span measurement", 0) != 0)
+                continue;
+            ++rows;
+            EXPECT_FALSE(row[1].empty()) << row[0];
+            EXPECT_FALSE(row[2].empty()) << row[0];
+        }
+        EXPECT_EQ(rows, 4);
+    }
+    std::string notes() { return window("frmMisc").get<forms::TextBox>(QStringLiteral("txtNotes")).text().toStdString(); }
+};
+
+// Expected counts from a separate enumeration of every count at both tooth
+// thicknesses (transverse 0.276601 and 0.274601 in on the 18/72 ring, 0.133517
+// and 0.131517 in on the 40/68 pair): the span W = ((n - e) PB + e tb) cos psi_b
+// touches at D^2 = Db^2 + (W cos psi_b)^2, which must lie on the flanks (ring:
+// outward of its largest tip radius 6.2214 in and inward of its smaller root
+// radius 6.5934 in), and W sin psi within the face. The ring takes 7 to 11
+// teeth on its flanks; over 7 teeth it needs 1.3319 in of face, over 9 1.6685
+// in. The 68-tooth gear takes 6 to 10; over 8 teeth 0.4997 in, over 9 0.5634 in.
+TEST_F(ManufacturingDefaults, OnARingTheDefaultSpanFitsTheFaceAndNothingIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(design("18", "72", "6", "20", "1.4", true));
+    EXPECT_EQ(box("txtTeethSpanneddef", 1).text(), "7");
+    EXPECT_EQ(moveDefaultsAndCalculate(), std::vector<std::string>{});
+    EXPECT_EQ(box("txtTeethSpanned", 1).text(), "7");
+    expectEveryMeasurement();
+}
+
+TEST_F(ManufacturingDefaults, OnAnExternalPairTheDefaultSpanFitsTheFaceAndNothingIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(design("40", "68", "12", "15", "0.55", false));
+    EXPECT_EQ(box("txtTeethSpanneddef", 1).text(), "8");
+    EXPECT_EQ(moveDefaultsAndCalculate(), std::vector<std::string>{});
+    EXPECT_EQ(box("txtTeethSpanned", 1).text(), "8");
+    expectEveryMeasurement();
+}
+
+// At a face of 1.25 in no count spans the ring: the frame says so, moves no
+// count, and the box and the run log give the one cure.
+TEST_F(ManufacturingDefaults, WhereNoSpanFitsTheFrameSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(design("18", "72", "6", "20", "1.25", true));
+    const forms::TextBox& offered = box("txtTeethSpanneddef", 1);
+    EXPECT_EQ(offered.text(), "none fits");
+    EXPECT_THAT(offered.toolTipText().toStdString(), HasSubstr("measure it over pins"));
+    const std::string typed = box("txtTeethSpanned", 1).text().toStdString();
+    const auto boxes = moveDefaultsAndCalculate();
+    EXPECT_EQ(box("txtTeethSpanned", 1).text().toStdString(), typed) << "no count is moved";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], HasSubstr("No number of teeth spans this gear on its involute flanks within its face: a span "
+                                    "over 7 teeth, the fewest, needs 1.3319 in of face width. Use the pin measurement."));
+    EXPECT_THAT(boxes[0], ::testing::Not(HasSubstr("move defaults")));
+    EXPECT_THAT(notes(), HasSubstr("(no number of teeth spans it on its flanks within its face) for the Gear"));
+    EXPECT_THAT(notes(), ::testing::Not(HasSubstr("teeth min.")));
+    // The pins the frame offered fit: their cells hold numbers.
+    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+        if (row[0].rfind("Pin measurement", 0) == 0) {
+            EXPECT_FALSE(row[1].empty() || row[2].empty()) << row[0];
+        }
+    }
+}
+
+} // namespace
