@@ -302,6 +302,8 @@ private:
     // The number of teeth, fractional, whose span touches the flanks at a
     // diameter; none for a diameter inside the base circle.
     std::optional<double> spanTeethTouchingAt(double diameter, std::int32_t MinMax) const;
+    // The same at both limits, the lesser count first; none inside the base circle.
+    std::optional<std::pair<double, double>> spanTeethTouchingAtBothLimits(double diameter) const;
     // The base tangent length over n teeth at one limit (inch).
     double spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const;
     // The root radius a pin or a span must clear at both limits: the larger

@@ -446,33 +446,33 @@ std::optional<double> T_Gear::spanTeethTouchingAt(double diameter, std::int32_t 
     return runtime::checkFinite(e + divide(normalSpan - e * TTK_bn(MinMax), pair_.PN()));
 }
 
+std::optional<std::pair<double, double>> T_Gear::spanTeethTouchingAtBothLimits(double diameter) const {
+    const std::optional<double> least = spanTeethTouchingAt(diameter, 0);
+    const std::optional<double> most = spanTeethTouchingAt(diameter, 1);
+    if (!least || !most)
+        return std::nullopt;
+    return std::minmax(*least, *most);
+}
+
 std::int16_t T_Gear::SpanMeasNumbTeethMin() const {
     // Fewer teeth than this touch below the root (external) or inside the
     // tip circle (internal): the smallest count beyond that diameter at both
     // tooth thicknesses.
     const double diameter = IntExt == -1 ? 2.0 * Ro(True, 1, 0) : 2.0 * rootRadiusToClear();
-    double beyond = 0.0;
-    for (const std::int32_t limit : {0, 1}) {
-        const std::optional<double> teeth = spanTeethTouchingAt(diameter, limit);
-        if (!teeth)
-            return 0;
-        beyond = limit == 0 ? *teeth : std::max(beyond, *teeth);
-    }
-    return runtime::toInt16(runtime::intPart(beyond + 1.0));
+    const auto teeth = spanTeethTouchingAtBothLimits(diameter);
+    if (!teeth)
+        return 0;
+    return runtime::toInt16(runtime::intPart(teeth->second + 1.0));
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethMax() const {
     const double diameter = IntExt == -1 ? 2.0 * rootRadiusToClear() : 2.0 * Ro(True, 1, 0);
-    double within = 0.0;
-    for (const std::int32_t limit : {0, 1}) {
-        const std::optional<double> teeth = spanTeethTouchingAt(diameter, limit);
-        if (!teeth)
-            return 0;
-        within = limit == 0 ? *teeth : std::min(within, *teeth);
-    }
+    const auto teeth = spanTeethTouchingAtBothLimits(diameter);
+    if (!teeth)
+        return 0;
     // No span covers more than N / 2.5 teeth; a count beyond it is held to it.
     const double cap = runtime::intPart(N() / 2.5);
-    return runtime::toInt16(std::min(runtime::intPart(within), cap));
+    return runtime::toInt16(std::min(runtime::intPart(teeth->first), cap));
 }
 
 double T_Gear::spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const {
@@ -505,10 +505,8 @@ std::int16_t T_Gear::SpanMeasNumbTeethBest() const {
     if (!counts)
         return 0;
     // Mid working depth, between the two thicknesses' counts there.
-    const double middle = Ro(True, 1, 0) + RR(1);
-    const std::optional<double> least = spanTeethTouchingAt(middle, 0);
-    const std::optional<double> most = spanTeethTouchingAt(middle, 1);
-    const double nearest = least && most ? runtime::roundHalfEven((*least + *most) / 2.0) : counts->first;
+    const auto middle = spanTeethTouchingAtBothLimits(Ro(True, 1, 0) + rootRadiusToClear());
+    const double nearest = middle ? runtime::roundHalfEven((middle->first + middle->second) / 2.0) : counts->first;
     return runtime::toInt16(std::clamp<double>(nearest, counts->first, counts->second));
 }
 

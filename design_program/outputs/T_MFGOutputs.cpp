@@ -297,15 +297,14 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
 
     // [member][limit]
     std::array<std::array<model::T_Gear::SpanChecks, 2>, 2> spanChecks{};
-    std::array<std::array<double, 2>, 2> spans{};
     for (std::int32_t limit : {1, 0}) {
         std::array<std::string, 2> cells;
         for (std::size_t i = 0; i < 2; ++i) {
             const auto l = static_cast<std::size_t>(limit);
-            spans[i][l] = members[i]->SpanMeasurement(TeethSpanned(static_cast<int>(i)), spanText[i], limit,
-                                                      spanChecks[i][l]);
+            const double span = members[i]->SpanMeasurement(TeethSpanned(static_cast<int>(i)), spanText[i], limit,
+                                                             spanChecks[i][l]);
             if (!spanChecks[i][l].failed())
-                cells[i] = formatted(spans[i][l] * L);
+                cells[i] = formatted(span * L);
         }
         row(std::string(limit == 1 ? "Span measurement (Max) " : "Span measurement (Min) ") + length,
             std::move(cells[0]), std::move(cells[1]), TwoValues);
@@ -353,9 +352,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         }
         const std::array<bool, 2> beyondFace{checks[0].beyondFace, checks[1].beyondFace};
         if (beyondFace[0] || beyondFace[1]) {
-            // The longer span of the limits that fail.
-            const double needed = std::max(beyondFace[0] ? spans[i][0] : 0.0, beyondFace[1] ? spans[i][1] : 0.0)
-                                  * std::sin(pair_.Psi());
+            // The longer span is the one that fails first.
+            const double needed = members[i]->SpanFaceNeeded(teeth);
             addNotice(notices, leftEmptyAt(memberName(i), "span measurement", beyondFace) + over + " needs "
                                    + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
                                    + "than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit

@@ -139,6 +139,9 @@ public:
         return std::string(caption) + " " + (actual_ ? value + " " + unit() : value);
     }
     std::string unit() const { return tables::unitName(units_.LengthUnits()); }
+    // The box's value of one inch of length.
+    double shownPerInch() const { return shownPerInch_; }
+    bool actual() const { return actual_; }
 
 private:
     const Units& units_;
@@ -182,6 +185,15 @@ double normalisedScale(const Units& units, const T_Set& Oset)
     return units.MetricUnits() ? Oset.Pd_n() / 25.4 : Oset.Pd_n();
 }
 
+// How the hob step of member i takes lengths: actual dimensions, or per unit
+// of pitch, as its option says.
+HobWording hobStepWording(const NavigatorPorts& ports, const T_Set& Oset, int i)
+{
+    const Units& units = ports.units;
+    const bool actual = StepInputs(ports.controls, units).modeValue("lblHobNormalVsActual", i) != 0;
+    return HobWording(units, units.LengthFactor() * (actual ? 1.0 : normalisedScale(units, Oset)), actual);
+}
+
 // A hob that cannot cut the member is refused in one message naming the
 // member, each box at fault and what the values likely are, and the user is
 // put in the first such box.
@@ -189,14 +201,13 @@ bool refusedHobCut(T_StateNavigator& navigator, int i)
 {
     const NavigatorPorts& ports = navigator.ports();
     const Units& units = ports.units;
-    const StepInputs in(ports.controls, units);
     const T_Set& Oset = navigator.Oset();
     const T_Gear& member = Oset.member(i);
     const T_Hob& hob = *member.oHob;
-    const bool actual = in.modeValue("lblHobNormalVsActual", i) != 0;
+    const HobWording say = hobStepWording(ports, Oset, i);
+    const bool actual = say.actual();
     const double lengthFactor = units.LengthFactor();
     const double scale = normalisedScale(units, Oset);
-    const HobWording say(units, actual ? lengthFactor : lengthFactor * scale, actual);
     const HobSize typed{hob.Addendum(), hob.HobTTk(), hob.TipRadius(), hob.Protuberance()};
     const std::vector<HobFault> faults = hobFaults(member, hob, typed, say);
     if (faults.empty())
@@ -249,9 +260,9 @@ TipClearances clearancesOfCut(const T_Gear& member, const T_Hob& hob, double add
 // of the mate's tips: the one typed deepened by the clearance missing,
 // rounded up to the four decimals shown, so that typed as shown it clears.
 // None when so deep a cut leaves no tooth.
-std::optional<double> clearingAddendum(const T_Gear& member, const T_Hob& hob, double least, const HobWording& say,
-                                       double shownPerInch)
+std::optional<double> clearingAddendum(const T_Gear& member, const T_Hob& hob, double least, const HobWording& say)
 {
+    const double shownPerInch = say.shownPerInch();
     const double needed = checkFinite((hob.Addendum() - least) * shownPerInch);
     if (!std::isfinite(needed * 1e4))
         return std::nullopt;
@@ -274,22 +285,20 @@ std::optional<double> clearingAddendum(const T_Gear& member, const T_Hob& hob, d
 void warnOfTipsPastTheCutRoot(T_StateNavigator& navigator, int i)
 {
     const NavigatorPorts& ports = navigator.ports();
-    const Units& units = ports.units;
-    const StepInputs in(ports.controls, units);
     const T_Set& Oset = navigator.Oset();
     const T_Gear& member = Oset.member(i);
     const T_Hob& hob = *member.oHob;
     const TipClearances clearances = clearancesOfCut(member, hob, hob.Addendum());
     if (clears(clearances.least))
         return;
-    std::string text = noClearanceText(member, clearances, units);
+    std::string text = noClearanceText(member, clearances, ports.units);
 
-    const bool actual = in.modeValue("lblHobNormalVsActual", i) != 0;
-    const double shownPerInch = units.LengthFactor() * (actual ? 1.0 : normalisedScale(units, Oset));
-    const HobWording say(units, shownPerInch, actual);
+    const HobWording say = hobStepWording(ports, Oset, i);
+    const bool actual = say.actual();
+    const double shownPerInch = say.shownPerInch();
     const std::string step = i == 0 ? "Pinion Hob" : "Gear Hob";
     const std::string name = memberName(i);
-    if (const std::optional<double> cure = clearingAddendum(member, hob, clearances.least, say, shownPerInch)) {
+    if (const std::optional<double> cure = clearingAddendum(member, hob, clearances.least, say)) {
         text += ". " + step + ": a Hob Addendum of " + runtime::numberText(*cure) +
                 (actual ? " " + say.unit() : std::string()) + " or more cuts the " + name + "'s roots clear of the " +
                 memberName(1 - i) + "'s tips.";

@@ -25,14 +25,16 @@ void MessageLogger::LogMessage(std::string_view module, std::string_view routine
 {
     if (messagesOff_ && messagesOff_())
         return;
-    std::string line = messageLine(module, routine, messNum, description, extra);
-    window_.showMessages();
-    window_.setText(window_.text() + line);
+    show(messageLine(module, routine, messNum, description, extra));
 }
 
 void MessageLogger::LogNotice(std::string_view module, std::string_view description)
 {
-    std::string line = messageLine(module, "", "", description, "");
+    show(messageLine(module, "", "", description, ""));
+}
+
+void MessageLogger::show(const std::string& line)
+{
     window_.showMessages();
     window_.setText(window_.text() + line);
 }

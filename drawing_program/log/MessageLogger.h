@@ -45,6 +45,9 @@ public:
     }
 
 private:
+    // Shows the window with the line added at the end.
+    void show(const std::string& line);
+
     MessageWindow& window_;
     std::function<bool()> messagesOff_;
 };

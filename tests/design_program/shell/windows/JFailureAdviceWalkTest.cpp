@@ -46,6 +46,8 @@ TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
     dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
     ASSERT_THAT(messages(), SizeIs(2));
+    EXPECT_THAT(messages().front(), HasSubstr("There is no clearance between the top of the Pinion teeth and the "
+                                              "roots of the Gear teeth"));
     const std::string said = messages().back();
     EXPECT_THAT(said, HasSubstr("writes no CSV file")) << said;
     EXPECT_EQ(current(), "Tooth Thickness");
