@@ -232,10 +232,23 @@ public:
     double RollAngleFromRadius(double Radius) const;
     double The_p() const;
     double Pang() const;
+    // The root radius the member is cut to; limit 1 is the larger radius,
+    // 0 the smaller. A root a hob cuts (HobCutsRoot) is the hob's: the hob is
+    // fed in to the tooth thickness, so an external member's larger root is
+    // cut at its thicker tooth and an internal one's at its thinner. A typed
+    // root is RootRadiusFromTip.
     double RR(std::int32_t MinMaxRR) const;
+    // The tip at the addendum limit less one whole depth: the typed root's
+    // rule, which moves with the tip tolerance.
+    double RootRadiusFromTip(std::int32_t MinMaxRR) const;
+    // The root form is hobbed and its hob has been set: the hob's roots are
+    // the member's.
+    bool HobCutsRoot() const;
     double RLC() const;
 
     // Clearances
+    // This member's tip against the mate's root at the limits that bring them
+    // nearest: the least clearance the pair can be made with.
     double Clearance() const;
     double ClearanceRoRb(std::int32_t MinMaxClearance) const;
     double TopLand(std::int16_t WithEdgeBreak) const;

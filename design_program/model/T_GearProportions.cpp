@@ -4,12 +4,14 @@
 #include "model/MMath.h"
 #include "model/FactorText.h"
 #include "model/T_AGMA1.h"
+#include "model/T_Hob.h"
 #include "model/T_Set.h"
 
 #include "runtime/CheckedMath.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScopeExit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -101,7 +103,21 @@ double T_Gear::Ro(std::int16_t MinusEdgeBreak, std::int32_t MinMaxEGB, std::int3
     return runtime::checkFinite(Rp_s() + IntExt * addendum);
 }
 
+bool T_Gear::HobCutsRoot() const {
+    return FilletRadius() != 0 && oHob && oHob->Addendum() > 0 && oHob->HobTTk() > 0;
+}
+
 double T_Gear::RR(std::int32_t MinMaxRR) const {
+    const std::size_t limit = limitIndex(MinMaxRR);
+    if (!HobCutsRoot())
+        return RootRadiusFromTip(MinMaxRR);
+    // A thicker tooth leaves a shallower root: a larger radius on an external
+    // member, a smaller one on an internal gear.
+    const std::int32_t thickness = IntExt == -1 ? otherLimit(MinMaxRR) : static_cast<std::int32_t>(limit);
+    return oHob->RootRadiusCutAt(thickness);
+}
+
+double T_Gear::RootRadiusFromTip(std::int32_t MinMaxRR) const {
     if (IntExt == -1)
         return runtime::checkFinite(Rp_s() - Addendum(otherLimit(MinMaxRR)) + WD());
     return runtime::checkFinite(Rp_s() + Addendum(MinMaxRR) - WD());
@@ -260,16 +276,24 @@ double T_Gear::RL() const {
 // ---- clearances ----
 
 double T_Gear::Clearance() const {
-    const double tip = Ro(0, 1, 0);
-    const double mateRoot = otherGear().RR(1);
+    const T_Gear& mate = otherGear();
     const double centerDistance = pair_.DC_O(0);
-    if (pair_.IntExt() == 1)
-        return runtime::checkFinite(centerDistance - mateRoot - tip);
-    if (name_ == "Pinion")
-        return runtime::checkFinite(mateRoot - centerDistance - tip);
-    if (name_ == "Gear")
-        return runtime::checkFinite(tip - mateRoot - centerDistance);
-    return 0.0;
+    const auto between = [&](double tip, double mateRoot) {
+        if (pair_.IntExt() == 1)
+            return runtime::checkFinite(centerDistance - mateRoot - tip);
+        if (name_ == "Pinion")
+            return runtime::checkFinite(mateRoot - centerDistance - tip);
+        if (name_ == "Gear")
+            return runtime::checkFinite(tip - mateRoot - centerDistance);
+        return 0.0;
+    };
+    // Every limit of the tip against every limit of the root: which pair is
+    // nearest depends on the kind of pair and on which member is the ring.
+    double least = between(Ro(0, 1, 0), mate.RR(0));
+    for (const std::int32_t tipLimit : {0, 1})
+        for (const std::int32_t rootLimit : {0, 1})
+            least = std::min(least, between(Ro(0, 1, tipLimit), mate.RR(rootLimit)));
+    return least;
 }
 
 double T_Gear::ClearanceRoRb(std::int32_t MinMaxClearance) const {

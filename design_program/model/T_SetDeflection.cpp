@@ -16,8 +16,10 @@ void T_Set::MorvetianDeflection() {
     const double PhiNormalOperating = Phi_on();
     const double PTTK_ON = pinion.TTK_on(0);
     const double GTTK_ON = gear.TTK_on(0);
-    const double PinRR = pinion.RR(1);
-    const double GearRR = gear.RR(1);
+    // The depth the bending routines leave (a hob's at the thinner tooth),
+    // with the thinner tooth above.
+    const double PinRR = pinion.RootRadiusFromTip(1);
+    const double GearRR = gear.RootRadiusFromTip(1);
     // Smallest addendum less the largest edge break.
     const double PinRO = pinion.Ro(True, 1, 0);
     const double GearRO = gear.Ro(True, 1, 0);

@@ -631,12 +631,31 @@ bool clears(double clearance)
 
 int noClearanceMessage(const T_Gear& member) { return member.ArrayIndex() == 0 ? 3011 : 3010; }
 
+std::string clearanceText(double value)
+{
+    // A clearance a hair either side of zero tells whether the tips reach the
+    // root: more decimals, up to the first that is not zero, rather than a
+    // "-0.0000" that reads as no clearance and no interference at once.
+    constexpr int FewestDecimals = 4, MostDecimals = 10;
+    const auto withDecimals = [value](int decimals) {
+        return runtime::formatNumber(value, "#,##0." + std::string(static_cast<std::size_t>(decimals), '0'));
+    };
+    const auto showsZero = [](const std::string& text) {
+        return text.find_first_of("123456789") == std::string::npos;
+    };
+    std::string text = withDecimals(FewestDecimals);
+    for (int decimals = FewestDecimals + 1; value != 0 && showsZero(text) && decimals <= MostDecimals; ++decimals)
+        text = withDecimals(decimals);
+    // Within the arithmetic's noise a clearance is none either way.
+    if (showsZero(text))
+        return withDecimals(FewestDecimals);
+    return tables::keepSign(value, text);
+}
+
 std::string noClearanceText(const T_Gear& member, const TipClearances& clearances, const Units& units)
 {
     const auto shown = [&units](double inches) {
-        const double value = checkFinite(inches * units.LengthFactor());
-        return tables::keepSign(value, runtime::formatNumber(value, "#,##0.0000")) + " " +
-               tables::unitName(units.LengthUnits());
+        return clearanceText(checkFinite(inches * units.LengthFactor())) + " " + tables::unitName(units.LengthUnits());
     };
     const int own = member.ArrayIndex() == 0 ? 0 : 1;
     std::string text = tables::text(noClearanceMessage(member)) + " (clearance " + shown(clearances.least);

@@ -54,6 +54,10 @@ bool clears(double clearance);
 // The number of the message that tells a mate's tips reaching past the
 // roots of `member`: 3011 for the pinion's roots, 3010 for the gear's.
 int noClearanceMessage(const model::T_Gear& member);
+// A clearance (display units) as the message names it: four decimals, or as
+// many more, up to ten, as its first digit that is not zero needs, so that
+// its sign shows.
+std::string clearanceText(double value);
 // That message with the clearances in display units: the range, or the one
 // value where both ends show alike.
 std::string noClearanceText(const model::T_Gear& member, const TipClearances& clearances, const Units& units);

@@ -363,14 +363,18 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
     pairRow("WD", [&](const T_Gear& g) { return length(g.WD()); }, [&] { return lengthText(4077); });
 
     // The clearances mark their rows when either member's is negative; one
-    // that cannot be worked out marks them too.
+    // that cannot be worked out marks them too. A tip's clearance is the
+    // least at any limit, the one the notice of the mate's roots names, and
+    // it is marked where that notice is told.
+    const auto signedLength = [&](double inches) { return tables::signedText(run, checkFinite(inches * lf)); };
     run.nextRow();
     run.cell(Key, "Clearance");
-    run.cell(PinionValue, [&] { return length(pinion.Clearance()); });
-    run.cell(GearValue, [&] { return length(gear.Clearance()); });
+    run.cell(PinionValue, [&] { return signedLength(pinion.Clearance()); });
+    run.cell(GearValue, [&] { return signedLength(gear.Clearance()); });
     run.cell(Description, [&] { return lengthText(4029); });
     run.cell(RowKind, results::RowKindPair);
-    const bool noClearance = run.condition([&] { return pinion.Clearance() < 0 || gear.Clearance() < 0; });
+    const bool noClearance =
+        run.condition([&] { return !clears(pinion.Clearance()) || !clears(gear.Clearance()); });
     run.cell(RedMask, noClearance ? results::ColumnBitDescription : std::int16_t{0});
     run.cell(BoldMask, std::int16_t{0});
     run.cell(ItalicMask, std::int16_t{0});

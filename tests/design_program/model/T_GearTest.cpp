@@ -579,6 +579,134 @@ TEST(T_GearClearance, InternalPair) {
     EXPECT_EQ(gear.Clearance(), 0.0);
 }
 
+// ---- hobbed roots ----
+
+// A hob pi/20 thick (Pd 10, 20 degrees) fed in to a standard normal
+// thickness t stands x = (pi/20 + t - pi/10) / (2 tan 20) off the pitch
+// circle: t = 0.150 gives x0 = -0.0097256, t = 0.155 gives x1 = -0.0028569.
+// Its tip, the hob addendum a below that line, cuts the root at Rp + x - a
+// on an external member and Rp - (x - a) on a ring. The tips carry a 0.01 in
+// addendum tolerance, which a hobbed root does not follow.
+constexpr double ThinShift = -0.0097255654624654, ThickShift = -0.0028568719138288;
+
+void hobAt(T_Gear& member, double addendum) {
+    member.aaFilletRadius(1);
+    member.oHob->HobTTk(Pi / 20.0);
+    member.oHob->Addendum(addendum);
+    member.oHob->TipRadius(0.02);
+}
+
+void tolerate(T_Set& set) {
+    for (int i : {0, 1}) {
+        T_Gear& member = set.member(i);
+        member.aaToothThickness(1, 0, 1, 0, 0, 0.150);
+        member.aaToothThickness(1, 1, 1, 0, 0, 0.155);
+        member.aaAddendumFactor(0, member.AddF(1) - 0.1);
+    }
+}
+
+TEST(T_GearHobbedRoots, AreTheHobsAtEitherThicknessTheLargerRadiusFirst) {
+    struct RootCase {
+        const char* what;
+        cindrel::model::testing::PairInputs pair;
+        int member;
+        double addendum;
+        double larger, smaller;
+    };
+    cindrel::model::testing::PairInputs spur = cindrel::model::testing::spurPairInputs();
+    cindrel::model::testing::PairInputs internal = cindrel::model::testing::internalPairInputs();
+    const RootCase cases[] = {
+        // The thicker tooth leaves the shallower root, the larger radius.
+        {"external pinion: 1 + x - 0.125", spur, 0, 0.125, 1 + ThickShift - 0.125, 1 + ThinShift - 0.125},
+        {"external gear: 2 + x - 0.125", spur, 1, 0.125, 2 + ThickShift - 0.125, 2 + ThinShift - 0.125},
+        {"internal pair's pinion: 1 + x - 0.05", internal, 0, 0.05, 1 + ThickShift - 0.05, 1 + ThinShift - 0.05},
+        // A ring's root lies outward: its thinner tooth, the wider space, is
+        // cut the furthest out.
+        {"ring: 3 - (x - 0.125)", internal, 1, 0.125, 3 - (ThinShift - 0.125), 3 - (ThickShift - 0.125)},
+    };
+    for (const RootCase& c : cases) {
+        RecordingShell shell;
+        T_Set set(shell);
+        cindrel::model::testing::setUpPair(set, c.pair);
+        tolerate(set);
+        T_Gear& member = set.member(c.member);
+        const double typedLarger = member.RR(1), typedSmaller = member.RR(0);
+        hobAt(member, c.addendum);
+        EXPECT_TRUE(member.HobCutsRoot()) << c.what;
+        EXPECT_NEAR(member.RR(1), c.larger, 1e-9) << c.what;
+        EXPECT_NEAR(member.RR(0), c.smaller, 1e-9) << c.what;
+        // The depth rule is left for the bending routines' own root.
+        EXPECT_NEAR(member.RootRadiusFromTip(1), typedLarger, 1e-12) << c.what;
+        EXPECT_NEAR(member.RootRadiusFromTip(0), typedSmaller, 1e-12) << c.what;
+        EXPECT_EQ(errorNumberOf([&] { member.RR(2); }), runtime::SubscriptOutOfRange) << c.what;
+
+        // A typed root, or a hob not yet set, keeps the tip less one whole depth.
+        member.aaFilletRadius(0);
+        EXPECT_FALSE(member.HobCutsRoot()) << c.what;
+        EXPECT_EQ(member.RR(1), typedLarger) << c.what;
+        member.aaFilletRadius(1);
+        member.oHob->Forget();
+        EXPECT_FALSE(member.HobCutsRoot()) << c.what;
+        EXPECT_EQ(member.RR(0), typedSmaller) << c.what;
+    }
+}
+
+// A tip's clearance is the least over both limits of the tip and of the
+// mate's root: the largest tip against the root nearest it.
+TEST(T_GearHobbedRoots, ClearanceIsTheWorstOfTheLimits) {
+    {
+        // 20/40 at C 3, tips 1.09 / 1.1 and 2.09 / 2.1. The gear hobbed at
+        // 0.125: roots 1.8652744 / 1.8721431; the pinion's tips clear them
+        // by 3 - 1.8721431 - 1.1 = 0.0278569 at worst. The pinion's typed
+        // roots 1 + 0.09 - 0.225 = 0.865 and 0.875: 3 - 0.875 - 2.1 = 0.025.
+        RecordingShell shell;
+        T_Set set(shell);
+        cindrel::model::testing::setUpSpurPair(set);
+        tolerate(set);
+        hobAt(*set.oGear, 0.125);
+        EXPECT_NEAR(set.oPinion->Clearance(), 3 - (2 + ThickShift - 0.125) - 1.1, 1e-9);
+        EXPECT_NEAR(set.oGear->Clearance(), 0.025, 1e-9);
+        // A shallower hob, 0.1 in: 3 - (2 + x1 - 0.1) - 1.1 = -0.0028569.
+        set.oGear->oHob->Addendum(0.1);
+        EXPECT_NEAR(set.oPinion->Clearance(), 3 - (2 + ThickShift - 0.1) - 1.1, 1e-9);
+    }
+    {
+        // Internal 20/60 at C 2, the pinion hobbed at 0.05: roots 0.9402744
+        // and 0.9471431; the ring's tips 3 - 0.07 = 2.93 and 3 - 0.08 = 2.92
+        // reach out to 0.93 and 0.92 from the pinion's centre: 2.92 - 2 -
+        // 0.9471431 = -0.0271431 at worst. The ring's typed roots, 3 -
+        // Addendum(other limit) + (0.08 + 0.125): 3.135 and 3.125, against the
+        // pinion's tips 1.09 and 1.1: 3.125 - 2 - 1.1 = 0.025.
+        RecordingShell shell;
+        T_Set set(shell);
+        cindrel::model::testing::setUpInternalPair(set);
+        tolerate(set);
+        hobAt(*set.oPinion, 0.05);
+        EXPECT_NEAR(set.oGear->RR(1), 3.135, 1e-12);
+        EXPECT_NEAR(set.oGear->RR(0), 3.125, 1e-12);
+        EXPECT_NEAR(set.oGear->Clearance(), 2.92 - 2 - (1 + ThickShift - 0.05), 1e-9);
+        EXPECT_NEAR(set.oPinion->Clearance(), 0.025, 1e-9);
+    }
+}
+
+// The pin checks take the hob's root. 20/40 at Pd 10, the pinion's teeth
+// 0.150 / 0.155 in thick, a pin of 0.14 in: inv phi_c = d / Db + t / D +
+// inv 20 - pi / 20 puts its centre at Rc = 0.9851419 in at the thicker tooth,
+// Rc - d/2 = 0.9151419 in, clear of the typed root (1 + 0.1 - 0.225 = 0.875)
+// but inside the 1 + x1 - 0.08 = 0.9171431 in that a 0.08 in hob cuts there.
+// A pin of 0.16 in, Rc - d/2 = 0.9345044 in, clears both.
+TEST(T_GearHobbedRoots, PinsClearTheRootTheHobCuts) {
+    RecordingShell shell;
+    T_Set set(shell);
+    cindrel::model::testing::setUpSpurPair(set);
+    tolerate(set);
+    T_Gear& pinion = *set.oPinion;
+    EXPECT_FALSE(pinion.CheckPin(0.14, 1).rootInterference);
+    hobAt(pinion, 0.08);
+    EXPECT_TRUE(pinion.CheckPin(0.14, 1).rootInterference);
+    EXPECT_FALSE(pinion.CheckPin(0.16, 1).rootInterference);
+}
+
 TEST_F(T_GearSpurPair, TipInsideTheBaseCircleFailsInsteadOfGivingNaN) {
     pinion.aaAddendumFactor(0, -1.0); // tip 0.9 < Rb 0.9396926
     EXPECT_EQ(errorNumberOf([&] { pinion.The_od(0, -1); }), runtime::InvalidProcedureCall);

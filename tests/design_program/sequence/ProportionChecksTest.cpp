@@ -119,13 +119,26 @@ const CheckCase checkCases[] = {
     // cuts: fed in to teeth 0.150 and 0.155 in thick, a hob pi/20 thick with
     // a 0.125 in addendum cuts the gear's root at 2 + (pi/20 + t - pi/10) /
     // (2 tan 20) - 0.125 = 1.8652744 and 1.8721431 in. Against the pinion's
-    // 1.13 in tip that leaves 0.0047 in at the thinnest teeth, as the table
-    // shows, but -0.0021 in at the thickest: 1.2715 / Pd clears both.
+    // 1.13 in tip that leaves 0.0047 in at the thinnest teeth, but -0.0021 in
+    // at the thickest: 1.2715 / Pd clears both.
     {"PinionTipAgainstAHobbedRootAtTheThickestTeeth",
      pair(20, 40),
      {{"txtODDim", "1.3", 0}, {"lblWholeDepthHowInput", "1", 0}, {"txtWholeDepth", "1.25", 0}, {"lblFilletType", "1", 1}},
      {{3010, "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance "
              "-0.0021 in where the pinion's tips reach furthest against the gear's shallowest roots, 0.0047 in where "
+             "they reach least against its deepest). Gear Hob: a Hob Addendum of 1.2715 or more cuts the gear's roots "
+             "clear of the pinion's tips."}},
+     "Agma on Main", false, {}, toleratedThickness},
+    // A hob addendum of 0.1271031 in cuts the shallower root at 2 - 0.0028569
+    // - 0.1271031 = 1.8700400 in: 3 - 1.87004 - 1.13 = -0.00004 in, which
+    // four decimals would show as -0.0000; the deeper, 1.8631713 in, leaves
+    // 0.0068 in.
+    {"PinionTipAHairPastAHobbedRootIsToldWithItsSign",
+     pair(20, 40),
+     {{"txtODDim", "1.3", 0}, {"lblWholeDepthHowInput", "1", 0}, {"txtWholeDepth", "1.25", 0}, {"lblFilletType", "1", 1},
+      {"txtHobAddendum", "1.271031", 1}},
+     {{3010, "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance "
+             "-0.00004 in where the pinion's tips reach furthest against the gear's shallowest roots, 0.0068 in where "
              "they reach least against its deepest). Gear Hob: a Hob Addendum of 1.2715 or more cuts the gear's roots "
              "clear of the pinion's tips."}},
      "Agma on Main", false, {}, toleratedThickness},
@@ -403,6 +416,19 @@ INSTANTIATE_TEST_SUITE_P(Walks, ProportionChecksTest, ::testing::ValuesIn(checkC
 
 namespace cindrel::sequence {
 namespace {
+
+// A clearance keeps four decimals, and as many more as show its first digit
+// that is not zero; one within the arithmetic's noise reads as none.
+TEST(ClearanceTextTest, ShowsTheSignOfAClearanceNearZero)
+{
+    const std::pair<double, const char*> cases[] = {
+        {-0.0021431, "-0.0021"}, {0.0047, "0.0047"}, {-0.000040028, "-0.00004"}, {0.000040028, "0.00004"},
+        {-0.00000123, "-0.000001"}, {-0.00005, "-0.0001"}, {-1.5e-9, "-0.000000002"}, {-1e-12, "0.0000"},
+        {0.0, "0.0000"}, {-1234.56789, "-1,234.5679"},
+    };
+    for (const auto& [value, shown] : cases)
+        EXPECT_EQ(clearanceText(value), shown) << value;
+}
 
 // Whatever a proportion or hob box holds, a walk ends in a message or on the
 // AGMA step: no error escapes, the AGMA factors window reacts again, and the

@@ -266,6 +266,34 @@ TEST_F(ProportionTablesTest, ClearanceMarks)
     }
 }
 
+// 20/40 at Pd 10, teeth 0.150 and 0.155 in thick, the pinion's tips at
+// addendum factor 1.3 (1.13 in), the gear hobbed by a hob pi/20 thick with a
+// 0.125 in addendum. Fed in to the teeth by (pi/20 + t - pi/10) / (2 tan 20)
+// = -0.0097256 and -0.0028569 in, it cuts the gear's roots at 1.8652744 and
+// 1.8721431 in. The table gives the larger, and the clearance where the
+// pinion's tips reach past the shallower: 3 - 1.8721431 - 1.13 = -0.0021 in,
+// marked, as the gear hob's notice tells it.
+TEST_F(ProportionTablesTest, AHobbedRootAndItsClearanceAreTheNoticesWorstCase)
+{
+    for (const int member : {0, 1}) {
+        Oset.member(member).aaToothThickness(1, 0, 1, 0, 0, 0.150);
+        Oset.member(member).aaToothThickness(1, 1, 1, 0, 0, 0.155);
+    }
+    set("txtODDim", "1.3", 0);
+    set("lblWholeDepthHowInput", "1", 0);
+    set("txtWholeDepth", "1.25", 0);
+    set("lblFilletType", "1", 1);
+    startSteps();
+    nextUntil("Agma on Main");
+    ASSERT_EQ(current(), "Agma on Main");
+    ASSERT_EQ(shownNumbers(), std::vector<int>{3010});
+    EXPECT_EQ(cell("Tooth Proportions", "RR", GearValue), "1.872");
+    EXPECT_EQ(cell("Tooth Proportions", "Clearance", PinionValue), "-0.002");
+    const ResultTable& t = table("Tooth Proportions");
+    EXPECT_EQ(t.at(8, Key), results::Cell(std::string("Clearance")));
+    EXPECT_EQ(t.at(8, RedMask), results::Cell(results::ColumnBitDescription));
+}
+
 TEST_F(ProportionTablesTest, GearOnlyRefusalLeavesTheTablesAndTheClipboard)
 {
     // The pinion's tip at the centre after the gear hob's check: its top land
