@@ -158,18 +158,20 @@ std::vector<HobFault> hobFaults(const T_Gear& member, const T_Hob& hob, const Ho
 {
     std::vector<HobFault> faults;
     const std::string name = memberName(member.ArrayIndex() == 0 ? 0 : 1);
-    const double root = hob.RootRadiusCutBy(size.addendum, size.thickness);
+    // Fed in to the thinner tooth the hob cuts deepest, to the thicker
+    // shallowest: each end is held to its own limit.
+    const double deepest = hob.RootRadiusCutBy(size.addendum, size.thickness, 0);
+    const double shallowest = hob.RootRadiusCutBy(size.addendum, size.thickness, 1);
     const RootLimit limit = rootLimit(member);
     const std::string cutBy =
         say.box("Hob Addendum", size.addendum) + " with " + say.box("Hob Tooth Thickness", size.thickness);
-    if (member.IntExt != -1 && root <= 0)
+    if (member.IntExt != -1 && deepest <= 0)
         faults.push_back({"txtHobAddendum", cutBy + " cuts the " + name + "'s root past its centre (root radius " +
-                                                say.length(root) + ")."});
-    else if (!cutsDeeperThan(member, root, limit))
-        faults.push_back({"txtHobAddendum", cutBy + " cuts the " + name + "'s root at a diameter of " +
-                                                diameter(say, root) + ", " +
-                                                rootLimitText(member, root, limit, say.units()) +
-                                                "."});
+                                                say.length(deepest) + ")."});
+    else if (!cutsDeeperThan(member, shallowest, limit))
+        faults.push_back({"txtHobAddendum", cutBy + " cuts the " + name + "'s shallowest root at a diameter of " +
+                                                diameter(say, shallowest) + ", " +
+                                                rootLimitText(member, shallowest, limit, say.units()) + "."});
     const double pitch = member.pair().PC_sn();
     if (!(size.thickness < pitch))
         faults.push_back({"txtHobTThk", say.box("Hob Tooth Thickness", size.thickness) +

@@ -156,14 +156,15 @@ TEST_F(InputRefusalWalk, ASubShearSafetyFactorOfZeroOrLessIsRefused)
 }
 
 // Hob values per unit of pitch typed as actual dimensions (1.25 / 1.5708 /
-// 0.3 in on a Pd 8 pair), worked by hand: the least standard normal
-// thickness is pi/16 - 0.008/2 = 0.1923495 in, the rack shift
-// (1.5708 + 0.1923495 - pi/8) / (2 tan 20) = 1.8826404 in, so the root is
-// Rp + 1.8826404 - 1.25: 1.8826404 in on the pinion (diameter 3.7653) and
-// 3.1326404 in on the gear (6.2653), beyond the tips (less the 0.003 in
-// tolerance) of 2.7440 and 5.2440 in; and 1.5708 in is wider than the
-// normal circular pitch pi/8 = 0.3927 in. Divided by 8 the values make a
-// hob that cuts a root of Rp - 0.0054944 - 0.15625 in.
+// 0.3 in on a Pd 8 pair), worked by hand: the greatest standard normal
+// thickness is pi/16 - 0.004/2 = 0.1943495 in, the rack shift
+// (1.5708 + 0.1943495 - pi/8) / (2 tan 20) = 1.8853883 in, so the shallowest
+// root is Rp + 1.8853883 - 1.25: 1.8853883 in on the pinion (diameter
+// 3.7708) and 3.1353883 in on the gear (6.2708), beyond the tips (less the
+// 0.003 in tolerance) of 2.7440 and 5.2440 in; and 1.5708 in is wider than
+// the normal circular pitch pi/8 = 0.3927 in. Divided by 8 the values make a
+// hob that cuts roots of Rp - 0.0054944 - 0.15625 and Rp - 0.0027468 -
+// 0.15625 in.
 struct PerPitchHob {
     int member;
     const char* step;
@@ -188,7 +189,7 @@ TEST_P(PerPitchHobWalk, IsRefusedNamingTheMemberTheBoxesAndTheLikelyCause)
               std::vector<std::string>{
                   std::string(hob.step) + ": this hob cannot cut the " + hob.name +
                   "'s teeth.\r\nHob Addendum 1.25 in with Hob Tooth Thickness 1.5708 in cuts the " + hob.name +
-                  "'s root at a diameter of " + hob.rootDiameter + " in, at or beyond its tip diameter of " +
+                  "'s shallowest root at a diameter of " + hob.rootDiameter + " in, at or beyond its tip diameter of " +
                   hob.tipDiameter +
                   " in: the root must lie at least 0.0313 in (0.25 / Pd) deeper than the tip.\r\nHob Tooth "
                   "Thickness 1.5708 in is not less than the normal circular pitch, 0.3927 in: the hob's teeth "
@@ -199,7 +200,8 @@ TEST_P(PerPitchHobWalk, IsRefusedNamingTheMemberTheBoxesAndTheLikelyCause)
     EXPECT_TRUE(box("txtHobAddendum", hob.member).hasFocus());
     EXPECT_FALSE(main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).visible());
 
-    // The advice, typed, passes; the J routine leaves the root worked above.
+    // The advice, typed, passes; the member's larger root is the one its
+    // thicker tooth leaves.
     shownBefore = messages().size();
     type("txtHobAddendum", "0.15625", hob.member);
     type("txtHobTThk", "0.19635", hob.member);
@@ -212,30 +214,37 @@ TEST_P(PerPitchHobWalk, IsRefusedNamingTheMemberTheBoxesAndTheLikelyCause)
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, PerPitchHobWalk,
-                         ::testing::Values(PerPitchHob{0, "Pinion Hob", "pinion", "3.7653", "2.7440", 1.0882557},
-                                           PerPitchHob{1, "Gear Hob", "gear", "6.2653", "5.2440", 2.3382557}),
+                         ::testing::Values(PerPitchHob{0, "Pinion Hob", "pinion", "3.7708", "2.7440", 1.0910032},
+                                           PerPitchHob{1, "Gear Hob", "gear", "6.2708", "5.2440", 2.3410032}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The root must lie at least 0.25 / 8 = 0.03125 in inside the smallest tip,
-// 1.25 + (1 - 0.024) / 8 = 1.372 in. With a 0.15625 in addendum the root is
-// 1.09375 + (T - 0.2003496) / 0.7279404: a 0.38 in thick hob cuts it at
-// 1.3405428 (0.03146 in deep), a 0.3815 in one at 1.3426034 (0.02940 in;
-// 0.0324 in under the largest tip, 1.375 in).
+// 1.25 + (1 - 0.024) / 8 = 1.372 in, at both tooth thicknesses. With a
+// 0.15625 in addendum a hob T thick cuts the root at 1.09375 + (T + t -
+// pi/8) / (2 tan 20), t = 0.1923495 and 0.1943495 in: the thicker tooth
+// leaves the shallower root. A 0.3815 in hob cuts it at 1.3453509 in there
+// (0.02665 in deep), a 0.38 in one at 1.3432903 (0.02871 in, though 0.03146
+// in at the thinner tooth), a 0.378 in one at 1.3405428 (0.03146 in).
 TEST_F(InputRefusalWalk, TheRootMustLieAQuarterModuleInsideTheSmallestTip)
 {
     ASSERT_NO_FATAL_FAILURE(toTheHobStepOf(0));
     typeActualHob(0, "0.15625", "0.3815", "0.0375");
-    next();
-    EXPECT_EQ(current(), "Pinion Hob");
-    EXPECT_EQ(messagesAtTheStep(),
-              std::vector<std::string>{
-                  "Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Addendum 0.15625 in with Hob Tooth "
-                  "Thickness 0.3815 in cuts the pinion's root at a diameter of 2.6852 in, within 0.0313 in of its "
-                  "tip diameter of 2.7440 in: the root must lie at least 0.0313 in (0.25 / Pd) deeper than the "
-                  "tip."});
+    for (const auto& [thickness, diameter] : {std::pair{"0.3815", "2.6907"}, std::pair{"0.38", "2.6866"}}) {
+        SCOPED_TRACE(thickness);
+        shownBefore = messages().size();
+        type("txtHobTThk", thickness, 0);
+        next();
+        EXPECT_EQ(current(), "Pinion Hob");
+        EXPECT_EQ(messagesAtTheStep(),
+                  std::vector<std::string>{
+                      "Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Addendum 0.15625 in with Hob Tooth "
+                      "Thickness " + std::string(thickness) + " in cuts the pinion's shallowest root at a diameter of " +
+                      diameter + " in, within 0.0313 in of its tip diameter of 2.7440 in: the root must lie at least "
+                      "0.0313 in (0.25 / Pd) deeper than the tip."});
+    }
 
     shownBefore = messages().size();
-    type("txtHobTThk", "0.38", 0);
+    type("txtHobTThk", "0.378", 0);
     next();
     EXPECT_TRUE(stepDone("Pinion Hob")) << ::testing::PrintToString(messagesAtTheStep());
     EXPECT_NEAR(navigator().Oset().oPinion->RR(1), 1.3405428, 1e-6);
@@ -255,7 +264,7 @@ TEST_F(InputRefusalWalk, AnOpenedDesignWithSuchAHobStopsFinishOnItsStep)
     ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
     EXPECT_EQ(told[0].rfind("Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Addendum 1.25 in", 0), 0u)
         << told[0];
-    EXPECT_NE(told[0].find("root at a diameter of 3.7653 in"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("shallowest root at a diameter of 3.7708 in"), std::string::npos) << told[0];
     EXPECT_FALSE(main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).visible());
 }
 
@@ -295,8 +304,8 @@ TEST_F(InputRefusalWalk, ATypedRootShortOfTheTipIsRefusedForEachMember)
 // (2 tan 20) = -0.0054944 and -0.0027469 in. A hob addendum of 0.9 / 8 =
 // 0.1125 in cuts the pinion's roots at 1.25 + x - 0.1125 = 1.1320057 and
 // 1.1347532 in; the gear's tips, at 2.622 and 2.625 in, reach past them:
-// 3.75 - 1.1320057 - 2.622 = -0.0040 in at the least tip and thickness, as
-// the table shows, and 3.75 - 1.1347532 - 2.625 = -0.0098 in at worst. The
+// 3.75 - 1.1320057 - 2.622 = -0.0040 in at the least tip and thickness, and
+// 3.75 - 1.1347532 - 2.625 = -0.0098 in at worst, as the table shows. The
 // gear's roots mirror them. (0.1125 + 0.0097532) x 8 = 0.97803: 0.9781 as
 // typed clears both; the standard 1.25 leaves 0.0340 in.
 const std::string PinionRootsReached =
@@ -358,9 +367,9 @@ TEST_F(HobbedRootClearanceWalk, IsToldOnEachHobStepWithTheAddendumThatClears)
         EXPECT_TRUE(stepDone("Gear Hob")) << messagesShown();
         EXPECT_EQ(clearanceMessages(), c.gearStep);
         if (!c.gearStep.empty()) {
-            // The message and the table give one clearance at the least tip and thickness.
-            EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::PinionValue), -0.0040057, 1e-4);
-            EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::GearValue), -0.0040057, 1e-4);
+            // The message and the table give one worst clearance.
+            EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::PinionValue), -0.0097532, 5e-4);
+            EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::GearValue), -0.0097532, 5e-4);
         }
         for (int presses = 0; presses < 3 && current() != "Pinion Hob"; ++presses)
             press(main(), "cmdPrevious");
@@ -428,6 +437,38 @@ TEST_F(HobbedRootClearanceWalk, AnOpenedDesignIsToldAsItIsFinished)
                                                           {"frmMain_txtHobAddendum#1", "0.9"}}));
     EXPECT_TRUE(stepDone("Gear Hob")) << messagesShown();
     EXPECT_EQ(clearanceMessages(), (std::vector<std::string>{PinionRootsReached, GearRootsReached}));
+}
+
+// At a centre distance of 3.745 in the teeth, half the operating circular
+// pitch less 0.002 and 0.004 in, are 0.1931398 and 0.1911371 in thick at the
+// standard pitch circle (t_s = 2 Rp (t_o / (2 Rp_o) + inv phi_o - inv 20),
+// phi_o = 19.78876 deg). A hob 1.5708 / 8 thick is fed in to them by
+// -0.0044094 and -0.0071605 in; with a 1.0 / 8 in addendum it cuts the
+// pinion's roots at 1.1205906 and 1.1178395 in. The gear's tips at 2.625 and
+// 2.622 in leave 3.745 - 1.1205906 - 2.625 = -0.0006 in at worst and 3.745 -
+// 1.1178395 - 2.622 = 0.0052 in at best; (0.125 + 0.0005906) x 8 = 1.0047
+// clears, typed as 1.0048. The table's gear tip row gives the worst, marked.
+TEST_F(HobbedRootClearanceWalk, TheTableGivesTheWorstClearanceTheNoticeNamesAndMarksIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndFinish("close.cnd", {{"frmMain_lblOCDHowInput", "1"},
+                                                        {"frmMain_txtOCD", "3.745"},
+                                                        {"frmMain_lblFilletType#0", "1"},
+                                                        {"frmMain_txtHobAddendum#0", "1"}}));
+    EXPECT_TRUE(stepDone("Pinion Hob")) << messagesShown();
+    EXPECT_EQ(clearanceMessages(),
+              std::vector<std::string>{
+                  "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth "
+                  "(clearance -0.0006 in where the gear's tips reach furthest against the pinion's shallowest roots, "
+                  "0.0052 in where they reach least against its deepest). Pinion Hob: a Hob Addendum of 1.0048 or "
+                  "more cuts the pinion's roots clear of the gear's tips."});
+    const auto& table = navigator().state("Tooth Proportions").StateString;
+    ASSERT_TRUE(table.has_value());
+    const int row = rowOf(*table, "Clearance");
+    EXPECT_NEAR(tabledClearance(cindrel::results::ResultRow::GearValue), -0.0005906, 5e-4);
+    EXPECT_EQ(table->at(row, cindrel::results::ResultRow::RedMask), cindrel::results::Cell(cindrel::results::ColumnBitDescription));
+    // The pinion's larger root, the one its thicker tooth leaves.
+    EXPECT_NEAR(std::stod(std::get<std::string>(table->at(rowOf(*table, "RR"), cindrel::results::ResultRow::PinionValue))),
+                1.1205906, 5e-4);
 }
 
 // The ring gear's root cannot be hobbed: the refusal names the box and
