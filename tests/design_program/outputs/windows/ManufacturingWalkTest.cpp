@@ -3,6 +3,7 @@
 #include "shell/Clipboard.h"
 
 #include "dialogs/DialogTypes.h"
+#include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
 #include "forms/Label.h"
@@ -109,6 +110,32 @@ TEST_F(ManufacturingWalk, TheTestedPinIsTheDefaultAndMeasuresOverPins)
     EXPECT_NEAR(value("Pin measurement (Min) (in) ", 2), GearOverPinsMin, 0.00006);
     EXPECT_THAT(diagnostics(), Not(HasSubstr("error in PinMeasure")));
     EXPECT_THAT(diagnostics(), Not(HasSubstr("try;")));
+}
+
+// The pinion's root cut by the default hob, 1.25 long and 1.5708 thick per
+// unit of pitch: fed in to the thinner and thicker teeth by (0.19635 + t -
+// pi/8) / (2 tan 20) = -0.0054944 and -0.0027468 in, it cuts roots of 1.25 +
+// x - 0.15625 = 1.0882557 and 1.0910032 in, whatever the tips' tolerance. The
+// gear's root, typed, stays the tip less the whole depth 0.28125 in: 2.5 +
+// 0.125 or 0.122 - 0.28125 = 2.34375 and 2.34075 in.
+TEST_F(ManufacturingWalk, AHobbedRootIsTheOneItsHobCutsAtEitherThickness)
+{
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    next();
+    ASSERT_EQ(current(), "Main Inputs");
+    main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
+    for (int presses = 0; presses < 4 && current() != "Tooth Proportions"; ++presses)
+        next();
+    ASSERT_EQ(current(), "Tooth Proportions");
+    main().get<forms::ComboBox>(QStringLiteral("cmbFilletType"), 0).setListIndex(1);
+    press(main(), "cmdFinished");
+    ASSERT_EQ(current(), "Scoring and SubShear Graphs");
+    openManufacturing();
+    moveDefaultsAndCalculate();
+    EXPECT_NEAR(value("Root diameter (Max) (in) ", 1), 2 * 1.0910032, 0.00006);
+    EXPECT_NEAR(value("Root diameter (Min) (in) ", 1), 2 * 1.0882557, 0.00006);
+    EXPECT_NEAR(value("Root diameter (Max) (in) ", 2), 2 * 2.34375, 0.00006);
+    EXPECT_NEAR(value("Root diameter (Min) (in) ", 2), 2 * 2.34075, 0.00006);
 }
 
 TEST_F(ManufacturingWalk, MetricPinsComeFromTheMetricListAndTheClearanceStaysInInches)
