@@ -108,13 +108,12 @@ bool T_Gear::HobCutsRoot() const {
 }
 
 double T_Gear::RR(std::int32_t MinMaxRR) const {
-    const std::size_t limit = limitIndex(MinMaxRR);
     if (!HobCutsRoot())
         return RootRadiusFromTip(MinMaxRR);
+    const auto limit = static_cast<std::int32_t>(limitIndex(MinMaxRR));
     // A thicker tooth leaves a shallower root: a larger radius on an external
     // member, a smaller one on an internal gear.
-    const std::int32_t thickness = IntExt == -1 ? otherLimit(MinMaxRR) : static_cast<std::int32_t>(limit);
-    return oHob->RootRadiusCutAt(thickness);
+    return oHob->RootRadiusCutAt(IntExt == -1 ? otherLimit(limit) : limit);
 }
 
 double T_Gear::RootRadiusFromTip(std::int32_t MinMaxRR) const {

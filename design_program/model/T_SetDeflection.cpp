@@ -16,8 +16,8 @@ void T_Set::MorvetianDeflection() {
     const double PhiNormalOperating = Phi_on();
     const double PTTK_ON = pinion.TTK_on(0);
     const double GTTK_ON = gear.TTK_on(0);
-    // The depth the bending routines leave (a hob's at the thinner tooth),
-    // with the thinner tooth above.
+    // The root the bending routines leave, a hob's at the thinner tooth, as
+    // the thicknesses above are the thinner: the deflection keeps its figures.
     const double PinRR = pinion.RootRadiusFromTip(1);
     const double GearRR = gear.RootRadiusFromTip(1);
     // Smallest addendum less the largest edge break.

@@ -366,7 +366,11 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
     // that cannot be worked out marks them too. A tip's clearance is the
     // least at any limit, the one the notice of the mate's roots names, and
     // it is marked where that notice is told.
-    const auto signedLength = [&](double inches) { return tables::signedText(run, checkFinite(inches * lf)); };
+    const auto signedLength = [&](double inches) {
+        // A clearance within the arithmetic's noise is none, as the notice takes it.
+        const double shown = clears(inches) ? std::max(inches, 0.0) : inches;
+        return tables::signedText(run, checkFinite(shown * lf));
+    };
     run.nextRow();
     run.cell(Key, "Clearance");
     run.cell(PinionValue, [&] { return signedLength(pinion.Clearance()); });
