@@ -374,7 +374,8 @@ TEST_F(RecoveryTest, ADamagedFileThatCannotBeMovedIsStillReadAndRefusesEveryWrit
 }
 
 // A process that may not grow any file meets what a full disk gives: the
-// store's journal files cannot be sized. Works the same for root.
+// store's journal cannot be written. The first change meets it, and the
+// changes of the run end there, told once. Works the same for root.
 TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
 {
     { Store first(file, logger); expectWorkingStore(first); }
@@ -388,18 +389,26 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
         if (setrlimit(RLIMIT_FSIZE, &noGrowth) != 0)
             _exit(CannotDropPrivileges);
         std::vector<std::string> messages;
+        std::vector<std::string> told;
         int failures = 0;
         {
             Store store(file, [&](std::string_view message) { messages.emplace_back(message); });
+            store.setNoticeHandler([&](const std::string& notice) { told.push_back(notice); });
             Handle key = 0;
             Value value;
             if (store.openKey(root::CurrentUser, "Software\\Fresh", access::Read, key) != status::Success ||
                 store.queryValue(key, "Works", value) != status::Success || value.asText() != "yes")
                 failures |= 1;
-            if (store.setValue(key, "Changed", Value::text("no")) == status::Success)
+            if (store.setValue(key, "Changed", Value::text("no")) == status::Success ||
+                store.setValue(key, "Again", Value::text("no")) == status::Success)
                 failures |= 2;
-            if (!anyLogged(messages, "saved settings are read") || !anyLogged(messages, "not kept"))
+            if (!anyLogged(messages, "the disk is full") || !anyLogged(messages, "No change is kept"))
                 failures |= 4;
+            if (told.size() != 1 || told.front().find("the disk is full") == std::string::npos)
+                failures |= 8;
+            if (store.openKey(root::CurrentUser, "Software\\Fresh", access::Read, key) != status::Success ||
+                store.queryValue(key, "Works", value) != status::Success || value.asText() != "yes")
+                failures |= 1;
         }
         _exit(failures);
     }
@@ -408,7 +417,7 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
     ASSERT_TRUE(WIFEXITED(exitStatus));
     if (WEXITSTATUS(exitStatus) == CannotDropPrivileges)
         GTEST_SKIP() << "cannot limit the file size";
-    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not read, 2 write not refused, 4 not logged";
+    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not read, 2 write not refused, 4 not logged, 8 not told once";
     EXPECT_EQ(contents(file), before);
     EXPECT_TRUE(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").empty());
 
