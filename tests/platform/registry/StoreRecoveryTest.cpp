@@ -399,8 +399,8 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
             if (store.openKey(root::CurrentUser, "Software\\Fresh", access::Read, key) != status::Success ||
                 store.queryValue(key, "Works", value) != status::Success || value.asText() != "yes")
                 failures |= 1;
-            if (store.setValue(key, "Changed", Value::text("no")) == status::Success ||
-                store.setValue(key, "Again", Value::text("no")) == status::Success)
+            if (store.setValue(root::CurrentUser, "Changed", Value::text("no")) == status::Success ||
+                store.setValue(root::CurrentUser, "Again", Value::text("no")) == status::Success)
                 failures |= 2;
             if (!anyLogged(messages, "the disk is full") || !anyLogged(messages, "No change is kept"))
                 failures |= 4;
