@@ -865,7 +865,7 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     if (writable) {
         code = useRollbackJournal();
         if (code == SQLITE_OK)
-            code = runWhileOpening("PRAGMA synchronous=FULL");
+            code = runWhileOpening("PRAGMA synchronous=EXTRA");
         if (code != SQLITE_OK)
             return fail(code, "cannot open");
     }
@@ -892,13 +892,17 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
 // is under way; a write-ahead log and its index stand there as long as any
 // program has the file open, and SQLite pairs them with whatever file has
 // the name next: a store made anew after a deletion, or a file moved there,
-// would be read and written through another file's journal. Programs are
-// kept apart by locks on the file itself: a write waits for readers, and a
-// reader for a write's commit, within the same five seconds; synchronous=FULL
-// keeps every commit through a crash. A store of an earlier build is in WAL
-// mode: SQLite switches it back (its log's committed pages copied into it)
-// only when no other program has it open; while one has (an earlier build's
-// program still running), it stays in WAL mode for this run.
+// would be read and written through another file's journal. (Only a file
+// taken away in the very moment of another program's write can still meet
+// that write's journal.) Programs are kept apart by locks on the file
+// itself: a write waits for readers, and a reader for a write's commit,
+// within the same five seconds. Synchronous EXTRA keeps every commit through
+// a crash, the power's included (with FULL, the journal of a commit just made
+// could come back and undo it); each write costs a few more flushes to disk
+// than the log took. A store of an earlier build is in WAL mode: SQLite
+// switches it back, its log's committed pages copied in, only when no other
+// program has it open; while one has (an earlier build's program still
+// running), it stays in WAL mode for this run.
 int Database::useRollbackJournal()
 {
     std::string mode;
@@ -1045,7 +1049,7 @@ std::optional<std::filesystem::path> Database::moveAside()
         return std::nullopt;
     }
     // The journal files belong to the damaged database, not to the new one.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path journal = damaged;
         journal += suffix;
         std::filesystem::path journalAside = aside;

@@ -41,14 +41,17 @@ struct sqlite3_stmt;
 // first asks whether the name still names the open file (fileAtNameChanged)
 // and, when not, follows it (followFileAtName): a deleted store is made
 // again at its name, holding what the open one held, and marked as made
-// from it so that other programs on the same store know it again; another
-// settings file there is opened in its place; anything else (a folder, a
-// link the guard refuses, a file that is no settings store, another
-// program's database included, or may not be written) ends the
-// run's changes, with one notice and one line in the log, the open file
-// still read. No journal is ever removed by the store (SQLite removes its own
-// when the last program closes the file), and none at the name is ever
-// paired with a file it does not belong to (see useRollbackJournal).
+// from it so that other programs on the same store know it again; a store
+// another program started anew at the name after the deletion is opened and
+// given what the open one held, where it has none of its own; another
+// settings file there (one older than the deletion) is opened in its
+// place; anything else (a folder, a link the guard refuses, a file that is
+// no settings store, another program's database included, or may not be
+// written) ends the run's changes, with one notice and one line in the log,
+// the open file still read. A full disk met by a write ends them alike. No
+// journal is ever removed by the store (SQLite removes its own when the last
+// program closes the file), and none at the name is ever paired with a file
+// it does not belong to (see useRollbackJournal and foreignJournals).
 namespace registry::detail {
 
 enum class Sql : std::size_t {

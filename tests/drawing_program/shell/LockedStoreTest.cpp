@@ -41,7 +41,7 @@ struct LockedStore : ::testing::Test {
     LockedStore()
     {
         std::filesystem::current_path(folder.path());
-        // A store a run has used: the next runs open it in WAL mode.
+        // A store a run has used, as the next runs find it.
         registry::Store first(file);
         vantrope::RegistrySettingsStore settings(first);
         EXPECT_TRUE(settings.SaveSetting("Vantrope", "Logged", "DebugMode", "0"));
