@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdint>
 #include <map>
@@ -178,6 +179,15 @@ bool addValue(Statement& upsert, const ValueRow& value, std::int64_t keyId)
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
+// Why the target could not take the values, for the log.
+std::string writeFailureOf(sqlite3* target)
+{
+    const int error = sqlite3_system_errno(target);
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return "the disk is full";
+    return sqlite3_errmsg(target);
+}
+
 } // namespace
 
 std::string foldCase(std::string_view name)
@@ -234,7 +244,7 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, b
     }
 
     if (sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        result.writeFailure = sqlite3_errmsg(target);
+        result.writeFailure = writeFailureOf(target);
         // Counted, so that the log says how many were lost.
         Statement count(source, "SELECT count(*) FROM registry_values");
         result.lostValues = count.step() == SQLITE_ROW ? static_cast<int>(count.integer(0)) : 0;
@@ -264,7 +274,7 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, b
             ++result.lostValues;
     }
     if (sqlite3_exec(target, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        result.writeFailure = sqlite3_errmsg(target);
+        result.writeFailure = writeFailureOf(target);
         sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
         result.lostValues += result.keptValues;
         result.keptValues = 0;

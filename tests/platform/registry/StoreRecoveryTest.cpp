@@ -424,3 +424,43 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
     Store after(file, logger);
     expectWorkingStore(after);
 }
+
+// The values read from a damaged file that the new store cannot take (its
+// file may not grow past its tables: a disk that fills meanwhile) are
+// rolled back, and the log says none was kept, not that they were.
+TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
+{
+    writeSavedValues(file);
+    std::string bytes = contents(file);
+    const std::size_t folded = bytes.find("preferences", bytes.find("Preferencespreferences") + 11);
+    ASSERT_NE(folded, std::string::npos);
+    bytes[folded] = 'q';
+    overwrite(file, bytes);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Room for a new store's tables and roots, not for the values.
+        const rlimit room{10 * PageSize, 10 * PageSize};
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0)
+            _exit(CannotDropPrivileges);
+        std::vector<std::string> messages;
+        Store store(file, [&](std::string_view message) { messages.emplace_back(message); });
+        int failures = 0;
+        if (!anyLogged(messages, "kept no values, lost " + std::to_string(SavedValues) + ": they could not be written"))
+            failures |= 1;
+        if (anyLogged(messages, "kept " + std::to_string(SavedValues) + " values"))
+            failures |= 2;
+        if (!savedNames(store).empty())
+            failures |= 4;
+        _exit(failures);
+    }
+    int exitStatus = -1;
+    waitpid(child, &exitStatus, 0);
+    ASSERT_TRUE(WIFEXITED(exitStatus));
+    if (WEXITSTATUS(exitStatus) == CannotDropPrivileges)
+        GTEST_SKIP() << "cannot limit the file size";
+    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not told, 2 told as kept, 4 values read";
+    EXPECT_EQ(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").size(), 1u);
+}
