@@ -862,6 +862,10 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     const bool writable = mode == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
     if (mode == Mode::ReadWrite && !writable)
         return fail(SQLITE_READONLY, "cannot write");
+    // Every write makes its journal beside the file: a folder that may not be
+    // written keeps all of them, told at the opening rather than by each.
+    if (int error = 0; writable && !runtime::folderWriteProblem(opened.string(), &error).empty())
+        return fail(error == EROFS ? SQLITE_READONLY : SQLITE_CANTOPEN, "cannot make a journal beside");
     if (writable) {
         code = useRollbackJournal();
         if (code == SQLITE_OK)
@@ -921,8 +925,8 @@ int Database::useRollbackJournal()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (isLocked(code)) {
-        log("registry: " + file_.string() + " is open in another program in write-ahead log mode (an earlier "
-            "version's); it stays in that mode until no program has it open");
+        log("registry: " + file_.string() + " is open in another program in write-ahead log mode (as an earlier "
+            "version kept it); it stays in that mode until no program has it open");
         return SQLITE_OK;
     }
     return code;
@@ -1000,6 +1004,9 @@ std::string Database::foreignJournals(const std::filesystem::path& opened) const
     // A WAL file's own log, left by a program that ended without closing it:
     // SQLite takes its committed pages in.
     if (inWalMode(path))
+        return {};
+    // An index alone is rebuilt by SQLite and pairs no pages with the file.
+    if (!journals[0].id.known)
         return {};
     // Left by a program that ended without closing the file they belonged
     // to, and no file's now: put aside, not taken for this file's.
