@@ -16,6 +16,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
 
+#include <QApplication>
 #include <QDateTime>
 
 #include <iostream>
@@ -221,7 +222,14 @@ void Startup::EndProgram(EndedBy by)
     // unread: as a box the user answers, it stays until closed. Not when the
     // automation client or a signal ends the run: they do not wait for a user.
     if (noticeAtEnd_ && by == EndedBy::User)
-        runtime::ignoringNumberedErrors([&] { messages_->showUntilClosed(); });
+        runtime::ignoringNumberedErrors([&] {
+            // The windows the user closed or left behind would stand blank
+            // meanwhile, their menus doing nothing: only the notice stays.
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window != messages_.get() && window->isVisible())
+                    window->hide();
+            messages_->showUntilClosed();
+        });
     runtime::ignoringNumberedErrors([&] { messages_->close(); });
     OinputSource = nullptr;
     ended_ = true;

@@ -18,7 +18,10 @@
 #include <cstring>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <set>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -36,6 +39,9 @@ constexpr std::string_view ChangesFromNowOn = " Changes made from now on in this
 // Why opening stopped at a database that holds another program's tables and
 // none of ours: outside SQLite's codes, so that no SQLite failure is taken for it.
 constexpr int NotASettingsStore = -1;
+// Why opening stopped before SQLite saw the file: a write-ahead log at the
+// name that belongs to another file, which a program still has open.
+constexpr int ForeignJournals = -2;
 
 // Waits for another program's write in short steps (SQLite's own timeout
 // sleeps in steps of up to 100 ms, which makes two busy writers crawl).
@@ -166,6 +172,16 @@ Database::Database(std::filesystem::path file, Logger logger)
         return;
     }
     const bool opened = open(file_);
+    if (!opened && openFailureCode_ == ForeignJournals) {
+        // Read as it stands, without the journals.
+        const bool readable = open(file_, Mode::Immutable);
+        if (!readable)
+            open(":memory:", Mode::Temporary);
+        tellUser(foreignJournalsReason(false), readable ? SavedSettingsRead : DefaultsUsed);
+        log("registry: " + userNotice_);
+        refuseWrites(status::IoFailed, userNotice_);
+        return;
+    }
     if (!opened && openFailureCode_ == NotASettingsStore) {
         // Another program's database: neither changed nor moved aside, nor
         // read, as it holds no settings.
@@ -376,26 +392,64 @@ bool Database::openForReading()
     return open(file_, Mode::ReadOnly) || (!isLocked(openFailureCode_) && open(file_, Mode::Immutable));
 }
 
+std::string Database::mergeFrom(const std::filesystem::path& held)
+{
+    const RescueResult added = rescueInto(db_, held, true);
+    if (!added.writeFailure.empty())
+        return "the settings the program had read could not be added to it (" + added.writeFailure + ")";
+    return "the " + std::to_string(added.keptValues) +
+           " settings the program had read were added to it where it had none of its own; changes are kept there";
+}
+
 std::string Database::rescueFrom(const std::filesystem::path& damaged)
 {
     const RescueResult rescued = rescueInto(db_, damaged);
     if (!rescued.readable)
         return "no values could be read from it";
+    if (!rescued.writeFailure.empty())
+        return "kept no values, lost " + std::to_string(rescued.lostValues) + ": they could not be written (" +
+               rescued.writeFailure + ")";
     return "kept " + std::to_string(rescued.keptValues) + " values, lost " + std::to_string(rescued.lostValues);
 }
 
 Database::~Database()
 {
-    // SQLite leaves the journals of a file that is gone: they would be
-    // taken for the journals of the next file made at the name.
-    bool moved = false;
-    try {
-        moved = fileAtNameChanged();
-    } catch (...) {
-    }
+    // SQLite removes the journals when the last program closes the file.
     close();
-    if (moved)
-        removeOwnJournals();
+    if (watchedDescriptor_ >= 0)
+        ::close(watchedDescriptor_);
+}
+
+bool Database::madeAnewAfterDeletion(const std::string& resolved) const
+{
+    struct stat old {};
+    if (watchedDescriptor_ < 0 || ::fstat(watchedDescriptor_, &old) != 0 || old.st_nlink != 0)
+        return false;
+    // Deleting the file set its change time; the file at the name was born
+    // after it, not moved there from elsewhere. Without birth times, no one
+    // can tell: the file is taken as another settings file put there.
+    struct statx now {};
+    if (::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &now) != 0 ||
+        (now.stx_mask & STATX_BTIME) == 0)
+        return false;
+    return now.stx_btime.tv_sec > old.st_ctim.tv_sec ||
+           (now.stx_btime.tv_sec == old.st_ctim.tv_sec && now.stx_btime.tv_nsec >= old.st_ctim.tv_nsec);
+}
+
+std::string Database::copyInto(const std::filesystem::path& target)
+{
+    sqlite3_stmt* copy = nullptr;
+    int code = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (code == SQLITE_OK) {
+        const std::string name = target.string();
+        sqlite3_bind_text(copy, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        code = sqlite3_step(copy);
+        if (code == SQLITE_DONE)
+            code = SQLITE_OK;
+    }
+    std::string error = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(copy);
+    return error;
 }
 
 void Database::close()
@@ -456,8 +510,10 @@ void Database::watch(const std::filesystem::path& opened)
 {
     watchedPath_ = opened;
     watchedFile_ = idOf(opened.string());
-    watchedJournals_[0] = idOf(opened.string() + "-wal");
-    watchedJournals_[1] = idOf(opened.string() + "-shm");
+    // A path descriptor: closing it drops none of SQLite's locks on the file.
+    if (watchedDescriptor_ >= 0)
+        ::close(watchedDescriptor_);
+    watchedDescriptor_ = ::open(opened.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
 }
 
 bool Database::fileAtNameChanged(bool beforeWrite) const
@@ -475,23 +531,6 @@ bool Database::fileAtNameChanged(bool beforeWrite) const
     return !now.known || now.device != watchedFile_.device || now.inode != watchedFile_.inode;
 }
 
-void Database::removeOwnJournals() const
-{
-    const char* const suffixes[] = {"-wal", "-shm"};
-    for (std::size_t i = 0; i < std::size(suffixes); ++i) {
-        const FileId& own = watchedJournals_[i];
-        const std::string journal = watchedPath_.string() + suffixes[i];
-        // Nothing is removed where a planted link on the way leads.
-        if (!runtime::unfollowedLink(journal).empty())
-            continue;
-        const FileId now = idOf(journal);
-        // Only where it is still ours: another program may have made the
-        // store again, its journals beside it.
-        if (own.known && now.known && now.device == own.device && now.inode == own.inode)
-            ::unlink(journal.c_str());
-    }
-}
-
 bool Database::followFileAtName()
 {
     busyWait_.deadline = std::chrono::steady_clock::now() + BusyTimeout;
@@ -506,10 +545,6 @@ bool Database::followFileAtName()
     if (statResult == 0 && S_ISREG(now.st_mode) && static_cast<unsigned long long>(now.st_dev) == watchedFile_.device &&
         static_cast<unsigned long long>(now.st_ino) == watchedFile_.inode)
         return false;
-    // The open file's journals belong to no file at the name now; a new
-    // file there would take them for its own.
-    removeOwnJournals();
-
     // A link another user planted at the name or a journal's is not followed.
     if (std::string refusal = guardRefusal(); !refusal.empty()) {
         stopWritingFromNowOn(status::AccessDenied, refusal);
@@ -536,11 +571,38 @@ bool Database::followFileAtName()
     const bool gone = statResult != 0;
     const Remade remade = gone ? recreateAtName(resolved) : Remade::NameTaken;
     const FileId previous = watchedFile_;
+    // Another program started a store anew at the name after this one's was
+    // deleted: it is to hold what this one held as well. Copied out first,
+    // while the deleted file is still open.
+    std::optional<std::filesystem::path> held;
+    if (!gone && madeAnewAfterDeletion(resolved)) {
+        static std::atomic<unsigned> copies{0};
+        const std::filesystem::path name(resolved);
+        held = name.parent_path() / ("." + name.filename().string() + ".held-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(++copies));
+        const int descriptor = runtime::openForWriting(held->string(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        const std::string error = descriptor < 0 ? std::string(std::strerror(errno)) : copyInto(*held);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (!error.empty()) {
+            if (descriptor >= 0)
+                ::unlink(held->c_str());
+            held.reset();
+            log("registry: the settings of the deleted " + file_.string() + " could not be copied out: " + error);
+        }
+    }
+    auto removeHeld = runtime::onScopeExit([&held] {
+        if (held)
+            ::unlink(held->c_str());
+    });
     int failureCode = SQLITE_OK;
     if (switchTo(failureCode)) {
         if (!gone && madeAgainFrom(previous))
             log("registry: " + file_.string() + " was deleted while the program ran; another program made it again, "
                 "holding the settings, and changes are kept there");
+        else if (held)
+            log("registry: " + file_.string() + " was deleted while the program ran; another program started a new "
+                "one meanwhile, and " + mergeFrom(*held));
         else if (gone)
             log("registry: " + file_.string() + " was deleted while the program ran; " +
                 (remade == Remade::Copied    ? "made it again, holding the settings the program had read from it"
@@ -551,9 +613,13 @@ bool Database::followFileAtName()
                 " while the program ran; the settings are read from it and changes kept there from now on");
         return true;
     }
-    if (gone)
+    if (gone && failureCode == ForeignJournals)
+        stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran. " + foreignJournalsReason(false));
+    else if (gone)
         stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran, and no new one could be made. " +
                                                    unusableReason(failureCode));
+    else if (failureCode == ForeignJournals)
+        stopWritingFromNowOn(status::IoFailed, foreignJournalsReason(true));
     else if (failureCode == NotASettingsStore)
         stopWritingFromNowOn(status::IoFailed, "While the program ran, another file took its place, which is not a "
                                                "settings store: a database of another program, left as it is.");
@@ -591,17 +657,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     auto removeTemporary = runtime::onScopeExit([&temporary] { ::unlink(temporary.c_str()); });
 
     // The open file is still readable, its journal included.
-    sqlite3_stmt* copy = nullptr;
-    int code = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
-    if (code == SQLITE_OK) {
-        const std::string target = temporary.string();
-        sqlite3_bind_text(copy, 1, target.c_str(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
-        code = sqlite3_step(copy);
-        if (code == SQLITE_DONE)
-            code = SQLITE_OK;
-    }
-    std::string copyError = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_finalize(copy);
+    std::string copyError = copyInto(temporary);
     // Marked as made from the deleted file, so that another program that had
     // that file open knows the new one for the same store, not another's.
     if (copyError.empty()) {
@@ -734,7 +790,7 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     auto fail = [this](int code, std::string_view what) {
         openFailureCode_ = code;
         // Its callers tell it, once.
-        if (code == NotASettingsStore) {
+        if (code == NotASettingsStore || code == ForeignJournals) {
             close();
             return false;
         }
@@ -754,6 +810,14 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         if (!runtime::unfollowedLink(target.string(), &resolved).empty() || resolved.empty())
             return fail(SQLITE_CANTOPEN, "cannot open");
         opened = resolved;
+    }
+    // SQLite takes any write-ahead log at the name for the file's own (and
+    // deletes one beside an empty file): one that belongs to another file is
+    // never let near it.
+    if (mode == Mode::ReadWrite || mode == Mode::ReadOnly) {
+        foreignJournals_ = foreignJournals(opened);
+        if (!foreignJournals_.empty())
+            return fail(ForeignJournals, "");
     }
     const std::string name = mode == Mode::Immutable ? immutableUri(opened) : opened.string();
     const int flags = creates ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
@@ -798,12 +862,14 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     const bool writable = mode == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
     if (mode == Mode::ReadWrite && !writable)
         return fail(SQLITE_READONLY, "cannot write");
+    // Every write makes its journal beside the file: a folder that may not be
+    // written keeps all of them, told at the opening rather than by each.
+    if (int error = 0; writable && !runtime::folderWriteProblem(opened.string(), &error).empty())
+        return fail(error == EROFS ? SQLITE_READONLY : SQLITE_CANTOPEN, "cannot make a journal beside");
     if (writable) {
-        // Another program creating or switching the file at the same moment
-        // makes the switch fail at once: it is tried again within the wait.
-        code = runWhileOpening("PRAGMA journal_mode=WAL");
+        code = useRollbackJournal();
         if (code == SQLITE_OK)
-            code = runWhileOpening("PRAGMA synchronous=FULL");
+            code = runWhileOpening("PRAGMA synchronous=EXTRA");
         if (code != SQLITE_OK)
             return fail(code, "cannot open");
     }
@@ -823,6 +889,132 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     if (mode == Mode::ReadWrite)
         watch(opened);
     return true;
+}
+
+// The store keeps a rollback journal (journal mode DELETE), not a
+// write-ahead log. A rollback journal stands at the name only while a write
+// is under way; a write-ahead log and its index stand there as long as any
+// program has the file open, and SQLite pairs them with whatever file has
+// the name next: a store made anew after a deletion, or a file moved there,
+// would be read and written through another file's journal. (Only a file
+// taken away in the very moment of another program's write can still meet
+// that write's journal.) Programs are kept apart by locks on the file
+// itself: a write waits for readers, and a reader for a write's commit,
+// within the same five seconds. Synchronous EXTRA keeps every commit through
+// a crash, the power's included (with FULL, the journal of a commit just made
+// could come back and undo it); each write costs a few more flushes to disk
+// than the log took. A store of an earlier build is in WAL mode: SQLite
+// switches it back, its log's committed pages copied in, only when no other
+// program has it open; while one has (an earlier build's program still
+// running), it stays in WAL mode for this run.
+int Database::useRollbackJournal()
+{
+    std::string mode;
+    int code = runWhileOpening("PRAGMA journal_mode", &mode);
+    if (code != SQLITE_OK)
+        return code;
+    if (mode != "wal")
+        return runWhileOpening("PRAGMA journal_mode=DELETE");
+    // Leaving WAL mode waits for no one: it is tried for a moment, as another
+    // program of this build may be opening the file too.
+    const auto until = std::min(busyWait_.deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    while (true) {
+        code = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (!isLocked(code) || std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (isLocked(code)) {
+        log("registry: " + file_.string() + " is open in another program in write-ahead log mode (as an earlier "
+            "version kept it); it stays in that mode until no program has it open");
+        return SQLITE_OK;
+    }
+    return code;
+}
+
+namespace {
+
+// The inodes /proc/locks lists a lock on, or none when it cannot be read.
+std::optional<std::set<unsigned long long>> lockedInodes()
+{
+    std::ifstream locks("/proc/locks");
+    if (!locks)
+        return std::nullopt;
+    std::set<unsigned long long> inodes;
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: POSIX  ADVISORY  READ 4321 fd:01:1234 128 128"; a waiter's has "->" after the number.
+        std::istringstream fields(line);
+        std::string field;
+        while (fields >> field) {
+            const std::size_t last = field.rfind(':');
+            if (last == std::string::npos || last == 0 || field.find(':') == last || last + 1 >= field.size())
+                continue;
+            // The device is left aside: some file systems give stat() another one than their locks.
+            char* end = nullptr;
+            const unsigned long long inode = std::strtoull(field.c_str() + last + 1, &end, 10);
+            if (end && *end == '\0')
+                inodes.insert(inode);
+            break;
+        }
+    }
+    return inodes;
+}
+
+// Whether the file at `path` is a database in WAL mode, by its header.
+// Closing the descriptor drops this process's locks on the file: called only
+// where no program holds the file's journals, so no connection here holds one.
+bool inWalMode(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    unsigned char header[20] = {};
+    const ssize_t read = ::pread(descriptor, header, sizeof header, 0);
+    ::close(descriptor);
+    return read == static_cast<ssize_t>(sizeof header) && header[18] == 2 && header[19] == 2;
+}
+
+} // namespace
+
+std::string Database::foreignJournalsReason(bool replaced) const
+{
+    return std::string(replaced ? "While the program ran, another file took its place. " : "") + "Beside it, " +
+           foreignJournals_ + " is the journal of an earlier file of that name, which a program still has open; "
+           "the settings store can be written again once no program has that file open.";
+}
+
+std::string Database::foreignJournals(const std::filesystem::path& opened) const
+{
+    const std::string path = opened.string();
+    struct Journal {
+        std::string name;
+        FileId id;
+    } journals[] = {{path + "-wal", idOf(path + "-wal")}, {path + "-shm", idOf(path + "-shm")}};
+    if (!journals[0].id.known && !journals[1].id.known)
+        return {};
+    const std::optional<std::set<unsigned long long>> locked = lockedInodes();
+    const auto inUse = [&](const FileId& id) { return id.known && (!locked || locked->contains(id.inode)); };
+    const bool journalsInUse = inUse(journals[0].id) || inUse(journals[1].id);
+    // A program with a file open in WAL mode holds a lock on the file as
+    // well as on its log's index: journals in use beside a file no program
+    // holds are another file's (one deleted or moved away from the name).
+    if (journalsInUse)
+        return inUse(idOf(path)) ? std::string() : journals[0].id.known ? journals[0].name : journals[1].name;
+    // A WAL file's own log, left by a program that ended without closing it:
+    // SQLite takes its committed pages in.
+    if (inWalMode(path))
+        return {};
+    // An index alone is rebuilt by SQLite and pairs no pages with the file.
+    if (!journals[0].id.known)
+        return {};
+    // Left by a program that ended without closing the file they belonged
+    // to, and no file's now: put aside, not taken for this file's.
+    const std::string stamp = ".orphan-" + timestamp();
+    for (const Journal& journal : journals)
+        if (journal.id.known && ::rename(journal.name.c_str(), (journal.name + stamp).c_str()) == 0)
+            log("registry: " + journal.name + " belonged to no file at the name; moved it to " + journal.name + stamp);
+    return {};
 }
 
 int Database::checkShape()
@@ -864,7 +1056,7 @@ std::optional<std::filesystem::path> Database::moveAside()
         return std::nullopt;
     }
     // The journal files belong to the damaged database, not to the new one.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path journal = damaged;
         journal += suffix;
         std::filesystem::path journalAside = aside;
@@ -896,6 +1088,17 @@ Status Database::failure(int sqliteCode, std::string_view what)
         return lockedPastTheWait(true);
     const char* message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(sqliteCode);
     log("registry: " + std::string(what) + " failed in " + file_.string() + ": " + message);
+    // A rollback journal is made at a write, not at the opening: a full disk
+    // (or another failure to write) is met there, and ends the changes of the
+    // run as it would have at the opening, told once.
+    if (writing_ && !readOnly_ && (sqliteCode == SQLITE_FULL || sqliteCode == SQLITE_IOERR)) {
+        const int error = db_ ? sqlite3_system_errno(db_) : 0;
+        const bool full = sqliteCode == SQLITE_FULL || error == ENOSPC || error == EDQUOT || error == EFBIG;
+        stopWritingFromNowOn(status::IoFailed, full ? std::string("It can no longer be written: the disk is full.")
+                                                    : "It can no longer be written (" +
+                                                          std::string(error ? std::strerror(error) : message) + ").");
+        return status::IoFailed;
+    }
     switch (sqliteCode) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -924,6 +1127,8 @@ Status Database::setUp(const std::function<Status()>& work)
     if (transactionDepth_ > 0)
         return work();
 
+    writing_ = true;
+    auto endOfWrite = runtime::onScopeExit([this] { writing_ = false; });
     {
         Query begin(*this, Sql::Begin);
         const int code = begin.step();

@@ -41,13 +41,17 @@ struct sqlite3_stmt;
 // first asks whether the name still names the open file (fileAtNameChanged)
 // and, when not, follows it (followFileAtName): a deleted store is made
 // again at its name, holding what the open one held, and marked as made
-// from it so that other programs on the same store know it again; another
-// settings file there is opened in its place; anything else (a folder, a
-// link the guard refuses, a file that is no settings store, another
-// program's database included, or may not be written) ends the
-// run's changes, with one notice and one line in the log, the open file
-// still read. Either way the old file's journals, which belong to no file at
-// the name any more, are removed.
+// from it so that other programs on the same store know it again; a store
+// another program started anew at the name after the deletion is opened and
+// given what the open one held, where it has none of its own; another
+// settings file there (one older than the deletion) is opened in its
+// place; anything else (a folder, a link the guard refuses, a file that is
+// no settings store, another program's database included, or may not be
+// written) ends the run's changes, with one notice and one line in the log,
+// the open file still read. A full disk met by a write ends them alike. No
+// journal is ever removed by the store (SQLite removes its own when the last
+// program closes the file), and none at the name is ever paired with a file
+// it does not belong to (see useRollbackJournal and foreignJournals).
 namespace registry::detail {
 
 enum class Sql : std::size_t {
@@ -160,6 +164,14 @@ private:
     // Copies what can be read from `damaged` into the open store; the text
     // for the log ("kept 3 values, lost 1").
     std::string rescueFrom(const std::filesystem::path& damaged);
+    // Adds what the copy `held` of the deleted store has to the open one,
+    // keeping what it has; the text for the log.
+    std::string mergeFrom(const std::filesystem::path& held);
+    // Copies the open store whole to `target` (VACUUM INTO); the error, or empty.
+    std::string copyInto(const std::filesystem::path& target);
+    // Whether the open file was deleted and the file at `resolved` made
+    // after that: a store another program started anew meanwhile.
+    bool madeAnewAfterDeletion(const std::string& resolved) const;
     void refuseWrites(Status status, std::string reason);
     // True when another program held the write lock past the opening's
     // wait: a store in WAL mode opens and reads beside a writer, so without
@@ -205,11 +217,18 @@ private:
     static std::uint32_t remakeMark(const FileId& file);
     // Whether the open store was made again from `file` by another program.
     bool madeAgainFrom(const FileId& file);
-    // Notes the file just opened for writing and its journals.
+    // Notes the file just opened for writing.
     void watch(const std::filesystem::path& opened);
-    // Removes the journals of the file that was open, where they are still
-    // the ones it had (a link the guard refuses on the way leaves them).
-    void removeOwnJournals() const;
+    // Leaves WAL mode for a rollback journal, where no other program has
+    // the file open; why, in the definition.
+    int useRollbackJournal();
+    // The write-ahead log or index at the name `opened` when it is another
+    // file's that a program still has open (the file at the name is then
+    // not to be opened through SQLite); empty otherwise. Such journals that
+    // no program holds and no file at the name owns are moved aside.
+    std::string foreignJournals(const std::filesystem::path& opened) const;
+    // The notice's reason for foreign journals found at the opening.
+    std::string foreignJournalsReason(bool replaced) const;
     // Copies the open store to a new file at its name, while the name is
     // free; the open store is left as it was. Failed is logged.
     enum class Remade { Copied, NameTaken, Failed };
@@ -234,11 +253,16 @@ private:
     NoticeHandler noticeHandler_;
     bool noticeTold_ = false;
     int transactionDepth_ = 0;
+    // Inside setUp(): a failure to write met there ends the run's changes.
+    bool writing_ = false;
     int openFailureCode_ = 0;
     // The file open for writing and its journals, as they were at the opening.
     std::filesystem::path watchedPath_;
     FileId watchedFile_;
-    FileId watchedJournals_[2];
+    // The file open for writing, held by a path descriptor (its link count
+    // and change time tell whether it was deleted, and when).
+    int watchedDescriptor_ = -1;
+    std::string foreignJournals_;
     BusyWait busyWait_;
 };
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdint>
 #include <map>
@@ -120,11 +121,13 @@ bool reachesRoot(const std::map<std::int64_t, KeyRow>& keys, std::int64_t id)
 // Adds the keys to the target in id order, a parent always before its
 // children; a key whose name its parent already has merges with that key.
 // Returns the target's id for each old id.
-std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std::int64_t, KeyRow>& keys)
+std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std::int64_t, KeyRow>& keys, bool keepIds)
 {
     std::map<std::int64_t, std::int64_t> placed;
     Statement existing(target, "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2");
-    Statement insert(target, "INSERT INTO registry_keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)");
+    // Ids are kept in a new store; in one with keys of its own they are new.
+    Statement insert(target, keepIds ? "INSERT INTO registry_keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)"
+                                     : "INSERT INTO registry_keys(id, parent, name, folded) VALUES (NULL, ?2, ?3, ?4)");
     // Parents may have larger ids than children only in damaged data: place
     // in rounds until nothing more can be placed.
     for (bool progress = true; progress;) {
@@ -154,7 +157,7 @@ std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std
             sqlite3_bind_text(insert.get(), 3, key.name.c_str(), static_cast<int>(key.name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert.get(), 4, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(insert.get()) == SQLITE_DONE) {
-                placed[id] = id;
+                placed[id] = keepIds ? id : sqlite3_last_insert_rowid(target);
                 progress = true;
             }
         }
@@ -174,6 +177,15 @@ bool addValue(Statement& upsert, const ValueRow& value, std::int64_t keyId)
     sqlite3_bind_int64(statement, 5, value.type);
     sqlite3_bind_blob(statement, 6, value.data.data(), static_cast<int>(value.data.size()), SQLITE_TRANSIENT);
     return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+// Why the target could not take the values, for the log.
+std::string writeFailureOf(sqlite3* target)
+{
+    const int error = sqlite3_system_errno(target);
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return "the disk is full";
+    return sqlite3_errmsg(target);
 }
 
 } // namespace
@@ -206,7 +218,7 @@ std::string immutableUri(const std::filesystem::path& file)
 }
 
 
-RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged)
+RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, bool addOnly)
 {
     RescueResult result;
     // Read as it stands, creating no file beside it, unless it has a journal
@@ -231,11 +243,20 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged)
         return result;
     }
 
-    sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys);
-    Statement upsert(target, "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
-                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
-                             "DO UPDATE SET type = excluded.type, data = excluded.data");
+    if (sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        result.writeFailure = writeFailureOf(target);
+        // Counted, so that the log says how many were lost.
+        Statement count(source, "SELECT count(*) FROM registry_values");
+        result.lostValues = count.step() == SQLITE_ROW ? static_cast<int>(count.integer(0)) : 0;
+        sqlite3_close_v2(source);
+        return result;
+    }
+    const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys, !addOnly);
+    Statement upsert(target, addOnly ? "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
+                                       "VALUES (NULL, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) DO NOTHING"
+                                     : "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
+                                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
+                                       "DO UPDATE SET type = excluded.type, data = excluded.data");
     const std::int64_t last = lastRowNumber(source, "registry_values");
     for (std::int64_t seq = 1; seq <= last; ++seq) {
         const int code = values.step(seq);
@@ -252,7 +273,12 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged)
         else
             ++result.lostValues;
     }
-    sqlite3_exec(target, "COMMIT", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(target, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        result.writeFailure = writeFailureOf(target);
+        sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+        result.lostValues += result.keptValues;
+        result.keptValues = 0;
+    }
     sqlite3_close_v2(source);
     return result;
 }

@@ -23,6 +23,9 @@ struct RescueResult {
     int keptValues = 0;
     // Values whose row, or the row of a key above them, could not be read.
     int lostValues = 0;
+    // Why none was kept: the transaction adding them could not be begun or
+    // committed (and was rolled back), every value found counted as lost.
+    std::string writeFailure;
 };
 
 // Reads every key and value that can still be read from the damaged store
@@ -30,6 +33,8 @@ struct RescueResult {
 // them to the store open in `target`, whose tables must exist: keys keep their
 // ids and values their order. Rows are read one by one by their row number,
 // so a damaged page or index costs only the rows on it.
-RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged);
+// With `addOnly`, the target is a store in use: its keys keep their ids,
+// the others' get new ones, and a value it has already stays as it is.
+RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, bool addOnly = false);
 
 } // namespace registry::detail

@@ -54,8 +54,9 @@ public:
     // The file taken from under the open store during the run is followed
     // at the next call: a deleted store is made again at its name, holding
     // what it held (another program that had it open then takes the new
-    // file for the same store); another settings file put there is used
-    // from then on; anything else there (a folder, a planted link, a file
+    // file for the same store), and one another program started anew there
+    // meanwhile is given what it held where it has none of its own; another
+    // settings file put there is used from then on; anything else there (a folder, a planted link, a file
     // that is no settings store, another program's database included and
     // left as it is, or may not be written) ends the run's changes, told
     // once as a user notice, the open file still read.

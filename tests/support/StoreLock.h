@@ -7,8 +7,9 @@
 namespace testsupport {
 
 // Another program's write lock on the settings store: a transaction begun
-// with an update and held open until this goes out of scope. The store runs
-// in WAL mode, so the lock keeps no one from opening or reading it.
+// with an update and held open until this goes out of scope. Its change
+// stays in its cache until the commit, so the lock keeps no one from opening
+// or reading the store.
 class StoreWriteLock {
 public:
     explicit StoreWriteLock(const std::filesystem::path& file)

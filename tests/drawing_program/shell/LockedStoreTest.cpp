@@ -41,7 +41,7 @@ struct LockedStore : ::testing::Test {
     LockedStore()
     {
         std::filesystem::current_path(folder.path());
-        // A store a run has used: the next runs open it in WAL mode.
+        // A store a run has used, as the next runs find it.
         registry::Store first(file);
         vantrope::RegistrySettingsStore settings(first);
         EXPECT_TRUE(settings.SaveSetting("Vantrope", "Logged", "DebugMode", "0"));
@@ -160,6 +160,7 @@ TEST_F(LockedStore, AStoreReplacedByAFolderIsToldOnceAlsoWhenTheEndMeetsIt)
         bool waited = false;
         int endingsWhileShown = -1;
         std::string shownWhileWaiting;
+        std::vector<std::string> othersShownWhileWaiting;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             if (!startup->messages().isVisible())
@@ -167,6 +168,9 @@ TEST_F(LockedStore, AStoreReplacedByAFolderIsToldOnceAlsoWhenTheEndMeetsIt)
             waited = true;
             endingsWhileShown = endings;
             shownWhileWaiting = shown();
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window != &startup->messages() && window->isVisible())
+                    othersShownWhileWaiting.push_back(window->windowTitle().toStdString());
             startup->messages().close();
         });
         user.start(10);
@@ -181,6 +185,8 @@ TEST_F(LockedStore, AStoreReplacedByAFolderIsToldOnceAlsoWhenTheEndMeetsIt)
                                  "in this run are not kept.";
         if (c.metAtTheEnd) {
             EXPECT_EQ(endingsWhileShown, 0) << "the program ended before the notice could be read";
+            // The closed drawing window does not stand blank behind the notice.
+            EXPECT_EQ(othersShownWhileWaiting, std::vector<std::string>{});
             EXPECT_EQ(occurrences(shownWhileWaiting, "Module; SettingsStore, Description; " + told), 1u)
                 << shownWhileWaiting;
         }

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace registry;
@@ -53,10 +55,36 @@ std::string writerValueName(int writer, int i)
 
 } // namespace
 
+namespace {
+
+// A folder in memory where the system has one: what two writers lose is
+// decided by the file's locks, which work the same there, while each of the
+// thousands of commits would otherwise wait for the disk several times.
+struct FolderInMemory {
+    std::filesystem::path path;
+    FolderInMemory()
+    {
+        std::string pattern = "/dev/shm/gearsuite-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path = pattern;
+    }
+    ~FolderInMemory()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    FolderInMemory(const FolderInMemory&) = delete;
+    FolderInMemory& operator=(const FolderInMemory&) = delete;
+};
+
+} // namespace
+
 TEST(StoreConcurrency, TwoProcessesWritingAtOnceLoseNothing)
 {
-    TemporaryFolder folder;
-    const auto file = folder.file("shared.sqlite3");
+    TemporaryFolder onDisk;
+    const FolderInMemory inMemory;
+    const auto file = (inMemory.path.empty() ? onDisk.path() : inMemory.path) / "shared.sqlite3";
     { Store create(file); }
 
     pid_t children[2];

@@ -177,6 +177,19 @@ const Refusal Refusals[] = {
          return savedStore(folder / "registry.sqlite3");
      },
      [](const fs::path&) { return "This user may not write the file." + SavedRead; }, "Saved"},
+    {"a store the user may write in a folder it may not (no journal can be made beside it)",
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "locked");
+         savedStore(folder / "locked/registry.sqlite3");
+         ::chmod((folder / "locked/registry.sqlite3").c_str(), 0666);
+         ::chmod((folder / "locked").c_str(), 0555);
+         return folder / "locked/registry.sqlite3";
+     },
+     [](const fs::path& folder) {
+         return "The folder " + (folder / "locked").string() + " may not be written: no settings can be kept there." +
+                SavedRead;
+     },
+     "Saved"},
     {"a store and folder the user may not write",
      [](const fs::path& folder) {
          fs::create_directory(folder / "locked");

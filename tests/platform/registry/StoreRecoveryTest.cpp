@@ -374,7 +374,8 @@ TEST_F(RecoveryTest, ADamagedFileThatCannotBeMovedIsStillReadAndRefusesEveryWrit
 }
 
 // A process that may not grow any file meets what a full disk gives: the
-// store's journal files cannot be sized. Works the same for root.
+// store's journal cannot be written. The first change meets it, and the
+// changes of the run end there, told once. Works the same for root.
 TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
 {
     { Store first(file, logger); expectWorkingStore(first); }
@@ -388,18 +389,26 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
         if (setrlimit(RLIMIT_FSIZE, &noGrowth) != 0)
             _exit(CannotDropPrivileges);
         std::vector<std::string> messages;
+        std::vector<std::string> told;
         int failures = 0;
         {
             Store store(file, [&](std::string_view message) { messages.emplace_back(message); });
+            store.setNoticeHandler([&](const std::string& notice) { told.push_back(notice); });
             Handle key = 0;
             Value value;
             if (store.openKey(root::CurrentUser, "Software\\Fresh", access::Read, key) != status::Success ||
                 store.queryValue(key, "Works", value) != status::Success || value.asText() != "yes")
                 failures |= 1;
-            if (store.setValue(key, "Changed", Value::text("no")) == status::Success)
+            if (store.setValue(root::CurrentUser, "Changed", Value::text("no")) == status::Success ||
+                store.setValue(root::CurrentUser, "Again", Value::text("no")) == status::Success)
                 failures |= 2;
-            if (!anyLogged(messages, "saved settings are read") || !anyLogged(messages, "not kept"))
+            if (!anyLogged(messages, "the disk is full") || !anyLogged(messages, "No change is kept"))
                 failures |= 4;
+            if (told.size() != 1 || told.front().find("the disk is full") == std::string::npos)
+                failures |= 8;
+            if (store.openKey(root::CurrentUser, "Software\\Fresh", access::Read, key) != status::Success ||
+                store.queryValue(key, "Works", value) != status::Success || value.asText() != "yes")
+                failures |= 1;
         }
         _exit(failures);
     }
@@ -408,10 +417,50 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
     ASSERT_TRUE(WIFEXITED(exitStatus));
     if (WEXITSTATUS(exitStatus) == CannotDropPrivileges)
         GTEST_SKIP() << "cannot limit the file size";
-    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not read, 2 write not refused, 4 not logged";
+    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not read, 2 write not refused, 4 not logged, 8 not told once";
     EXPECT_EQ(contents(file), before);
     EXPECT_TRUE(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").empty());
 
     Store after(file, logger);
     expectWorkingStore(after);
+}
+
+// The values read from a damaged file that the new store cannot take (its
+// file may not grow past its tables: a disk that fills meanwhile) are
+// rolled back, and the log says none was kept, not that they were.
+TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
+{
+    writeSavedValues(file);
+    std::string bytes = contents(file);
+    const std::size_t folded = bytes.find("preferences", bytes.find("Preferencespreferences") + 11);
+    ASSERT_NE(folded, std::string::npos);
+    bytes[folded] = 'q';
+    overwrite(file, bytes);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Room for a new store's tables and roots, not for the values.
+        const rlimit room{10 * PageSize, 10 * PageSize};
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0)
+            _exit(CannotDropPrivileges);
+        std::vector<std::string> messages;
+        Store store(file, [&](std::string_view message) { messages.emplace_back(message); });
+        int failures = 0;
+        if (!anyLogged(messages, "kept no values, lost " + std::to_string(SavedValues) + ": they could not be written"))
+            failures |= 1;
+        if (anyLogged(messages, "kept " + std::to_string(SavedValues) + " values"))
+            failures |= 2;
+        if (!savedNames(store).empty())
+            failures |= 4;
+        _exit(failures);
+    }
+    int exitStatus = -1;
+    waitpid(child, &exitStatus, 0);
+    ASSERT_TRUE(WIFEXITED(exitStatus));
+    if (WEXITSTATUS(exitStatus) == CannotDropPrivileges)
+        GTEST_SKIP() << "cannot limit the file size";
+    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not told, 2 told as kept, 4 values read";
+    EXPECT_EQ(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").size(), 1u);
 }

@@ -109,8 +109,8 @@ namespace {
 
 // How another program holds the store's file.
 enum class Lock {
-    // A write under way in a file not yet switched to WAL, as while another
-    // program creates the store: others may read but not switch or write.
+    // A write under way, its change not yet committed: others may read but
+    // not write.
     Writing,
     // The file taken whole: others may not even read.
     Exclusive,
@@ -148,8 +148,8 @@ struct LockAtStartTest : ::testing::Test {
     Logger logger = [this](std::string_view message) { logged.emplace_back(message); };
     pid_t holder = -1;
 
-    // A store with one saved value, its file back in the rollback journal
-    // mode, as a store is while it is being created.
+    // A store with one saved value, in the rollback journal mode the store
+    // keeps.
     void SetUp() override
     {
         {

@@ -1,20 +1,28 @@
 #include "registry/Store.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextCount.h"
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/WatchedStore.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,7 +39,9 @@ constexpr uid_t AnotherUser = 4242;
 using testsupport::namesIn;
 using testsupport::number;
 using testsupport::setNumber;
+using testsupport::occurrences;
 using testsupport::setWidth;
+using testsupport::width;
 
 const std::string FromNowOn = " Changes made from now on in this run are not kept.";
 
@@ -101,14 +111,14 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
         EXPECT_EQ(namesIn(folder.file(deletion.name)), std::set<std::string>{"registry.sqlite3"}) << deletion.name;
 }
 
-// Deleted as the program ends, with no call after it: the journals the
-// deleted file had are not left behind for the next file at the name.
+// Deleted as the program ends, with no call after it: no journal stands at
+// the name between writes, so none is left for the next file there.
 TEST_F(StoreTakenAway, AStoreDeletedAfterItsLastCallLeavesNoJournals)
 {
     {
         auto store = open(file);
         ASSERT_EQ(setWidth(*store, 640), status::Success);
-        ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+        ASSERT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
         fs::remove(file);
     }
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{});
@@ -166,7 +176,6 @@ TEST_F(StoreTakenAway, AFolderAtTheNameEndsTheChangesOfTheRunOnce)
     {
         auto store = open(file);
         ASSERT_EQ(setWidth(*store, 640), status::Success);
-        ASSERT_TRUE(fs::exists(file.string() + "-wal"));
         fs::remove(file);
         fs::create_directory(file);
 
@@ -291,7 +300,6 @@ TEST_F(StoreTakenAway, WhatIsNoSettingsFileOfTheUsersIsNotWrittenThrough)
         std::ofstream(mine, std::ios::binary) << "mine";
         auto store = open(c.at);
         ASSERT_EQ(setWidth(*store, 640), status::Success);
-        ASSERT_TRUE(fs::exists(c.at.string() + "-wal"));
         if (!c.putInPlace(c.at, mine)) {
             store.reset();
             GTEST_SKIP() << "a link cannot be given to another user here";
@@ -313,4 +321,315 @@ TEST_F(StoreTakenAway, WhatIsNoSettingsFileOfTheUsersIsNotWrittenThrough)
                 EXPECT_EQ(name.find(".damaged-"), std::string::npos) << beside / name;
             }
     }
+}
+
+namespace {
+
+// A program on the store in a process of its own, told what to do through a
+// pipe: "set <name> <number>" answers the status, "get <name>" the number
+// (0 where missing), "quit" the notices it was told, after closing the store.
+class Program {
+public:
+    explicit Program(const fs::path& at)
+    {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            serve(at, toChild[0], fromChild[1]);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        to_ = toChild[1];
+        from_ = fromChild[0];
+    }
+    ~Program()
+    {
+        if (pid_ > 0) {
+            quit();
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(to_);
+        ::close(from_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Sets the number; true when the store says it was kept.
+    bool set(const std::string& name, std::uint32_t value)
+    {
+        std::string command = "set ";
+        command.append(name).append(" ").append(std::to_string(value));
+        const bool kept = ask(command) == "0";
+        if (kept)
+            kept_[name] = value;
+        return kept;
+    }
+    std::uint32_t get(const std::string& name)
+    {
+        std::string command = "get ";
+        command.append(name);
+        const std::string answer = ask(command);
+        return static_cast<std::uint32_t>(std::strtoul(answer.c_str(), nullptr, 10));
+    }
+    // The notices told in the run, in one line.
+    std::string quit()
+    {
+        if (!told_)
+            told_ = ask("quit");
+        return *told_;
+    }
+    // What the store said it kept, the last number of each name.
+    const std::map<std::string, std::uint32_t>& kept() const { return kept_; }
+
+private:
+    [[noreturn]] static void serve(const fs::path& at, int in, int out)
+    {
+        std::string told;
+        {
+            Store store(at, [](std::string_view) {});
+            store.setNoticeHandler([&](const std::string& notice) { told += notice + "|"; });
+            FILE* commands = ::fdopen(in, "r");
+            char line[256];
+            while (commands && std::fgets(line, sizeof line, commands)) {
+                std::istringstream words(line);
+                std::string command, name;
+                std::uint32_t value = 0;
+                words >> command >> name >> value;
+                std::string answer;
+                if (command == "set")
+                    answer = std::to_string(setNumber(store, "Software\\Shared", name.c_str(), value));
+                else if (command == "get")
+                    answer = std::to_string(number(store, "Software\\Shared", name.c_str()));
+                else
+                    break;
+                answer += '\n';
+                (void)!::write(out, answer.data(), answer.size());
+            }
+        }
+        told += '\n';
+        (void)!::write(out, told.data(), told.size());
+        _exit(0);
+    }
+    std::string ask(const std::string& command)
+    {
+        std::string line = command;
+        line.push_back('\n');
+        if (::write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return "lost";
+        std::string answer;
+        char c = 0;
+        while (::read(from_, &c, 1) == 1 && c != '\n')
+            answer.push_back(c);
+        return answer;
+    }
+
+    pid_t pid_ = -1;
+    int to_ = -1;
+    int from_ = -1;
+    std::map<std::string, std::uint32_t> kept_;
+    std::optional<std::string> told_;
+};
+
+std::string integrityOf(const fs::path& at)
+{
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(at.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+                return 0;
+            },
+            &result, nullptr);
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace
+
+// Two programs hold the store while it is taken away, and a third starts
+// in the gap. Whatever happens to the file, no program writes through
+// another file's journal: at the end, every change a program was told kept
+// is in the store (what a deleted store held included, added to the one the
+// third program started), every change refused was told, once, and the
+// store is whole with no journal left beside it.
+TEST_F(StoreTakenAway, ProgramsHoldingTheStoreKeepWhatTheySayTheyKeptWhenAThirdStartsInTheGap)
+{
+    const struct {
+        const char* name;
+        // Done to the file while the first two hold it, before the third starts.
+        void (*takeAway)(const fs::path& at);
+        // The second program's changes are kept: a folder at the name, met
+        // by its change in the gap, ends them.
+        bool secondKeeps;
+        // The store's values before it was taken away stay in it.
+        bool earlierValuesStay;
+    } cases[] = {
+        {"swapped for a folder and back",
+         [](const fs::path& at) {
+             fs::rename(at, at.string() + ".aside");
+             fs::create_directory(at);
+         },
+         false, true},
+        {"deleted", [](const fs::path& at) { fs::remove(at); }, true, true},
+        {"replaced by another settings file",
+         [](const fs::path& at) { fs::rename(at.parent_path() / "other.sqlite3", at); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = folder.file(c.name);
+        fs::create_directory(work);
+        const fs::path at = work / "registry.sqlite3";
+        {
+            Store other(work / "other.sqlite3");
+            ASSERT_EQ(setNumber(other, "Software\\Shared", "Other", 7), status::Success);
+        }
+        std::map<std::string, std::uint32_t> expected;
+        std::string toldA, toldB, toldC;
+        {
+            Program a(at), b(at);
+            ASSERT_TRUE(a.set("A0", 1));
+            ASSERT_TRUE(b.set("B0", 2));
+            c.takeAway(at);
+            if (fs::is_directory(at)) {
+                EXPECT_FALSE(b.set("B1", 3));
+                fs::remove(at);
+                fs::rename(at.string() + ".aside", at);
+            }
+            Program third(at);
+            EXPECT_TRUE(third.set("C1", 4));
+            EXPECT_EQ(third.get("Other"), c.earlierValuesStay ? 0u : 7u);
+            EXPECT_TRUE(a.set("A1", 5));
+            EXPECT_EQ(b.set("B2", 6), c.secondKeeps);
+            EXPECT_EQ(a.get("C1"), 4u) << "the first reads the third's change";
+            toldC = third.quit();
+            toldB = b.quit();
+            toldA = a.quit();
+            for (const Program* program : {&a, &b, &third})
+                for (const auto& [name, value] : program->kept())
+                    if (c.earlierValuesStay || (name != "A0" && name != "B0"))
+                        expected[name] = value;
+        }
+        EXPECT_EQ(toldA, "");
+        EXPECT_EQ(toldC, "");
+        if (c.secondKeeps)
+            EXPECT_EQ(toldB, "");
+        else
+            EXPECT_EQ(occurrences(toldB, "Settings changes cannot be kept"), 1u) << toldB;
+        Store after(at);
+        for (const auto& [name, value] : expected)
+            EXPECT_EQ(number(after, "Software\\Shared", name.c_str()), value) << name;
+        EXPECT_EQ(number(after, "Software\\Shared", "Other"), c.earlierValuesStay ? 0u : 7u);
+        EXPECT_EQ(integrityOf(at), "ok");
+        for (const std::string& name : namesIn(work))
+            EXPECT_FALSE(name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) << name;
+    }
+}
+
+namespace {
+
+// A program of an earlier build: the store open in WAL mode, read once.
+struct EarlierBuildProgram {
+    sqlite3* db = nullptr;
+    explicit EarlierBuildProgram(const fs::path& at)
+    {
+        sqlite3_open(at.c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; SELECT count(*) FROM registry_values",
+                     nullptr, nullptr, nullptr);
+    }
+    ~EarlierBuildProgram() { sqlite3_close(db); }
+    EarlierBuildProgram(const EarlierBuildProgram&) = delete;
+    EarlierBuildProgram& operator=(const EarlierBuildProgram&) = delete;
+};
+
+// The journal mode byte of a database file's header: 1 rollback, 2 WAL.
+int journalModeByte(const fs::path& at)
+{
+    std::ifstream in(at, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    return in ? header[18] : -1;
+}
+
+} // namespace
+
+// A store of an earlier build, in WAL mode: its committed pages still in the
+// log (its program killed), or its program still running. It opens with its
+// values; while that program has it, changes go through the shared log; the
+// first program to have it alone switches it back, and no log is left.
+TEST_F(StoreTakenAway, AStoreOfTheEarlierBuildInWalModeKeepsItsValues)
+{
+    {
+        Store first(file);
+        ASSERT_EQ(setWidth(first, 640), status::Success);
+    }
+    // Killed with a change in the log.
+    const int killed = testsupport::inChildProcess([&] {
+        EarlierBuildProgram earlier(file);
+        Store store(file, [](std::string_view) {});
+        const bool kept = setWidth(store, 700) == status::Success;
+        _exit(kept ? 0 : 1);
+        return 1;
+    });
+    ASSERT_EQ(killed, 0);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    {
+        auto store = open(file);
+        EXPECT_EQ(width(*store), 700u);
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
+    EXPECT_EQ(journalModeByte(file), 1);
+
+    // Still running.
+    {
+        auto earlier = std::make_unique<EarlierBuildProgram>(file);
+        auto store = open(file);
+        EXPECT_EQ(width(*store), 700u);
+        EXPECT_EQ(setWidth(*store, 800), status::Success);
+        EXPECT_TRUE(loggedWith("write-ahead log mode")) << (logged.empty() ? "" : logged.front());
+        Store peer(file);
+        EXPECT_EQ(width(peer), 800u);
+        earlier.reset();
+        EXPECT_EQ(setWidth(*store, 900), status::Success);
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
+    Store after(file);
+    EXPECT_EQ(width(after), 900u);
+    EXPECT_EQ(journalModeByte(file), 1);
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
+// An earlier build's program still has a deleted store open, its log and
+// index at the name: a program starting then neither pairs a new file with
+// them nor lets SQLite delete them. It says why, keeps no changes, and the
+// earlier program's log is left to it.
+TEST_F(StoreTakenAway, AnotherFilesLogInUseAtTheNameIsNotPairedWithANewStore)
+{
+    {
+        Store first(file);
+        ASSERT_EQ(setWidth(first, 640), status::Success);
+    }
+    EarlierBuildProgram earlier(file);
+    ASSERT_EQ(sqlite3_exec(earlier.db, "UPDATE registry_values SET type = type", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto walBefore = fs::file_size(file.string() + "-wal");
+    fs::remove(file);
+    {
+        auto store = open(file);
+        EXPECT_EQ(setWidth(*store, 700), status::IoFailed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told.front(), "Settings changes cannot be kept in " + file.string() + ". Beside it, " +
+                                    file.string() + "-wal is the journal of an earlier file of that name, which a "
+                                    "program still has open; the settings store can be written again once no "
+                                    "program has that file open. The defaults are used, and changes made in this "
+                                    "run are not kept.");
+    }
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file.string() + "-wal"), walBefore);
+    EXPECT_EQ(sqlite3_exec(earlier.db, "SELECT count(*) FROM registry_values", nullptr, nullptr, nullptr), SQLITE_OK);
 }
