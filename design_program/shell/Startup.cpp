@@ -335,14 +335,21 @@ void Startup::ShutDown()
 {
     if (ending_)
         return;
-    for (forms::Form* form : windows_.loaded()) {
-        try {
-            SaveWindowPosition(*form);
-        } catch (...) {
-            const auto [number, description] = runtime::errorTextOf(std::current_exception());
-            MainErrHandler("Startup", "ShutDown", std::to_string(number), description, form->name().toStdString());
+    const auto saveEveryPlace = [this] {
+        for (forms::Form* form : windows_.loaded()) {
+            try {
+                SaveWindowPosition(*form);
+            } catch (...) {
+                const auto [number, description] = runtime::errorTextOf(std::current_exception());
+                MainErrHandler("Startup", "ShutDown", std::to_string(number), description, form->name().toStdString());
+            }
         }
-    }
+    };
+    // Every window's place in one change of the store, one flush at quit.
+    if (gobjRegisty_ != nullptr)
+        gobjRegisty_->SaveTogether(saveEveryPlace);
+    else
+        saveEveryPlace();
     releaseAll();
     misc_->UnloadForm();
     ending_ = true;

@@ -277,6 +277,18 @@ void clsRegisty::SaveWindowPosition(std::string_view windowName, const WindowPla
     io_.WriteLong(key, "WindowState", placement.windowState);
 }
 
+void clsRegisty::SaveTogether(const std::function<void()>& saves)
+{
+    bool ran = false;
+    io_.store().inTransaction([&] {
+        ran = true;
+        saves();
+        return registry::Status{registry::status::Success};
+    });
+    if (!ran)
+        saves();
+}
+
 WindowPlacement clsRegisty::GetWindowPosition(std::string_view windowName, const WindowPlacement& current)
 {
     UseUserSettingsKey();
@@ -317,6 +329,13 @@ void clsRegisty::RUF_AddFile2Coll(const std::string& path)
 }
 
 void clsRegisty::RUF_2Registry()
+{
+    // The list is emptied and written again: together, so that no other
+    // program reads it empty or half written.
+    SaveTogether([this] { writeRecentFiles(); });
+}
+
+void clsRegisty::writeRecentFiles()
 {
     registry::Handle key = 0;
     try {

@@ -3,6 +3,7 @@
 #include "shell/T_RegistryIO.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,10 @@ public:
     void UserInfo(std::string_view valueName, std::string_view value);
 
     void SaveWindowPosition(std::string_view windowName, const WindowPlacement& placement);
+    // Runs `saves` as one change of the store: one flush to disk for them
+    // all, and no other program reads half of them. Where the store takes no
+    // changes the saves still run, each refused as it would be alone.
+    void SaveTogether(const std::function<void()>& saves);
     // The stored place; what is not stored keeps `current` (Left and Top default to 100).
     WindowPlacement GetWindowPosition(std::string_view windowName, const WindowPlacement& current);
     // Whether a Left and a Top of the window are stored.
@@ -102,6 +107,7 @@ public:
 
 private:
     void UseUserSettingsKey();
+    void writeRecentFiles();
 
     runtime::RunLog& runLog_;
     T_RegistryIO io_;
