@@ -2,7 +2,10 @@
 // here (OwnWritersTest fails on one that writes by itself). Each is tried as
 // a user without privileges against links another user planted in a folder
 // anyone may write, sticky or not (where the system follows any link), one
-// left dangling and one to a file of the user's own that the user may write.
+// left dangling and one to a file of the user's own that the user may write;
+// and in a folder of theirs that they put in place of one in their folder
+// anyone may write and that is not sticky, at the name and one folder
+// deeper, where the system follows any link.
 #include "shell/RunNotes.h"
 #include "shell/frmMain.h"
 
@@ -25,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -184,11 +188,26 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
     TemporaryFolder folder;
     const fs::path mine = testsupport::plantingGround(folder, "mine");
     const fs::path home = folder.file("home");
-    const fs::path sharedFolders[] = {folder.file("shared"), folder.file("open")};
+    // Another user's "w", anyone may write it, not sticky; "w/sub" stands
+    // where that user put it, open to the user but no longer to all.
+    const fs::path theirs = folder.file("w");
+    fs::create_directories(theirs / "sub");
+    for (const fs::path& made : {theirs, theirs / "sub"})
+        ASSERT_EQ(::chown(made.c_str(), AnotherUser, AnotherUser), 0);
+    fs::permissions(theirs, perms::all);
+    // Where each variant plants: the folder, and the shared folder the refusal names.
+    struct Ground {
+        fs::path in;
+        std::string told;
+    };
+    const Ground grounds[] = {{folder.file("shared"), "in the shared folder " + folder.file("shared").string()},
+                              {folder.file("open"), "in the shared folder " + folder.file("open").string()},
+                              {theirs / "sub", "below the shared folder " + theirs.string()}};
+    constexpr int Variants = 7;
 
     struct Planted {
         std::string writer;
-        fs::path shared;
+        std::string where;
         fs::path given;
         fs::path link;
         fs::path leadsTo;
@@ -196,19 +215,25 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
     std::vector<Planted> planted;
     int row = 0;
     for (const WriterCase& writer : Writers) {
-        for (const int variant : {0, 1, 2, 3}) {
-            const bool dangling = variant % 2 == 1;
-            const fs::path& shared = sharedFolders[variant / 2];
+        for (int variant = 0; variant < Variants; ++variant) {
+            const bool dangling = variant % 2 == 1 && variant < 6;
+            // The last: "w/sub/d" a link to the user's folder, the writer given a name in it.
+            const bool folderLink = variant == 6;
+            const Ground& ground = grounds[std::min(variant / 2, 2)];
             // Names built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
             std::string number = std::to_string(row++);
-            fs::path named = shared / "w";
+            fs::path named = ground.in / "w";
             named += number;
             fs::path given = named;
             given += writer.givenSuffix;
             fs::path link = named;
             link += writer.linkSuffix;
             fs::path leadsTo = mine;
-            if (dangling) {
+            if (folderLink) {
+                link = named;
+                leadsTo = home;
+                given = named / "mine";
+            } else if (dangling) {
                 leadsTo = home / "fresh";
                 leadsTo += number;
             } else if (*writer.givenSuffix != '\0') {
@@ -219,7 +244,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
             }
             if (!testsupport::plantLink(leadsTo, link, AnotherUser))
                 GTEST_SKIP() << "links of another user can be made by the super-user only";
-            planted.push_back({writer.name, shared, given, link, leadsTo});
+            planted.push_back({writer.name, ground.told, given, link, leadsTo});
         }
     }
 
@@ -227,7 +252,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         std::size_t index = 0;
         for (const WriterCase& writer : Writers)
-            for (int variant = 0; variant < 4; ++variant) {
+            for (int variant = 0; variant < Variants; ++variant) {
                 std::string message = writer.write(planted[index++].given.string());
                 for (char& c : message)
                     if (c == '\n' || c == '\r')
@@ -243,8 +268,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
         std::string message;
         std::getline(in, message);
         SCOPED_TRACE(link.writer + " through " + link.link.string() + " to " + link.leadsTo.string());
-        EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put in the shared folder " +
-                                       link.shared.string() + " by another user"));
+        EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put " + link.where + " by another user"));
         EXPECT_TRUE(fs::is_symlink(link.link));
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");
