@@ -919,24 +919,49 @@ TEST_F(AtomicFileTest, ANewFileIsPutInPlaceWithoutANoReplaceRenameOrHardLinks)
 
 // A folder that fails to reach the disk after the rename fails the write:
 // a crash could still take the new name away. A file system that cannot
-// sync a folder at all fails nothing. The file is in place either way.
+// sync a folder at all fails nothing. The file is in place either way, and
+// the write tells what it put there, replaced or made, apart from a write
+// that failed before and put nothing there.
 TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedFailsTheWriteOnlyWhereItShouldHave)
 {
     const std::pair<int, int> cases[] = {{EIO, EIO}, {ENOSPC, ENOSPC}, {EINVAL, 0}, {EOPNOTSUPP, 0}};
     for (const auto& [syncError, told] : cases) {
-        SCOPED_TRACE(syncError);
-        writeFile(target, "old");
-        PlacingCallsFailing calls;
-        calls.syncOfFoldersFailingWith(syncError);
-        const int syncsBefore = PlacingCallsFailing::syncs;
-        runtime::AtomicFile file(target);
-        file << "new";
-        EXPECT_EQ(file.commit(), told);
-        EXPECT_EQ(PlacingCallsFailing::syncs, syncsBefore + 1);
-        EXPECT_EQ(fileText(target), "new");
-        EXPECT_EQ(file.committed(), identityOf(target)) << "the file in place is the next write's to replace";
-        EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(std::to_string(syncError) + (replacing ? " replacing" : " new"));
+            fs::remove(target);
+            if (replacing)
+                writeFile(target, "old");
+            PlacingCallsFailing calls;
+            calls.syncOfFoldersFailingWith(syncError);
+            const int syncsBefore = PlacingCallsFailing::syncs;
+            runtime::AtomicFile file(target);
+            file << "new";
+            EXPECT_EQ(file.commit(), told);
+            EXPECT_EQ(file.placed(), replacing ? runtime::Placed::Replaced : runtime::Placed::Made);
+            EXPECT_EQ(PlacingCallsFailing::syncs, syncsBefore + 1);
+            EXPECT_EQ(fileText(target), "new");
+            EXPECT_EQ(file.committed(), identityOf(target)) << "the file in place is the next write's to replace";
+            EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+            runtime::Placed placed = runtime::Placed::Nothing;
+            EXPECT_EQ(runtime::writeFileAtomically(target, "again", {}, nullptr, &placed), told);
+            EXPECT_EQ(placed, runtime::Placed::Replaced);
+        }
     }
+    EXPECT_EQ(runtime::notFlushedDetail("/d/a.cnd", EIO, runtime::Placed::Replaced),
+              "/d/a.cnd was written and replaced the earlier file, but its folder could not be flushed to disk "
+              "(Input/output error), so a crash soon may lose it");
+    EXPECT_EQ(runtime::notFlushedDetail("/d/a.cnd", ENOSPC, runtime::Placed::Made),
+              "/d/a.cnd was written as a new file, but its folder could not be flushed to disk (No space left on "
+              "device), so a crash soon may lose it");
+
+    // A write that fails before the rename puts nothing there.
+    writeFile(target, "old");
+    runtime::AtomicFile refused(target, runtime::ExpectedTarget::nothing());
+    runtime::Placed placed = runtime::Placed::Made;
+    EXPECT_EQ(runtime::writeFileAtomically(target, "new", runtime::ExpectedTarget::nothing(), nullptr, &placed), EEXIST);
+    EXPECT_EQ(placed, runtime::Placed::Nothing);
+    EXPECT_EQ(refused.placed(), runtime::Placed::Nothing);
+    EXPECT_EQ(fileText(target), "old");
 }
 
 // A long name is cut for its temporary before a character of several bytes,
