@@ -6,10 +6,12 @@
 // and in a folder of theirs that they put in place of one in their folder
 // anyone may write and that is not sticky, at the name and one folder
 // deeper, where the system follows any link.
+#include "shell/ProgramShell.h"
 #include "shell/RunNotes.h"
 #include "shell/frmMain.h"
 
 #include "dialogs/DialogTypes.h"
+#include "dialogs/ScriptedDialogProvider.h"
 #include "forms/Forms.h"
 #include "forms/Layout.h"
 #include "log/TraceLog.h"
@@ -22,6 +24,8 @@
 #include "support/ChildProcess.h"
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FileText.h"
+#include "support/FolderFlushFailing.h"
+#include "support/FolderNames.h"
 #include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 
@@ -275,6 +279,105 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
     for (const auto& entry : fs::recursive_directory_iterator(home))
         EXPECT_TRUE(entry.path() == mine || entry.path() == home / "folder")
             << "made where a link leads: " << entry.path();
+}
+
+// The design program's writers that replace a file whole, with the flush of
+// the folder to disk failing after the rename (a failing disk: EIO): the new
+// file stands whole at its name, and each writer tells that it was written
+// and replaced the earlier one (or was made) and that a crash soon may lose
+// it, never that nothing was written.
+TEST(WritersNotFlushed, EachTellsTheFileWrittenAndTheFlushThatFailed)
+{
+    TemporaryFolder folder;
+    dialogs::ScriptedDialogProvider shown;
+    const dialogs::ScopedDialogProvider scoped(shown);
+    shown.answerEveryMessageBox(dialogs::ButtonOK);
+    // What the writer told, in its own words or in a message box, and whether it said it wrote.
+    struct Told {
+        bool written;
+        std::string text;
+    };
+    const auto lastBox = [&shown](std::size_t before) {
+        const auto boxes = shown.requestsOf<dialogs::MessageBoxRequest>();
+        return boxes.size() == before + 1 ? boxes.back().text.toStdString()
+                                          : std::to_string(boxes.size() - before) + " boxes";
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<Told(const std::string&)> write;
+        std::string startsWith; // the new file's first bytes
+        std::string toldFirst;  // what the telling begins with
+    };
+    const Case cases[] = {
+        {"printed PDF (both programs)", "report.pdf",
+         [&](const std::string& path) {
+             const std::size_t before = shown.requestsOf<dialogs::MessageBoxRequest>().size();
+             const std::string failure = printed(path);
+             return Told{failure.empty(), failure.empty() ? lastBox(before) : failure};
+         },
+         "%PDF", "The PDF file was written: "},
+        {"graph saved as JPEG", "graph.jpg",
+         [](const std::string& path) {
+             forms::Forms windows;
+             static const std::vector<forms::ControlSpec> layout = {{.kind = forms::ControlKind::Label,
+                                                                     .name = "lblGraph",
+                                                                     .width = 1500,
+                                                                     .height = 600,
+                                                                     .caption = "graph"}};
+             windows.define(QStringLiteral("frmGraph"), [](forms::Form& form) { forms::buildLayout(form, layout); });
+             windows[QStringLiteral("frmGraph")].load();
+             QString why;
+             const bool saved = cindrel::shell::saveGraphAsJpeg(
+                 windows[QStringLiteral("frmGraph")].get<forms::Control>(QStringLiteral("lblGraph")),
+                 QString::fromStdString(path), &why);
+             return Told{saved, why.toStdString()};
+         },
+         "\xFF\xD8", "The graph was saved: "},
+        {"analysis reports and traces", "report.txt",
+         [](const std::string& path) {
+             struct : runtime::ErrorReporter {
+                 std::string logged;
+                 void reportError(std::string_view, std::string_view, std::string_view, std::string_view,
+                                  std::string_view other) override
+                 {
+                     logged += std::string(other);
+                 }
+             } log;
+             std::string told;
+             auto file = cindrel::shell::openCompletedOnClose(path, log,
+                                                              [&told](const std::string& text) { told += text; });
+             if (file == nullptr)
+                 return Told{false, "not opened"};
+             *file << "new";
+             const int error = runtime::commitOutput(*file);
+             // The run log holds the same account.
+             const bool logged = told.find(log.logged) != std::string::npos && !log.logged.empty();
+             return Told{error == 0 && logged, told};
+         },
+         "new", "The file was written: "},
+    };
+    for (const Case& c : cases) {
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (replacing ? ", replacing" : ", new"));
+            const fs::path path = folder.file(replacing ? std::string("old-") + c.file : c.file);
+            if (replacing)
+                std::ofstream(path, std::ios::binary) << "old";
+            Told told;
+            {
+                const testsupport::FolderFlushFailing failing(EIO);
+                told = c.write(path.string());
+            }
+            EXPECT_TRUE(told.written) << told.text;
+            EXPECT_EQ(told.text, c.toldFirst + path.string() +
+                                     (replacing ? " was written and replaced the earlier file"
+                                                : " was written as a new file") +
+                                     ", but its folder could not be flushed to disk (Input/output error), so a "
+                                     "crash soon may lose it.");
+            EXPECT_TRUE(testsupport::fileText(path).starts_with(c.startsWith));
+        }
+    }
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
 }
 
 } // namespace
