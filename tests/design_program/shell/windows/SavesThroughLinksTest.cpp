@@ -321,7 +321,7 @@ TEST_F(SaveFromTheMenu, ASaveWhoseFolderCannotBeFlushedIsToldAsWrittenAndCountsA
                                     "soon may lose it.");
         EXPECT_THAT(fileText(design), HasSubstr(replacing ? "\"23\"" : "\"21\""));
         EXPECT_FALSE(startup->gobjColData()->DataChanged());
-        EXPECT_THAT(main().caption().toStdString(), HasSubstr("d.cnd"));
+        EXPECT_EQ(main().caption().toStdString(), "Cindrel;   " + folder.file("d").string());
         ASSERT_FALSE(startup->gobjRegisty()->RecentFiles().empty());
         EXPECT_EQ(startup->gobjRegisty()->RecentFiles().front(), design.string());
         EXPECT_THAT(testsupport::namesStartingWith(folder.path(), ".d.cnd"), IsEmpty());
