@@ -137,10 +137,14 @@ bool ScriptedRun::runCommand(const QStringList& words)
         else if (forms::Control* found = window->find(words[2]))
             text = found->value().toString();
         const QByteArray bytes = text.toUtf8();
+        runtime::Placed placed = runtime::Placed::Nothing;
         if (const int error = runtime::writeFileAtomically(
-                words[3].toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                words[3].toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                {}, nullptr, &placed);
             error != 0)
-            fail(QString::fromStdString(runtime::cannotWriteDetail(words[3].toStdString(), error)));
+            fail(QString::fromStdString(placed != runtime::Placed::Nothing
+                                            ? runtime::notFlushedDetail(words[3].toStdString(), error, placed)
+                                            : runtime::cannotWriteDetail(words[3].toStdString(), error)));
     } else {
         fail(QStringLiteral("unknown command ") + words.join(QLatin1Char(' ')));
     }

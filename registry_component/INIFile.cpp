@@ -3,6 +3,8 @@
 #include "IniFileAccess.h"
 #include "ValueText.h"
 
+#include "component/ErrorInfo.h"
+
 #include <algorithm>
 #include <climits>
 #include <type_traits>
@@ -115,15 +117,25 @@ HResult INIFile::Save(const std::string& fileName)
         if (content_.textSize() > static_cast<std::uint64_t>(IniFileSizeLimit))
             return report(message::IniFileError);
         std::string name = fileName;
-        const FileOutcome written = replaceFile(fileName, content_.text());
+        std::string notFlushed;
+        const FileOutcome written = replaceFile(fileName, content_.text(), &notFlushed);
         if (written == FileOutcome::NotFound)
             return report(message::IniFileNotFound);
         if (written == FileOutcome::Failed)
             return report(message::IniFileError);
+        // Saved, only not yet on disk: a success the caller can tell apart,
+        // its error object saying why.
+        if (written == FileOutcome::WrittenNotFlushed) {
+            component::ErrorInfo told;
+            told.description = "The INI file was written: " + notFlushed + ".";
+            told.source = std::string(INIFileIdentity.versionedProgId);
+            told.interfaceId = IID_IINIFile;
+            component::setErrorInfo(std::move(told));
+        }
         fileName_ = std::move(name);
         dirty_ = false;
         isNew_ = false;
-        return component::S_OK;
+        return written == FileOutcome::WrittenNotFlushed ? component::S_FALSE : component::S_OK;
     });
 }
 

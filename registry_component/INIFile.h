@@ -10,6 +10,8 @@ namespace brimlock {
 
 // An INI file held in memory: Open reads it, the Get and Set members work on
 // the copy, Save writes it back. Nothing is written unless Save is called.
+// A Save whose file is in place but whose folder could not be flushed to
+// disk after returns S_FALSE, its error object saying so.
 class INIFile final : public ComponentObject<IINIFile> {
 public:
     INIFile(component::ModuleLocks& module, component::IUnknown* outer) noexcept;

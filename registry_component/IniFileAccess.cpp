@@ -53,11 +53,17 @@ FileOutcome readRegularFile(const std::string& path, std::int64_t limit, std::st
     return FileOutcome::Done;
 }
 
-FileOutcome replaceFile(const std::string& path, std::string_view contents)
+FileOutcome replaceFile(const std::string& path, std::string_view contents, std::string* detail)
 {
     if (path.empty())
         return FileOutcome::NotFound;
-    const int error = runtime::writeFileAtomically(path, contents);
+    runtime::Placed placed = runtime::Placed::Nothing;
+    const int error = runtime::writeFileAtomically(path, contents, {}, nullptr, &placed);
+    if (error != 0 && placed != runtime::Placed::Nothing) {
+        if (detail != nullptr)
+            *detail = runtime::notFlushedDetail(path, error, placed);
+        return FileOutcome::WrittenNotFlushed;
+    }
     return error == 0 ? FileOutcome::Done : outcomeOf(error);
 }
 

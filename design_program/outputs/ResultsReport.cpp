@@ -6,6 +6,7 @@
 #include "sequence/StateCollection.h"
 #include "sequence/T_State.h"
 
+#include "dialogs/CommonDialogs.h"
 #include "forms/Forms.h"
 #include "printing/PreviewControl.h"
 #include "printing/PrinterOutput.h"
@@ -273,6 +274,10 @@ std::int16_t clsQXOutputs::PrintDocument(bool PrintDoc)
             if (missing && reportHost_->ShowNoShowMessage(UserInfoQuestion, "PrintUserInfo", YesNo) == Yes)
                 reportHost_->ShowOptionsPreferences(4);
         });
+        // The file the user agreed to replace is the one there after the
+        // last question: the user's editor may have saved it meanwhile.
+        if (!PrintDoc)
+            dialogs::retakeAgreedPdfTarget();
         reportHost_->BeginBusy();
     }
     // Ended on every way out: a step that raises must not leave the wait cursor.

@@ -41,6 +41,15 @@ public:
     int commit() override
     {
         const int error = runtime::AtomicFile::commit();
+        // Written, only not yet on disk: told as such, and written for the caller.
+        if (error != 0 && placed() != runtime::Placed::Nothing) {
+            const std::string told = runtime::notFlushedDetail(path_, error, placed());
+            reporter_.reportError("T_colData", "OpenFile", std::to_string(runtime::fileErrorNumber(error)),
+                                  runtime::errorDescription(runtime::fileErrorNumber(error)), told);
+            if (tell_)
+                tell_("The file was written: " + told + ".");
+            return 0;
+        }
         if (error != 0) {
             const int number = runtime::fileErrorNumber(error);
             reporter_.reportError("T_colData", "OpenFile", std::to_string(number), runtime::errorDescription(number),

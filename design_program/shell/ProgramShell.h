@@ -56,8 +56,10 @@ private:
 // A text file that appears under its name only once it was written whole: an
 // atomic file, put in place by runtime::commitOutput; dropped without it, an
 // earlier file is left as it was. A failed commit (a failed write included)
-// is reported to `reporter` and its message handed to `tell`. Null, with
-// errno set, when the file cannot be started.
+// is reported to `reporter` and its message handed to `tell`. A file put in
+// place whose folder could not be flushed to disk after is written: its
+// commit gives 0, and `reporter` and `tell` hear that a crash soon may lose
+// it. Null, with errno set, when the file cannot be started.
 std::unique_ptr<std::ostream> openCompletedOnClose(const std::string& path, runtime::ErrorReporter& reporter,
                                                    std::function<void(const std::string&)> tell);
 

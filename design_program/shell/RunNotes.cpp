@@ -81,14 +81,17 @@ bool failed(Step&& step, int& number, std::string& description) noexcept
 
 } // namespace
 
-int RunNotes::CreateRunNotesFile(const runtime::CalendarDate& date, const runtime::ClockTime& time) noexcept
+int RunNotes::CreateRunNotesFile(const runtime::CalendarDate& date, const runtime::ClockTime& time,
+                                 runtime::Placed* placed) noexcept
 {
+    if (placed != nullptr)
+        *placed = runtime::Placed::Nothing;
     try {
         if (RunNotesPath.empty())
             return ENOENT;
         std::ostringstream record;
         runtime::RecordWriter(record).date(date).time(time).endRecord();
-        return runtime::writeFileAtomically(RunNotesPath, record.str());
+        return runtime::writeFileAtomically(RunNotesPath, record.str(), {}, nullptr, placed);
     } catch (...) {
         return ENOMEM;
     }

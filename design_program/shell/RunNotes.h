@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/AtomicFile.h"
 #include "runtime/ErrorReporter.h"
 #include "runtime/SequentialFile.h"
 
@@ -39,8 +40,11 @@ public:
 
     // Recreates the run-notes file with its date-and-time record, written whole
     // beside it and put in its place, so that a file that cannot be written
-    // keeps the earlier log. 0, or the system error (errno) of the failure.
-    int CreateRunNotesFile(const runtime::CalendarDate& date, const runtime::ClockTime& time) noexcept;
+    // keeps the earlier log. 0, or the system error (errno) of the failure;
+    // `placed`, when given, receives what was put in place, also when only
+    // the flush of its folder to disk failed after (runtime::Placed).
+    int CreateRunNotesFile(const runtime::CalendarDate& date, const runtime::ClockTime& time,
+                           runtime::Placed* placed = nullptr) noexcept;
 
     void WriteRunNote(std::string_view Message) noexcept;
     void MainErrHandler(std::string_view ModuleName, std::string_view RoutineName, std::string_view ErrorNumber,

@@ -8,6 +8,7 @@
 #include "forms/FormsError.h"
 #include "forms/Label.h"
 #include "forms/TextBox.h"
+#include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 #include "shell/ProgramFolders.h"
@@ -168,15 +169,28 @@ void Startup::startRunNotesFile()
     const runtime::CalendarDate date{now.date().year(), now.date().month(), now.date().day()};
     const runtime::ClockTime time{now.time().hour(), now.time().minute(), now.time().second()};
     const std::string inProgramFolder = runNotes_.RunNotesPath;
-    const int programError = runNotes_.CreateRunNotesFile(date, time);
+    runtime::Placed placed = runtime::Placed::Nothing;
+    const int programError = runNotes_.CreateRunNotesFile(date, time, &placed);
     if (programError == 0)
         return;
+    // Written, only not yet on disk: the notes go there, and the user hears of the risk.
+    if (placed != runtime::Placed::Nothing) {
+        runNotesMoved_ = "The run notes were started: " + runtime::notFlushedDetail(inProgramFolder, programError, placed);
+        dialogs::messageBox(QString::fromStdString(runNotesMoved_ + "."), dialogs::OKOnly + dialogs::IconExclamation);
+        return;
+    }
     const std::string inUserFolder =
         QDir(shellservices::userDataFolder()).filePath(RunNotesFileName).toStdString();
     runNotes_.RunNotesPath = inUserFolder;
-    const int userError = runNotes_.CreateRunNotesFile(date, time);
+    const int userError = runNotes_.CreateRunNotesFile(date, time, &placed);
     if (userError == 0) {
         runNotesMoved_ = whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder;
+        return;
+    }
+    if (placed != runtime::Placed::Nothing) {
+        runNotesMoved_ = whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder +
+                         ". The run notes were started: " + runtime::notFlushedDetail(inUserFolder, userError, placed);
+        dialogs::messageBox(QString::fromStdString(runNotesMoved_ + "."), dialogs::OKOnly + dialogs::IconExclamation);
         return;
     }
     // A log never stops the program: it runs without the file, and the user

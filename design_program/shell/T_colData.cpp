@@ -421,6 +421,8 @@ int DesignTextFile::close()
     const int writeError = replacing_ != nullptr ? replacing_->commit()
                            : appending_ != nullptr ? appending_->finish()
                                                    : 0;
+    placed_ = replacing_ != nullptr ? replacing_->placed() : runtime::Placed::Nothing;
+    closeError_ = writeError;
     discard();
     return writeError != 0 ? errorNumberOfErrno(writeError, false) : 0;
 }
@@ -977,9 +979,13 @@ bool T_colData::Write2File(std::string target)
         return false;
     file.out()->write(text.data(), static_cast<std::streamsize>(text.size()));
     if (const int number = file.close(); number != 0) {
-        message("The design could not be written to " + target + ": " + runtime::errorDescription(number) +
-                ". The design was not saved; the file was left as it was.");
-        return false;
+        if (file.placed() == runtime::Placed::Nothing) {
+            message("The design could not be written to " + target + ": " + runtime::errorDescription(number) +
+                    ". The design was not saved; the file was left as it was.");
+            return false;
+        }
+        // In place, only not yet on disk: saved, and the user hears of the risk.
+        message("The design was saved: " + runtime::notFlushedDetail(target, file.closeError(), file.placed()) + ".");
     }
     for (const Entry& entry : entries_)
         if (forms::Control* control = controlOf(entry))

@@ -64,6 +64,11 @@ public:
     // Ends the file; for output, puts it in place. Returns the run-time error
     // number of a failure, 0 on success.
     int close();
+    // What the last close() put in place: with a failure, only the flush of
+    // its folder to disk failed after (closeError() says why).
+    runtime::Placed placed() const { return placed_; }
+    // The system's error (errno) of the last close() that failed, 0 when none.
+    int closeError() const { return closeError_; }
     // The system's error (errno) of the last open that failed, 0 when it did not fail.
     int openError() const { return openError_; }
 
@@ -81,6 +86,8 @@ private:
     std::set<std::string>* openFiles_ = nullptr;
     std::string openName_;
     int openError_ = 0;
+    runtime::Placed placed_ = runtime::Placed::Nothing;
+    int closeError_ = 0;
     // Why the folder of a file to be made cannot take it; empty when it can.
     std::string folderProblem_;
 };

@@ -165,10 +165,11 @@ void saveGraphAsJpegCommand(forms::Form& main)
 {
     QString why;
     const bool saved = saveGraphAsJpeg(main.get<forms::Control>(QStringLiteral("Chart2D1")), graphImagePath(), &why);
-    // A failure says why below the answer, so it is not only a "False".
+    // A failure says why below the answer, so it is not only a "False";
+    // so does a file saved whose folder could not be flushed to disk.
     dialogs::messageBox(QStringLiteral("Copied to file =\r\n") +
                             (saved ? QStringLiteral("True") : QStringLiteral("False")) +
-                            (saved || why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
+                            (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
                         dialogs::OKOnly);
 }
 
@@ -358,11 +359,17 @@ bool saveGraphAsJpeg(forms::Control& chart, const QString& path, QString* why)
         return false;
     }
     const QByteArray& bytes = image.data();
+    runtime::Placed placed = runtime::Placed::Nothing;
     const int error = runtime::writeFileAtomically(
-        path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}, nullptr,
+        &placed);
     if (error != 0 && why != nullptr)
-        *why = QString::fromStdString(runtime::cannotWriteDetail(path.toStdString(), error));
-    return error == 0;
+        *why = QString::fromStdString(placed != runtime::Placed::Nothing
+                                          ? "The graph was saved: " +
+                                                runtime::notFlushedDetail(path.toStdString(), error, placed) + "."
+                                          : runtime::cannotWriteDetail(path.toStdString(), error));
+    // In place, only not yet on disk: saved, with `why` telling of the risk.
+    return error == 0 || placed != runtime::Placed::Nothing;
 }
 
 void ShowOptionsPreferences(Startup& startup, std::int32_t ShowTab)

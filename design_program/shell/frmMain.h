@@ -33,6 +33,8 @@ QString graphImagePath();
 void copyGraphAsBitmap(forms::Control& chart);
 void copyGraphAsMetafile(forms::Control& chart);
 // True when the image was written whole; else `why`, when given, says why.
+// Also true, with `why` saying so, when the file is in place but its folder
+// could not be flushed to disk after.
 bool saveGraphAsJpeg(forms::Control& chart, const QString& path, QString* why = nullptr);
 
 } // namespace cindrel::shell

@@ -189,9 +189,14 @@ ExportResult WriteTextFile(const MeshOutline& mesh, bool DXFSTyle, const AskFile
         WriteGear(TS, mesh.second, settings, mesh.secondLoa, DXFSTyle, log);
         if (DXFSTyle)
             writeDxfEnd(TS);
-        if (const int error = runtime::writeFileAtomically(fileName, TS.text()); error != 0) {
+        runtime::Placed placed = runtime::Placed::Nothing;
+        if (const int error = runtime::writeFileAtomically(fileName, TS.text(), {}, nullptr, &placed); error != 0) {
             const int number = runtime::fileErrorNumber(error);
-            return failed(number, runtime::errorDescription(number), runtime::cannotWriteDetail(fileName, error));
+            if (placed == runtime::Placed::Nothing)
+                return failed(number, runtime::errorDescription(number), runtime::cannotWriteDetail(fileName, error));
+            // Written, only not yet on disk: told where its failures are, and written.
+            log.reportError("clsMesh", "WriteTextFile", std::to_string(number), runtime::errorDescription(number),
+                            "The file was written: " + runtime::notFlushedDetail(fileName, error, placed) + ".");
         }
         trace.write("Bottom of sub WriteTextFile, successful");
         return ExportResult::Written;

@@ -297,10 +297,15 @@ void mMiscellaneous::SaveInputsFile()
         return;
     }
     // The program's error number (a full disk is 61), not the system's.
-    if (const int error = runtime::writeFileAtomically(fileName, text); error != 0) {
+    runtime::Placed placed = runtime::Placed::Nothing;
+    if (const int error = runtime::writeFileAtomically(fileName, text, {}, nullptr, &placed); error != 0) {
         const int number = runtime::fileErrorNumber(error);
+        // Written, only not yet on disk: told as such, where its failures are.
         report("SaveInputsFile", std::to_string(number),
-               runtime::errorDescription(number) + ": " + runtime::cannotWriteDetail(fileName, error), fileName);
+               placed != runtime::Placed::Nothing
+                   ? "The inputs were saved: " + runtime::notFlushedDetail(fileName, error, placed) + "."
+                   : runtime::errorDescription(number) + ": " + runtime::cannotWriteDetail(fileName, error),
+               fileName);
     }
 }
 

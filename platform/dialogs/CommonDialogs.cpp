@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace dialogs {
 
 namespace {
@@ -54,7 +56,7 @@ bool choosePdfFile(PrinterChoice& printer, const PrinterChoice& initial) {
         // A name the writer refuses (a folder, a pipe, a planted link) is not
         // offered for replacing: the writer says why.
         if (QFileInfo(path).isFile() && !refusedByTheGuard(path) &&
-            messageBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(path),
+            messageBox(alreadyExists(path) + QStringLiteral("\r\nDo you want to replace it?"),
                        YesNo | IconExclamation | DefaultButton2, QStringLiteral("Print to PDF file")) != ButtonYes)
             return false;
     }
@@ -111,8 +113,7 @@ QString withExtension(const QString& path, const QString& extension) {
 }
 
 bool confirmReplace(const QString& path) {
-    return messageBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                          .arg(QDir::toNativeSeparators(path)),
+    return messageBox(alreadyExists(QDir::toNativeSeparators(path)) + QStringLiteral("\r\nDo you want to replace it?"),
                       YesNo + IconExclamation + DefaultButton2, QStringLiteral("Confirm Save As")) == ButtonYes;
 }
 
@@ -198,6 +199,23 @@ QString pdfFileName(const QString& path) {
 }
 
 PrinterChoice currentPrinter() { return storedPrinter(); }
+
+void retakeAgreedPdfTarget() {
+    PrinterChoice& printer = storedPrinter();
+    if (!printer.isPdf() || printer.pdfReplaces.kind != runtime::ExpectedTarget::Kind::File)
+        return;
+    // The file at the end of the links, which the print replaces; gone since: the print makes it anew.
+    struct stat status {};
+    if (::stat(printer.pdfFile.toStdString().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        printer.pdfReplaces = runtime::ExpectedTarget::file(status.st_dev, status.st_ino);
+}
+
+QString alreadyExists(const QString& path) {
+    const std::string linked = runtime::linkedFileShown(path.toStdString());
+    if (linked.empty())
+        return QStringLiteral("%1 already exists.").arg(path);
+    return QStringLiteral("%1 links to %2, which already exists.").arg(path, QString::fromStdString(linked));
+}
 
 void setCurrentPrinter(const PrinterChoice& printer) { storedPrinter() = printer; }
 

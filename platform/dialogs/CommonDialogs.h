@@ -29,6 +29,16 @@ QString fileDialogStartFolder(const QString& asked);
 // which the report printers then print on.
 PrinterDialogAnswer showPrinterDialog(const PrinterDialogRequest& request);
 PrinterChoice currentPrinter();
+// Takes what the current printer's PDF file may replace anew, after the last
+// question of a print (the user's editor may have saved the file agreed to
+// while one was open): the file now at the name, when the user agreed to
+// replace the one there; a choice that expects nothing or anything stays so.
+void retakeAgreedPdfTarget();
+
+// The first line of a question about replacing an existing file: "<path>
+// already exists.", or for a link "<path> links to <file>, which already
+// exists.", naming the file the write would replace.
+QString alreadyExists(const QString& path);
 
 // The file the PDF printer writes for `path`: ".pdf" is added unless the
 // name ends in it (in any case). A name of a folder ("dir/", or a last part

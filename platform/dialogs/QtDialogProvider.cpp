@@ -275,11 +275,8 @@ private:
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0)
             return true;
-        const std::string linked = runtime::linkedFileShown(path);
-        const QString what =
-            linked.empty() ? name : QStringLiteral("%1 links to %2, which").arg(name, QString::fromStdString(linked));
         if (QMessageBox::question(this, windowTitle(),
-                                  QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(what),
+                                  alreadyExists(name) + QStringLiteral("\nDo you want to overwrite it?"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return false;
         // Gone since: a new file is made, and nothing put there meanwhile replaced.

@@ -1,6 +1,7 @@
 #include "PrinterOutput.h"
 
 #include "dialogs/CommonDialogs.h"
+#include "dialogs/MessageBox.h"
 #include "runtime/RuntimeError.h"
 
 #include <QPainter>
@@ -33,15 +34,17 @@ public:
             runtime::raise(PrinterError, "Printer error: the document has no pages");
         if (choice.isPdf()) {
             QString why;
+            QString notice;
             runtime::ExpectedTarget written;
             if (choice.pdfFile.trimmed().isEmpty())
                 why = QStringLiteral("no file name was given");
-            else if (!writePdf(document, choice.pdfFile, title, &why, choice.pdfReplaces, &written))
+            else if (!writePdf(document, choice.pdfFile, title, &why, choice.pdfReplaces, &written, &notice))
                 why = why.isEmpty() ? QStringLiteral("the file could not be written") : why;
-            // Also a print told as failed may have put its file in place
-            // (only the folder's flush to disk failed): that file is the
-            // next print's to replace.
+            // The file in place is the next print's to replace.
             expectOwnOutput(choice, written);
+            // Printed, but its folder is not on disk yet: the user hears of the risk.
+            if (!notice.isEmpty())
+                dialogs::messageBox(notice, dialogs::OKOnly | dialogs::IconExclamation, QStringLiteral("Print"));
             if (why.isEmpty())
                 return;
             runtime::raise(PrinterError, "Printer error: the PDF file was not written: " + why.toStdString());

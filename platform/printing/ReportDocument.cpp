@@ -93,7 +93,7 @@ QImage pageImage(const ReportDocument& document, int page, double dotsPerInch)
 }
 
 bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error,
-              const runtime::ExpectedTarget& expected, runtime::ExpectedTarget* written)
+              const runtime::ExpectedTarget& expected, runtime::ExpectedTarget* written, QString* notice)
 {
     const auto fail = [error](const QString& message) {
         if (error != nullptr)
@@ -140,9 +140,19 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
         painter.end();
     }
     const QByteArray& data = bytes.data();
+    runtime::Placed placed = runtime::Placed::Nothing;
     const int failure = runtime::writeFileAtomically(
         path.toStdString(), std::string_view(data.constData(), static_cast<std::size_t>(data.size())), expected,
-        written);
+        written, &placed);
+    if (failure != 0 && placed != runtime::Placed::Nothing) {
+        const QString told = QStringLiteral("The PDF file was written: ") +
+                             QString::fromStdString(runtime::notFlushedDetail(path.toStdString(), failure, placed)) +
+                             QStringLiteral(".");
+        if (notice == nullptr)
+            return fail(told);
+        *notice = told;
+        return true;
+    }
     if (failure == EEXIST && expected.kind != runtime::ExpectedTarget::Kind::Any)
         return fail(QStringLiteral("%1 was changed after it was chosen; nothing was written. "
                                    "Choose the file again in the print dialog.")

@@ -72,8 +72,12 @@ QImage pageImage(const ReportDocument& document, int page, double dotsPerInch);
 // cannot be written; an old file of that name is left as it was. Only what
 // `expected` allows is replaced (see runtime::ExpectedTarget): another file
 // found there fails with a message saying so. `written`, when given,
-// receives the file made.
+// receives the file made. A file put in place whose folder could not be
+// flushed to disk after is written: true, with `notice` saying so (a crash
+// soon may lose it); without a `notice` to take that, false with the same
+// words in `error`.
 bool writePdf(const ReportDocument& document, const QString& path, const QString& title, QString* error = nullptr,
-              const runtime::ExpectedTarget& expected = {}, runtime::ExpectedTarget* written = nullptr);
+              const runtime::ExpectedTarget& expected = {}, runtime::ExpectedTarget* written = nullptr,
+              QString* notice = nullptr);
 
 } // namespace printing

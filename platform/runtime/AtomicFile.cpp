@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -297,6 +298,7 @@ bool AtomicFile::open(const std::string& target, const ExpectedTarget& expected)
 {
     discard();
     committed_ = {};
+    placed_ = Placed::Nothing;
     const auto fail = [this](int error) {
         openError_ = error != 0 ? error : EIO;
         errno = openError_;
@@ -374,9 +376,13 @@ int AtomicFile::commit()
     if (buffer_.firstError() == 0 && ::fsync(buffer_.descriptor()) != 0)
         buffer_.noteFailure(errno);
     // The temporary stays open, and locked, until it has its final name.
-    if (buffer_.firstError() == 0)
+    bool standing = false;
+    if (buffer_.firstError() == 0) {
+        struct stat before {};
+        standing = ::fstatat(folder_, targetName_.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
         if (const int placed = putInPlace(); placed != 0)
             buffer_.noteFailure(placed);
+    }
     const int failure = buffer_.firstError();
     if (failure != 0) {
         discard();
@@ -386,8 +392,10 @@ int AtomicFile::commit()
     if (struct stat written {}; ::fstat(buffer_.descriptor(), &written) == 0)
         committed_ = ExpectedTarget::file(static_cast<std::uint64_t>(written.st_dev),
                                           static_cast<std::uint64_t>(written.st_ino));
+    placed_ = standing ? Placed::Replaced : Placed::Made;
     // The file is in place; until its folder is on disk a crash may still
-    // take the new name away, so a failed sync is a failed write.
+    // take the new name away, so a failed sync fails the write, which
+    // placed() tells from one that wrote nothing.
     const int synced = syncFolder(folder_, buffer_.descriptor());
     ::close(buffer_.descriptor());
     buffer_.detach();
@@ -556,8 +564,10 @@ int AppendedFile::finish()
 // --- helpers -----------------------------------------------------------------
 
 int writeFileAtomically(const std::string& target, std::string_view content, const ExpectedTarget& expected,
-                        ExpectedTarget* written)
+                        ExpectedTarget* written, Placed* placed)
 {
+    if (placed != nullptr)
+        *placed = Placed::Nothing;
     AtomicFile file(target, expected);
     if (!file.isOpen())
         return file.error();
@@ -566,7 +576,16 @@ int writeFileAtomically(const std::string& target, std::string_view content, con
     // Also when only the folder's sync failed: the file is in place.
     if (written != nullptr && file.committed().kind == ExpectedTarget::Kind::File)
         *written = file.committed();
+    if (placed != nullptr)
+        *placed = file.placed();
     return error;
+}
+
+std::string notFlushedDetail(const std::string& path, int systemError, Placed placed)
+{
+    return path + (placed == Placed::Made ? " was written as a new file" : " was written and replaced the earlier file") +
+           ", but its folder could not be flushed to disk (" + std::strerror(systemError) +
+           "), so a crash soon may lose it";
 }
 
 int commitOutput(std::ostream& file)

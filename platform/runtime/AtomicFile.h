@@ -60,6 +60,10 @@ struct ExpectedTarget {
     bool operator==(const ExpectedTarget&) const = default;
 };
 
+// What a write put at its target: nothing (the target is as it was), a new
+// file over the one at the name, or a new file where nothing stood.
+enum class Placed { Nothing, Replaced, Made };
+
 // A file written beside its target (".name.~saving~" and twelve letters or
 // digits, a name no user gives a file; a very long name is cut to fit) and
 // put in its place by commit(): the data and the folder are flushed to disk,
@@ -69,9 +73,9 @@ struct ExpectedTarget {
 // unwinding included), the temporary is removed and the target left as it
 // was. A symbolic link is followed and kept: the file at the end of its chain
 // of links is replaced, or made when the link names no file yet. A link that
-// another user put in a folder anyone may write is not followed
-// (unfollowedLink): such a target is refused with EACCES, and nothing is
-// written. The folder the check walked to is held open until commit() or
+// another user put in a folder anyone may write, or below one that is not
+// sticky, is not followed (unfollowedLink): such a target is refused with
+// EACCES, and nothing is written. The folder the check walked to is held open until commit() or
 // discard(): the temporary is made, renamed and removed there, whatever is
 // swapped in on the way to it since.
 //
@@ -104,9 +108,14 @@ public:
     // stands at the target is not what open() was told to expect). One
     // failure comes after the file is in place: the flush of its folder to
     // disk (where the file system can flush folders at all), without which a
-    // crash may undo the rename; committed() then names the file. Callers
-    // that report failures override it.
+    // crash may undo the rename. Then placed() is not Nothing and
+    // committed() names the file: the caller tells that the file was
+    // written, but may be lost to a crash soon (notFlushedDetail), not that
+    // nothing was. Callers that report failures override it.
     virtual int commit();
+    // What the last commit() put at the target; Nothing before, and after
+    // a failure that left the target as it was.
+    Placed placed() const { return placed_; }
     // The file the last commit() put in place (Kind::File), to be expected
     // by the next write that may replace it; Kind::Any before.
     const ExpectedTarget& committed() const { return committed_; }
@@ -129,6 +138,7 @@ private:
     int openError_ = 0;
     ExpectedTarget expected_;
     ExpectedTarget committed_;
+    Placed placed_ = Placed::Nothing;
 };
 
 // Opens `path` for writing (`flags`: O_WRONLY or O_RDWR with O_APPEND,
@@ -164,9 +174,17 @@ private:
 // Replaces `target` whole with `content` through an AtomicFile, only where
 // what stands there is `expected` (else EEXIST); 0 on success, else the
 // errno of the first failure. `written`, when given, receives the file put
-// in place (also when only its folder's flush to disk failed after).
+// in place, and `placed` what was put there (AtomicFile::placed): both also
+// when only its folder's flush to disk failed after, the file in place.
 int writeFileAtomically(const std::string& target, std::string_view content, const ExpectedTarget& expected = {},
-                        ExpectedTarget* written = nullptr);
+                        ExpectedTarget* written = nullptr, Placed* placed = nullptr);
+
+// For a write that put its file in place (`placed`, not Nothing) and then
+// failed to flush the folder to disk (`systemError`): "<path> was written
+// and replaced the earlier file (or: was written as a new file), but its
+// folder could not be flushed to disk (<reason>), so a crash soon may lose
+// it", without a full stop, for a message that says the file was written.
+std::string notFlushedDetail(const std::string& path, int systemError, Placed placed);
 
 // Commits a stream handed out as an output file: an AtomicFile is put in
 // place, any other stream only flushed. 0 on success, else an errno.

@@ -48,25 +48,25 @@ namespace fs = std::filesystem;
 // As many links as the system itself follows before it gives up.
 constexpr int MostLinks = 40;
 
-// Whether a link (its lstat) in the folder `folder` is followed: always,
-// unless anyone may write the folder, sticky or not, where only a link of
-// this user or of the super-user is. In such a folder any user can put a
-// link, or swap one of the user's folders for one, to turn a write onto a
-// file of the user's; the folder's owner is no exception, as that may be
-// anyone.
-bool linkFollowedIn(const struct stat& link, const struct stat& folder)
-{
-    const bool shared = (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == 0;
-}
+// Whether anyone may write the folder (its stat), sticky or not.
+bool sharedFolder(const struct stat& folder) { return (folder.st_mode & S_IWOTH) != 0; }
 
-bool linkFollowed(const struct stat& link, const std::string& folder)
+// Whether anyone may write the folder and it is not sticky: anyone may then
+// rename any entry aside and put a folder of their own in its place, holding
+// their links, however closed that folder is.
+bool openToAll(const struct stat& folder) { return sharedFolder(folder) && (folder.st_mode & S_ISVTX) == 0; }
+
+// Whether a link (its lstat) in a folder (its stat) is followed: always,
+// unless anyone may write the folder, sticky or not, or the folder lies
+// below one that anyone may write and is not sticky (`belowOpen`); there only
+// a link of this user or of the super-user is. There any user can put a
+// link, or swap one of the user's folders for one of theirs, to turn a write
+// onto a file of the user's; the folder's owner is no exception, as that may
+// be anyone. A link in another user's folder with no such folder above is
+// followed: a user who writes into another user's folder trusts that user.
+bool linkFollowedIn(const struct stat& link, const struct stat& folder, bool belowOpen)
 {
-    struct stat status {};
-    // A folder that cannot be looked at fails the open itself.
-    if (::stat(folder.c_str(), &status) != 0)
-        return true;
-    return linkFollowedIn(link, status);
+    return (!sharedFolder(folder) && !belowOpen) || link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 std::string folderPart(const std::string& path)
@@ -125,6 +125,15 @@ struct Walk {
     struct stat entry {};
     std::vector<std::string> pending; // when stopped: the names not walked, the next one last
     std::string refused;              // the first link that is not followed
+    // The shared folder that makes it so: its own folder, anyone may write
+    // it; or the nearest one above it that anyone may write and is not sticky.
+    std::string refusedFor;
+    bool refusedBelow = false; // the folder above, not its own
+    // For the held folder and each folder on the way to it from the root:
+    // the nearest folder at or above it that anyone may write and is not
+    // sticky, empty for none. Walked back by "..", begun anew from the root
+    // by a link that names a path from there.
+    std::vector<std::string> openAbove;
     int error = 0;                    // why the walk stopped: EACCES for a refused link, else the system's
     // Stopped where no path can be given: a link that never ends or cannot be read, no current folder.
     bool unresolved = false;
@@ -140,6 +149,8 @@ struct Walk {
 struct LastWalk {
     char path[PATH_MAX];
     char refused[PATH_MAX];
+    char refusedFor[PATH_MAX];
+    bool refusedBelow;
 };
 
 thread_local LastWalk lastWalk{};
@@ -151,12 +162,19 @@ void remember(char (&into)[PATH_MAX], const std::string& text)
     into[length] = '\0';
 }
 
-// The link the last walk refused, when that walk was of `path`; empty otherwise.
-std::string refusedByTheLastWalkOf(const std::string& path)
+// A link that is not followed, and the shared folder that makes it so.
+struct Refusal {
+    std::string link; // empty for none
+    std::string folder;
+    bool below = false; // the folder lies above the link's own
+};
+
+// The link the last walk refused, when that walk was of `path`; none otherwise.
+Refusal refusedByTheLastWalkOf(const std::string& path)
 {
     if (path.empty() || path.size() >= PATH_MAX || path != lastWalk.path)
         return {};
-    return lastWalk.refused;
+    return {lastWalk.refused, lastWalk.refusedFor, lastWalk.refusedBelow};
 }
 
 void pushNames(std::vector<std::string>& pending, const std::string& text)
@@ -172,10 +190,14 @@ void pushNames(std::vector<std::string>& pending, const std::string& text)
     pending.insert(pending.end(), names.rbegin(), names.rend());
 }
 
-Walk walkPath(const std::string& path)
+// A walk made only to look (`remembered` false) leaves the last walk's record as it was.
+Walk walkPath(const std::string& path, bool remembered = true)
 {
-    remember(lastWalk.path, path);
-    lastWalk.refused[0] = '\0';
+    if (remembered) {
+        remember(lastWalk.path, path);
+        lastWalk.refused[0] = '\0';
+        lastWalk.refusedFor[0] = '\0';
+    }
     Walk walk;
     const auto stop = [&walk](int error) {
         walk.error = error != 0 ? error : EIO;
@@ -194,8 +216,18 @@ Walk walkPath(const std::string& path)
         start = (here / path).string();
     }
     pushNames(walk.pending, start);
-    walk.folder.reset(::open("/", HeldFolderFlags));
-    if (walk.folder.get() < 0)
+    // The root's own entry on the way, when the walk begins there.
+    const auto beginAtTheRoot = [&walk]() {
+        walk.folder.reset(::open("/", HeldFolderFlags));
+        if (walk.folder.get() < 0)
+            return false;
+        struct stat root {};
+        if (::fstat(walk.folder.get(), &root) != 0)
+            return false;
+        walk.openAbove.assign(1, openToAll(root) ? std::string("/") : std::string());
+        return true;
+    };
+    if (!beginAtTheRoot())
         return stop(errno);
     int links = 0;
     while (!walk.pending.empty()) {
@@ -212,6 +244,8 @@ Walk walkPath(const std::string& path)
             }
             walk.folder.reset(parent);
             walk.walked = folderPart(walk.walked);
+            if (walk.openAbove.size() > 1)
+                walk.openAbove.pop_back();
             continue;
         }
         Descriptor entry(::openat(walk.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -230,9 +264,15 @@ Walk walkPath(const std::string& path)
             struct stat folderStatus {};
             if (::fstat(walk.folder.get(), &folderStatus) != 0)
                 return stop(errno);
-            if (!linkFollowedIn(status, folderStatus)) {
+            if (!linkFollowedIn(status, folderStatus, !walk.openAbove.back().empty())) {
                 walk.refused = joined(walk.walked, name);
-                remember(lastWalk.refused, walk.refused);
+                walk.refusedBelow = !sharedFolder(folderStatus);
+                walk.refusedFor = walk.refusedBelow ? walk.openAbove.back() : walk.walked;
+                if (remembered) {
+                    remember(lastWalk.refused, walk.refused);
+                    remember(lastWalk.refusedFor, walk.refusedFor);
+                    lastWalk.refusedBelow = walk.refusedBelow;
+                }
                 return stop(EACCES);
             }
             walk.unresolved = true;
@@ -249,8 +289,7 @@ Walk walkPath(const std::string& path)
             walk.unresolved = false;
             const std::string target(named, static_cast<std::size_t>(length));
             if (target.starts_with('/')) {
-                walk.folder.reset(::open("/", HeldFolderFlags));
-                if (walk.folder.get() < 0)
+                if (!beginAtTheRoot())
                     return stop(errno);
                 walk.walked.assign(1, '/'); // assigned by count: g++ 12 warns falsely (-Wrestrict) on = "/"
             }
@@ -269,15 +308,45 @@ Walk walkPath(const std::string& path)
         }
         walk.folder = std::move(entry);
         walk.walked = joined(walk.walked, name);
+        walk.openAbove.push_back(openToAll(status) ? walk.walked : walk.openAbove.back());
     }
     return walk; // ended at "." or "..": the path names the folder held
 }
 
-// Why a link is not followed, for a message, without an ending.
-std::string unfollowedReason(const std::string& link)
+// The link a walk of `path` refuses, and why.
+Refusal refusalOf(const std::string& path)
 {
-    return "The link " + link + " was put in the shared folder " + folderPart(link) +
-           " by another user, and such a link is not followed";
+    if (path.empty())
+        return {};
+    const Walk walk = walkPath(path);
+    return {walk.refused, walk.refusedFor, walk.refusedBelow};
+}
+
+// Why a link is not followed, for a message, without an ending.
+std::string unfollowedReason(const Refusal& refusal)
+{
+    return "The link " + refusal.link + " was put " + (refusal.below ? "below" : "in") + " the shared folder " +
+           refusal.folder + " by another user, and such a link is not followed";
+}
+
+// Whether a link (its lstat) in `folder`, named by a path whose links are
+// not yet resolved, is followed: as the guard's walk decides there, without
+// changing the record of the last walk.
+bool linkFollowed(const struct stat& link, const std::string& folder)
+{
+    if (link.st_uid == ::geteuid() || link.st_uid == 0)
+        return true;
+    const Walk walk = walkPath(folder == "/" ? folder : folder + "/.", false);
+    // A link on the way to the folder is not followed: neither is this one.
+    if (!walk.refused.empty())
+        return false;
+    struct stat status {};
+    if (walk.error == 0 && ::fstat(walk.folder.get(), &status) == 0)
+        return linkFollowedIn(link, status, !walk.openAbove.back().empty());
+    // A folder that cannot be walked or looked at fails the open itself.
+    if (::stat(folder.c_str(), &status) != 0)
+        return true;
+    return linkFollowedIn(link, status, false);
 }
 
 } // namespace
@@ -285,12 +354,12 @@ std::string unfollowedReason(const std::string& link)
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected)
 {
     if (systemError == EACCES) {
-        const std::string refused = refusedByTheLastWalkOf(path);
-        std::string link = unfollowedLink(path);
-        if (link.empty())
-            link = refused;
-        if (!link.empty())
-            return unfollowedReason(link) + ".";
+        const Refusal refused = refusedByTheLastWalkOf(path);
+        Refusal refusal = refusalOf(path);
+        if (refusal.link.empty())
+            refusal = refused;
+        if (!refusal.link.empty())
+            return unfollowedReason(refusal) + ".";
         if (const std::string linked = linkedFileShown(path); !linked.empty()) {
             if (std::string folder = folderWriteProblem(path); !folder.empty())
                 return folder;
@@ -423,10 +492,10 @@ std::string folderWriteProblem(const std::string& path, int* systemError, std::s
 {
     if (systemError != nullptr)
         *systemError = 0;
-    if (const std::string link = unfollowedLink(path); !link.empty()) {
+    if (const Refusal refusal = refusalOf(path); !refusal.link.empty()) {
         if (systemError != nullptr)
             *systemError = EACCES;
-        return unfollowedReason(link) + ": " + std::string(consequence) + ".";
+        return unfollowedReason(refusal) + ": " + std::string(consequence) + ".";
     }
     // The open reports a chain of links that does not end.
     const std::string written = writtenPath(path);

@@ -35,12 +35,16 @@ std::string cannotWriteDetail(const std::string& path, int systemError);
 
 // The first symbolic link on the way to `path` (a folder on the way, and the
 // links a link leads through, included) that a writer does not follow: one
-// in a folder that anyone may write, sticky or not (the system's temporary
-// folder, a shared drop folder), owned by neither this user nor the
-// super-user. Another user can plant such a link, or swap a folder of this
-// user's there for one, to turn a save onto a file of this user's; the system
-// refuses to follow one only in a sticky folder, and only when it is set to.
-// Empty when there is none.
+// owned by neither this user nor the super-user in a folder that anyone may
+// write, sticky or not (the system's temporary folder, a shared drop folder),
+// or in any folder below one that anyone may write and is not sticky (below
+// it, anyone may rename a folder aside and put one of their own, holding
+// their link, in its place). Another user can plant such a link, or swap a
+// folder of this user's there for one, to turn a save onto a file of this
+// user's; the system refuses to follow one only in a sticky folder, and only
+// when it is set to. A link in another user's folder with no such folder
+// above it is followed: its owner decides what is in it. Empty when there is
+// none.
 // When there is none and `resolved` is given, it receives the path as this
 // walk found it: absolute, every link it followed resolved, the names where
 // nothing is yet appended as they are. A library that refuses any link on the

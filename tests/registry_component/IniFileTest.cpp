@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
 
 using namespace brimlock;
@@ -261,6 +264,64 @@ TEST(IniFileSave, ReplacesTheTargetKeepingItsPermissions)
     file->get_FileName(&name);
     EXPECT_FALSE(dirty || isNew);
     EXPECT_EQ(name, folder.file("link.ini").string());
+}
+
+// While set, the flush of a folder to disk fails with this error, as a
+// failing disk's does; every other flush is the system's. The component's
+// writer is the library's own copy, out of reach of the writer's test seam:
+// its call of the system's flush is taken here instead.
+namespace {
+std::atomic<int> folderFlushError{0};
+} // namespace
+
+extern "C" int fsync(int descriptor)
+{
+    struct stat status {};
+    if (const int error = folderFlushError.load(); error != 0 && ::fstat(descriptor, &status) == 0 &&
+                                                   S_ISDIR(status.st_mode)) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, descriptor));
+}
+
+// A Save whose file is in place but whose folder could not be flushed to
+// disk after (a failing disk: EIO) saved: the object holds the name and is
+// no longer dirty, and the result is a success told apart from S_OK, its
+// error object saying what was written and that a crash soon may lose it.
+TEST(IniFileSave, AFileInPlaceWhoseFolderIsNotFlushedIsSavedAndToldSo)
+{
+    TemporaryFolder folder;
+    const auto path = folder.file("kept.ini");
+    for (const bool replacing : {true, false}) {
+        SCOPED_TRACE(replacing ? "replacing" : "new");
+        std::filesystem::remove(path);
+        if (replacing)
+            writeBytes(path, "[OLD]\r\nK=1\r\n");
+        auto file = newIniFile();
+        file->SetLong("new", "k", 2);
+        clearErrorInfo();
+        folderFlushError = EIO;
+        const HResult result = file->Save(path.string());
+        folderFlushError = 0;
+        EXPECT_EQ(result, S_FALSE);
+        const auto info = takeErrorInfo();
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->description, "The INI file was written: " + path.string() +
+                                         (replacing ? " was written and replaced the earlier file"
+                                                    : " was written as a new file") +
+                                         ", but its folder could not be flushed to disk (Input/output error), so a "
+                                         "crash soon may lose it.");
+        EXPECT_EQ(info->source, "BrimlockRegistry.INIFile.1");
+        EXPECT_EQ(testsupport::fileText(path), "[NEW]\r\nK=2\r\n");
+        bool dirty = true, isNew = true;
+        std::string name;
+        file->get_Dirty(&dirty);
+        file->get_IsNew(&isNew);
+        file->get_FileName(&name);
+        EXPECT_FALSE(dirty || isNew);
+        EXPECT_EQ(name, path.string());
+    }
 }
 
 TEST(IniFileNames, SetStoresNamesTheFileCanHold)

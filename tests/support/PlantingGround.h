@@ -21,16 +21,18 @@
 
 namespace testsupport {
 
-// In `folder`, opened to all: a sticky folder others may write ("shared"),
-// one anyone may write that is not sticky ("open"), and one of the user's
-// ("home") with a file `mine` in it that anyone may write, holding "mine";
-// open to the user without privileges the tests become. Gives the path of
-// `mine`.
+// In `folder`, which anyone may enter but only its owner write (a folder
+// anyone may write would put every link below it under suspicion): a sticky
+// folder others may write ("shared"), one anyone may write that is not sticky
+// ("open"), and one of the user's ("home") with a file `mine` in it that
+// anyone may write, holding "mine"; open to the user without privileges the
+// tests become. Gives the path of `mine`.
 inline std::filesystem::path plantingGround(const TemporaryFolder& folder, const char* mine)
 {
     namespace fs = std::filesystem;
     using fs::perms;
-    fs::permissions(folder.path(), perms::all);
+    fs::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                       perms::others_exec);
     fs::create_directory(folder.file("shared"));
     fs::create_directory(folder.file("open"));
     fs::create_directory(folder.file("home"));

@@ -2,11 +2,16 @@
 // here (OwnWritersTest fails on one that writes by itself). Each is tried as
 // a user without privileges against links another user planted in a folder
 // anyone may write, sticky or not (where the system follows any link), one
-// left dangling and one to a file of the user's own that the user may write.
+// left dangling and one to a file of the user's own that the user may write;
+// and in a folder of theirs that they put in place of one in their folder
+// anyone may write and that is not sticky, at the name and one folder
+// deeper, where the system follows any link.
+#include "shell/ProgramShell.h"
 #include "shell/RunNotes.h"
 #include "shell/frmMain.h"
 
 #include "dialogs/DialogTypes.h"
+#include "dialogs/ScriptedDialogProvider.h"
 #include "forms/Forms.h"
 #include "forms/Layout.h"
 #include "log/TraceLog.h"
@@ -19,12 +24,15 @@
 #include "support/ChildProcess.h"
 #include "support/ToldByAnUnprivilegedChild.h"
 #include "support/FileText.h"
+#include "support/FolderFlushFailing.h"
+#include "support/FolderNames.h"
 #include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -184,11 +192,26 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
     TemporaryFolder folder;
     const fs::path mine = testsupport::plantingGround(folder, "mine");
     const fs::path home = folder.file("home");
-    const fs::path sharedFolders[] = {folder.file("shared"), folder.file("open")};
+    // Another user's "w", anyone may write it, not sticky; "w/sub" stands
+    // where that user put it, open to the user but no longer to all.
+    const fs::path theirs = folder.file("w");
+    fs::create_directories(theirs / "sub");
+    for (const fs::path& made : {theirs, theirs / "sub"})
+        ASSERT_EQ(::chown(made.c_str(), AnotherUser, AnotherUser), 0);
+    fs::permissions(theirs, perms::all);
+    // Where each variant plants: the folder, and the shared folder the refusal names.
+    struct Ground {
+        fs::path in;
+        std::string told;
+    };
+    const Ground grounds[] = {{folder.file("shared"), "in the shared folder " + folder.file("shared").string()},
+                              {folder.file("open"), "in the shared folder " + folder.file("open").string()},
+                              {theirs / "sub", "below the shared folder " + theirs.string()}};
+    constexpr int Variants = 7;
 
     struct Planted {
         std::string writer;
-        fs::path shared;
+        std::string where;
         fs::path given;
         fs::path link;
         fs::path leadsTo;
@@ -196,19 +219,25 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
     std::vector<Planted> planted;
     int row = 0;
     for (const WriterCase& writer : Writers) {
-        for (const int variant : {0, 1, 2, 3}) {
-            const bool dangling = variant % 2 == 1;
-            const fs::path& shared = sharedFolders[variant / 2];
+        for (int variant = 0; variant < Variants; ++variant) {
+            const bool dangling = variant % 2 == 1 && variant < 6;
+            // The last: "w/sub/d" a link to the user's folder, the writer given a name in it.
+            const bool folderLink = variant == 6;
+            const Ground& ground = grounds[std::min(variant / 2, 2)];
             // Names built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
             std::string number = std::to_string(row++);
-            fs::path named = shared / "w";
+            fs::path named = ground.in / "w";
             named += number;
             fs::path given = named;
             given += writer.givenSuffix;
             fs::path link = named;
             link += writer.linkSuffix;
             fs::path leadsTo = mine;
-            if (dangling) {
+            if (folderLink) {
+                link = named;
+                leadsTo = home;
+                given = named / "mine";
+            } else if (dangling) {
                 leadsTo = home / "fresh";
                 leadsTo += number;
             } else if (*writer.givenSuffix != '\0') {
@@ -219,7 +248,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
             }
             if (!testsupport::plantLink(leadsTo, link, AnotherUser))
                 GTEST_SKIP() << "links of another user can be made by the super-user only";
-            planted.push_back({writer.name, shared, given, link, leadsTo});
+            planted.push_back({writer.name, ground.told, given, link, leadsTo});
         }
     }
 
@@ -227,7 +256,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         std::size_t index = 0;
         for (const WriterCase& writer : Writers)
-            for (int variant = 0; variant < 4; ++variant) {
+            for (int variant = 0; variant < Variants; ++variant) {
                 std::string message = writer.write(planted[index++].given.string());
                 for (char& c : message)
                     if (c == '\n' || c == '\r')
@@ -243,14 +272,112 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
         std::string message;
         std::getline(in, message);
         SCOPED_TRACE(link.writer + " through " + link.link.string() + " to " + link.leadsTo.string());
-        EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put in the shared folder " +
-                                       link.shared.string() + " by another user"));
+        EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put " + link.where + " by another user"));
         EXPECT_TRUE(fs::is_symlink(link.link));
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");
     for (const auto& entry : fs::recursive_directory_iterator(home))
         EXPECT_TRUE(entry.path() == mine || entry.path() == home / "folder")
             << "made where a link leads: " << entry.path();
+}
+
+// The design program's writers that replace a file whole, with the flush of
+// the folder to disk failing after the rename (a failing disk: EIO): the new
+// file stands whole at its name, and each writer tells that it was written
+// and replaced the earlier one (or was made) and that a crash soon may lose
+// it, never that nothing was written.
+TEST(WritersNotFlushed, EachTellsTheFileWrittenAndTheFlushThatFailed)
+{
+    TemporaryFolder folder;
+    dialogs::ScriptedDialogProvider shown;
+    const dialogs::ScopedDialogProvider scoped(shown);
+    shown.answerEveryMessageBox(dialogs::ButtonOK);
+    // What the writer told, in its own words or in a message box, and whether it said it wrote.
+    struct Told {
+        bool written;
+        std::string text;
+    };
+    const auto lastBox = [&shown](std::size_t before) {
+        const auto boxes = shown.requestsOf<dialogs::MessageBoxRequest>();
+        return boxes.size() == before + 1 ? boxes.back().text.toStdString()
+                                          : std::to_string(boxes.size() - before) + " boxes";
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<Told(const std::string&)> write;
+        std::string startsWith; // the new file's first bytes
+        std::string toldFirst;  // what the telling begins with
+    };
+    const Case cases[] = {
+        {"printed PDF (both programs)", "report.pdf",
+         [&](const std::string& path) {
+             const std::size_t before = shown.requestsOf<dialogs::MessageBoxRequest>().size();
+             const std::string failure = printed(path);
+             return Told{failure.empty(), failure.empty() ? lastBox(before) : failure};
+         },
+         "%PDF", "The PDF file was written: "},
+        {"graph saved as JPEG", "graph.jpg",
+         [](const std::string& path) {
+             forms::Forms windows;
+             static const std::vector<forms::ControlSpec> layout = {{.kind = forms::ControlKind::Label,
+                                                                     .name = "lblGraph",
+                                                                     .width = 1500,
+                                                                     .height = 600,
+                                                                     .caption = "graph"}};
+             windows.define(QStringLiteral("frmGraph"), [](forms::Form& form) { forms::buildLayout(form, layout); });
+             windows[QStringLiteral("frmGraph")].load();
+             QString why;
+             const bool saved = cindrel::shell::saveGraphAsJpeg(
+                 windows[QStringLiteral("frmGraph")].get<forms::Control>(QStringLiteral("lblGraph")),
+                 QString::fromStdString(path), &why);
+             return Told{saved, why.toStdString()};
+         },
+         "\xFF\xD8", "The graph was saved: "},
+        {"analysis reports and traces", "report.txt",
+         [](const std::string& path) {
+             struct : runtime::ErrorReporter {
+                 std::string logged;
+                 void reportError(std::string_view, std::string_view, std::string_view, std::string_view,
+                                  std::string_view other) override
+                 {
+                     logged += std::string(other);
+                 }
+             } log;
+             std::string told;
+             auto file = cindrel::shell::openCompletedOnClose(path, log,
+                                                              [&told](const std::string& text) { told += text; });
+             if (file == nullptr)
+                 return Told{false, "not opened"};
+             *file << "new";
+             const int error = runtime::commitOutput(*file);
+             // The run log holds the same account.
+             const bool logged = told.find(log.logged) != std::string::npos && !log.logged.empty();
+             return Told{error == 0 && logged, told};
+         },
+         "new", "The file was written: "},
+    };
+    for (const Case& c : cases) {
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (replacing ? ", replacing" : ", new"));
+            const fs::path path = folder.file(replacing ? std::string("old-") + c.file : c.file);
+            if (replacing)
+                std::ofstream(path, std::ios::binary) << "old";
+            Told told;
+            {
+                const testsupport::FolderFlushFailing failing(EIO);
+                told = c.write(path.string());
+            }
+            EXPECT_TRUE(told.written) << told.text;
+            EXPECT_EQ(told.text, c.toldFirst + path.string() +
+                                     (replacing ? " was written and replaced the earlier file"
+                                                : " was written as a new file") +
+                                     ", but its folder could not be flushed to disk (Input/output error), so a "
+                                     "crash soon may lose it.");
+            EXPECT_TRUE(testsupport::fileText(path).starts_with(c.startsWith));
+        }
+    }
+    EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "runtime/RuntimeError.h"
 #include "support/FileText.h"
+#include "support/FolderFlushFailing.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,28 @@ TEST_F(Export, ExistingFileIsReplaced)
     ASSERT_EQ(exportTo(file, false), ExportResult::Written);
     EXPECT_EQ(testsupport::fileText(file).find('x'), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2); // and the log
+}
+
+// An export whose file is in place but whose folder could not be flushed
+// to disk after (a failing disk: EIO) is written: it says so where its
+// failures are told, with the reason and the risk, never that it failed.
+TEST_F(Export, AFileInPlaceWhoseFolderIsNotFlushedIsToldAsWritten)
+{
+    const auto file = folder.file("pair.dxf");
+    std::ofstream(file) << "old";
+    {
+        const testsupport::FolderFlushFailing failing(EIO);
+        EXPECT_EQ(exportTo(file, true), ExportResult::Written);
+    }
+    EXPECT_NE(testsupport::fileText(file).find("ENTITIES"), std::string::npos);
+    EXPECT_EQ(testsupport::fileText(file).find("old"), std::string::npos);
+    ASSERT_EQ(log.reports.size(), 1u);
+    EXPECT_EQ(log.reports[0].routine, "WriteTextFile");
+    EXPECT_EQ(log.reports[0].extra, "The file was written: " + file.string() +
+                                        " was written and replaced the earlier file, but its folder could not be "
+                                        "flushed to disk (Input/output error), so a crash soon may lose it.");
+    EXPECT_NE(testsupport::fileText(folder.file("Vantrope.log")).find("\"Bottom of sub WriteTextFile, successful\""),
+              std::string::npos);
 }
 
 TEST_F(Export, CancelledDialogWritesNothing)

@@ -3,6 +3,7 @@
 #include "shell/mMiscellaneous.h"
 
 #include "support/FifoWatchdog.h"
+#include "support/FolderFlushFailing.h"
 #include "support/TemporaryFolder.h"
 
 #include <QApplication>
@@ -190,6 +191,45 @@ TEST_F(InputsFile, FailedSaveLeavesTheOldFile)
     EXPECT_NE(messages().find(": Is a directory. The name is a folder, not a plain file."), std::string::npos)
         << messages();
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("taken.VPX")));
+}
+
+// A save whose file is in place but whose folder could not be flushed to
+// disk after (a failing disk: EIO) says it was saved, with the reason and
+// the risk, never that it could not be written.
+TEST_F(InputsFile, ASaveWhoseFolderIsNotFlushedIsToldAsSaved)
+{
+    const auto path = folder.file("kept.VPX");
+    writeFile(path, "old");
+    {
+        const testsupport::FolderFlushFailing failing(EIO);
+        save(path, dialogs::ButtonYes);
+    }
+    EXPECT_EQ(readFile(path), fields());
+    EXPECT_NE(messages().find("The inputs were saved: " + path.string() +
+                              " was written and replaced the earlier file, but its folder could not be flushed to disk "
+                              "(Input/output error), so a crash soon may lose it."),
+              std::string::npos)
+        << messages();
+    EXPECT_EQ(messages().find("annot write"), std::string::npos) << messages();
+}
+
+// Asked to replace a file through a link, the question names the file the
+// link leads to, which the save would replace, as the print question does.
+TEST_F(InputsFile, TheReplaceQuestionNamesTheFileALinkLeadsTo)
+{
+    const auto real = folder.file("real.VPX");
+    writeFile(real, "old");
+    std::filesystem::create_symlink(real, folder.file("link.VPX"));
+    dialogProvider.answerFile(QString::fromStdString(folder.file("link.VPX").string()));
+    dialogProvider.answerMessageBox(dialogs::ButtonNo);
+    dialogProvider.cancelFile();
+    menu("mnuSave").click();
+    settle();
+    const auto asked = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().text.toStdString(), folder.file("link.VPX").string() + " links to " + real.string() +
+                                                   ", which already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(readFile(real), "old");
 }
 
 // A name typed bare gets the file type's extension, so that Open lists it;

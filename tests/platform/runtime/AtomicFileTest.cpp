@@ -23,6 +23,7 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/resource.h>
@@ -330,11 +331,13 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
 }
 
 // A link that another user put in a folder anyone may write, sticky or not,
-// is not followed by any writer, whatever the system is set to: a replacing
-// write and an appending one are refused with EACCES, and the file the link
-// names (one the user may write) is neither made, changed nor given a
-// temporary beside it; the folder's owner is no exception. The user's own
-// link, the super-user's, and any link in a folder not everyone may write
+// or in a folder of theirs below one anyone may write that is not sticky
+// (where they may have swapped it for one of the user's), is not followed by
+// any writer, whatever the system is set to: a replacing write and an
+// appending one are refused with EACCES, and the file the link names (one the
+// user may write) is neither made, changed nor given a temporary beside it;
+// the folder's owner is no exception. The user's own link, the super-user's,
+// and any link in a folder not everyone may write with no such folder above
 // are followed. Run as a user without privileges; only the super-user makes
 // another user's link.
 TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThrough)
@@ -345,17 +348,22 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
     ASSERT_EQ(::chown(mine.c_str(), Nobody, Nobody), 0);
     fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
-    // Another user's folders: one anyone may write, one only they may.
-    for (const char* name : {"theirs", "closed"}) {
+    // Another user's folders: one anyone may write, one only they may, and
+    // "w/sub" that only they may write in "w" that anyone may; the user's
+    // own folder in "w".
+    for (const char* name : {"theirs", "closed", "w", "w/sub", "w/mine"}) {
         fs::create_directory(folder.file(name));
-        ASSERT_EQ(::chown(folder.file(name).c_str(), AnotherUser, AnotherUser), 0);
+        const uid_t owner = std::string_view(name) == "w/mine" ? Nobody : AnotherUser;
+        ASSERT_EQ(::chown(folder.file(name).c_str(), owner, owner), 0);
     }
     fs::permissions(folder.file("theirs"), fs::perms::all);
+    fs::permissions(folder.file("w"), fs::perms::all);
     struct Case {
         const char* link;
         uid_t owner;
-        const char* leadsTo; // in home; "mine.cnd" for the user's file
+        const char* leadsTo; // in home; "mine.cnd" for the user's file, "." for home itself
         bool followed;
+        const char* written = nullptr; // the name written, where not the link's
     };
     const Case cases[] = {
         {"shared/planted.cnd", AnotherUser, "mine.cnd", false},
@@ -366,6 +374,10 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
         {"shared/users.cnd", Nobody, "users.cnd", true},
         {"open/roots.cnd", 0, "roots.cnd", true},
         {"closed/theirs.cnd", AnotherUser, "closed.cnd", true},
+        {"w/sub/planted.cnd", AnotherUser, "mine.cnd", false},
+        {"w/sub/in", AnotherUser, ".", false, "w/sub/in/mine.cnd"},
+        {"shared/roots.cnd", 0, "rootsshared.cnd", true},
+        {"w/mine/users.cnd", Nobody, "usersw.cnd", true},
     };
     for (const Case& c : cases) {
         if (!testsupport::plantLink(folder.file("home") / c.leadsTo, folder.file(c.link), c.owner))
@@ -382,7 +394,7 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const Case& c : cases) {
-            const std::string link = folder.file(c.link).string();
+            const std::string link = folder.file(c.written != nullptr ? c.written : c.link).string();
             runtime::AtomicFile file(link);
             out << c.link << "|" << file.isOpen() << "|" << file.error() << "|";
             file << "saved";
@@ -412,7 +424,8 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
             EXPECT_EQ(fileText(folder.file("home") / c.leadsTo), "saved, appended");
         }
     }
-    for (const char* name : {"shared", "open", "theirs", "closed"})
+    EXPECT_EQ(testsupport::namesStartingWith(folder.file("home"), "."), std::vector<std::string>{abandoned.filename().string()});
+    for (const char* name : {"shared", "open", "theirs", "closed", "w", "w/sub", "w/mine"})
         EXPECT_EQ(testsupport::namesStartingWith(folder.file(name), "."), std::vector<std::string>{}) << name;
 }
 
@@ -906,24 +919,49 @@ TEST_F(AtomicFileTest, ANewFileIsPutInPlaceWithoutANoReplaceRenameOrHardLinks)
 
 // A folder that fails to reach the disk after the rename fails the write:
 // a crash could still take the new name away. A file system that cannot
-// sync a folder at all fails nothing. The file is in place either way.
+// sync a folder at all fails nothing. The file is in place either way, and
+// the write tells what it put there, replaced or made, apart from a write
+// that failed before and put nothing there.
 TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedFailsTheWriteOnlyWhereItShouldHave)
 {
     const std::pair<int, int> cases[] = {{EIO, EIO}, {ENOSPC, ENOSPC}, {EINVAL, 0}, {EOPNOTSUPP, 0}};
     for (const auto& [syncError, told] : cases) {
-        SCOPED_TRACE(syncError);
-        writeFile(target, "old");
-        PlacingCallsFailing calls;
-        calls.syncOfFoldersFailingWith(syncError);
-        const int syncsBefore = PlacingCallsFailing::syncs;
-        runtime::AtomicFile file(target);
-        file << "new";
-        EXPECT_EQ(file.commit(), told);
-        EXPECT_EQ(PlacingCallsFailing::syncs, syncsBefore + 1);
-        EXPECT_EQ(fileText(target), "new");
-        EXPECT_EQ(file.committed(), identityOf(target)) << "the file in place is the next write's to replace";
-        EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(std::to_string(syncError) + (replacing ? " replacing" : " new"));
+            fs::remove(target);
+            if (replacing)
+                writeFile(target, "old");
+            PlacingCallsFailing calls;
+            calls.syncOfFoldersFailingWith(syncError);
+            const int syncsBefore = PlacingCallsFailing::syncs;
+            runtime::AtomicFile file(target);
+            file << "new";
+            EXPECT_EQ(file.commit(), told);
+            EXPECT_EQ(file.placed(), replacing ? runtime::Placed::Replaced : runtime::Placed::Made);
+            EXPECT_EQ(PlacingCallsFailing::syncs, syncsBefore + 1);
+            EXPECT_EQ(fileText(target), "new");
+            EXPECT_EQ(file.committed(), identityOf(target)) << "the file in place is the next write's to replace";
+            EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
+            runtime::Placed placed = runtime::Placed::Nothing;
+            EXPECT_EQ(runtime::writeFileAtomically(target, "again", {}, nullptr, &placed), told);
+            EXPECT_EQ(placed, runtime::Placed::Replaced);
+        }
     }
+    EXPECT_EQ(runtime::notFlushedDetail("/d/a.cnd", EIO, runtime::Placed::Replaced),
+              "/d/a.cnd was written and replaced the earlier file, but its folder could not be flushed to disk "
+              "(Input/output error), so a crash soon may lose it");
+    EXPECT_EQ(runtime::notFlushedDetail("/d/a.cnd", ENOSPC, runtime::Placed::Made),
+              "/d/a.cnd was written as a new file, but its folder could not be flushed to disk (No space left on "
+              "device), so a crash soon may lose it");
+
+    // A write that fails before the rename puts nothing there.
+    writeFile(target, "old");
+    runtime::AtomicFile refused(target, runtime::ExpectedTarget::nothing());
+    runtime::Placed placed = runtime::Placed::Made;
+    EXPECT_EQ(runtime::writeFileAtomically(target, "new", runtime::ExpectedTarget::nothing(), nullptr, &placed), EEXIST);
+    EXPECT_EQ(placed, runtime::Placed::Nothing);
+    EXPECT_EQ(refused.placed(), runtime::Placed::Nothing);
+    EXPECT_EQ(fileText(target), "old");
 }
 
 // A long name is cut for its temporary before a character of several bytes,

@@ -207,18 +207,26 @@ bool ownLinkBy(const fs::path& link, uid_t owner)
 // when it belongs to the user who follows it or to the super-user; one of
 // another user is not, also of the one who owns the folder, wherever it
 // stands on the way: the name itself, a folder on the way, or a link further
-// down a chain. Such a link ends a write's chain of links, and the reason
-// for the refusal names it. A link in a folder that not everyone may write
-// is followed whoever made it. The system's own setting for such links does
-// not matter. Run as a user without privileges, with links of another user
-// that only the super-user can make.
+// down a chain. So is one in any folder below a folder anyone may write that
+// is not sticky ("w", another user's, where anyone may put a folder of their
+// own in place of "sub"), however far below, until a link leads the walk out
+// again. Such a link ends a write's chain of links, and the reason for the
+// refusal names it and the shared folder. A link in a folder that not
+// everyone may write, with no such folder above, is followed whoever made it.
+// The system's own setting for such links does not matter. Run as a user
+// without privileges, with links of another user that only the super-user can
+// make.
 TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
 {
     TemporaryFolder folder;
-    fs::permissions(folder.path(), fs::perms::all);
+    using fs::perms;
+    const perms closed =
+        perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+    fs::permissions(folder.path(), closed);
     const std::string root = folder.path().string();
     const auto at = [&](const char* name) { return root + "/" + name; };
-    for (const char* name : {"shared", "home", "open", "stickyonly", "theirs"})
+    for (const char* name : {"shared", "home", "open", "stickyonly", "theirs", "kept", "w", "w/sub", "w/sub/deep",
+                             "w/mine"})
         fs::create_directory(at(name));
     fs::permissions(at("shared"), fs::perms::all | fs::perms::sticky_bit);
     fs::permissions(at("open"), fs::perms::all);
@@ -243,6 +251,14 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
         {"open/owners.cnd", at("home/mine.cnd"), 0},
         {"theirs/planted.cnd", at("home/mine.cnd"), AnotherUser},
         {"stickyonly/planted.cnd", at("home/mine.cnd"), AnotherUser},
+        {"kept/planted.cnd", at("home/mine.cnd"), AnotherUser},
+        {"w/sub/d.cnd", at("home/mine.cnd"), AnotherUser},
+        {"w/sub/in", at("home"), AnotherUser},
+        {"w/sub/deep/d.cnd", at("home/mine.cnd"), AnotherUser},
+        {"home/into.cnd", at("w/sub/d.cnd"), 1},
+        {"w/mine/own.cnd", at("home/mine.cnd"), 1},
+        {"w/mine/up.cnd", "../../kept/planted.cnd", 1},
+        {"w/mine/out.cnd", at("kept/planted.cnd"), 1},
     };
     constexpr uid_t Nobody = 65534;
     for (const Planted& p : planted) {
@@ -252,11 +268,18 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
     }
     // Anyone may write it, and it is another user's own: its owner's links are theirs to plant.
     ASSERT_EQ(::chown(at("theirs").c_str(), AnotherUser, AnotherUser), 0);
-    fs::permissions(at("home"), fs::perms::all);
-    const char* const paths[] = {"shared/planted.cnd", "shared/dangling.cnd",    "shared/folder/mine.cnd",
-                                 "home/chain.cnd",     "home/up.cnd",            "open/planted.cnd",
-                                 "theirs/planted.cnd", "shared/users.cnd",       "shared/owners.cnd",
-                                 "open/owners.cnd",    "stickyonly/planted.cnd"};
+    // Another user's folders anyone may enter: one on its own, and below their "w" that anyone may write.
+    for (const char* name : {"kept", "w", "w/sub", "w/sub/deep"})
+        ASSERT_EQ(::chown(at(name).c_str(), AnotherUser, AnotherUser), 0);
+    ASSERT_EQ(::chown(at("w/mine").c_str(), Nobody, Nobody), 0);
+    fs::permissions(at("w"), perms::all);
+    fs::permissions(at("home"), perms::all);
+    const char* const paths[] = {
+        "shared/planted.cnd", "shared/dangling.cnd", "shared/folder/mine.cnd", "home/chain.cnd",
+        "home/up.cnd",        "open/planted.cnd",    "theirs/planted.cnd",     "w/sub/d.cnd",
+        "w/sub/in/mine.cnd",  "w/sub/deep/d.cnd",    "home/into.cnd",          "shared/users.cnd",
+        "shared/owners.cnd",  "open/owners.cnd",     "stickyonly/planted.cnd", "kept/planted.cnd",
+        "w/mine/own.cnd",     "w/mine/up.cnd",       "w/mine/out.cnd"};
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* path : paths) {
@@ -268,9 +291,11 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
     });
     if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    const auto refused = [&](const char* path, const char* link, const std::string& written) {
-        const std::string reason = "The link " + at(link) + " was put in the shared folder " +
-                                   fs::path(at(link)).parent_path().string() +
+    const auto refused = [&](const char* path, const char* link, const std::string& written,
+                             const char* below = nullptr) {
+        const std::string reason = "The link " + at(link) + " was put " +
+                                   (below != nullptr ? "below the shared folder " + at(below)
+                                                     : "in the shared folder " + fs::path(at(link)).parent_path().string()) +
                                    " by another user, and such a link is not followed";
         return std::string(path) + "|" + at(link) + "|" + written + "|" + reason +
                ": nothing can be saved there.|" + std::to_string(EACCES) + "|" + reason + ".\n";
@@ -288,8 +313,15 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
                   refused("home/up.cnd", "shared/folder", root + "/home/../shared/folder/../shared/planted.cnd") +
                   refused("open/planted.cnd", "open/planted.cnd", at("open/planted.cnd")) +
                   refused("theirs/planted.cnd", "theirs/planted.cnd", at("theirs/planted.cnd")) +
+                  refused("w/sub/d.cnd", "w/sub/d.cnd", at("w/sub/d.cnd"), "w") +
+                  // The system follows the folder's link to the user's file, were it let.
+                  refused("w/sub/in/mine.cnd", "w/sub/in", at("w/sub/in/mine.cnd"), "w") +
+                  refused("w/sub/deep/d.cnd", "w/sub/deep/d.cnd", at("w/sub/deep/d.cnd"), "w") +
+                  refused("home/into.cnd", "w/sub/d.cnd", at("w/sub/d.cnd"), "w") +
                   followed("shared/users.cnd") + followed("shared/owners.cnd") + followed("open/owners.cnd") +
-                  followed("stickyonly/planted.cnd"));
+                  followed("stickyonly/planted.cnd") + followed("kept/planted.cnd") + followed("w/mine/own.cnd") +
+                  // Led out of "w" by the user's own links, up and from the root: followed as outside.
+                  followed("w/mine/up.cnd") + followed("w/mine/out.cnd"));
 }
 
 // Through a link, a save that fails names the file the link leads to: on a

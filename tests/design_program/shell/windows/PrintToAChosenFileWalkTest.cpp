@@ -69,9 +69,11 @@ protected:
 };
 
 // Two prints in a row to the file chosen both land, the second replacing
-// the first; a file another program puts at the name after the file was
-// chosen for a print is kept, and the user is told the report was not
-// printed and why.
+// the first. The file agreed to is the one at the name after the last
+// question: one the user's editor saves while the question about the user
+// information is open is replaced, not refused. Where nothing stood when the
+// file was chosen, a file another program puts at the name meanwhile is
+// kept, and the user is told the report was not printed and why.
 TEST_F(PrintToAChosenFile, EachPrintReplacesOnlyTheFileTheUserAgreedTo)
 {
     EXPECT_TRUE(printFromTheFileMenu().isEmpty()) << "no file was there to ask about";
@@ -85,11 +87,21 @@ TEST_F(PrintToAChosenFile, EachPrintReplacesOnlyTheFileTheUserAgreedTo)
     EXPECT_TRUE(testsupport::readPdf(path).allText().contains(QStringLiteral("Cindrel results:")));
     EXPECT_TRUE(real.requestsOf<dialogs::MessageBoxRequest>().empty());
 
-    real.meanwhile = [this] {
-        std::ofstream(folder.file("theirs"), std::ios::binary) << "theirs";
-        std::filesystem::rename(folder.file("theirs"), target);
+    const auto putThere = [this](const char* text) {
+        return [this, text] {
+            std::ofstream(folder.file("theirs"), std::ios::binary) << text;
+            std::filesystem::rename(folder.file("theirs"), target);
+        };
     };
-    EXPECT_EQ(printFromTheFileMenu(true).size(), 1);
+    real.meanwhile = putThere("saved by the user's editor");
+    EXPECT_EQ(printFromTheFileMenu().size(), 1);
+    EXPECT_TRUE(testsupport::readPdf(path).allText().contains(QStringLiteral("Cindrel results:")))
+        << "the file saved while the last question was open was not replaced";
+    EXPECT_TRUE(real.requestsOf<dialogs::MessageBoxRequest>().empty());
+
+    std::filesystem::remove(target);
+    real.meanwhile = putThere("theirs");
+    EXPECT_TRUE(printFromTheFileMenu(true).isEmpty()) << "no file was there to ask about";
     EXPECT_TRUE(fileText(target) == "theirs") << "the file put there was replaced";
     const auto boxes = real.requestsOf<dialogs::MessageBoxRequest>();
     ASSERT_EQ(boxes.size(), 1u);
@@ -98,7 +110,7 @@ TEST_F(PrintToAChosenFile, EachPrintReplacesOnlyTheFileTheUserAgreedTo)
     EXPECT_TRUE(boxes[0].text.contains(path + QStringLiteral(" was changed after it was chosen; nothing was written.")))
         << boxes[0].text.toStdString();
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
-    EXPECT_EQ(real.requestsOf<dialogs::CheckableMessageRequest>().size(), 3u);
+    EXPECT_EQ(real.requestsOf<dialogs::CheckableMessageRequest>().size(), 4u);
     EXPECT_EQ(real.unusedAnswers(), 0u);
     EXPECT_TRUE(real.failures().isEmpty()) << real.failures().join(QLatin1Char(' ')).toStdString();
 }

@@ -11,6 +11,7 @@
 #include "registry/Store.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
+#include "support/FolderFlushFailing.h"
 #include "support/FolderNames.h"
 #include "support/PlantingGround.h"
 #include "support/ToldByAnUnprivilegedChild.h"
@@ -284,6 +285,47 @@ TEST_F(SaveFromTheMenu, AFolderSwappedForAnotherUsersLinkIsNotSavedThrough)
     ASSERT_EQ(::stat((mine / "d.cnd").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
     EXPECT_EQ(testsupport::namesStartingWith(mine, ""), std::vector<std::string>{"d.cnd"});
+}
+
+// A save whose file is in place but whose folder could not be flushed to
+// disk after (a failing disk: EIO) is a save: the design is no longer
+// changed, the window names it and the recent files list it, and the one
+// message says the file was written and replaced the earlier one (or was
+// made), why the flush failed, and that a crash soon may lose it.
+TEST_F(SaveFromTheMenu, ASaveWhoseFolderCannotBeFlushedIsToldAsWrittenAndCountsAsSaved)
+{
+    const fs::path design = folder.file("d.cnd");
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing" : "new");
+        const std::size_t shownBefore = messages().size();
+        main().get<forms::TextBox>(QStringLiteral("txtNumTeeth"), 0).setText(replacing ? QStringLiteral("23")
+                                                                                         : QStringLiteral("21"));
+        ASSERT_TRUE(startup->gobjColData()->DataChanged());
+        {
+            const testsupport::FolderFlushFailing failing(EIO);
+            dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+            if (replacing) {
+                main().get<forms::MenuItem>(QStringLiteral("mnuFileSave")).click();
+            } else {
+                dialogs.answerFile(QString::fromStdString(design.string()));
+                main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+            }
+            QCoreApplication::processEvents();
+        }
+        const std::vector<std::string> shown = messages();
+        ASSERT_EQ(shown.size(), shownBefore + 1) << messagesShown();
+        EXPECT_EQ(shown.back(), "The design was saved: " + design.string() +
+                                    (replacing ? " was written and replaced the earlier file"
+                                               : " was written as a new file") +
+                                    ", but its folder could not be flushed to disk (Input/output error), so a crash "
+                                    "soon may lose it.");
+        EXPECT_THAT(fileText(design), HasSubstr(replacing ? "\"23\"" : "\"21\""));
+        EXPECT_FALSE(startup->gobjColData()->DataChanged());
+        EXPECT_EQ(main().caption().toStdString(), "Cindrel;   " + folder.file("d").string());
+        ASSERT_FALSE(startup->gobjRegisty()->RecentFiles().empty());
+        EXPECT_EQ(startup->gobjRegisty()->RecentFiles().front(), design.string());
+        EXPECT_THAT(testsupport::namesStartingWith(folder.path(), ".d.cnd"), IsEmpty());
+    }
 }
 
 } // namespace

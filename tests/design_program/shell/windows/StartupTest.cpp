@@ -9,6 +9,7 @@
 #include "runtime/RuntimeError.h"
 #include "support/ChildProcess.h"
 #include "support/FifoWatchdog.h"
+#include "support/FolderFlushFailing.h"
 #include "support/FolderNames.h"
 
 #include <QAbstractButton>
@@ -515,6 +516,34 @@ TEST_F(StartedProgram, ARunNotesNameTakenByAFifoOrFolderSendsRunNotesToTheUsersF
         EXPECT_EQ(fileText(notesFile).find(where) != std::string::npos, c.showRunNotes) << c.what;
         startup.reset();
     }
+}
+
+// Run notes whose file is in place but whose folder could not be flushed to
+// disk after (a failing disk: EIO) are written there: the one message says
+// so, and why, in place of "goes on without writing its run notes"; the
+// run log says it too, and later notes go to that file.
+TEST_F(StartedProgram, RunNotesWhoseFolderCannotBeFlushedAreWrittenAndToldSo)
+{
+    const auto notesFile = programFolder() / "RunNotes.dat";
+    std::ofstream(notesFile) << "\"earlier run\"\r\n";
+    {
+        const testsupport::FolderFlushFailing failing(EIO);
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        answerDisclaimer(true, true);
+    }
+    EXPECT_THAT(exitCodes, IsEmpty());
+    EXPECT_EQ(startup->runLog().RunNotesPath, notesFile.string());
+    const std::string told = "The run notes were started: " + notesFile.string() +
+                             " was written and replaced the earlier file, but its folder could not be flushed to "
+                             "disk (Input/output error), so a crash soon may lose it";
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(), told + ".");
+    EXPECT_EQ(boxes[0].icon, dialogs::IconExclamation);
+    const std::string written = fileText(notesFile);
+    EXPECT_NE(written.find("\"2, " + told + "\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("earlier run"), std::string::npos) << written;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("user") / "RunNotes.dat"));
 }
 
 } // namespace
