@@ -227,7 +227,7 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     const double e = IntExt;
     const double Db = 2.0 * Rb();
     const double cosPsiB = std::cos(pair_.Psi_b());
-    // The pin's width across the transverse plane.
+    // The ball's centre: its width across the transverse plane is d / cos ψb.
     const double transversePin = divide(d, cosPsiB);
     const double involute =
         runtime::checkFinite(e * (divide(transversePin, Db) + divide(TTK_b(MinMax), Db) - divide(MMath::Pi, N())));
@@ -241,23 +241,36 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     }
     place.Rc = divide(Db, 2.0 * std::cos(place.phiC));
     const double Rc = place.Rc;
-    // The contact point lies on the base tangent through the pin centre, half
-    // a transverse pin width from it: toward the tangent point on an external
-    // gear, away from it on an internal one.
+    // The ball touches the helicoid on the surface normal through its centre.
+    // That normal lies in the plane tangent to the base cylinder, at ψb to the
+    // transverse plane: the contact lies a half pin times cos ψb from the
+    // centre along the transverse base tangent (toward the tangent point on
+    // an external gear, away from it on an internal one), and a half pin
+    // times sin ψb along the axis, which leaves its radius alone.
     const double Rbase = Rb();
-    const double rollToContact = runtime::checkFinite(Rbase * std::tan(place.phiC) - e * transversePin / 2.0);
+    const double rollToContact =
+        runtime::checkFinite(Rbase * std::tan(place.phiC) - e * d / 2.0 * cosPsiB);
     place.contactRadius = std::hypot(Rbase, rollToContact);
     const double root = rootRadiusToClear();
     if (root != 0.0)
         place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
     // The flank ends at the smallest tip less the largest edge break; the pin
-    // must stand past the largest tip, where the measuring faces rest.
+    // must stand past the largest tip (a ring's smallest), where the
+    // measuring faces rest.
     const double flankEnd = Ro(True, 1, 0);
     if (flankEnd != 0.0) {
         place.checks.tooBig =
             IntExt == -1 ? place.contactRadius < flankEnd : place.contactRadius > flankEnd;
-        const double tip = Ro(0, 1, 1);
-        place.checks.noProtrusion = IntExt == -1 ? Rc - d / 2.0 > tip : Rc + d / 2.0 < tip;
+        // Whichever addendum limit is the larger: the tip that reaches
+        // farthest toward the measuring faces.
+        const double tipMax = Ro(0, 1, 1), tipMin = Ro(0, 1, 0);
+        const double tip = IntExt == -1 ? std::min(tipMax, tipMin) : std::max(tipMax, tipMin);
+        // Along the measuring line: with an odd count the pins lie on a chord,
+        // cos(90°/N) of the centre's radius from the axis.
+        const double centreAlongLine =
+            MMath::IsEven(N()) ? Rc : runtime::checkFinite(Rc * std::cos(divide(MMath::Pi, 2.0 * N())));
+        place.checks.noProtrusion =
+            IntExt == -1 ? centreAlongLine - d / 2.0 > tip : centreAlongLine + d / 2.0 < tip;
     }
     return place;
 }

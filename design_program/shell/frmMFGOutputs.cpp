@@ -253,7 +253,6 @@ void frmMFGOutputs::showDefaultClearanceText()
     const QString shown = q(outputs::T_MFGOutputs::sheetText(*defaultClearance_, std::max(position + 1, 4)));
     for (int member : {0, 1})
         control<forms::TextBox>(window, "txtTIFdef", member).setText(shown);
-    defaultClearanceShown_ = shown;
 }
 
 void frmMFGOutputs::syncHelixHands()
@@ -330,11 +329,10 @@ void frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
 {
     forms::Form& window = form();
     if (tif) {
-        // The default itself, not its rounded text; a default the user typed over moves as typed.
-        const QString shown = control<forms::TextBox>(window, "txtTIFdef", member).text();
+        // As the frame shows it: a box that shows only the tail of a long
+        // number would hide the value the sheet is built from.
         control<forms::TextBox>(window, "txtTIF", member)
-            .setText(defaultClearance_ && shown == defaultClearanceShown_ ? q(runtime::numberText(*defaultClearance_))
-                                                                          : shown);
+            .setText(control<forms::TextBox>(window, "txtTIFdef", member).text());
     }
     if (pin) {
         QString chosen = control<forms::ComboBox>(window, "cmbPin", member).text();

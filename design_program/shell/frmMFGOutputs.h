@@ -45,7 +45,7 @@ public:
     int ViewState() const { return viewState_; }
 
     // The default true involute form clearance (inches) of both members,
-    // shown as the table shows values; the default moves at full precision.
+    // shown as the table shows values; it moves as shown.
     void showDefaultClearance(double inches);
 
     // Shows the design's helix hands (lblHelixHandPinion) in the hand lists;
@@ -84,9 +84,8 @@ private:
     Startup& startup_;
     int viewState_ = 0;
     bool settingHands_ = false;
-    // The default clearance the boxes show rounded, and the text shown.
+    // The default clearance the boxes show rounded.
     std::optional<double> defaultClearance_;
-    QString defaultClearanceShown_;
 };
 
 } // namespace cindrel::shell
