@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,13 @@ public:
     // The face width (inch) a span over NumberOfTeeth needs at the longer of
     // the two tooth thicknesses; 0 on a spur pair.
     double SpanFaceNeeded(std::int16_t NumberOfTeeth) const;
+    // What to do about a span count that fails, in one wording for the
+    // sheet's notice and the run log: the counts that fit, or why none does
+    // and that the pins measure it. toldLength words a length given in inch.
+    std::string SpanAdvice(const std::function<std::string(double)>& toldLength) const;
+    // A length in inch as the run log tells it: in the display unit, to four
+    // decimals, with the unit.
+    std::string toldLength(double inches) const;
     // Base tangent length over NumberOfTeeth teeth (0 for none); appends to
     // ErrStr when the count lies outside the limits or the span needs more
     // face than the gear has.
@@ -317,6 +325,10 @@ private:
         PinChecks checks;
     };
     PinPlace pinPlace(double d, std::int32_t MinMax) const;
+    // " in" or " mm": the display unit as the run log names it.
+    std::string lengthUnit() const;
+    // A pin in display units as the run log tells it, with its unit.
+    std::string pinText(double PinDiam) const;
 
     T_Set& pair_;
     ModelShell& shell_;

@@ -12,6 +12,7 @@
 #include "runtime/SequentialFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -220,6 +221,17 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     return PinMeasure(PinDiam, ErrMess, PinMess, MinMax, PinFit, checks);
 }
 
+std::string T_Gear::lengthUnit() const { return shell_.LengthFactor() == 1.0 ? " in" : " mm"; }
+
+std::string T_Gear::toldLength(double inches) const {
+    return runtime::formatNumber(runtime::checkFinite(inches * shell_.LengthFactor()), "0.0000") + lengthUnit();
+}
+
+std::string T_Gear::pinText(double PinDiam) const {
+    // As typed, less the digits a trip through inch adds.
+    return runtime::numberText(roundToPlaces(PinDiam, 6)) + lengthUnit();
+}
+
 double T_Gear::rootRadiusToClear() const { return RR(IntExt == -1 ? 0 : 1); }
 
 T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
@@ -387,7 +399,7 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     if (PinDiam == 0.0) {
         checks.noPin = true;
         PinFit = 1;
-        ErrMess += "\r\nPinDiameterFromList = 0, error in PinMeasure of " + name + limit;
+        ErrMess += "\r\nPinDiameterFromList = 0, error in PinMeasure of " + name + " at " + limit + " tooth thickness";
         return 0.0;
     }
     const double d = divide(PinDiam, shell_.LengthFactor());
@@ -406,23 +418,22 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
         const std::string where = limit + " tooth thickness on " + name + ")";
         const auto places = [](double value) { return runtime::formatNumber(value, "0.0000"); };
         if (cure->listPin != 0.0)
-            ErrMess += "\r\n" + problem + ", try; " + places(cure->listPin) +
+            ErrMess += "\r\n" + problem + ", try; " + places(cure->listPin) + lengthUnit() +
                        " (nearest list pin that fits both tooth thicknesses, " + where;
         else if (cure->range)
             ErrMess += "\r\n" + problem + ", try; " + places(cure->range->first) + " to " +
-                       places(cure->range->second) + " (pins that fit both tooth thicknesses, " + where;
+                       places(cure->range->second) + lengthUnit() + " (pins that fit both tooth thicknesses, " + where;
         else
             ErrMess += "\r\n" + problem + " (no pin fits both tooth thicknesses, " + where;
     };
 
     if (checks.noCentre) {
         PinFit = 1;
-        advice("Phi(Pin) = 0, error in PinMeasure of " + name + limit);
+        advice("Phi(Pin) = 0, error in PinMeasure of " + name + " at " + limit + " tooth thickness");
         return 0.0;
     }
     const double Rc = place.Rc;
-    ErrMess = "Pin " + runtime::numberText(d) + " contact radius =" +
-              runtime::formatNumber(place.contactRadius, "0.0000");
+    ErrMess = "Pin " + pinText(PinDiam) + ", contact radius " + toldLength(place.contactRadius);
 
     // The checks in this order; the last that fails sets PinFit.
     if (checks.rootInterference) {
@@ -531,29 +542,25 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
 double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax,
                                SpanChecks& checks) const {
     checks = SpanChecks();
-    const std::string limit = limitName(MinMax);
-    const std::string name = Name();
+    const std::string forMember = " for the " + Name() + " at " + limitName(MinMax) + " tooth thickness";
     const std::int16_t most = SpanMeasNumbTeethMax();
     checks.most = most;
     const std::int16_t fewest = SpanMeasNumbTeethMin();
     checks.fewest = fewest;
-    // The advice names the counts that pass every check, as the sheet does,
-    // or says that none does.
+    // The advice names the counts that pass every check, as the sheet does;
+    // where none does, the sheet's own advice.
     const auto counts = SpanCountsThatFit();
-    const std::string noneFits =
-        std::string(" (no number of teeth spans it on its flanks") +
-        (std::max<std::int16_t>(fewest, 1) <= most ? " within its face)" : ")");
+    const auto told = [&](const std::string& fault, const std::string& limitCount) {
+        ErrStr += "\r\n" + fault + (counts ? " (" + limitCount + ")" + forMember
+                                          : forMember + ". " + SpanAdvice([this](double inches) { return toldLength(inches); }));
+    };
     if (NumberOfTeeth > most) {
         checks.aboveMost = true;
-        ErrStr += "\r\n" + shell_.messageText(4212) +
-                  (counts ? " (" + std::to_string(counts->second) + " teeth max.)" : noneFits) + " for the " + name +
-                  limit;
+        told(shell_.messageText(4212), counts ? std::to_string(counts->second) + " teeth max." : std::string());
     }
     if (NumberOfTeeth < fewest) {
         checks.belowFewest = true;
-        ErrStr += "\r\n" + shell_.messageText(4211) +
-                  (counts ? " (" + std::to_string(counts->first) + " teeth min.)" : noneFits) + " for the " + name +
-                  limit;
+        told(shell_.messageText(4211), counts ? std::to_string(counts->first) + " teeth min." : std::string());
     }
     if (NumberOfTeeth == 0)
         return 0.0;
@@ -562,10 +569,39 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
     const double helix = pair_.Psi();
     if (helix != 0.0 && span * std::sin(helix) > GearFace()) {
         checks.beyondFace = true;
-        ErrStr += "\r\n" + shell_.messageText(4210) + ", " + name + limit +
-                  (counts ? " (" + std::to_string(counts->second) + " teeth max.)" : noneFits);
+        // "select fewer teeth" only where fewer fit.
+        if (counts)
+            told(shell_.messageText(4210), std::to_string(counts->second) + " teeth max.");
+        else
+            told("The span over " + std::to_string(NumberOfTeeth) + " teeth needs " + toldLength(span * std::sin(helix)) +
+                     " of face width, more than the face of " + toldLength(GearFace()),
+                 std::string());
     }
     return span;
+}
+
+std::string T_Gear::SpanAdvice(const std::function<std::string(double)>& toldLength) const {
+    const auto teeth = [](std::int16_t count) {
+        return std::to_string(count) + (count == 1 ? " tooth" : " teeth");
+    };
+    if (const auto counts = SpanCountsThatFit()) {
+        const auto [fewest, most] = *counts;
+        if (fewest == most)
+            return "Span " + teeth(fewest) + ".";
+        return "Span " + std::to_string(fewest) + " to " + std::to_string(most) + " teeth.";
+    }
+    std::string member = Name();
+    std::transform(member.begin(), member.end(), member.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::int16_t fewest = std::max<std::int16_t>(SpanMeasNumbTeethMin(), 1);
+    if (fewest > SpanMeasNumbTeethMax())
+        return "No number of teeth spans this " + member + " on its involute flanks: a span that clears " +
+               (IntExt == -1 ? "the tips reaches the root" : "the root reaches past the tips") +
+               ". Use the pin measurement.";
+    // The face cuts every count the flanks allow; the fewest needs the least face.
+    return "No number of teeth spans this " + member + " on its involute flanks within its face: a span over " +
+           teeth(fewest) + ", the fewest, needs " + toldLength(SpanFaceNeeded(fewest)) +
+           " of face width. Use the pin measurement.";
 }
 
 } // namespace cindrel::model

@@ -226,7 +226,7 @@ TEST_F(PinsTest, TheMaximumThicknessMeasuresOverMore) {
 TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
     writeInchPins("0.05\r\n0.1\r\n0.12\r\n0.1728\r\n0.25\r\n0.4\r\n");
     const std::string why = "\r\nthis Pin ";
-    const std::string cure = " (nearest list pin that fits both tooth thicknesses, ";
+    const std::string cure = " in (nearest list pin that fits both tooth thicknesses, ";
     const struct {
         T_Gear* member;
         double pin;
@@ -234,29 +234,29 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
         std::int32_t fit;
         std::string message;
     } cases[] = {
-        {&pinion, 0.1728, 0, 0, "Pin 0.1728 contact radius =1.0003"},
-        {&pinion, 0.35, 0, 0, "Pin 0.35 contact radius =1.0992"},
+        {&pinion, 0.1728, 0, 0, "Pin 0.1728 in, contact radius 1.0003 in"},
+        {&pinion, 0.35, 0, 0, "Pin 0.35 in, contact radius 1.0992 in"},
         {&pinion, 0.12, 0, 1,
-         "Pin 0.12 contact radius =0.9399" + why +
-             "won't protrude past addendum, try; 0.1728 (nearest list pin that fits both tooth thicknesses, Min tooth "
+         "Pin 0.12 in, contact radius 0.9399 in" + why +
+             "won't protrude past addendum, try; 0.1728 in (nearest list pin that fits both tooth thicknesses, Min tooth "
              "thickness on Pinion)"},
         {&pinion, 0.4, 1, -1,
-         "Pin 0.4 contact radius =1.1187" + why +
-             "too big to fit in tooth, try; 0.2500 (nearest list pin that fits both tooth thicknesses, Max tooth "
+         "Pin 0.4 in, contact radius 1.1187 in" + why +
+             "too big to fit in tooth, try; 0.2500 in (nearest list pin that fits both tooth thicknesses, Max tooth "
              "thickness on Pinion)"},
         {&gear, 0.1, 0, 1,
-         "Pin 0.1 contact radius =1.9043" + why +
+         "Pin 0.1 in, contact radius 1.9043 in" + why +
              "interferes with Root of tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)" + why +
              "won't protrude past addendum, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
         // Internal: a small pin sinks toward the root, a big one rides on the tips.
-        {&ring, 0.1728, 0, 0, "Pin 0.1728 contact radius =2.9888"},
-        {&ring, 0.2, 0, 0, "Pin 0.2 contact radius =2.9393"}, // centre inside the tips, contact outside
+        {&ring, 0.1728, 0, 0, "Pin 0.1728 in, contact radius 2.9888 in"},
+        {&ring, 0.2, 0, 0, "Pin 0.2 in, contact radius 2.9393 in"}, // centre inside the tips, contact outside
         {&ring, 0.05, 1, 1,
-         "Pin 0.05 contact radius =3.1362" + why +
+         "Pin 0.05 in, contact radius 3.1362 in" + why +
              "interferes with Root of tooth, try; 0.1728" + cure + "Max tooth thickness on Gear)" + why +
              "won't protrude past addendum, try; 0.1728" + cure + "Max tooth thickness on Gear)"},
         {&ring, 0.22, 0, -1,
-         "Pin 0.22 contact radius =2.8889" + why +
+         "Pin 0.22 in, contact radius 2.8889 in" + why +
              "too big to fit in tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
     };
     for (const auto& c : cases) {
@@ -275,8 +275,8 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesTheRangeThatFits) {
     std::string message;
     std::int32_t fit = 0;
     T_Gear::PinChecks checks;
-    const std::string noList = "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum, try; 0.1617 "
-                               "to 0.3519 (pins that fit both tooth thicknesses, Min tooth thickness on Pinion)";
+    const std::string noList = "Pin 0.12 in, contact radius 0.9399 in\r\nthis Pin won't protrude past addendum, try; 0.1617 "
+                               "to 0.3519 in (pins that fit both tooth thicknesses, Min tooth thickness on Pinion)";
     // No list file: the first search gives the list up for the run.
     EXPECT_GT(pinion.PinMeasure(0.12, message, "", 0, fit, checks), 0.0);
     EXPECT_EQ(message, noList);
@@ -292,7 +292,7 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesTheRangeThatFits) {
     gear.PinMeasure(0.4, message, "", 1, fit, checks);
     EXPECT_EQ(fit, -1);
     EXPECT_TRUE(checks.tooBig);
-    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth, try; 0.1614 to 0.2927 (pins that fit both tooth "
+    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth, try; 0.1614 to 0.2927 in (pins that fit both tooth "
                            "thicknesses, Max tooth thickness on Gear)"),
               std::string::npos)
         << message;
@@ -408,7 +408,7 @@ TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
         std::int32_t fit = 0;
         T_Gear::PinChecks checks;
         small.PinMeasure(0.45, message, "", limit, fit, checks);
-        EXPECT_EQ(message.substr(0, 31), std::string("Pin 0.45 contact radius =") + contact) << limit;
+        EXPECT_EQ(message.substr(0, 37), std::string("Pin 0.45 in, contact radius ") + contact + " in") << limit;
         EXPECT_TRUE(checks.tooBig) << limit;
         EXPECT_EQ(fit, -1) << limit;
     }
@@ -449,7 +449,7 @@ TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
         std::int32_t fit = 0;
         T_Gear::PinChecks checks;
         helicalPair.oPinion->PinMeasure(0.4, message, "", limit, fit, checks);
-        EXPECT_EQ(message.substr(0, 30), "Pin 0.4 contact radius =1.7450") << limit;
+        EXPECT_EQ(message.substr(0, 36), "Pin 0.4 in, contact radius 1.7450 in") << limit;
         EXPECT_TRUE(checks.tooBig) << limit;
     }
     for (const auto& c : cases) {
@@ -499,7 +499,7 @@ TEST_F(PinsTest, ABallTouchesTheHelicoidOnItsNormal) {
         std::string message;
         std::int32_t fit = 0;
         member.PinMeasure(c.pin, message, "", 0, fit);
-        const std::string shown = "contact radius =";
+        const std::string shown = "contact radius ";
         ASSERT_NE(message.find(shown), std::string::npos) << what;
         EXPECT_NEAR(std::stod(message.substr(message.find(shown) + shown.size())), nearest.contactRadius, 0.50001e-4)
             << what << ": " << message;
@@ -578,7 +578,7 @@ TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     std::string message = "before";
     std::int32_t fit = 0;
     EXPECT_EQ(gear.PinMeasure(0.0, message, "", 1, fit), 0.0);
-    EXPECT_EQ(message, "before\r\nPinDiameterFromList = 0, error in PinMeasure of GearMax");
+    EXPECT_EQ(message, "before\r\nPinDiameterFromList = 0, error in PinMeasure of Gear at Max tooth thickness");
     EXPECT_EQ(fit, 1);
 
     EXPECT_TRUE(shell.inputsOpened.empty());
@@ -588,7 +588,7 @@ TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     message = "before";
     fit = 0;
     EXPECT_EQ(pinion.PinMeasure(0.05, message, "", 0, fit), 0.0);
-    EXPECT_EQ(message, "before\r\nPhi(Pin) = 0, error in PinMeasure of PinionMin, try; 0.1617 to 0.3519 (pins that "
+    EXPECT_EQ(message, "before\r\nPhi(Pin) = 0, error in PinMeasure of Pinion at Min tooth thickness, try; 0.1617 to 0.3519 in (pins that "
                        "fit both tooth thicknesses, Min tooth thickness on Pinion)");
     EXPECT_EQ(fit, 1);
 }
@@ -599,10 +599,14 @@ TEST_F(PinsTest, MetricPinsAreMillimetres) {
     std::string message;
     std::int32_t fit = 9;
     EXPECT_NEAR(pinion.PinMeasure(4.38912, message, "", 0, fit), 2.2390018215, 1e-9);
-    EXPECT_EQ(message, "Pin 0.1728 contact radius =1.0003");
+    // In the display unit, with it: the contact radii 1.000292 and 0.939935 in.
+    EXPECT_EQ(message, "Pin 4.38912 mm, contact radius 25.4074 mm");
     pinion.PinMeasure(3.048, message, "", 0, fit);
-    EXPECT_EQ(message, "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum, try; 4.3891 "
+    EXPECT_EQ(message, "Pin 3.048 mm, contact radius 23.8743 mm\r\nthis Pin won't protrude past addendum, try; 4.3891 mm "
                        "(nearest list pin that fits both tooth thicknesses, Min tooth thickness on Pinion)");
+    // A 5 mm pin, as a trip through inch leaves it.
+    pinion.PinMeasure(5.0 / 25.4 * 25.4, message, "", 0, fit);
+    EXPECT_EQ(message.substr(0, 12), "Pin 5 mm, co");
     ASSERT_EQ(shell.inputsOpened.size(), 1u);
     EXPECT_EQ(shell.inputsOpened[0], (folder.path() / "PinsM.dat").string());
 }

@@ -403,7 +403,7 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     ASSERT_TRUE(table.MakeNewArray());
     // The contact radii worked with the pin formula above, at the minimum thickness.
     ASSERT_EQ(host.runLog.size(), 1u);
-    EXPECT_EQ(host.runLog[0], "Pinion; Pin 0.1728 contact radius =0.9993\r\nGear; Pin 0.1728 contact radius =2.0052");
+    EXPECT_EQ(host.runLog[0], "Pinion; Pin 0.1728 in, contact radius 0.9993 in\r\nGear; Pin 0.1728 in, contact radius 2.0052 in");
 
     // No pin: each call appends its line and the pin rows stay empty. No teeth
     // spanned on the pinion, whose fewest allowed is 0: 0 and no message.
@@ -428,11 +428,11 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     EXPECT_EQ(built[12][2], "");
     EXPECT_EQ(built[13][1], "0");
     ASSERT_EQ(host.runLog.size(), 2u);
-    EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of PinionMax"
-                              "\r\nPinDiameterFromList = 0, error in PinMeasure of PinionMin\r\n"
-                              "Gear; Pin 0.1728 contact radius =2.0052"
-                              "\r\nmessage 4212 (6 teeth max.) for the GearMax"
-                              "\r\nmessage 4212 (6 teeth max.) for the GearMin");
+    EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Max tooth thickness"
+                              "\r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Min tooth thickness\r\n"
+                              "Gear; Pin 0.1728 in, contact radius 2.0052 in"
+                              "\r\nmessage 4212 (6 teeth max.) for the Gear at Max tooth thickness"
+                              "\r\nmessage 4212 (6 teeth max.) for the Gear at Min tooth thickness");
 }
 
 // A pin the measurement cannot place leaves its cell empty, not 0, at the
@@ -600,8 +600,11 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
                                      "teeth spans this gear on its involute flanks within its face: a span over 8 "
                                      "teeth, the fewest, needs 1.6473 in of face width. Use the pin measurement."));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
-    EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 (no number of teeth spans it on its flanks "
-                                                         "within its face) for the GearMax"));
+    // The run log gives the same advice, in words apart.
+    EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 for the Gear at Max tooth thickness. No number of "
+                                                         "teeth spans this gear on its involute flanks within its face: "
+                                                         "a span over 8 teeth, the fewest, needs 1.6473 in of face "
+                                                         "width. Use the pin measurement."));
 
     PairInputs stub;
     stub.pinionAddendumFactor = 0.1;

@@ -3,6 +3,7 @@
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
+#include "forms/Label.h"
 #include "forms/MenuItem.h"
 #include "forms/OptionButton.h"
 #include "forms/TextBox.h"
@@ -15,6 +16,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -30,7 +33,8 @@ protected:
     {
         main().get<forms::TextBox>(QString::fromLatin1(name), member).setText(QString::fromLatin1(text));
     }
-    void design(const char* pinion, const char* gear, const char* pitch, const char* helix, const char* face, bool internal)
+    void design(const char* pinion, const char* gear, const char* pitch, const char* helix, const char* face, bool internal,
+                const char* orientation = "Helical")
     {
         next();
         ASSERT_EQ(current(), "Main Inputs");
@@ -39,7 +43,7 @@ protected:
         type("txtDP", -1, pitch);
         for (int member : {0, 1})
             type("txtFaceWidth", member, face);
-        ASSERT_NO_FATAL_FAILURE(choose(main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")), QStringLiteral("Helical")));
+        ASSERT_NO_FATAL_FAILURE(choose(main().get<forms::ComboBox>(QStringLiteral("cmbToothOrient")), QString::fromLatin1(orientation)));
         type("txtHelixAngleDEG", -1, helix);
         main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
         next();
@@ -134,6 +138,32 @@ TEST_F(ManufacturingDefaults, WhereNoSpanFitsTheFrameSaysSo)
             EXPECT_FALSE(row[1].empty() || row[2].empty()) << row[0];
         }
     }
+}
+
+TEST_F(ManufacturingDefaults, Probe)
+{
+    {{
+    const char* helix = std::getenv("PH"); const char* face = std::getenv("PF");
+    std::cerr << "=========== helix " << helix << " face " << face << "\n";
+    ASSERT_NO_FATAL_FAILURE(design("20", "60", "8", helix, face, true));
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuExit")).click();
+    main().get<forms::Label>(QStringLiteral("lblToothOrient")).setCaption(QStringLiteral("2"));
+    main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).click();
+    QCoreApplication::processEvents();
+    const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+    mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+    for (int m : {0, 1}) {
+        box("txtTeethSpanned", m).setText(QStringLiteral("7"));
+        std::cerr << "def " << box("txtTeethSpanneddef", m).text().toStdString() << "\n";
+    }
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    QCoreApplication::processEvents();
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    for (std::size_t i = before; i < boxes.size(); ++i)
+        std::cerr << "BOX: " << boxes[i].text.toStdString() << "\n----\n";
+    std::cerr << "NOTES: " << notes() << "\n";
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuExit")).click();
+    }}
 }
 
 } // namespace
