@@ -94,6 +94,9 @@ public:
     // until the unit system changes, or reread when RenewList is set;
     // succeeded is false (and the list empty) when the file did not open.
     std::vector<float> PinList(bool& succeeded, bool RenewList);
+    // Why the last PinList could not open its file, naming the file; empty
+    // once it opened.
+    const std::string& PinListProblem() const { return PinListProblem_; }
     // The largest list pin below CurrentPin (PinFit -1) or the smallest above
     // it (+1); 0 when there is none, for any other PinFit, and for good once
     // the list failed to open (that call itself answers with the first
@@ -358,6 +361,7 @@ private:
     std::vector<float> PinListCache;    // display units, as last read
     double PinListLengthFactor = 0.0;   // LengthFactor when the list was last asked for
     bool NoPinList = false;             // the list file failed to open; never cleared
+    std::string PinListProblem_;
 };
 
 } // namespace cindrel::model

@@ -8,12 +8,15 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -163,11 +166,21 @@ std::vector<float> T_Gear::PinList(bool& succeeded, bool RenewList) {
     const std::string fileName = lengthFactor == 1.0 ? "PinsE.dat" : "PinsM.dat";
     const std::string folder = shell_.programFolder();
     // The stream closes when it goes out of scope, also when a line fails.
-    const std::unique_ptr<std::istream> file =
-        shell_.openInputFile(folder.empty() ? fileName : folder + "/" + fileName);
+    const std::string path = folder.empty() ? fileName : folder + "/" + fileName;
+    errno = 0;
+    const std::unique_ptr<std::istream> file = shell_.openInputFile(path);
+    const int openError = errno;
     succeeded = file != nullptr;
-    if (!file)
+    if (!file) {
+        const std::string kind = runtime::specialFileKind(path);
+        PinListProblem_ = "The pin list " + path + " could not be read: " +
+                          (!kind.empty()      ? "it is " + kind + ", not a plain file"
+                           : openError != 0 ? std::string(std::strerror(openError))
+                                            : std::string("it could not be opened")) +
+                          ".";
         return {};
+    }
+    PinListProblem_.clear();
     // Read whole before it replaces the cache: a bad line leaves the last
     // good list, not half of a new one.
     std::vector<float> pins = readPinList(*file, fileName);

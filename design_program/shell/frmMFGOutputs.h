@@ -31,11 +31,12 @@ public:
     void define();
 
     // Fills the member's pin list and selects the pin; with loadList false
-    // (the list could not be read) it shows the pin between two error lines.
+    // (the list could not be read) it offers the pin and tells why the list
+    // could not be read, once for both members.
     void loadPinCombo(const std::vector<float>& PinList, double SelectedPin, std::int16_t Index, bool LoadList);
     // The grid command: applies the edit panel when it shows, then the table as a grid.
     void mnuViewGrid_Click();
-    // Shows the edit panel.
+    // Shows the edit panel, as the window opens.
     void EditScreen();
 
     enum Command { Edit, ViewGrid, Print, PrintPreview, Copy, Return };
@@ -86,6 +87,8 @@ private:
     bool settingHands_ = false;
     // The default clearance the boxes show rounded.
     std::optional<double> defaultClearance_;
+    // Why the pin list could not be read, as told since the window opened.
+    QString pinListProblemTold_;
 };
 
 } // namespace cindrel::shell
