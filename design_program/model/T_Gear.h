@@ -328,6 +328,9 @@ private:
         PinChecks checks;
     };
     PinPlace pinPlace(double d, std::int32_t MinMax) const;
+    // The ball (inch) whose contact at the Min thickness lies at radius,
+    // found by halving around near; near where none is found in between.
+    double ballTouchingAt(double radius, double near) const;
     // " in" or " mm": the display unit as the run log names it.
     std::string lengthUnit() const;
     // A pin in display units as the run log tells it, with its unit.

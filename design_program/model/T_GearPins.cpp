@@ -145,11 +145,40 @@ double T_Gear::PinFirstGuess(bool SimpleGuess) const {
         const double halfSpaceAngle = divide(spaceAtDm, Dm);
         // The pin centre lies on the space's centre line, half a space angle
         // from the contact point: outward of it on an external gear, inward
-        // on an internal one.
+        // on an internal one. That is the pin exactly where the pin's section
+        // is a circle (a spur gear).
         pin = runtime::checkFinite(std::cos(pair_.Psi_b()) * Dm * std::sin(halfSpaceAngle) /
                                    std::cos(phiM + e * halfSpaceAngle));
+        // A helical member's pin is a ball, whose contact lies nearer its
+        // centre than the circle's: halving on the ball's own contact finds it
+        // (the contact moves one way only as the ball grows).
+        if (pair_.Psi_b() != 0.0)
+            pin = ballTouchingAt(Dm / 2.0, pin);
     }
     return runtime::checkFinite(roundToPlaces(pin, 4) * shell_.LengthFactor());
+}
+
+double T_Gear::ballTouchingAt(double radius, double near) const {
+    const auto above = [&](double d) {
+        // A ball without a centre is too big or too small, as its check says;
+        // one past what the geometry holds is too big.
+        try {
+            const PinPlace place = pinPlace(d, 0);
+            if (place.checks.noCentre)
+                return place.checks.centreNeedsSmaller;
+            return IntExt == -1 ? place.contactRadius < radius : place.contactRadius > radius;
+        } catch (const runtime::RuntimeError&) {
+            return true;
+        }
+    };
+    double low = near / 2.0, high = near * 2.0;
+    if (above(low) == above(high))
+        return near;
+    for (int step = 0; step < 60; ++step) {
+        const double middle = (low + high) / 2.0;
+        (above(middle) == above(high) ? high : low) = middle;
+    }
+    return (low + high) / 2.0;
 }
 
 std::vector<float> T_Gear::PinList(bool& succeeded, bool RenewList) {

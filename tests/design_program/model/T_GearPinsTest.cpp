@@ -39,20 +39,6 @@ PairInputs withHelix(PairInputs in, double degrees) {
     return in;
 }
 
-// Where a pin touches the flank, from its measurement alone: the pin centre
-// lies on the base tangent through the contact point, half a transverse pin
-// width from it (toward the tangent point on an external gear). Checked
-// against the nearest point of a sampled involute to 1e-5 in.
-double contactDiameter(const T_Gear& gear, double pin, double measurement) {
-    const T_Set& pair = gear.pair();
-    const double e = gear.IntExt;
-    const double over = std::fmod(gear.N(), 2.0) == 0.0 ? 1.0 : std::cos(Pi / (2 * gear.N()));
-    const double centre = (measurement - e * pin) / (2 * over);
-    const double Rb = gear.Rb();
-    const double roll = std::sqrt(centre * centre - Rb * Rb) - e * pin / (2 * std::cos(pair.Psi_b()));
-    return 2 * std::hypot(Rb, roll);
-}
-
 // The flank a ball rests on, worked in three dimensions from the pair's
 // inputs alone: the involute helicoid of one flank of the space that the
 // ball sits in, and the point of it nearest a ball centre, found by search.
@@ -628,7 +614,8 @@ TEST_F(PinsTest, FirstGuess) {
         // Mid working depth, worked apart from the model.
         {"mid depth", &pinion, false, 0.1581},
         {"mid depth, internal", &ring, false, 0.1502},
-        {"mid depth, helical", helical.oPinion.get(), false, 0.1994},
+        // A ball: 0.197455 in by a separate search on the helicoid.
+        {"mid depth, helical", helical.oPinion.get(), false, 0.1975},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(c.member->PinFirstGuess(c.simple), c.pin) << c.what;
@@ -637,17 +624,28 @@ TEST_F(PinsTest, FirstGuess) {
     EXPECT_DOUBLE_EQ(pinion.PinFirstGuess(false), 0.1581 * 25.4);
 }
 
+// Where the first guess touches: the nearest point of the flank to the
+// ball's centre, by search.
 TEST_F(PinsTest, TheMidDepthPinTouchesAtMidDepth) {
-    T_Set helical(shell);
-    testing::setUpHelicalPair(helical);
-    for (T_Gear* member : {&pinion, &gear, &ring, helical.oPinion.get(), helical.oGear.get()}) {
-        const double pin = member->PinFirstGuess(false);
-        std::string message;
-        std::int32_t fit = 0;
-        const double measurement = member->PinMeasure(pin, message, "", 0, fit);
-        const double midDepth = member->RR(1) + member->Ro(-1, 1, 0);
+    const PairInputs helical = testing::helicalPairInputs();
+    const struct {
+        PairInputs inputs;
+        int member;
+    } cases[] = {
+        {testing::spurPairInputs(), 0},     {testing::spurPairInputs(), 1}, {testing::internalPairInputs(), 1},
+        {helical, 0},                       {helical, 1},                   {withHelix(helical, 30), 0},
+        {withHelix(testing::internalPairInputs(), 20), 1},
+    };
+    for (const auto& c : cases) {
+        T_Set pair(shell);
+        testing::setUpPair(pair, c.inputs);
+        T_Gear& member = pair.member(c.member);
+        const double pin = member.PinFirstGuess(false);
+        const Helicoid flank(c.inputs, c.member == 1, Pi / (2 * c.inputs.normalDiametralPitch));
+        const double contact = flank.nearestTo(centreFromMeasurement(member, pin), pin).contactRadius;
+        const double midDepth = member.RR(1) + member.Ro(-1, 1, 0);
         // The guess is rounded to 0.0001 in.
-        EXPECT_NEAR(contactDiameter(*member, pin, measurement), midDepth, 2e-4) << member->Name() << " " << member->N();
+        EXPECT_NEAR(2 * contact, midDepth, 2e-4) << member.N() << " at " << c.inputs.helixAngleDegrees;
     }
 }
 
@@ -657,12 +655,11 @@ TEST_F(PinsTest, MidDepthInsideTheBaseCircleTakesThePinJustOutsideIt) {
     deep.dedendumFactor = 3; // root 0.7, tip 1.0: halfway at 1.7, inside Db 1.879
     T_Set pair(shell);
     testing::setUpPair(pair, deep);
-    const T_Gear& member = *pair.oPinion;
+    T_Gear& member = *pair.oPinion;
     const double pin = member.PinFirstGuess(false);
-    std::string message;
-    std::int32_t fit = 0;
-    const double measurement = pair.oPinion->PinMeasure(pin, message, "", 0, fit);
-    EXPECT_NEAR(contactDiameter(member, pin, measurement), 2 * member.Rb(), 2e-3);
+    const Helicoid flank(deep, false, Pi / (2 * deep.normalDiametralPitch));
+    const double contact = flank.nearestTo(centreFromMeasurement(member, pin), pin).contactRadius;
+    EXPECT_NEAR(2 * contact, 2 * member.Rb(), 2e-3);
 }
 
 // ---- pin list ----
