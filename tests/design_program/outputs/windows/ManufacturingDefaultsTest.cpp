@@ -184,7 +184,7 @@ TEST_F(ManufacturingDefaults, OneMembersSpanIsToldOnceWithEveryReason)
 
 // Helical 23/67, normal pitch 10, 18 deg: the default pins measure at or over
 // the largest tip diameter at both thicknesses, the gear's odd count along its
-// measuring line included.
+// measuring line included, and a pin that would measure below them is refused.
 TEST_F(ManufacturingDefaults, TheDefaultPinsMeasureOverTheTips)
 {
     ASSERT_NO_FATAL_FAILURE(design("23", "67", "10", "18", "1", false));
@@ -202,6 +202,30 @@ TEST_F(ManufacturingDefaults, TheDefaultPinsMeasureOverTheTips)
         EXPECT_GE(value("Pin measurement (Min) (in) ", member), tip) << member;
     }
     EXPECT_GE(value("Tip diameter (Max) (in) ", 2), 7.2448);
+    // The gear's tips reach 7.2448 in (2 Rp + 0.2, Rp = 67 / (2 * 10 cos 18 deg));
+    // its transverse thicknesses are 0.1632 and 0.1612 in. From the ball's
+    // centre (inv phi_c as in the model tests), a pin stands past the tips
+    // across a diameter from 0.16376 in at the Min thickness, along the
+    // measuring line, 2 Rc cos(90 deg / 67) + d, only from 0.16427 in (at the
+    // Max thickness from 0.16295 in). A 0.1640 in pin is refused at Min only.
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+    box("txtPinDiam", 1).setText(QStringLiteral("0.164"));
+    const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    QCoreApplication::processEvents();
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_THAT(boxes.back().text.toStdString(),
+                HasSubstr("The gear's pin measurement (Min) is left empty: the pin of 0.1640 in does not reach past the "
+                          "tips of the teeth"));
+    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+        if (row[0] == "Pin measurement (Min) (in) ") {
+            EXPECT_EQ(row[2], "");
+        }
+        if (row[0] == "Pin measurement (Max) (in) ") {
+            EXPECT_GE(std::stod(row[2]), 7.2448);
+        }
+    }
 }
 
 } // namespace
