@@ -117,7 +117,7 @@ public:
         bool centreNeedsSmaller = false;
         bool rootInterference = false; // the pin reaches the root circle
         bool tooBig = false;           // it rests on the tips, not the flanks
-        bool noProtrusion = false;     // it does not reach past the tips
+        bool noProtrusion = false;     // it does not reach past the tips along the measuring line
         bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion; }
         // Checks that only a bigger, or only a smaller, pin passes.
         bool needsBigger() const { return noPin || (noCentre && !centreNeedsSmaller) || rootInterference || noProtrusion; }
@@ -145,7 +145,7 @@ public:
     };
     PinCure PinCureFor(double PinDiam);
     // PinFit: -1 the pin is too big, +1 too small, 0 it fits. ErrMess gets the
-    // pin and its contact radius, and why it does not fit with the cure of
+    // pin and its contact radius (display unit, named), and why it does not fit with the cure of
     // PinCureFor (the one the sheet names); a zero pin or one without a
     // centre gives 0 and PinFit 1. The result is computed whatever the checks
     // found.

@@ -593,8 +593,9 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
     // where none does, the sheet's own advice.
     const auto counts = SpanCountsThatFit();
     const auto told = [&](const std::string& fault, const std::string& limitCount) {
-        ErrStr += "\r\n" + fault + (counts ? " (" + limitCount + ")" + forMember
-                                          : forMember + ". " + SpanAdvice([this](double inches) { return toldLength(inches); }));
+        const auto length = [this](double inches) { return toldLength(inches); };
+        ErrStr += "\r\n" + fault +
+                  (counts ? " (" + limitCount + ")" + forMember : forMember + ". " + SpanAdvice(length));
     };
     if (NumberOfTeeth > most) {
         checks.aboveMost = true;
@@ -615,8 +616,9 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
         if (counts)
             told(shell_.messageText(4210), std::to_string(counts->second) + " teeth max.");
         else
-            told("The span over " + std::to_string(NumberOfTeeth) + " teeth needs " + toldLength(span * std::sin(helix)) +
-                     " of face width, more than the face of " + toldLength(GearFace()),
+            told("The span over " + std::to_string(NumberOfTeeth) + " teeth needs " +
+                     toldLength(span * std::sin(helix)) + " of face width, more than the face of " +
+                     toldLength(GearFace()),
                  std::string());
     }
     return span;
