@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,9 @@ public:
     // until the unit system changes, or reread when RenewList is set;
     // succeeded is false (and the list empty) when the file did not open.
     std::vector<float> PinList(bool& succeeded, bool RenewList);
+    // Why the last PinList could not open its file, naming the file; empty
+    // once it opened.
+    const std::string& PinListProblem() const { return PinListProblem_; }
     // The largest list pin below CurrentPin (PinFit -1) or the smallest above
     // it (+1); 0 when there is none, for any other PinFit, and for good once
     // the list failed to open (that call itself answers with the first
@@ -113,7 +117,7 @@ public:
         bool centreNeedsSmaller = false;
         bool rootInterference = false; // the pin reaches the root circle
         bool tooBig = false;           // it rests on the tips, not the flanks
-        bool noProtrusion = false;     // it does not reach past the tips
+        bool noProtrusion = false;     // it does not reach past the tips along the measuring line
         bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion; }
         // Checks that only a bigger, or only a smaller, pin passes.
         bool needsBigger() const { return noPin || (noCentre && !centreNeedsSmaller) || rootInterference || noProtrusion; }
@@ -141,7 +145,7 @@ public:
     };
     PinCure PinCureFor(double PinDiam);
     // PinFit: -1 the pin is too big, +1 too small, 0 it fits. ErrMess gets the
-    // pin and its contact radius, and why it does not fit with the cure of
+    // pin and its contact radius (display unit, named), and why it does not fit with the cure of
     // PinCureFor (the one the sheet names); a zero pin or one without a
     // centre gives 0 and PinFit 1. The result is computed whatever the checks
     // found.
@@ -165,6 +169,13 @@ public:
     // The face width (inch) a span over NumberOfTeeth needs at the longer of
     // the two tooth thicknesses; 0 on a spur pair.
     double SpanFaceNeeded(std::int16_t NumberOfTeeth) const;
+    // What to do about a span count that fails, in one wording for the
+    // sheet's notice and the run log: the counts that fit, or why none does
+    // and that the pins measure it. toldLength words a length given in inch.
+    std::string SpanAdvice(const std::function<std::string(double)>& toldLength) const;
+    // A length in inch as the run log tells it: in the display unit, to four
+    // decimals, with the unit.
+    std::string toldLength(double inches) const;
     // Base tangent length over NumberOfTeeth teeth (0 for none); appends to
     // ErrStr when the count lies outside the limits or the span needs more
     // face than the gear has.
@@ -330,6 +341,13 @@ private:
         PinChecks checks;
     };
     PinPlace pinPlace(double d, std::int32_t MinMax) const;
+    // The ball (inch) whose contact at the Min thickness lies at radius,
+    // found by halving around near; near where none is found in between.
+    double ballTouchingAt(double radius, double near) const;
+    // " in" or " mm": the display unit as the run log names it.
+    std::string lengthUnit() const;
+    // A pin in display units as the run log tells it, with its unit.
+    std::string pinText(double PinDiam) const;
 
     T_Set& pair_;
     ModelShell& shell_;
@@ -359,6 +377,7 @@ private:
     std::vector<float> PinListCache;    // display units, as last read
     double PinListLengthFactor = 0.0;   // LengthFactor when the list was last asked for
     bool NoPinList = false;             // the list file failed to open; never cleared
+    std::string PinListProblem_;
 };
 
 } // namespace cindrel::model

@@ -8,11 +8,15 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
+#include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -141,11 +145,40 @@ double T_Gear::PinFirstGuess(bool SimpleGuess) const {
         const double halfSpaceAngle = divide(spaceAtDm, Dm);
         // The pin centre lies on the space's centre line, half a space angle
         // from the contact point: outward of it on an external gear, inward
-        // on an internal one.
+        // on an internal one. That is the pin exactly where the pin's section
+        // is a circle (a spur gear).
         pin = runtime::checkFinite(std::cos(pair_.Psi_b()) * Dm * std::sin(halfSpaceAngle) /
                                    std::cos(phiM + e * halfSpaceAngle));
+        // A helical member's pin is a ball, whose contact lies nearer its
+        // centre than the circle's: halving on the ball's own contact finds it
+        // (the contact moves one way only as the ball grows).
+        if (pair_.Psi_b() != 0.0)
+            pin = ballTouchingAt(Dm / 2.0, pin);
     }
     return runtime::checkFinite(roundToPlaces(pin, 4) * shell_.LengthFactor());
+}
+
+double T_Gear::ballTouchingAt(double radius, double near) const {
+    const auto above = [&](double d) {
+        // A ball without a centre is too big or too small, as its check says;
+        // one past what the geometry holds is too big.
+        try {
+            const PinPlace place = pinPlace(d, 0);
+            if (place.checks.noCentre)
+                return place.checks.centreNeedsSmaller;
+            return IntExt == -1 ? place.contactRadius < radius : place.contactRadius > radius;
+        } catch (const runtime::RuntimeError&) {
+            return true;
+        }
+    };
+    double low = near / 2.0, high = near * 2.0;
+    if (above(low) == above(high))
+        return near;
+    for (int step = 0; step < 60; ++step) {
+        const double middle = (low + high) / 2.0;
+        (above(middle) == above(high) ? high : low) = middle;
+    }
+    return (low + high) / 2.0;
 }
 
 std::vector<float> T_Gear::PinList(bool& succeeded, bool RenewList) {
@@ -162,11 +195,21 @@ std::vector<float> T_Gear::PinList(bool& succeeded, bool RenewList) {
     const std::string fileName = lengthFactor == 1.0 ? "PinsE.dat" : "PinsM.dat";
     const std::string folder = shell_.programFolder();
     // The stream closes when it goes out of scope, also when a line fails.
-    const std::unique_ptr<std::istream> file =
-        shell_.openInputFile(folder.empty() ? fileName : folder + "/" + fileName);
+    const std::string path = folder.empty() ? fileName : folder + "/" + fileName;
+    errno = 0;
+    const std::unique_ptr<std::istream> file = shell_.openInputFile(path);
+    const int openError = errno;
     succeeded = file != nullptr;
-    if (!file)
+    if (!file) {
+        const std::string kind = runtime::specialFileKind(path);
+        PinListProblem_ = "The pin list " + path + " could not be read: " +
+                          (!kind.empty()      ? "it is " + kind + ", not a plain file"
+                           : openError != 0 ? std::string(std::strerror(openError))
+                                            : std::string("it could not be opened")) +
+                          ".";
         return {};
+    }
+    PinListProblem_.clear();
     // Read whole before it replaces the cache: a bad line leaves the last
     // good list, not half of a new one.
     std::vector<float> pins = readPinList(*file, fileName);
@@ -220,6 +263,17 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     return PinMeasure(PinDiam, ErrMess, PinMess, MinMax, PinFit, checks);
 }
 
+std::string T_Gear::lengthUnit() const { return shell_.LengthFactor() == 1.0 ? " in" : " mm"; }
+
+std::string T_Gear::toldLength(double inches) const {
+    return runtime::formatNumber(runtime::checkFinite(inches * shell_.LengthFactor()), "0.0000") + lengthUnit();
+}
+
+std::string T_Gear::pinText(double PinDiam) const {
+    // As typed, less the digits a trip through inch adds.
+    return runtime::numberText(roundToPlaces(PinDiam, 6)) + lengthUnit();
+}
+
 double T_Gear::rootRadiusToClear() const { return RR(IntExt == -1 ? 0 : 1); }
 
 T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
@@ -227,7 +281,7 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     const double e = IntExt;
     const double Db = 2.0 * Rb();
     const double cosPsiB = std::cos(pair_.Psi_b());
-    // The pin's width across the transverse plane.
+    // The ball's centre: its width across the transverse plane is d / cos ψb.
     const double transversePin = divide(d, cosPsiB);
     const double involute =
         runtime::checkFinite(e * (divide(transversePin, Db) + divide(TTK_b(MinMax), Db) - divide(MMath::Pi, N())));
@@ -241,23 +295,36 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     }
     place.Rc = divide(Db, 2.0 * std::cos(place.phiC));
     const double Rc = place.Rc;
-    // The contact point lies on the base tangent through the pin centre, half
-    // a transverse pin width from it: toward the tangent point on an external
-    // gear, away from it on an internal one.
+    // The ball touches the helicoid on the surface normal through its centre.
+    // That normal lies in the plane tangent to the base cylinder, at ψb to the
+    // transverse plane: the contact lies a half pin times cos ψb from the
+    // centre along the transverse base tangent (toward the tangent point on
+    // an external gear, away from it on an internal one), and a half pin
+    // times sin ψb along the axis, which leaves its radius alone.
     const double Rbase = Rb();
-    const double rollToContact = runtime::checkFinite(Rbase * std::tan(place.phiC) - e * transversePin / 2.0);
+    const double rollToContact =
+        runtime::checkFinite(Rbase * std::tan(place.phiC) - e * d / 2.0 * cosPsiB);
     place.contactRadius = std::hypot(Rbase, rollToContact);
     const double root = rootRadiusToClear();
     if (root != 0.0)
         place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
     // The flank ends at the smallest tip less the largest edge break; the pin
-    // must stand past the largest tip, where the measuring faces rest.
+    // must stand past the largest tip (a ring's smallest), where the
+    // measuring faces rest.
     const double flankEnd = Ro(True, 1, 0);
     if (flankEnd != 0.0) {
         place.checks.tooBig =
             IntExt == -1 ? place.contactRadius < flankEnd : place.contactRadius > flankEnd;
-        const double tip = Ro(0, 1, 1);
-        place.checks.noProtrusion = IntExt == -1 ? Rc - d / 2.0 > tip : Rc + d / 2.0 < tip;
+        // Whichever addendum limit is the larger: the tip that reaches
+        // farthest toward the measuring faces.
+        const double tipMax = Ro(0, 1, 1), tipMin = Ro(0, 1, 0);
+        const double tip = IntExt == -1 ? std::min(tipMax, tipMin) : std::max(tipMax, tipMin);
+        // Along the measuring line: with an odd count the pins lie on a chord,
+        // cos(90°/N) of the centre's radius from the axis.
+        const double centreAlongLine =
+            MMath::IsEven(N()) ? Rc : runtime::checkFinite(Rc * std::cos(divide(MMath::Pi, 2.0 * N())));
+        place.checks.noProtrusion =
+            IntExt == -1 ? centreAlongLine - d / 2.0 > tip : centreAlongLine + d / 2.0 < tip;
     }
     return place;
 }
@@ -374,7 +441,7 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     if (PinDiam == 0.0) {
         checks.noPin = true;
         PinFit = 1;
-        ErrMess += "\r\nPinDiameterFromList = 0, error in PinMeasure of " + name + limit;
+        ErrMess += "\r\nPinDiameterFromList = 0, error in PinMeasure of " + name + " at " + limit + " tooth thickness";
         return 0.0;
     }
     const double d = divide(PinDiam, shell_.LengthFactor());
@@ -393,23 +460,22 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
         const std::string where = limit + " tooth thickness on " + name + ")";
         const auto places = [](double value) { return runtime::formatNumber(value, "0.0000"); };
         if (cure->listPin != 0.0)
-            ErrMess += "\r\n" + problem + ", try; " + places(cure->listPin) +
+            ErrMess += "\r\n" + problem + ", try; " + places(cure->listPin) + lengthUnit() +
                        " (nearest list pin that fits both tooth thicknesses, " + where;
         else if (cure->range)
             ErrMess += "\r\n" + problem + ", try; " + places(cure->range->first) + " to " +
-                       places(cure->range->second) + " (pins that fit both tooth thicknesses, " + where;
+                       places(cure->range->second) + lengthUnit() + " (pins that fit both tooth thicknesses, " + where;
         else
             ErrMess += "\r\n" + problem + " (no pin fits both tooth thicknesses, " + where;
     };
 
     if (checks.noCentre) {
         PinFit = 1;
-        advice("Phi(Pin) = 0, error in PinMeasure of " + name + limit);
+        advice("Phi(Pin) = 0, error in PinMeasure of " + name + " at " + limit + " tooth thickness");
         return 0.0;
     }
     const double Rc = place.Rc;
-    ErrMess = "Pin " + runtime::numberText(d) + " contact radius =" +
-              runtime::formatNumber(place.contactRadius, "0.0000");
+    ErrMess = "Pin " + pinText(PinDiam) + ", contact radius " + toldLength(place.contactRadius);
 
     // The checks in this order; the last that fails sets PinFit.
     if (checks.rootInterference) {
@@ -518,29 +584,26 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
 double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, std::int32_t MinMax,
                                SpanChecks& checks) const {
     checks = SpanChecks();
-    const std::string limit = limitName(MinMax);
-    const std::string name = Name();
+    const std::string forMember = " for the " + Name() + " at " + limitName(MinMax) + " tooth thickness";
     const std::int16_t most = SpanMeasNumbTeethMax();
     checks.most = most;
     const std::int16_t fewest = SpanMeasNumbTeethMin();
     checks.fewest = fewest;
-    // The advice names the counts that pass every check, as the sheet does,
-    // or says that none does.
+    // The advice names the counts that pass every check, as the sheet does;
+    // where none does, the sheet's own advice.
     const auto counts = SpanCountsThatFit();
-    const std::string noneFits =
-        std::string(" (no number of teeth spans it on its flanks") +
-        (std::max<std::int16_t>(fewest, 1) <= most ? " within its face)" : ")");
+    const auto told = [&](const std::string& fault, const std::string& limitCount) {
+        const auto length = [this](double inches) { return toldLength(inches); };
+        ErrStr += "\r\n" + fault +
+                  (counts ? " (" + limitCount + ")" + forMember : forMember + ". " + SpanAdvice(length));
+    };
     if (NumberOfTeeth > most) {
         checks.aboveMost = true;
-        ErrStr += "\r\n" + shell_.messageText(4212) +
-                  (counts ? " (" + std::to_string(counts->second) + " teeth max.)" : noneFits) + " for the " + name +
-                  limit;
+        told(shell_.messageText(4212), counts ? std::to_string(counts->second) + " teeth max." : std::string());
     }
     if (NumberOfTeeth < fewest) {
         checks.belowFewest = true;
-        ErrStr += "\r\n" + shell_.messageText(4211) +
-                  (counts ? " (" + std::to_string(counts->first) + " teeth min.)" : noneFits) + " for the " + name +
-                  limit;
+        told(shell_.messageText(4211), counts ? std::to_string(counts->first) + " teeth min." : std::string());
     }
     if (NumberOfTeeth == 0)
         return 0.0;
@@ -549,10 +612,40 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
     const double helix = pair_.Psi();
     if (helix != 0.0 && span * std::sin(helix) > GearFace()) {
         checks.beyondFace = true;
-        ErrStr += "\r\n" + shell_.messageText(4210) + ", " + name + limit +
-                  (counts ? " (" + std::to_string(counts->second) + " teeth max.)" : noneFits);
+        // "select fewer teeth" only where fewer fit.
+        if (counts)
+            told(shell_.messageText(4210), std::to_string(counts->second) + " teeth max.");
+        else
+            told("The span over " + std::to_string(NumberOfTeeth) + " teeth needs " +
+                     toldLength(span * std::sin(helix)) + " of face width, more than the face of " +
+                     toldLength(GearFace()),
+                 std::string());
     }
     return span;
+}
+
+std::string T_Gear::SpanAdvice(const std::function<std::string(double)>& toldLength) const {
+    const auto teeth = [](std::int16_t count) {
+        return std::to_string(count) + (count == 1 ? " tooth" : " teeth");
+    };
+    if (const auto counts = SpanCountsThatFit()) {
+        const auto [fewest, most] = *counts;
+        if (fewest == most)
+            return "Span " + teeth(fewest) + ".";
+        return "Span " + std::to_string(fewest) + " to " + std::to_string(most) + " teeth.";
+    }
+    std::string member = Name();
+    std::transform(member.begin(), member.end(), member.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::int16_t fewest = std::max<std::int16_t>(SpanMeasNumbTeethMin(), 1);
+    if (fewest > SpanMeasNumbTeethMax())
+        return "No number of teeth spans this " + member + " on its involute flanks: a span that clears " +
+               (IntExt == -1 ? "the tips reaches the root" : "the root reaches past the tips") +
+               ". Use the pin measurement.";
+    // The face cuts every count the flanks allow; the fewest needs the least face.
+    return "No number of teeth spans this " + member + " on its involute flanks within its face: a span over " +
+           teeth(fewest) + ", the fewest, needs " + toldLength(SpanFaceNeeded(fewest)) +
+           " of face width. Use the pin measurement.";
 }
 
 } // namespace cindrel::model

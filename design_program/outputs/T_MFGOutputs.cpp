@@ -315,51 +315,39 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const std::string over = "a span over " + wholeNumber(teeth) + (teeth == 1 ? " tooth" : " teeth");
         // The teeth counts do not depend on the limit: both rows go together.
         const model::T_Gear::SpanChecks& counts = checks[0];
-        // The counts advised pass every span check at both limits: on a
-        // helical pair also within the face.
-        const auto fitting = members[i]->SpanCountsThatFit();
         const bool internalGear = i == 1 && pair_.IntExt() != 1;
-        const auto advice = [&]() -> std::string {
-            if (fitting) {
-                const auto [fewest, most] = *fitting;
-                if (fewest == most)
-                    return "Span " + wholeNumber(fewest) + (fewest == 1 ? " tooth." : " teeth.");
-                return "Span " + wholeNumber(fewest) + " to " + wholeNumber(most) + " teeth.";
-            }
-            const std::int16_t fewest = std::max<std::int16_t>(counts.fewest, 1);
-            if (fewest > counts.most)
-                return "No number of teeth spans this " + memberName(i) + " on its involute flanks: a span that clears "
-                       + (internalGear ? "the tips reaches the root" : "the root reaches past the tips")
-                       + ". Use the pin measurement.";
-            // The face cuts every count the flanks allow; the fewest needs the least face.
-            return "No number of teeth spans this " + memberName(i) + " on its involute flanks within its face: "
-                   + "a span over " + wholeNumber(fewest) + (fewest == 1 ? " tooth" : " teeth") + ", the fewest, needs "
-                   + toldLength(members[i]->SpanFaceNeeded(fewest) * L) + " " + lengthUnit + " of face width. "
-                   + "Use the pin measurement.";
-        };
+        // The counts advised pass every span check at both limits: on a
+        // helical pair also within the face. The run log words them alike.
+        const std::string advice =
+            members[i]->SpanAdvice([&](double inches) { return toldLength(inches * L) + " " + lengthUnit; });
+        // A member's span is told once, with every reason it failed and one cure.
+        std::vector<std::string> reasons;
         if (counts.belowFewest || counts.aboveMost) {
             // Too few teeth on an external member, or too many on an internal
             // gear, put the caliper below the involute; the other way, on the tips.
             const bool nearRoot = counts.belowFewest != internalGear;
-            const std::string why = over + " would touch the teeth "
-                                    + (counts.belowFewest && counts.aboveMost
-                                           ? std::string("off their involute flanks")
-                                       : nearRoot ? std::string("below their true involute form, toward the root")
-                                                  : std::string("at their tips, beyond the involute flanks"))
-                                    + ". ";
-            addNotice(notices, leftEmptyAt(memberName(i), "span measurement", {true, true}) + why + advice());
-            spanLeftEmpty_[i] = true;
+            reasons.push_back("would touch the teeth "
+                              + (counts.belowFewest && counts.aboveMost
+                                     ? std::string("off their involute flanks")
+                                 : nearRoot ? std::string("below their true involute form, toward the root")
+                                            : std::string("at their tips, beyond the involute flanks")));
         }
         const std::array<bool, 2> beyondFace{checks[0].beyondFace, checks[1].beyondFace};
         if (beyondFace[0] || beyondFace[1]) {
             // The longer span is the one that fails first.
             const double needed = members[i]->SpanFaceNeeded(teeth);
-            addNotice(notices, leftEmptyAt(memberName(i), "span measurement", beyondFace) + over + " needs "
-                                   + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, more "
-                                   + "than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit
-                                   + ": the caliper would not rest on the flanks. " + advice());
-            spanLeftEmpty_[i] = true;
+            reasons.push_back("needs " + toldLength(needed * L) + " " + lengthUnit + " of face width along the teeth, "
+                              + "more than the face of " + toldLength(members[i]->GearFace() * L) + " " + lengthUnit
+                              + ": the caliper would not rest on the flanks");
         }
+        if (reasons.empty())
+            continue;
+        // A count outside the flanks empties both rows; the face may empty one.
+        const std::array<bool, 2> rows =
+            reasons.size() == 2 || counts.belowFewest || counts.aboveMost ? std::array<bool, 2>{true, true} : beyondFace;
+        addNotice(notices, leftEmptyAt(memberName(i), "span measurement", rows) + over + " " + reasons[0]
+                               + (reasons.size() == 2 ? ", and it " + reasons[1] : std::string()) + ". " + advice);
+        spanLeftEmpty_[i] = true;
     }
     row("Number of teeth spanned ", wholeNumber(TeethSpanned(0)), wholeNumber(TeethSpanned(1)), TwoValues);
     lengthRow("Minimum fillet radius ", [](model::T_Gear& g, std::size_t) { return g.oStress.rRf; });

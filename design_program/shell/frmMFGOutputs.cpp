@@ -253,7 +253,6 @@ void frmMFGOutputs::showDefaultClearanceText()
     const QString shown = q(outputs::T_MFGOutputs::sheetText(*defaultClearance_, std::max(position + 1, 4)));
     for (int member : {0, 1})
         control<forms::TextBox>(window, "txtTIFdef", member).setText(shown);
-    defaultClearanceShown_ = shown;
 }
 
 void frmMFGOutputs::syncHelixHands()
@@ -330,11 +329,10 @@ void frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
 {
     forms::Form& window = form();
     if (tif) {
-        // The default itself, not its rounded text; a default the user typed over moves as typed.
-        const QString shown = control<forms::TextBox>(window, "txtTIFdef", member).text();
+        // As the frame shows it: a box that shows only the tail of a long
+        // number would hide the value the sheet is built from.
         control<forms::TextBox>(window, "txtTIF", member)
-            .setText(defaultClearance_ && shown == defaultClearanceShown_ ? q(runtime::numberText(*defaultClearance_))
-                                                                          : shown);
+            .setText(control<forms::TextBox>(window, "txtTIFdef", member).text());
     }
     if (pin) {
         QString chosen = control<forms::ComboBox>(window, "cmbPin", member).text();
@@ -352,6 +350,7 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
 {
     try {
         auto& pins = control<forms::ComboBox>(form(), "cmbPin", Index);
+        QString tellProblem;
         pins.clear();
         pins.setToolTipText(QString());
         int selected = -1;
@@ -379,10 +378,23 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
                                              q(runtime::numberText(SelectedPin))));
             }
         } else {
-            pins.addItem(QStringLiteral("error reading list"));
+            // Without a list the offer is the size worked out for the teeth.
+            const model::T_Set* pair = startup_.Oset();
+            const std::string problem =
+                pair != nullptr ? pair->member(Index).PinListProblem() : std::string();
+            const QString why = problem.empty() ? QStringLiteral("The pin list could not be read.") : q(problem);
+            // Unmarked: the box says that no offer is a pin on hand, and the
+            // list's width holds the number whole.
             pins.addItem(q(runtime::numberText(SelectedPin)));
-            pins.addItem(QStringLiteral("error reading pins"));
-            selected = 1;
+            selected = 0;
+            pins.setToolTipText(why + QStringLiteral(" %1 is the size worked out for the %2's teeth, not a pin on hand.")
+                                          .arg(q(runtime::numberText(SelectedPin)),
+                                               QString::fromLatin1(MemberNames[Index == 0 ? 0 : 1])));
+            // Both members read the one file: told once for the window's opening.
+            if (why != pinListProblemTold_) {
+                pinListProblemTold_ = why;
+                tellProblem = why;
+            }
         }
         if (selected >= 0)
             pins.setListIndex(selected);
@@ -394,6 +406,11 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
             pins.setToolTipText(QStringLiteral("No pin diameter fits the %1's tooth spaces at both tooth thicknesses: "
                                                "measure its span.")
                                     .arg(QString::fromLatin1(MemberNames[Index == 0 ? 0 : 1])));
+        // After the list shows its offer.
+        if (!tellProblem.isEmpty())
+            dialogs::messageBox(tellProblem + QStringLiteral("\r\n\r\nThe pins offered are sizes worked out for the "
+                                                             "teeth, not pins on hand."),
+                                dialogs::OKOnly | dialogs::IconExclamation, form().caption());
     } catch (const std::exception& error) {
         const auto [number, description] = runtime::errorTextOf(error);
         startup_.MainErrHandler("frmMFGOutputs", "LoadPinCombo", std::to_string(number), description, "");
@@ -402,6 +419,7 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
 
 void frmMFGOutputs::EditScreen()
 {
+    pinListProblemTold_.clear();
     command(Edit);
     // The notes the table's builds show stand beside the sheet, not over its descriptions.
     runtime::ignoringAnyException([this] { startup_.runLogWindow().placeBesideOnFirstShow(form()); });

@@ -31,11 +31,12 @@ public:
     void define();
 
     // Fills the member's pin list and selects the pin; with loadList false
-    // (the list could not be read) it shows the pin between two error lines.
+    // (the list could not be read) it offers the pin and tells why the list
+    // could not be read, once for both members.
     void loadPinCombo(const std::vector<float>& PinList, double SelectedPin, std::int16_t Index, bool LoadList);
     // The grid command: applies the edit panel when it shows, then the table as a grid.
     void mnuViewGrid_Click();
-    // Shows the edit panel.
+    // Shows the edit panel, as the window opens.
     void EditScreen();
 
     enum Command { Edit, ViewGrid, Print, PrintPreview, Copy, Return };
@@ -45,7 +46,7 @@ public:
     int ViewState() const { return viewState_; }
 
     // The default true involute form clearance (inches) of both members,
-    // shown as the table shows values; the default moves at full precision.
+    // shown as the table shows values; it moves as shown.
     void showDefaultClearance(double inches);
 
     // Shows the design's helix hands (lblHelixHandPinion) in the hand lists;
@@ -84,9 +85,10 @@ private:
     Startup& startup_;
     int viewState_ = 0;
     bool settingHands_ = false;
-    // The default clearance the boxes show rounded, and the text shown.
+    // The default clearance the boxes show rounded.
     std::optional<double> defaultClearance_;
-    QString defaultClearanceShown_;
+    // Why the pin list could not be read, as told since the window opened.
+    QString pinListProblemTold_;
 };
 
 } // namespace cindrel::shell

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -38,18 +39,83 @@ PairInputs withHelix(PairInputs in, double degrees) {
     return in;
 }
 
-// Where a pin touches the flank, from its measurement alone: the pin centre
-// lies on the base tangent through the contact point, half a transverse pin
-// width from it (toward the tangent point on an external gear). Checked
-// against the nearest point of a sampled involute to 1e-5 in.
-double contactDiameter(const T_Gear& gear, double pin, double measurement) {
-    const T_Set& pair = gear.pair();
-    const double e = gear.IntExt;
-    const double over = std::fmod(gear.N(), 2.0) == 0.0 ? 1.0 : std::cos(Pi / (2 * gear.N()));
-    const double centre = (measurement - e * pin) / (2 * over);
-    const double Rb = gear.Rb();
-    const double roll = std::sqrt(centre * centre - Rb * Rb) - e * pin / (2 * std::cos(pair.Psi_b()));
-    return 2 * std::hypot(Rb, roll);
+// The flank a ball rests on, worked in three dimensions from the pair's
+// inputs alone: the involute helicoid of one flank of the space that the
+// ball sits in, and the point of it nearest a ball centre, found by search.
+// Standard centre distance, no backlash, thickness t_n at both limits.
+struct Helicoid {
+    Helicoid(const PairInputs& in, bool gearMember, double normalThickness) {
+        const double helix = in.helixAngleDegrees * Pi / 180;
+        const double pitch = in.normalDiametralPitch * std::cos(helix);
+        const double pressure = std::atan(std::tan(in.normalPressureAngleDegrees * Pi / 180) / std::cos(helix));
+        teeth = gearMember ? in.gearTeeth : in.pinionTeeth;
+        internal = gearMember && in.internalExternal == -1;
+        const double Rp = teeth / (2 * pitch);
+        Rb = Rp * std::cos(pressure);
+        // The flank turns about the axis by tan(psi_b) / Rb per unit of axial length.
+        twist = std::tan(helix) / Rp;
+        const double halfThickness = normalThickness / std::cos(helix) / (2 * Rp);
+        const double involute = std::tan(pressure) - pressure;
+        // Half the space's angle at the base circle, from the ball's centre
+        // line: the space widens outward on an external member and narrows
+        // outward on a ring (its space is shaped as an external tooth).
+        baseAngle = internal ? Pi / teeth - halfThickness + involute : Pi / teeth - halfThickness - involute;
+    }
+    // The flank point at roll u in the transverse plane z, in the frame whose
+    // x axis is the space's centre line.
+    std::array<double, 3> point(double u, double z) const {
+        const double r = Rb * std::hypot(1.0, u);
+        const double rolled = u - std::atan(u);
+        const double angle = (internal ? baseAngle - rolled : baseAngle + rolled) + twist * z;
+        return {r * std::cos(angle), r * std::sin(angle), z};
+    }
+    struct Nearest {
+        double distance, contactRadius;
+    };
+    // Golden-section search on the roll for each axial place, and on the
+    // axial place after a coarse scan: the distance has one minimum near the
+    // ball once the roll is kept to radii from the base circle to Rc + d.
+    Nearest nearestTo(double Rc, double d) const {
+        const auto distance = [Rc](const std::array<double, 3>& p) {
+            return std::sqrt((p[0] - Rc) * (p[0] - Rc) + p[1] * p[1] + p[2] * p[2]);
+        };
+        const double rollMost = std::sqrt(std::pow((Rc + d) / Rb, 2) - 1);
+        const auto golden = [](auto&& f, double a, double b) {
+            const double g = (std::sqrt(5.0) - 1) / 2;
+            double c = b - g * (b - a), e = a + g * (b - a), fc = f(c), fe = f(e);
+            for (int i = 0; i < 70; ++i) {
+                if (fc < fe) {
+                    b = e, e = c, fe = fc, c = b - g * (b - a), fc = f(c);
+                } else {
+                    a = c, c = e, fc = fe, e = a + g * (b - a), fe = f(e);
+                }
+            }
+            return (a + b) / 2;
+        };
+        const auto rollAt = [&](double z) { return golden([&](double u) { return distance(point(u, z)); }, 0.0, rollMost); };
+        const auto leastAt = [&](double z) { return distance(point(rollAt(z), z)); };
+        constexpr int Steps = 20;
+        int best = 0;
+        for (int i = 1; i <= Steps; ++i)
+            if (leastAt(-d + 2 * d * i / Steps) < leastAt(-d + 2 * d * best / Steps))
+                best = i;
+        const double z = golden(leastAt, -d + 2 * d * std::max(best - 1, 0) / Steps,
+                                -d + 2 * d * std::min(best + 1, Steps) / Steps);
+        const std::array<double, 3> p = point(rollAt(z), z);
+        return {distance(p), std::hypot(p[0], p[1])};
+    }
+    std::int32_t teeth = 0;
+    bool internal = false;
+    double Rb = 0, twist = 0, baseAngle = 0;
+};
+
+// The ball centre's radius from the model's measurement (limit Min).
+double centreFromMeasurement(T_Gear& member, double pin) {
+    std::string message;
+    std::int32_t fit = 0;
+    const double measurement = member.PinMeasure(pin, message, "", 0, fit);
+    const double over = std::fmod(member.N(), 2.0) == 0.0 ? 1.0 : std::cos(Pi / (2 * member.N()));
+    return (measurement - member.IntExt * pin) / (2 * over);
 }
 
 // The pair in each test, with the list files in a folder of their own.
@@ -146,7 +212,7 @@ TEST_F(PinsTest, TheMaximumThicknessMeasuresOverMore) {
 TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
     writeInchPins("0.05\r\n0.1\r\n0.12\r\n0.1728\r\n0.25\r\n0.4\r\n");
     const std::string why = "\r\nthis Pin ";
-    const std::string cure = " (nearest list pin that fits both tooth thicknesses, ";
+    const std::string cure = " in (nearest list pin that fits both tooth thicknesses, ";
     const struct {
         T_Gear* member;
         double pin;
@@ -154,29 +220,29 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
         std::int32_t fit;
         std::string message;
     } cases[] = {
-        {&pinion, 0.1728, 0, 0, "Pin 0.1728 contact radius =1.0003"},
-        {&pinion, 0.35, 0, 0, "Pin 0.35 contact radius =1.0992"},
+        {&pinion, 0.1728, 0, 0, "Pin 0.1728 in, contact radius 1.0003 in"},
+        {&pinion, 0.35, 0, 0, "Pin 0.35 in, contact radius 1.0992 in"},
         {&pinion, 0.12, 0, 1,
-         "Pin 0.12 contact radius =0.9399" + why +
-             "won't protrude past addendum, try; 0.1728 (nearest list pin that fits both tooth thicknesses, Min tooth "
+         "Pin 0.12 in, contact radius 0.9399 in" + why +
+             "won't protrude past addendum, try; 0.1728 in (nearest list pin that fits both tooth thicknesses, Min tooth "
              "thickness on Pinion)"},
         {&pinion, 0.4, 1, -1,
-         "Pin 0.4 contact radius =1.1187" + why +
-             "too big to fit in tooth, try; 0.2500 (nearest list pin that fits both tooth thicknesses, Max tooth "
+         "Pin 0.4 in, contact radius 1.1187 in" + why +
+             "too big to fit in tooth, try; 0.2500 in (nearest list pin that fits both tooth thicknesses, Max tooth "
              "thickness on Pinion)"},
         {&gear, 0.1, 0, 1,
-         "Pin 0.1 contact radius =1.9043" + why +
+         "Pin 0.1 in, contact radius 1.9043 in" + why +
              "interferes with Root of tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)" + why +
              "won't protrude past addendum, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
         // Internal: a small pin sinks toward the root, a big one rides on the tips.
-        {&ring, 0.1728, 0, 0, "Pin 0.1728 contact radius =2.9888"},
-        {&ring, 0.2, 0, 0, "Pin 0.2 contact radius =2.9393"}, // centre inside the tips, contact outside
+        {&ring, 0.1728, 0, 0, "Pin 0.1728 in, contact radius 2.9888 in"},
+        {&ring, 0.2, 0, 0, "Pin 0.2 in, contact radius 2.9393 in"}, // centre inside the tips, contact outside
         {&ring, 0.05, 1, 1,
-         "Pin 0.05 contact radius =3.1362" + why +
+         "Pin 0.05 in, contact radius 3.1362 in" + why +
              "interferes with Root of tooth, try; 0.1728" + cure + "Max tooth thickness on Gear)" + why +
              "won't protrude past addendum, try; 0.1728" + cure + "Max tooth thickness on Gear)"},
         {&ring, 0.22, 0, -1,
-         "Pin 0.22 contact radius =2.8889" + why +
+         "Pin 0.22 in, contact radius 2.8889 in" + why +
              "too big to fit in tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
     };
     for (const auto& c : cases) {
@@ -195,8 +261,8 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesTheRangeThatFits) {
     std::string message;
     std::int32_t fit = 0;
     T_Gear::PinChecks checks;
-    const std::string noList = "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum, try; 0.1617 "
-                               "to 0.3519 (pins that fit both tooth thicknesses, Min tooth thickness on Pinion)";
+    const std::string noList = "Pin 0.12 in, contact radius 0.9399 in\r\nthis Pin won't protrude past addendum, try; 0.1617 "
+                               "to 0.3519 in (pins that fit both tooth thicknesses, Min tooth thickness on Pinion)";
     // No list file: the first search gives the list up for the run.
     EXPECT_GT(pinion.PinMeasure(0.12, message, "", 0, fit, checks), 0.0);
     EXPECT_EQ(message, noList);
@@ -212,7 +278,7 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesTheRangeThatFits) {
     gear.PinMeasure(0.4, message, "", 1, fit, checks);
     EXPECT_EQ(fit, -1);
     EXPECT_TRUE(checks.tooBig);
-    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth, try; 0.1614 to 0.2927 (pins that fit both tooth "
+    EXPECT_NE(message.find("\r\nthis Pin too big to fit in tooth, try; 0.1614 to 0.2927 in (pins that fit both tooth "
                            "thicknesses, Max tooth thickness on Gear)"),
               std::string::npos)
         << message;
@@ -303,8 +369,14 @@ TEST_F(PinsTest, ThePinsThatFitBothLimitsAreFoundFromTheChecks) {
 // on the base tangent through it, half a pin toward the tangent point,
 // r_c^2 = Rb^2 + (Rc sin phi_c - d/2)^2. A 0.45 in pin touches the pinion at
 // r_c = 1.37786 (Max) and 1.37661 in (Min): past the smallest tip, on the tip
-// corner. Bisection on the same relations gives the ranges (exact, then
-// rounded inward to 0.0001 in).
+// corner. Bisection on the same relations gives the spur ranges (exact, then
+// rounded inward to 0.0001 in). The helical rows (25-tooth pinion, Pd_n 8;
+// 60-tooth ring, Pd_n 10; 15 and 30 deg) come from a separate calculation:
+// the ball's centre found by halving until the nearest point of the involute
+// helicoid lies half a pin from it, that nearest point found by search, the
+// tips checked along the measuring line (the pinion's count is odd), and the
+// ends found by halving. A 0.40 in ball touches the 15 deg pinion at 1.7450
+// in, past its 1.7426 in tip.
 TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
     PairInputs in = testing::spurPairInputs();
     in.normalDiametralPitch = 8;
@@ -322,7 +394,7 @@ TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
         std::int32_t fit = 0;
         T_Gear::PinChecks checks;
         small.PinMeasure(0.45, message, "", limit, fit, checks);
-        EXPECT_EQ(message.substr(0, 31), std::string("Pin 0.45 contact radius =") + contact) << limit;
+        EXPECT_EQ(message.substr(0, 37), std::string("Pin 0.45 in, contact radius ") + contact + " in") << limit;
         EXPECT_TRUE(checks.tooBig) << limit;
         EXPECT_EQ(fit, -1) << limit;
     }
@@ -341,6 +413,10 @@ TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
     testing::setUpPair(helicalPair, withHelix(testing::helicalPairInputs(), 15));
     T_Set ringHelicalPair(shell);
     testing::setUpPair(ringHelicalPair, withHelix(ringInputs, 15));
+    T_Set steepPair(shell);
+    testing::setUpPair(steepPair, withHelix(testing::helicalPairInputs(), 30));
+    T_Set steepRingPair(shell);
+    testing::setUpPair(steepRingPair, withHelix(ringInputs, 30));
     const struct {
         const char* what;
         const T_Gear* member;
@@ -349,9 +425,19 @@ TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
         {"default pinion", &small, 0.204742, 0.435677, 0.2048, 0.4356},
         {"default gear", design.oGear.get(), 0.204388, 0.364009, 0.2044, 0.3640},
         {"ring of two addenda", ringPair.oGear.get(), 0.150751, 0.204301, 0.1508, 0.2043},
-        {"helical pinion", helicalPair.oPinion.get(), 0.201814, 0.407094, 0.2019, 0.4070},
-        {"helical ring", ringHelicalPair.oGear.get(), 0.150753, 0.211328, 0.1508, 0.2113},
+        {"helical pinion", helicalPair.oPinion.get(), 0.203590, 0.395530, 0.2036, 0.3955},
+        {"helical ring", ringHelicalPair.oGear.get(), 0.150753, 0.210529, 0.1508, 0.2105},
+        {"pinion at 30 deg", steepPair.oPinion.get(), 0.203593, 0.366460, 0.2036, 0.3664},
+        {"ring at 30 deg", steepRingPair.oGear.get(), 0.150756, 0.215498, 0.1508, 0.2154},
     };
+    for (const std::int32_t limit : {0, 1}) {
+        std::string message;
+        std::int32_t fit = 0;
+        T_Gear::PinChecks checks;
+        helicalPair.oPinion->PinMeasure(0.4, message, "", limit, fit, checks);
+        EXPECT_EQ(message.substr(0, 36), "Pin 0.4 in, contact radius 1.7450 in") << limit;
+        EXPECT_TRUE(checks.tooBig) << limit;
+    }
     for (const auto& c : cases) {
         const auto range = c.member->PinRangeThatFits();
         ASSERT_TRUE(range.has_value()) << c.what;
@@ -364,11 +450,121 @@ TEST_F(PinsTest, APinOnTheTipCornerIsRefusedAndTheRangesAreExact) {
     }
 }
 
+// The ball's contact, found as the nearest point of the involute helicoid to
+// its centre, against the model's contact radius and its tip check: on
+// external and internal members at 0, 15 and 30 degrees of helix. The centre
+// comes from the measurement (checked against the textbook relations above)
+// and must lie half a pin from the helicoid. The largest pin whose contact
+// stays inside the tip is found by halving on the searched contact.
+TEST_F(PinsTest, ABallTouchesTheHelicoidOnItsNormal) {
+    const PairInputs pinions = testing::helicalPairInputs(); // 25 teeth, Pd_n 8, tip Rp + 0.125
+    const PairInputs rings = testing::internalPairInputs();  // 60 teeth, Pd_n 10, tip Rp - 0.08
+    const struct {
+        PairInputs inputs;
+        int member;
+        double pin;
+    } cases[] = {
+        {withHelix(pinions, 0), 0, 0.3},  {withHelix(pinions, 15), 0, 0.3}, {withHelix(pinions, 30), 0, 0.3},
+        {withHelix(rings, 0), 1, 0.18},   {withHelix(rings, 15), 1, 0.18},  {withHelix(rings, 30), 1, 0.18},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.member == 1 ? "ring" : "pinion") + " at " +
+                                 std::to_string(c.inputs.helixAngleDegrees);
+        T_Set pair(shell);
+        testing::setUpPair(pair, c.inputs);
+        T_Gear& member = pair.member(c.member);
+        const Helicoid flank(c.inputs, c.member == 1, Pi / (2 * c.inputs.normalDiametralPitch));
+        const double helix = c.inputs.helixAngleDegrees * Pi / 180;
+        const double Rp = flank.teeth / (2 * c.inputs.normalDiametralPitch * std::cos(helix));
+        const double addendum = (c.member == 1 ? c.inputs.gearAddendumFactor : c.inputs.pinionAddendumFactor) /
+                                c.inputs.normalDiametralPitch;
+        const double tip = flank.internal ? Rp - addendum : Rp + addendum;
+
+        const Helicoid::Nearest nearest = flank.nearestTo(centreFromMeasurement(member, c.pin), c.pin);
+        EXPECT_NEAR(nearest.distance, c.pin / 2, 1e-8) << what;
+        std::string message;
+        std::int32_t fit = 0;
+        member.PinMeasure(c.pin, message, "", 0, fit);
+        const std::string shown = "contact radius ";
+        ASSERT_NE(message.find(shown), std::string::npos) << what;
+        EXPECT_NEAR(std::stod(message.substr(message.find(shown) + shown.size())), nearest.contactRadius, 0.50001e-4)
+            << what << ": " << message;
+
+        // Past the tip: outward of it on the pinion, inward on the ring.
+        const auto pastTip = [&](double d) {
+            if (!member.PinFitsBothLimits(d) && member.CheckPin(d, 0).noCentre)
+                return true;
+            const double radius = flank.nearestTo(centreFromMeasurement(member, d), d).contactRadius;
+            return flank.internal ? radius < tip : radius > tip;
+        };
+        double fits = c.pin, rides = c.pin * 1.2;
+        while (!pastTip(rides))
+            rides *= 1.1;
+        ASSERT_FALSE(pastTip(fits)) << what;
+        for (int step = 0; step < 26; ++step)
+            (pastTip((fits + rides) / 2) ? rides : fits) = (fits + rides) / 2;
+        EXPECT_FALSE(member.CheckPin(fits - 1e-6, 0).tooBig) << what << " " << fits;
+        EXPECT_TRUE(member.CheckPin(rides + 1e-6, 0).tooBig) << what << " " << rides;
+    }
+}
+
+// With an odd count the pins lie on a chord: the measurement over them is
+// 2 Rc cos(90 deg / N) + d (less d between a ring's pins), and the pins stand
+// past the tips along it only where it reaches the largest tip diameter (a
+// ring's smallest), at whichever thickness is measured. Just short of that a
+// pinion's pin still stands past the tips across a diameter (Rc + d/2) and is
+// refused all the same; just past it a ring's pin passes, though across a
+// diameter it would not. The pinion's tips are 2 Rp + 0.25 and + 0.244 in; the
+// ring's 2 Rp - 0.16 and - 0.14 in.
+TEST_F(PinsTest, AnOddCountsPinsStandPastTheTipsAlongTheMeasuringLine) {
+    PairInputs pinions = withHelix(testing::helicalPairInputs(), 15);
+    PairInputs rings = withHelix(withTeeth(testing::internalPairInputs(), 20, 61), 15);
+    for (const auto& [inputs, index] : {std::pair{pinions, 0}, std::pair{rings, 1}}) {
+        T_Set pair(shell);
+        testing::setUpPair(pair, inputs);
+        T_Gear& member = pair.member(index);
+        const bool internalGear = index == 1;
+        member.aaAddendumFactor(0, internalGear ? 0.7 : 0.976);
+        member.aaToothThickness(1, 1, 1, 0, 0, Pi / (2 * inputs.normalDiametralPitch) + 0.002);
+        const double helix = inputs.helixAngleDegrees * Pi / 180;
+        const double Rp = member.N() / (2 * inputs.normalDiametralPitch * std::cos(helix));
+        const double tipDiameter = internalGear ? 2 * Rp - 0.16 : 2 * Rp + 0.25;
+        for (const std::int32_t limit : {0, 1}) {
+            const std::string what = member.Name() + " at limit " + std::to_string(limit);
+            const auto measured = [&](double d) {
+                std::string message;
+                std::int32_t fit = 0;
+                return member.PinMeasure(d, message, "", limit, fit);
+            };
+            const auto reaches = [&](double d) {
+                return internalGear ? measured(d) <= tipDiameter : measured(d) >= tipDiameter;
+            };
+            double shortOf = internalGear ? 0.1 : 0.15, past = internalGear ? 0.2 : 0.3;
+            ASSERT_FALSE(reaches(shortOf)) << what;
+            ASSERT_TRUE(reaches(past)) << what;
+            for (int step = 0; step < 30; ++step)
+                (reaches((shortOf + past) / 2) ? past : shortOf) = (shortOf + past) / 2;
+            const double refused = shortOf - 1e-6;
+            EXPECT_TRUE(member.CheckPin(refused, limit).noProtrusion) << what << " " << refused;
+            EXPECT_FALSE(member.CheckPin(past + 1e-6, limit).noProtrusion) << what << " " << past;
+            // Across a diameter the pinion's refused pin stands past its tips,
+            // and the ring's passed one does not.
+            const double chord = 2 * std::cos(Pi / (2 * member.N()));
+            if (internalGear) {
+                const double passed = past + 1e-6;
+                EXPECT_GT((measured(passed) + passed) / chord - passed / 2, tipDiameter / 2) << what;
+            } else {
+                EXPECT_GE((measured(refused) - refused) / chord + refused / 2, tipDiameter / 2) << what;
+            }
+        }
+    }
+}
+
 TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     std::string message = "before";
     std::int32_t fit = 0;
     EXPECT_EQ(gear.PinMeasure(0.0, message, "", 1, fit), 0.0);
-    EXPECT_EQ(message, "before\r\nPinDiameterFromList = 0, error in PinMeasure of GearMax");
+    EXPECT_EQ(message, "before\r\nPinDiameterFromList = 0, error in PinMeasure of Gear at Max tooth thickness");
     EXPECT_EQ(fit, 1);
 
     EXPECT_TRUE(shell.inputsOpened.empty());
@@ -378,7 +574,7 @@ TEST_F(PinsTest, NoPinOrNoPinCentreIsAnErrorAppended) {
     message = "before";
     fit = 0;
     EXPECT_EQ(pinion.PinMeasure(0.05, message, "", 0, fit), 0.0);
-    EXPECT_EQ(message, "before\r\nPhi(Pin) = 0, error in PinMeasure of PinionMin, try; 0.1617 to 0.3519 (pins that "
+    EXPECT_EQ(message, "before\r\nPhi(Pin) = 0, error in PinMeasure of Pinion at Min tooth thickness, try; 0.1617 to 0.3519 in (pins that "
                        "fit both tooth thicknesses, Min tooth thickness on Pinion)");
     EXPECT_EQ(fit, 1);
 }
@@ -389,10 +585,14 @@ TEST_F(PinsTest, MetricPinsAreMillimetres) {
     std::string message;
     std::int32_t fit = 9;
     EXPECT_NEAR(pinion.PinMeasure(4.38912, message, "", 0, fit), 2.2390018215, 1e-9);
-    EXPECT_EQ(message, "Pin 0.1728 contact radius =1.0003");
+    // In the display unit, with it: the contact radii 1.000292 and 0.939935 in.
+    EXPECT_EQ(message, "Pin 4.38912 mm, contact radius 25.4074 mm");
     pinion.PinMeasure(3.048, message, "", 0, fit);
-    EXPECT_EQ(message, "Pin 0.12 contact radius =0.9399\r\nthis Pin won't protrude past addendum, try; 4.3891 "
+    EXPECT_EQ(message, "Pin 3.048 mm, contact radius 23.8743 mm\r\nthis Pin won't protrude past addendum, try; 4.3891 mm "
                        "(nearest list pin that fits both tooth thicknesses, Min tooth thickness on Pinion)");
+    // A 5 mm pin, as a trip through inch leaves it.
+    pinion.PinMeasure(5.0 / 25.4 * 25.4, message, "", 0, fit);
+    EXPECT_EQ(message.substr(0, 12), "Pin 5 mm, co");
     ASSERT_EQ(shell.inputsOpened.size(), 1u);
     EXPECT_EQ(shell.inputsOpened[0], (folder.path() / "PinsM.dat").string());
 }
@@ -414,7 +614,8 @@ TEST_F(PinsTest, FirstGuess) {
         // Mid working depth, worked apart from the model.
         {"mid depth", &pinion, false, 0.1581},
         {"mid depth, internal", &ring, false, 0.1502},
-        {"mid depth, helical", helical.oPinion.get(), false, 0.1994},
+        // A ball: 0.197455 in by a separate search on the helicoid.
+        {"mid depth, helical", helical.oPinion.get(), false, 0.1975},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(c.member->PinFirstGuess(c.simple), c.pin) << c.what;
@@ -423,17 +624,28 @@ TEST_F(PinsTest, FirstGuess) {
     EXPECT_DOUBLE_EQ(pinion.PinFirstGuess(false), 0.1581 * 25.4);
 }
 
+// Where the first guess touches: the nearest point of the flank to the
+// ball's centre, by search.
 TEST_F(PinsTest, TheMidDepthPinTouchesAtMidDepth) {
-    T_Set helical(shell);
-    testing::setUpHelicalPair(helical);
-    for (T_Gear* member : {&pinion, &gear, &ring, helical.oPinion.get(), helical.oGear.get()}) {
-        const double pin = member->PinFirstGuess(false);
-        std::string message;
-        std::int32_t fit = 0;
-        const double measurement = member->PinMeasure(pin, message, "", 0, fit);
-        const double midDepth = member->RR(1) + member->Ro(-1, 1, 0);
+    const PairInputs helical = testing::helicalPairInputs();
+    const struct {
+        PairInputs inputs;
+        int member;
+    } cases[] = {
+        {testing::spurPairInputs(), 0},     {testing::spurPairInputs(), 1}, {testing::internalPairInputs(), 1},
+        {helical, 0},                       {helical, 1},                   {withHelix(helical, 30), 0},
+        {withHelix(testing::internalPairInputs(), 20), 1},
+    };
+    for (const auto& c : cases) {
+        T_Set pair(shell);
+        testing::setUpPair(pair, c.inputs);
+        T_Gear& member = pair.member(c.member);
+        const double pin = member.PinFirstGuess(false);
+        const Helicoid flank(c.inputs, c.member == 1, Pi / (2 * c.inputs.normalDiametralPitch));
+        const double contact = flank.nearestTo(centreFromMeasurement(member, pin), pin).contactRadius;
+        const double midDepth = member.RR(1) + member.Ro(-1, 1, 0);
         // The guess is rounded to 0.0001 in.
-        EXPECT_NEAR(contactDiameter(*member, pin, measurement), midDepth, 2e-4) << member->Name() << " " << member->N();
+        EXPECT_NEAR(2 * contact, midDepth, 2e-4) << member.N() << " at " << c.inputs.helixAngleDegrees;
     }
 }
 
@@ -443,12 +655,11 @@ TEST_F(PinsTest, MidDepthInsideTheBaseCircleTakesThePinJustOutsideIt) {
     deep.dedendumFactor = 3; // root 0.7, tip 1.0: halfway at 1.7, inside Db 1.879
     T_Set pair(shell);
     testing::setUpPair(pair, deep);
-    const T_Gear& member = *pair.oPinion;
+    T_Gear& member = *pair.oPinion;
     const double pin = member.PinFirstGuess(false);
-    std::string message;
-    std::int32_t fit = 0;
-    const double measurement = pair.oPinion->PinMeasure(pin, message, "", 0, fit);
-    EXPECT_NEAR(contactDiameter(member, pin, measurement), 2 * member.Rb(), 2e-3);
+    const Helicoid flank(deep, false, Pi / (2 * deep.normalDiametralPitch));
+    const double contact = flank.nearestTo(centreFromMeasurement(member, pin), pin).contactRadius;
+    EXPECT_NEAR(2 * contact, 2 * member.Rb(), 2e-3);
 }
 
 // ---- pin list ----

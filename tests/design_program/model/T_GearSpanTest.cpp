@@ -4,6 +4,7 @@
 #include "ReferencePairs.h"
 #include "model/MGearMath.h"
 #include "model/T_Set.h"
+#include "runtime/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +167,10 @@ TEST_F(SpanTest, MessagesForTooFewTooManyAndTooWide) {
     } spurCases[] = {
         {5, 0, "before"},
         {8, 1, "before"},
-        {9, 1, "before\r\n" + more + " (8 teeth max.) for the GearMax"},
-        {4, 0, "before\r\n" + fewer + " (5 teeth min.) for the GearMin"},
+        {9, 1, "before\r\n" + more + " (8 teeth max.) for the Gear at Max tooth thickness"},
+        {4, 0, "before\r\n" + fewer + " (5 teeth min.) for the Gear at Min tooth thickness"},
         // None: no span, but still fewer than allowed.
-        {0, 0, "before\r\n" + fewer + " (5 teeth min.) for the GearMin"},
+        {0, 0, "before\r\n" + fewer + " (5 teeth min.) for the Gear at Min tooth thickness"},
     };
     for (const auto& c : spurCases) {
         std::string messages = "before";
@@ -184,7 +185,7 @@ TEST_F(SpanTest, MessagesForTooFewTooManyAndTooWide) {
     helical.aaFaceWidth(0.5);
     std::string messages;
     EXPECT_NEAR(helical.SpanMeasurement(3, messages, 1), 0.7676281358, 1e-9);
-    EXPECT_EQ(messages, "\r\n" + wide + ", PinionMax (2 teeth max.)");
+    EXPECT_EQ(messages, "\r\n" + wide + " (2 teeth max.) for the Pinion at Max tooth thickness");
     messages.clear();
     helical.SpanMeasurement(2, messages, 0);
     EXPECT_EQ(messages, "");
@@ -235,7 +236,11 @@ TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
         if (counts)
             EXPECT_NE(messages.find(fewest), std::string::npos) << messages;
         else
-            EXPECT_NE(messages.find("(no number of teeth spans it on its flanks within its face) for the GearMin"),
+            // The sheet's advice, with the face the fewest count needs.
+            EXPECT_NE(messages.find(" for the Gear at Min tooth thickness. No number of teeth spans this gear on its "
+                                    "involute flanks within its face: a span over " +
+                                    std::to_string(c.what[0] == 'r' ? 7 : 8) + " teeth, the fewest, needs " +
+                                    runtime::formatNumber(c.fewestNeeds, "0.0000")),
                       std::string::npos)
                 << messages;
     }

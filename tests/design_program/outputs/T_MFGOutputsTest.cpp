@@ -403,7 +403,7 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     ASSERT_TRUE(table.MakeNewArray());
     // The contact radii worked with the pin formula above, at the minimum thickness.
     ASSERT_EQ(host.runLog.size(), 1u);
-    EXPECT_EQ(host.runLog[0], "Pinion; Pin 0.1728 contact radius =0.9993\r\nGear; Pin 0.1728 contact radius =2.0052");
+    EXPECT_EQ(host.runLog[0], "Pinion; Pin 0.1728 in, contact radius 0.9993 in\r\nGear; Pin 0.1728 in, contact radius 2.0052 in");
 
     // No pin: each call appends its line and the pin rows stay empty. No teeth
     // spanned on the pinion, whose fewest allowed is 0: 0 and no message.
@@ -428,11 +428,11 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     EXPECT_EQ(built[12][2], "");
     EXPECT_EQ(built[13][1], "0");
     ASSERT_EQ(host.runLog.size(), 2u);
-    EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of PinionMax"
-                              "\r\nPinDiameterFromList = 0, error in PinMeasure of PinionMin\r\n"
-                              "Gear; Pin 0.1728 contact radius =2.0052"
-                              "\r\nmessage 4212 (6 teeth max.) for the GearMax"
-                              "\r\nmessage 4212 (6 teeth max.) for the GearMin");
+    EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Max tooth thickness"
+                              "\r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Min tooth thickness\r\n"
+                              "Gear; Pin 0.1728 in, contact radius 2.0052 in"
+                              "\r\nmessage 4212 (6 teeth max.) for the Gear at Max tooth thickness"
+                              "\r\nmessage 4212 (6 teeth max.) for the Gear at Min tooth thickness");
 }
 
 // A pin the measurement cannot place leaves its cell empty, not 0, at the
@@ -500,11 +500,13 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
 
     // A ring gear's pin too large for its spaces at the maximum thickness;
     // at the minimum it has a centre but rides on the tips. The same checks,
-    // for a ring (the contact half a pin outward of the centre, outside the
-    // largest tip radius plus the largest edge break, Rp - 0.0875 in; Rc - d/2
-    // inward of the smallest tip radius, Rp - 0.1 in; Rc + d/2 inside the
-    // smaller root radius, Rp + 0.15625 in, Rp = 3.882286 in), give 0.2071854
-    // to 0.2804961 in: 5.262509 to 7.124601 mm. In millimetres, 3 decimals.
+    // for a ring (Rc - d/2 inward of the smallest tip radius, Rp - 0.1 in;
+    // Rc + d/2 inside the smaller root radius, Rp + 0.15625 in, Rp = 3.882286
+    // in) give 0.2071854 in, 5.262509 mm, at the small end. At the big end the
+    // ball's contact, the nearest point of the involute helicoid to its centre
+    // found by a separate search, must lie outside the largest tip radius plus
+    // the largest edge break, Rp - 0.0875 in: up to 0.2793509 in, 7.095512 mm.
+    // In millimetres, 3 decimals.
     shell.lengthFactor = 25.4;
     host.now = metricUnits();
     setUpHelicalInternal(pair);
@@ -522,7 +524,7 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
         "The gear's pin measurement (Max) is left empty: the pin of 8.2042 mm is too large for its tooth spaces and "
         "does not reach the flanks. Choose a smaller pin.\r\n\r\n"
         "The gear's pin measurement (Min) is left empty: the pin of 8.2042 mm is too big to fit in the tooth space and "
-        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin. A pin from 5.2626 to 7.1246 mm "
+        "would rest on the tips of the teeth, not on the flanks. Choose a smaller pin. A pin from 5.2626 to 7.0955 mm "
         "fits the gear at both tooth thicknesses.";
     EXPECT_EQ(table.leftEmpty(), ringTold);
 
@@ -577,7 +579,8 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
 // trying every count at both thicknesses (D^2 = Db^2 + (W cos psi_b)^2 on the
 // flanks, W sin psi within the face): the ring of an internal 20/60 pair,
 // Pd_n 8, 30 deg helix, addendum 1 / Pd_n, takes 8 to 11 teeth on its flanks,
-// and over 8 needs 1.6473 in of face, more than its 1 in. A 20-tooth pinion
+// and over 8 needs 1.6473 in of face, more than its 1 in; over 5, 1.0938 in.
+// The one notice tells both faults of 5 teeth. A 20-tooth pinion
 // of Pd 10 cut with a tip 0.01 in and a root 0.005 in outside its pitch circle
 // has no count on its flanks at all.
 TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
@@ -596,12 +599,17 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
     ASSERT_TRUE(table.MakeNewArray());
     EXPECT_THAT(table.leftEmpty(),
                 ::testing::HasSubstr("The gear's span measurement (Max) and (Min) are left empty: a span over 5 teeth "
-                                     "would touch the teeth at their tips, beyond the involute flanks. No number of "
+                                     "would touch the teeth at their tips, beyond the involute flanks, and it needs "
+                                     "1.0938 in of face width along the teeth, more than the face of 1.0000 in: the "
+                                     "caliper would not rest on the flanks. No number of "
                                      "teeth spans this gear on its involute flanks within its face: a span over 8 "
                                      "teeth, the fewest, needs 1.6473 in of face width. Use the pin measurement."));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
-    EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 (no number of teeth spans it on its flanks "
-                                                         "within its face) for the GearMax"));
+    // The run log gives the same advice, in words apart.
+    EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 for the Gear at Max tooth thickness. No number of "
+                                                         "teeth spans this gear on its involute flanks within its face: "
+                                                         "a span over 8 teeth, the fewest, needs 1.6473 in of face "
+                                                         "width. Use the pin measurement."));
 
     PairInputs stub;
     stub.pinionAddendumFactor = 0.1;

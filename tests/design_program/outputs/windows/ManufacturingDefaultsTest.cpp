@@ -3,6 +3,7 @@
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
+#include "forms/Label.h"
 #include "forms/MenuItem.h"
 #include "forms/OptionButton.h"
 #include "forms/TextBox.h"
@@ -14,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -126,12 +128,102 @@ TEST_F(ManufacturingDefaults, WhereNoSpanFitsTheFrameSaysSo)
     EXPECT_THAT(boxes[0], HasSubstr("No number of teeth spans this gear on its involute flanks within its face: a span "
                                     "over 7 teeth, the fewest, needs 1.3319 in of face width. Use the pin measurement."));
     EXPECT_THAT(boxes[0], ::testing::Not(HasSubstr("move defaults")));
-    EXPECT_THAT(notes(), HasSubstr("(no number of teeth spans it on its flanks within its face) for the Gear"));
-    EXPECT_THAT(notes(), ::testing::Not(HasSubstr("teeth min.")));
+    // The run log gives the box's advice, in words apart.
+    EXPECT_THAT(notes(), HasSubstr(" for the Gear at Max tooth thickness. No number of teeth spans this gear on its "
+                                   "involute flanks within its face: a span over 7 teeth, the fewest, needs 1.3319 in "
+                                   "of face width. Use the pin measurement."));
+    for (const char* wrong : {"teeth min.", "select fewer", "GearMax", "GearMin"})
+        EXPECT_THAT(notes(), ::testing::Not(HasSubstr(wrong)));
+    // The default clearance, 0.025 / 6 in, moves as the frame shows it.
+    for (int member : {0, 1}) {
+        EXPECT_EQ(box("txtTIFdef", member).text(), "0.0042");
+        EXPECT_EQ(box("txtTIF", member).text(), "0.0042");
+    }
     // The pins the frame offered fit: their cells hold numbers.
     for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
         if (row[0].rfind("Pin measurement", 0) == 0) {
             EXPECT_FALSE(row[1].empty() || row[2].empty()) << row[0];
+        }
+    }
+}
+
+// An internal herringbone pair whose pinion a span over 7 teeth fails twice
+// over, off its flanks and beyond its face: one notice for the member, with
+// both reasons and one cure.
+TEST_F(ManufacturingDefaults, OneMembersSpanIsToldOnceWithEveryReason)
+{
+    ASSERT_NO_FATAL_FAILURE(design("20", "60", "8", "15", "0.5", true));
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuExit")).click();
+    main().get<forms::Label>(QStringLiteral("lblToothOrient")).setCaption(QStringLiteral("2"));
+    main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).click();
+    QCoreApplication::processEvents();
+    mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+    for (int member : {0, 1})
+        box("txtTeethSpanned", member).setText(QStringLiteral("7"));
+    const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    QCoreApplication::processEvents();
+    const auto shown = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(shown.size(), before + 1);
+    const std::vector<std::string> boxes{shown.back().text.toStdString()};
+    const auto count = [&](const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = boxes[0].find(part); at != std::string::npos; at = boxes[0].find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("The pinion's span measurement"), 1u) << boxes[0];
+    EXPECT_EQ(count("The gear's span measurement"), 1u) << boxes[0];
+    EXPECT_THAT(boxes[0], HasSubstr("The pinion's span measurement (Max) and (Min) are left empty: a span over 7 teeth "
+                                    "would touch the teeth at their tips, beyond the involute flanks, and it needs "));
+    const auto counts = startup->Oset()->oPinion->SpanCountsThatFit();
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(count("Span " + std::to_string(counts->first) + " to " + std::to_string(counts->second) + " teeth."), 1u)
+        << boxes[0];
+}
+
+// Helical 23/67, normal pitch 10, 18 deg: the default pins measure at or over
+// the largest tip diameter at both thicknesses, the gear's odd count along its
+// measuring line included, and a pin that would measure below them is refused.
+TEST_F(ManufacturingDefaults, TheDefaultPinsMeasureOverTheTips)
+{
+    ASSERT_NO_FATAL_FAILURE(design("23", "67", "10", "18", "1", false));
+    EXPECT_EQ(moveDefaultsAndCalculate(), std::vector<std::string>{});
+    const auto value = [&](const std::string& description, std::size_t member) {
+        for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
+            if (row[0] == description)
+                return std::stod(row[member]);
+        ADD_FAILURE() << description;
+        return 0.0;
+    };
+    for (std::size_t member : {1u, 2u}) {
+        const double tip = std::max(value("Tip diameter (Max) (in) ", member), value("Tip diameter (Min) (in) ", member));
+        EXPECT_GE(value("Pin measurement (Max) (in) ", member), tip) << member;
+        EXPECT_GE(value("Pin measurement (Min) (in) ", member), tip) << member;
+    }
+    EXPECT_GE(value("Tip diameter (Max) (in) ", 2), 7.2448);
+    // The gear's tips reach 7.2448 in (2 Rp + 0.2, Rp = 67 / (2 * 10 cos 18 deg));
+    // its transverse thicknesses are 0.1632 and 0.1612 in. From the ball's
+    // centre (inv phi_c as in the model tests), a pin stands past the tips
+    // across a diameter from 0.16376 in at the Min thickness, along the
+    // measuring line, 2 Rc cos(90 deg / 67) + d, only from 0.16427 in (at the
+    // Max thickness from 0.16295 in). A 0.1640 in pin is refused at Min only.
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+    box("txtPinDiam", 1).setText(QStringLiteral("0.164"));
+    const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    QCoreApplication::processEvents();
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_THAT(boxes.back().text.toStdString(),
+                HasSubstr("The gear's pin measurement (Min) is left empty: the pin of 0.1640 in does not reach past the "
+                          "tips of the teeth"));
+    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+        if (row[0] == "Pin measurement (Min) (in) ") {
+            EXPECT_EQ(row[2], "");
+        }
+        if (row[0] == "Pin measurement (Max) (in) ") {
+            EXPECT_GE(std::stod(row[2]), 7.2448);
         }
     }
 }

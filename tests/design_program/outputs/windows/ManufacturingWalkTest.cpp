@@ -157,9 +157,15 @@ TEST_F(ManufacturingWalk, MetricPinsComeFromTheMetricListAndTheClearanceStaysInI
     EXPECT_DOUBLE_EQ(value("Pin diameter (mm) ", 2), 5.25);
     EXPECT_NEAR(value("Pin measurement (Max) (mm) ", 1), PinionOverPinsMaxMm, 0.00006);
     EXPECT_NEAR(value("Pin measurement (Min) (mm) ", 2), GearOverPinsMinMm, 0.00006);
-    // 2 (r - 0.02 in) and 2 (r - 0.003125 in), shown in millimetres.
+    // The run log tells the pin and its contact in millimetres: at the Min
+    // thickness the 5.25 mm pin touches the pinion at 1.238592 in and the gear
+    // at 2.489835 in (the nearest point of the involute to the pin centre).
+    EXPECT_THAT(diagnostics(), HasSubstr("Pinion; Pin 5.25 mm, contact radius 31.4602 mm"));
+    EXPECT_THAT(diagnostics(), HasSubstr("Gear; Pin 5.25 mm, contact radius 63.2418 mm"));
+    EXPECT_THAT(diagnostics(), Not(HasSubstr("0.2066")));
+    // 2 (r - 0.02 in) and 2 (r - 0.0031 in), the default as shown, in millimetres.
     EXPECT_NEAR(value("True involute form diameter (mm) ", 1), 25.4 * 2 * (PinionLowestContact - 0.02), 0.0003);
-    EXPECT_NEAR(value("True involute form diameter (mm) ", 2), 25.4 * 2 * (GearLowestContact - 0.003125), 0.0003);
+    EXPECT_NEAR(value("True involute form diameter (mm) ", 2), 25.4 * 2 * (GearLowestContact - 0.0031), 0.0003);
     EXPECT_THAT(diagnostics(), Not(HasSubstr("error in PinMeasure")));
 }
 
@@ -186,7 +192,7 @@ TEST_F(ManufacturingWalk, InEnglishUnitsTheClearanceIsInInchesAndTheHighestPoint
     EXPECT_EQ(caption("lblDescript", 0), "True Involute Form Clearance (in) ");
     forms::ComboBox& decimals = mfg().get<forms::ComboBox>(QStringLiteral("cmbDecimalPlacesMFG"));
     // 0.025 / 8 in: shown as the table shows lengths, at least four decimals,
-    // whole in its box; the default moves whole, not as shown.
+    // whole in its box; the default moves as shown.
     for (const auto& [item, shown] : {std::pair{4, "0.0031"}, {7, "0.0031250"}, {2, "0.0031"}}) {
         decimals.setListIndex(item - 1);
         for (int member : {0, 1}) {
@@ -200,7 +206,7 @@ TEST_F(ManufacturingWalk, InEnglishUnitsTheClearanceIsInInchesAndTheHighestPoint
     decimals.setListIndex(6);
     moveDefaultsAndCalculate();
     for (int member : {0, 1})
-        EXPECT_EQ(text("txtTIF", member).text(), "0.003125");
+        EXPECT_EQ(text("txtTIF", member).text(), "0.0031250");
     // At seven decimals the table tells the clearance apart from 0.0031 in.
     EXPECT_NEAR(value("True involute form diameter (in) ", 1), 2 * (PinionLowestContact - 0.003125), 0.0000003);
     EXPECT_NEAR(value("True involute form diameter (in) ", 1), 2 * (PinionLowestContact - 0.003125), 0.00006);
@@ -257,8 +263,8 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsASizeThatFitsIsOfferedAndSaidToBeOffT
                   + "\r\n\r\nThe gear's" + sunk + "gear at both tooth thicknesses; a pin from 0.2044 to 0.3640 in would."
                   + "\r\n\r\n\"<---  move defaults  <---\" puts in values that fit.");
     // The run log advises the same cure.
-    EXPECT_THAT(diagnostics(), HasSubstr("try; 0.2048 to 0.4356 (pins that fit both tooth thicknesses"));
-    EXPECT_THAT(diagnostics(), HasSubstr("try; 0.2044 to 0.3640 (pins that fit both tooth thicknesses"));
+    EXPECT_THAT(diagnostics(), HasSubstr("try; 0.2048 to 0.4356 in (pins that fit both tooth thicknesses"));
+    EXPECT_THAT(diagnostics(), HasSubstr("try; 0.2044 to 0.3640 in (pins that fit both tooth thicknesses"));
 }
 
 // Pins typed on the default design, each refused pin's cure followed once.
@@ -338,7 +344,7 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
             continue;
         // The run log advises the cure the box names, and no other.
         const std::string notes = diagnostics();
-        EXPECT_THAT(notes, HasSubstr(std::string("try; ") + c.cured + " (nearest list pin that fits both"));
+        EXPECT_THAT(notes, HasSubstr(std::string("try; ") + c.cured + " in (nearest list pin that fits both"));
         EXPECT_THAT(notes, Not(HasSubstr("next smaller pin")));
         EXPECT_THAT(notes, Not(HasSubstr("next bigger pin")));
         EXPECT_EQ(build(c.member, c.cured), "") << "the cure " << c.cured;

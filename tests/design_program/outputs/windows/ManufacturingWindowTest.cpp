@@ -761,4 +761,38 @@ TEST_F(ManufacturingWindow, ASavedDesignKeepsTheTenControls)
     EXPECT_EQ(list("cmbDecimalPlacesMFG").text(), "6");
 }
 
+// Without the pin list file the window names the file and why, once for both
+// members, and offers each member the size worked out for its teeth, the
+// list's tip saying so; the size moves as a number.
+class ManufacturingWindowWithoutPinList : public MainWindowProgram {
+protected:
+    void SetUp() override
+    {
+        MainWindowProgram::SetUp();
+        cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::spurPairInputs());
+        on<forms::MenuItem>("mnuMFGOutputs").click();
+    }
+};
+
+TEST_F(ManufacturingWindowWithoutPinList, TheMissingFileIsNamedOnceWithWhy)
+{
+    forms::Form& mfg = window("frmMFGOutputs");
+    ASSERT_TRUE(mfg.visible());
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string told = boxes[0].text.toStdString();
+    EXPECT_THAT(told, HasSubstr("The pin list " + (programFolder() / "PinsE.dat").string()
+                                + " could not be read: No such file or directory."));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("error reading")));
+    for (int member : {0, 1}) {
+        auto& pins = mfg.get<forms::ComboBox>(QStringLiteral("cmbPin"), member);
+        const double offered = startup->Oset()->member(member).PinDiamTested();
+        EXPECT_EQ(pins.text().toStdString(), runtime::numberText(offered));
+        EXPECT_THAT(pins.toolTipText().toStdString(), HasSubstr("PinsE.dat could not be read"));
+    }
+    mfg.get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
+    EXPECT_EQ(mfg.get<forms::TextBox>(QStringLiteral("txtPinDiam"), 0).text().toStdString(),
+              runtime::numberText(startup->Oset()->member(0).PinDiamTested()));
+}
+
 } // namespace

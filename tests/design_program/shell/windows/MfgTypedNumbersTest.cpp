@@ -114,10 +114,13 @@ TEST_F(MfgOnTheDefaultDesign, AnEmptyClearanceIsZeroAndTheTableIsBuilt)
     ASSERT_EQ(clearance(0).text(), QString());
     ASSERT_EQ(clearance(1).text(), QString());
     dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    // The program folder holds no pin list: opening said so, the build says nothing.
+    const std::size_t opened = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+    EXPECT_EQ(opened, 1u);
 
     menu("mnuViewGrid");
-    EXPECT_TRUE(dialogs.requestsOf<dialogs::MessageBoxRequest>().empty())
-        << dialogs.requestsOf<dialogs::MessageBoxRequest>().front().text.toStdString();
+    EXPECT_EQ(dialogs.requestsOf<dialogs::MessageBoxRequest>().size(), opened)
+        << dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString();
     ASSERT_EQ(startup->manufacturingWindow().ViewState(), 1) << "the grid shows the table";
     const auto built = *startup->gobjMFGOutputs()->MFGArray();
 
