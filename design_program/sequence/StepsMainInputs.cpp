@@ -453,13 +453,17 @@ std::optional<std::string> CentreDistanceOffers::chosen(int from, int to, const 
     offerStands_ = false;
     if (to != 1 && to != 2)
         return std::nullopt;
+    if (to == 2) {
+        const std::optional<Left>& earlier = left_[to];
+        return earlier && earlier->standard == standard && earlier->lengthFactor == lengthFactor ? earlier->text
+                                                                                               : std::string("0");
+    }
+    const std::string offer = standardCentreDistanceText(standard, lengthFactor);
     const std::optional<Left>& earlier = left_[to];
-    if (earlier && earlier->standard == standard && earlier->lengthFactor == lengthFactor)
-        return earlier->text;
-    if (to == 2)
-        return "0";
-    offerStands_ = true;
-    return standardCentreDistanceText(standard, lengthFactor);
+    const bool kept = earlier && earlier->standard == standard && earlier->lengthFactor == lengthFactor;
+    // Left as offered, it is still the offer, and follows the pair.
+    offerStands_ = !kept || earlier->text == offer;
+    return kept ? earlier->text : offer;
 }
 
 std::optional<std::string> CentreDistanceOffers::pairShown(int way, double standard, double lengthFactor)

@@ -603,7 +603,8 @@ TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
 {
     // 21/43 at Pd 8 (normal plane), 15 degrees: outside 64 / (16 cos 15) =
     // 4.1411047 in, inside 22 / (16 cos 15) = 1.4235047 in. The smallest
-    // distance outside: 0.8 x 4.1411047 = 3.3128838 in.
+    // distance outside: 0.8 x 4.1411047 = 3.3128838 in. 21/45 outside:
+    // 66 / (16 cos 15) = 4.2705142 in.
     const auto standard = [&] { return main().get<forms::Label>(QStringLiteral("lblStandardOCD")).caption(); };
     const auto box = [&] { return main().get<forms::TextBox>(QStringLiteral("txtOCD")).text(); };
     next();
@@ -613,6 +614,18 @@ TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
     ASSERT_EQ(box(), QStringLiteral("3.75")) << "the default design's distance waits in the hidden box";
 
     select("optOCDHowInput", 1);
+    EXPECT_EQ(box(), QStringLiteral("4.141"));
+    const auto gearTeeth = [&](const char* teeth) {
+        press(main(), "cmdPrevious");
+        expectOn("Main Inputs", 1);
+        type("txtNumTeeth", teeth, 1);
+        next();
+        expectOn("Center Distance", 2);
+    };
+    gearTeeth("45");
+    EXPECT_EQ(standard(), QStringLiteral("4.271 (in) "));
+    EXPECT_EQ(box(), QStringLiteral("4.271")) << "the untouched offer follows the pair";
+    gearTeeth("43");
     EXPECT_EQ(box(), QStringLiteral("4.141"));
     select("optMesh", 1);
     EXPECT_EQ(standard(), QStringLiteral("1.424 (in) "));
