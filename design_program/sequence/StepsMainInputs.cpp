@@ -305,14 +305,13 @@ std::string spreadDetails(const T_Set& Oset, const Units& units, bool deviation)
         text += "the deviation of " + length(distance - standard) + " gives ";
     text += length(distance) + ", where the standard center distance of this pair is " + length(standard) + ". The " +
             (largest ? "largest" : "smallest") + " accepted is ";
+    // Each limit given passes when typed, as a distance and as a deviation.
     const double limit = share * standard * lf;
+    text += typedLimit(limit, standard, lf, false, largest) + unit + " (" + runtime::numberText(share) +
+            " times the standard)";
     if (deviation)
-        text += length(share * standard) + " (" + runtime::numberText(share) + " times the standard): a deviation of " +
-                typedLimit(limit - standard * lf, standard, lf, true, largest) + unit + ".";
-    else
-        text += typedLimit(limit, standard, lf, false, largest) + unit + " (" + runtime::numberText(share) +
-                " times the standard).";
-    return text;
+        text += ": a deviation of " + typedLimit(limit - standard * lf, standard, lf, true, largest) + unit;
+    return text + ".";
 }
 
 NumberBoxes centerDistanceBoxes(const T_StateNavigator& navigator, const T_State&)

@@ -285,7 +285,7 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
     // 1.25 times it: 2.0 and 3.125 in, 50.8 mm. Internal: (30 - 20) / 20 =
     // 0.5 in, largest 0.625 in. Helical at 30 degrees with Pd 10 in the normal
     // plane: 50 / (20 cos 30) = 2.8867513 in, limits 2.3094011 and 3.6084392
-    // in, deviations -0.5773503 and +0.7216878 in, shown inward to the
+    // in, deviations -0.5773503 and +0.7216878 in, each shown inward to the
     // fourth decimal so that the limit typed back passes.
     const auto internal = [](FirstStepsFixture& f) {
         f.set("lblMeshOption", "-1");
@@ -307,6 +307,8 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
         int number;
         std::string text;
         const char* limit;
+        // A deviation's message gives the limit as a distance too.
+        const char* distanceLimit = nullptr;
     } cases[] = {
         {"external, too small", {}, false, "1", "1.9", 3005,
          tooSmall + "1.9000 in, where the standard center distance of this pair is 2.5000 in. The smallest accepted "
@@ -327,37 +329,41 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
          "0.6250"},
         {"helical deviation, too small", helical, false, "2", "-0.6", 3005,
          tooSmall + "the deviation of -0.6000 in gives 2.2868 in, where the standard center distance of this pair is "
-                    "2.8868 in. The smallest accepted is 2.3094 in (0.8 times the standard): a deviation of -0.5773 in.",
-         "-0.5773"},
+                    "2.8868 in. The smallest accepted is 2.3095 in (0.8 times the standard): a deviation of -0.5773 in.",
+         "-0.5773", "2.3095"},
         {"helical deviation, too large", helical, false, "2", "0.8", 3004,
          tooLarge + "the deviation of 0.8000 in gives 3.6868 in, where the standard center distance of this pair is "
                     "2.8868 in. The largest accepted is 3.6084 in (1.25 times the standard): a deviation of 0.7216 in.",
-         "0.7216"},
+         "0.7216", "3.6084"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto walk = [&](const char* typed) {
+        const auto walk = [&](const char* typed, const char* way) {
             auto f = std::make_unique<FirstStepsFixture>();
             f->metric = c.metric;
             f->set("txtNumTeeth", "30", 1);
             f->set("txtDP", c.metric ? "2.54" : "10");
             if (c.setup)
                 c.setup(*f);
-            f->set("lblOCDHowInput", c.way);
+            f->set("lblOCDHowInput", way);
             f->set("txtOCD", typed);
             f->startSteps();
             f->nextUntil("Tooth Thickness");
             return f;
         };
-        const auto refused = walk(c.typed);
+        const auto refused = walk(c.typed, c.way);
         ASSERT_EQ(refused->messages.shown.size(), 1u);
         EXPECT_EQ(refused->messages.shown[0].first, c.number);
         EXPECT_EQ(refused->messages.shown[0].second, c.text);
         EXPECT_EQ(refused->current(), "Center Distance");
 
-        const auto atTheLimit = walk(c.limit);
-        EXPECT_EQ(atTheLimit->shownNumbers(), std::vector<int>{});
-        EXPECT_EQ(atTheLimit->current(), "Tooth Thickness");
+        for (const auto& [typed, way] : {std::pair{c.limit, c.way}, std::pair{c.distanceLimit, "1"}}) {
+            if (typed == nullptr)
+                continue;
+            const auto atTheLimit = walk(typed, way);
+            EXPECT_EQ(atTheLimit->shownNumbers(), std::vector<int>{}) << typed;
+            EXPECT_EQ(atTheLimit->current(), "Tooth Thickness") << typed;
+        }
     }
 }
 
