@@ -209,9 +209,12 @@ void connectCentreDistanceOffers(Startup& startup, forms::Form& main, forms::Lab
             const std::optional<std::string> text = make(*pair, startup.units().LengthFactor);
             if (!text)
                 return;
-            state->writing = true;
+            struct Writing {
+                bool& flag;
+                explicit Writing(bool& f) : flag(f) { flag = true; }
+                ~Writing() { flag = false; }
+            } writing(state->writing);
             box.setText(QString::fromStdString(*text));
-            state->writing = false;
         });
     };
     for (int k = 0; k < 3; ++k)
