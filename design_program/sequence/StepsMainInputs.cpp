@@ -4,13 +4,17 @@
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
 
+#include "resources/ResourceStrings.h"
+
 #include "model/Flags.h"
 #include "model/MMath.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
+#include "runtime/NumberText.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -170,9 +174,11 @@ bool checkMainInputs(T_StateNavigator& navigator, T_State&)
         navigator.showResourceMessage(2028);
         return false;
     }
-    navigator.ports().controls.setValue(
-        mainWindowControl("lblStandardOCD"),
-        runtime::formatNumber(Oset.DC_s() * navigator.ports().units.LengthFactor(), "#.000"));
+    // With its unit, as the mesh choice writes it.
+    const Units& units = navigator.ports().units;
+    navigator.ports().controls.setValue(mainWindowControl("lblStandardOCD"),
+                                        standardCentreDistanceText(Oset.DC_s(), units.LengthFactor()) + " " +
+                                            units.LengthUnits());
     return true;
 }
 
@@ -248,6 +254,66 @@ void mainInputsTable(T_StateNavigator& navigator, T_State&, TableRun& run, bool&
 
 // ---- Center Distance ----
 
+constexpr std::string_view StandardCentreDistancePattern = "0.000";
+// The operating centre distance as a share of the standard one.
+constexpr double LargestSpread = 1.25;
+constexpr double SmallestSpread = 0.8;
+constexpr std::string_view SpreadPattern = "0.0000";
+
+// The ratio to the standard distance that a number typed in the way of the
+// box gives, worked as the step's reading and the pair work it.
+double typedRatio(double typed, double standard, double lengthFactor, bool deviation)
+{
+    const double inches = runtime::divide(typed, lengthFactor);
+    return runtime::divide(deviation ? standard + inches : inches, standard);
+}
+
+// A limit of the spread as a number to type, in display units: rounded
+// inward to the message's digits, and stepped further in while what it
+// reads back as would still fail the check, so that it passes when typed.
+std::string typedLimit(double limit, double standard, double lengthFactor, bool deviation, bool largest)
+{
+    // In ten-thousandths, the message's last digit.
+    const double perUnit = 1e4;
+    double steps = largest ? std::floor(limit * perUnit) : std::ceil(limit * perUnit);
+    std::string text = runtime::formatNumber(steps / perUnit, SpreadPattern);
+    for (int tries = 0; tries < 4; ++tries) {
+        const double ratio = typedRatio(runtime::toNumber(text), standard, lengthFactor, deviation);
+        if (ratio <= LargestSpread && ratio >= SmallestSpread)
+            break;
+        steps += largest ? -1 : 1;
+        text = runtime::formatNumber(steps / perUnit, SpreadPattern);
+    }
+    return text;
+}
+
+// The distance the check refused, the pair's standard one and the limit, in
+// the display unit and in the way the distance was typed.
+std::string spreadDetails(const T_Set& Oset, const Units& units, bool deviation)
+{
+    const double lf = units.LengthFactor();
+    std::string unit = tables::unitName(units.LengthUnits());
+    unit.insert(unit.begin(), ' ');
+    const double standard = Oset.DC_s();
+    const double distance = Oset.DC_O(0);
+    const bool largest = Oset.DC_O(-1) > LargestSpread;
+    const double share = largest ? LargestSpread : SmallestSpread;
+    const auto length = [&](double inches) { return runtime::formatNumber(inches * lf, SpreadPattern) + unit; };
+
+    std::string text = ": ";
+    if (deviation)
+        text += "the deviation of " + length(distance - standard) + " gives ";
+    text += length(distance) + ", where the standard center distance of this pair is " + length(standard) + ". The " +
+            (largest ? "largest" : "smallest") + " accepted is ";
+    // Each limit given passes when typed, as a distance and as a deviation.
+    const double limit = share * standard * lf;
+    text += typedLimit(limit, standard, lf, false, largest) + unit + " (" + runtime::numberText(share) +
+            " times the standard)";
+    if (deviation)
+        text += ": a deviation of " + typedLimit(limit - standard * lf, standard, lf, true, largest) + unit;
+    return text + ".";
+}
+
 NumberBoxes centerDistanceBoxes(const T_StateNavigator& navigator, const T_State&)
 {
     const double mode = inputsOf(navigator).modeValue("lblOCDHowInput");
@@ -268,7 +334,12 @@ void readCenterDistance(T_StateNavigator& navigator, T_State&)
     if (mode == 0) {
         Oset.aaOperatingCenterDistance(0, Oset.DC_s());
     } else if (mode == 1) {
-        Oset.aaOperatingCenterDistance(0, in.lengthInput("txtOCD"));
+        // The offer left as written stands for the standard distance itself,
+        // not its rounded text: the pair then runs unshifted.
+        const double standard = Oset.DC_s();
+        const bool offerLeft = in.showsUnedited("txtOCD", -1, standard * in.units().LengthFactor(),
+                                                StandardCentreDistancePattern);
+        Oset.aaOperatingCenterDistance(0, offerLeft ? standard : in.lengthInput("txtOCD"));
     } else if (mode == 2) {
         const double standard = Oset.DC_s();
         Oset.aaOperatingCenterDistance(0, standard + in.lengthInput("txtOCD"));
@@ -288,10 +359,14 @@ bool checkCenterDistance(T_StateNavigator& navigator, T_State&)
         return stop(2027);
     if (Oset.DC_O(0) == 0)
         return stop(3017);
-    if (Oset.DC_O(-1) > 1.25)
-        return stop(3004);
-    if (Oset.DC_O(-1) < 0.8)
-        return stop(3005);
+    const double ratio = Oset.DC_O(-1);
+    if (ratio > LargestSpread || ratio < SmallestSpread) {
+        const bool deviation = inputsOf(navigator).modeValue("lblOCDHowInput") == 2;
+        const int message = ratio > LargestSpread ? 3004 : 3005;
+        navigator.ports().messages.show(message, resources::ResourceStrings(message) +
+                                                     spreadDetails(Oset, navigator.ports().units, deviation));
+        return false;
+    }
     // Every pair at its standard centre distance sums to 0, shown as "0", not ".".
     navigator.ports().controls.setValue(mainWindowControl("lblAddShiftTotal"),
                                         runtime::formatNumberShowingZero(Oset.AddModCoeffSum(0), "#.####"));
@@ -360,6 +435,42 @@ StepHandler mainInputsStep()
 StepHandler centerDistanceStep()
 {
     return {centerDistanceBoxes, readCenterDistance, checkCenterDistance, centerDistanceTable};
+}
+
+std::string standardCentreDistanceText(double inches, double lengthFactor)
+{
+    return runtime::formatNumber(inches * lengthFactor, StandardCentreDistancePattern);
+}
+
+std::optional<std::string> CentreDistanceOffers::chosen(int from, int to, const std::string& shown, double standard,
+                                                        double lengthFactor)
+{
+    if (from == to)
+        return std::nullopt;
+    if (from == 1 || from == 2)
+        left_[from] = Left{shown, standard, lengthFactor};
+    offerStands_ = false;
+    if (to != 1 && to != 2)
+        return std::nullopt;
+    if (to == 2) {
+        const std::optional<Left>& earlier = left_[to];
+        return earlier && earlier->standard == standard && earlier->lengthFactor == lengthFactor ? earlier->text
+                                                                                               : std::string("0");
+    }
+    const std::string offer = standardCentreDistanceText(standard, lengthFactor);
+    const std::optional<Left>& earlier = left_[to];
+    const bool kept = earlier && earlier->standard == standard && earlier->lengthFactor == lengthFactor;
+    // Left as offered, it is still the offer, and follows the pair.
+    offerStands_ = !kept || earlier->text == offer;
+    return kept ? earlier->text : offer;
+}
+
+std::optional<std::string> CentreDistanceOffers::pairShown(int way, double standard, double lengthFactor)
+{
+    // A deviation of 0 follows the pair by itself.
+    if (way != 1 || !offerStands_)
+        return std::nullopt;
+    return standardCentreDistanceText(standard, lengthFactor);
 }
 
 } // namespace cindrel::sequence

@@ -3,6 +3,8 @@
 #include "shell/AuxiliaryFields.h"
 #include "shell/Startup.h"
 
+#include "sequence/StepsMainInputs.h"
+
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/Frame.h"
@@ -17,6 +19,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace cindrel::shell {
 
@@ -158,7 +163,7 @@ void meshChanged(Startup& startup, forms::Form& main)
         runtime::ignoringAnyException([&] { startup.manufacturingWindow().showGearHand(); });
     runtime::ignoringAnyException([&] {
         const UnitSystem& units = startup.units();
-        const std::string distance = runtime::formatNumber(pair->DC_s() * units.LengthFactor, "0.000");
+        const std::string distance = sequence::standardCentreDistanceText(pair->DC_s(), units.LengthFactor);
         label(main, "lblStandardOCD").setCaption(QString::fromStdString(distance + " " + units.LengthUnits));
     });
 }
@@ -182,6 +187,53 @@ void centreDistanceModeChanged(forms::Form& main)
     runtime::ignoringAnyException([&] { control(main, "txtOCD").setFocus(); });
     runtime::ignoringAnyException([&] {
         label(main, "lblOCDTitle").setCaption(v == 1 ? QStringLiteral("Actual OCD") : QStringLiteral("Deviation"));
+    });
+}
+
+// The centre distance box's offers (sequence::CentreDistanceOffers) made
+// where the user chooses the way of giving the distance and where the pair
+// shown changes; each option still writes its way into the mode label.
+void connectCentreDistanceOffers(Startup& startup, forms::Form& main, forms::Label& centreMode)
+{
+    struct Offers {
+        sequence::CentreDistanceOffers offers;
+        bool writing = false;
+    };
+    auto state = std::make_shared<Offers>();
+    forms::TextBox& box = main.get<forms::TextBox>(QStringLiteral("txtOCD"));
+    const auto offer = [&startup, &box, state](std::string_view routine, auto&& make) {
+        const model::T_Set* pair = startup.Oset();
+        if (pair == nullptr)
+            return;
+        runtime::reportingErrors(startup.runLog(), "frmMain", routine, [&] {
+            const std::optional<std::string> text = make(*pair, startup.units().LengthFactor);
+            if (!text)
+                return;
+            struct Writing {
+                bool& flag;
+                explicit Writing(bool& f) : flag(f) { flag = true; }
+                ~Writing() { flag = false; }
+            } writing(state->writing);
+            box.setText(QString::fromStdString(*text));
+        });
+    };
+    for (int k = 0; k < 3; ++k)
+        option(main, "optOCDHowInput", k).onClick.connect([&centreMode, &box, state, offer, k] {
+            // A way read from a design file selects its option with the label already set: no offer.
+            const int from = std::abs(modeOf(centreMode));
+            offer("optOCDHowInput_Click", [&](const model::T_Set& pair, double lengthFactor) {
+                return state->offers.chosen(from, k, box.text().toStdString(), pair.DC_s(), lengthFactor);
+            });
+            centreMode.setCaption(QString::number(k));
+        });
+    label(main, "lblStandardOCD").onChange.connect([&centreMode, state, offer] {
+        offer("lblStandardOCD_Change", [&](const model::T_Set& pair, double lengthFactor) {
+            return state->offers.pairShown(std::abs(modeOf(centreMode)), pair.DC_s(), lengthFactor);
+        });
+    });
+    box.onChange.connect([state] {
+        if (!state->writing)
+            state->offers.edited();
     });
 }
 
@@ -355,8 +407,7 @@ void connectModeLabels(Startup& startup, forms::Form& main)
     });
     mesh.onChange.connect([&startup, &main] { meshChanged(startup, main); });
     forms::Label& centreMode = label(main, "lblOCDHowInput");
-    for (int k = 0; k < 3; ++k)
-        option(main, "optOCDHowInput", k).onClick.connect([&centreMode, k] { centreMode.setCaption(QString::number(k)); });
+    connectCentreDistanceOffers(startup, main, centreMode);
     centreMode.onChange.connect([&main] { centreDistanceModeChanged(main); });
 
     // Tooth thickness, proportions and hobs, member by member.

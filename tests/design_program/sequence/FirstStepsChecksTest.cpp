@@ -182,8 +182,9 @@ TEST(FirstStepsChecksTest, MessagesInOrderAndTheStepReached)
         EXPECT_EQ(f.shownNumbers(), c.shown);
         EXPECT_EQ(f.current(), c.reached);
         for (const auto& [number, text] : f.messages.shown) {
-            // 3002 names the input at fault: its texts are checked below.
-            if (number != 3002) {
+            // 3002 names the input at fault, 3004 and 3005 the distances:
+            // their texts are checked below.
+            if (number != 3002 && number != 3004 && number != 3005) {
                 EXPECT_EQ(text, number == 0 ? std::string(InterferenceWarning) : resources::ResourceStrings(number));
             }
         }
@@ -277,6 +278,95 @@ TEST(FirstStepsChecksTest, SingleLimitStandsForBothInTheModelAndTheTable)
     EXPECT_EQ(results::cellText(table.at(2, results::ResultRow::GearValue), nullptr), "0.150 / 0.150");
 }
 
+TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistancesAndALimitThatPasses)
+{
+    // 20/30 teeth at Pd 10 (module 2.54 mm) unless a case changes them.
+    // External: standard (30 + 20) / 20 = 2.5 in = 63.5 mm, limits 0.8 and
+    // 1.25 times it: 2.0 and 3.125 in, 50.8 mm. Internal: (30 - 20) / 20 =
+    // 0.5 in, largest 0.625 in. Helical at 30 degrees with Pd 10 in the normal
+    // plane: 50 / (20 cos 30) = 2.8867513 in, limits 2.3094011 and 3.6084392
+    // in, deviations -0.5773503 and +0.7216878 in, each shown inward to the
+    // fourth decimal so that the limit typed back passes.
+    const auto internal = [](FirstStepsFixture& f) {
+        f.set("lblMeshOption", "-1");
+        f.Oset.aaInternal_External(-1);
+    };
+    const auto helical = [](FirstStepsFixture& f) {
+        f.set("lblToothOrient", "1");
+        f.set("txtHelixAngleDEG", "30");
+        f.set("lblDPPlane", "0");
+    };
+    const std::string tooSmall = "The center distance you have input is too small: ";
+    const std::string tooLarge = "The center distance you have input is too large: ";
+    const struct {
+        const char* name;
+        std::function<void(FirstStepsFixture&)> setup;
+        bool metric;
+        const char* way;
+        const char* typed;
+        int number;
+        std::string text;
+        const char* limit;
+        // A deviation's message gives the limit as a distance too.
+        const char* distanceLimit = nullptr;
+    } cases[] = {
+        {"external, too small", {}, false, "1", "1.9", 3005,
+         tooSmall + "1.9000 in, where the standard center distance of this pair is 2.5000 in. The smallest accepted "
+                    "is 2.0000 in (0.8 times the standard).",
+         "2.0000"},
+        {"external, too large", {}, false, "1", "3.2", 3004,
+         tooLarge + "3.2000 in, where the standard center distance of this pair is 2.5000 in. The largest accepted "
+                    "is 3.1250 in (1.25 times the standard).",
+         "3.1250"},
+        {"metric, too small", {}, true, "1", "40", 3005,
+         tooSmall + "40.0000 mm, where the standard center distance of this pair is 63.5000 mm. The smallest "
+                    "accepted is 50.8000 mm (0.8 times the standard).",
+         "50.8000"},
+        // Read as an external pair, 0.7 in would be too small against 2.5 in.
+        {"internal, too large", internal, false, "1", "0.7", 3004,
+         tooLarge + "0.7000 in, where the standard center distance of this pair is 0.5000 in. The largest accepted "
+                    "is 0.6250 in (1.25 times the standard).",
+         "0.6250"},
+        {"helical deviation, too small", helical, false, "2", "-0.6", 3005,
+         tooSmall + "the deviation of -0.6000 in gives 2.2868 in, where the standard center distance of this pair is "
+                    "2.8868 in. The smallest accepted is 2.3095 in (0.8 times the standard): a deviation of -0.5773 in.",
+         "-0.5773", "2.3095"},
+        {"helical deviation, too large", helical, false, "2", "0.8", 3004,
+         tooLarge + "the deviation of 0.8000 in gives 3.6868 in, where the standard center distance of this pair is "
+                    "2.8868 in. The largest accepted is 3.6084 in (1.25 times the standard): a deviation of 0.7216 in.",
+         "0.7216", "3.6084"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto walk = [&](const char* typed, const char* way) {
+            auto f = std::make_unique<FirstStepsFixture>();
+            f->metric = c.metric;
+            f->set("txtNumTeeth", "30", 1);
+            f->set("txtDP", c.metric ? "2.54" : "10");
+            if (c.setup)
+                c.setup(*f);
+            f->set("lblOCDHowInput", way);
+            f->set("txtOCD", typed);
+            f->startSteps();
+            f->nextUntil("Tooth Thickness");
+            return f;
+        };
+        const auto refused = walk(c.typed, c.way);
+        ASSERT_EQ(refused->messages.shown.size(), 1u);
+        EXPECT_EQ(refused->messages.shown[0].first, c.number);
+        EXPECT_EQ(refused->messages.shown[0].second, c.text);
+        EXPECT_EQ(refused->current(), "Center Distance");
+
+        for (const auto& [typed, way] : {std::pair{c.limit, c.way}, std::pair{c.distanceLimit, "1"}}) {
+            if (typed == nullptr)
+                continue;
+            const auto atTheLimit = walk(typed, way);
+            EXPECT_EQ(atTheLimit->shownNumbers(), std::vector<int>{}) << typed;
+            EXPECT_EQ(atTheLimit->current(), "Tooth Thickness") << typed;
+        }
+    }
+}
+
 TEST(FirstStepsChecksTest, CentreDistanceCaptions)
 {
     // 20/30 at Pd 10: standard centre distance 2.5 in, 63.5 mm.
@@ -287,25 +377,46 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
     // cos(phi_o) = 0.9788465, phi_o = 11.80586 degrees, inv 0.0029665, the sum
     // (0.0029665 - 0.0149044) * 50 / 0.7279404 = -0.8200, shown as "#.####"
     // writes it. At the standard 2.5 in the sum is 0: "0", not a lone point.
+    // The standard shows with its unit from its first showing, as the mesh
+    // choice writes it. Internal: (30 - 20) / 20 = 0.5 in. Helical at 30
+    // degrees, Pd 10 normal: 50 / (20 cos 30) = 2.8867513 in, offered as
+    // "2.887" (73.323 mm); left so, it stands for the standard itself and the
+    // pair runs unshifted (read as typed, the sum would be about +0.0025 and
+    // -0.0002).
     struct Case {
         bool metric;
         const char* dp;
         const char* typed;
         const char* standard;
         const char* shiftTotal;
+        bool internal = false;
+        const char* helix = nullptr;
     };
     const Case cases[] = {
-        {false, "10", "2.6", "2.500", "1.1336"},
-        {true, "2.54", "66.04", "63.500", "1.1336"}, // module 2.54 mm is Pd 10
-        {false, "10", "2.4", "2.500", "-.82"},
-        {false, "10", "2.5", "2.500", "0"},
-        {true, "2.54", "63.5", "63.500", "0"},
+        {false, "10", "2.6", "2.500 (in) ", "1.1336"},
+        {true, "2.54", "66.04", "63.500 (mm) ", "1.1336"}, // module 2.54 mm is Pd 10
+        {false, "10", "2.4", "2.500 (in) ", "-.82"},
+        {false, "10", "2.5", "2.500 (in) ", "0"},
+        {true, "2.54", "63.5", "63.500 (mm) ", "0"},
+        {false, "10", "0.5", "0.500 (in) ", "0", true},
+        {false, "10", "2.887", "2.887 (in) ", "0", false, "30"},
+        {true, "2.54", "73.323", "73.323 (mm) ", "0", false, "30"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         FirstStepsFixture f;
         f.metric = c.metric;
         f.set("txtNumTeeth", "30", 1);
         f.set("txtDP", c.dp);
+        if (c.internal) {
+            f.set("lblMeshOption", "-1");
+            f.Oset.aaInternal_External(-1);
+        }
+        if (c.helix != nullptr) {
+            f.set("lblToothOrient", "1");
+            f.set("txtHelixAngleDEG", c.helix);
+            f.set("lblDPPlane", "0");
+        }
         f.set("lblOCDHowInput", "1");
         f.set("txtOCD", c.typed);
         f.startSteps();

@@ -1,5 +1,7 @@
 #include "MainWindowProgram.h"
 
+#include "forms/TextBox.h"
+
 #include "design_program/model/ReferencePairs.h"
 #include "shell/ModeLabels.h"
 
@@ -177,6 +179,29 @@ TEST_F(ModeLabels, CentreDistanceModeTakesItsMagnitude)
     setMode("lblOCDHowInput", "0");
     EXPECT_TRUE(selected("optOCDHowInput", 0));
     EXPECT_FALSE(shown("fraOCDHowInput"));
+}
+
+// A design read over the program's offer keeps its own distance: its way
+// selects the option with the label already set (no offer), and its box is
+// no longer an offer that follows the pair.
+TEST_F(ModeLabels, ADesignsCentreDistanceIsNotReplacedByAnOffer)
+{
+    cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::spurPairInputs());
+    auto& box = on<forms::TextBox>("txtOCD");
+    // 20/40 at Pd 10: (20 + 40) / 20 = 3 in outside.
+    on<forms::OptionButton>("optOCDHowInput", 1).setSelected(true);
+    ASSERT_EQ(box.text(), QStringLiteral("3.000"));
+
+    // Two designs read, each box first, then its way and its mesh.
+    box.setValue(QStringLiteral("3.1"));
+    setMode("lblOCDHowInput", "1");
+    setMode("lblMeshOption", "-1");
+    EXPECT_EQ(box.text(), QStringLiteral("3.1"));
+    box.setValue(QStringLiteral("0.05"));
+    setMode("lblOCDHowInput", "2");
+    setMode("lblMeshOption", "1");
+    EXPECT_EQ(box.text(), QStringLiteral("0.05"));
+    EXPECT_TRUE(selected("optOCDHowInput", 2));
 }
 
 TEST_F(ModeLabels, MeshOptionTellsThePairAndShowsItsStandardCentreDistance)

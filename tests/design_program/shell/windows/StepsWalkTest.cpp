@@ -1,6 +1,7 @@
 #include "design_program/shell/windows/WalkedProgram.h"
 
 #include "forms/ComboBox.h"
+#include "forms/Label.h"
 #include "forms/MenuItem.h"
 #include "forms/TextBox.h"
 #include "forms/OptionButton.h"
@@ -227,6 +228,12 @@ TEST_P(WalkToProportions, ReachesToothProportionsFromTheTypedInputs)
     EXPECT_EQ(set.oGear->N(), 43);
     EXPECT_NEAR(set.Pd_n(), pair.metric ? 25.4 / 3 : 8.0, 1e-9);
     EXPECT_NEAR(set.Psi(), pair.helical ? 0.2617994 : 0.0, 1e-7);
+    // The standard centre distance with its unit from its first showing:
+    // 64 / 16 = 4 in, 64 / (16 cos 15) = 4.1411047 in; 3 x 64 / 2 = 96 mm,
+    // 3 x 64 / (2 cos 15) = 99.3865133 mm.
+    const char* const standard[2][2] = {{"4.000 (in) ", "4.141 (in) "}, {"96.000 (mm) ", "99.387 (mm) "}};
+    EXPECT_EQ(main().get<forms::Label>(QStringLiteral("lblStandardOCD")).caption().toStdString(),
+              standard[pair.metric][pair.helical]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, WalkToProportions,
@@ -586,6 +593,78 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"Module", {true, false}, "txtDP", -1, "2,5", "The module: \"2,5\" is not a number."},
         Slip{"DiametralPitch", {false, false}, "txtDP", -1, "8,5", "The diametral pitch: \"8,5\" is not a number."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Input Actual Center Distance" offers the standard distance of the pair
+// shown, not the default design's 3.75 in. The offer follows the mesh until
+// the user types; a value the user left in one way comes back only for the
+// pair it was typed for; a typed distance stays when the pair changes, and a
+// distance far too small is told as such, with the numbers.
+TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
+{
+    // 21/43 at Pd 8 (normal plane), 15 degrees: outside 64 / (16 cos 15) =
+    // 4.1411047 in, inside 22 / (16 cos 15) = 1.4235047 in. The smallest
+    // distance outside: 0.8 x 4.1411047 = 3.3128838 in. 21/45 outside:
+    // 66 / (16 cos 15) = 4.2705142 in.
+    const auto standard = [&] { return main().get<forms::Label>(QStringLiteral("lblStandardOCD")).caption(); };
+    const auto box = [&] { return main().get<forms::TextBox>(QStringLiteral("txtOCD")).text(); };
+    next();
+    fillMainInputs({false, true});
+    next();
+    expectOn("Center Distance", 2);
+    ASSERT_EQ(box(), QStringLiteral("3.75")) << "the default design's distance waits in the hidden box";
+
+    select("optOCDHowInput", 1);
+    EXPECT_EQ(box(), QStringLiteral("4.141"));
+    const auto gearTeeth = [&](const char* teeth) {
+        press(main(), "cmdPrevious");
+        expectOn("Main Inputs", 1);
+        type("txtNumTeeth", teeth, 1);
+        next();
+        expectOn("Center Distance", 2);
+    };
+    gearTeeth("45");
+    EXPECT_EQ(standard(), QStringLiteral("4.271 (in) "));
+    EXPECT_EQ(box(), QStringLiteral("4.271")) << "the untouched offer follows the pair";
+    gearTeeth("43");
+    EXPECT_EQ(box(), QStringLiteral("4.141"));
+    select("optMesh", 1);
+    EXPECT_EQ(standard(), QStringLiteral("1.424 (in) "));
+    EXPECT_EQ(box(), QStringLiteral("1.424")) << "the untouched offer follows the pair";
+
+    type("txtOCD", "1.5");
+    select("optOCDHowInput", 2);
+    EXPECT_EQ(box(), QStringLiteral("0"));
+    type("txtOCD", "0.01");
+    select("optOCDHowInput", 1);
+    EXPECT_EQ(box(), QStringLiteral("1.5"));
+    select("optOCDHowInput", 2);
+    EXPECT_EQ(box(), QStringLiteral("0.01"));
+
+    // Outside, neither typed value belongs to the pair.
+    select("optOCDHowInput", 0);
+    select("optMesh", 0);
+    EXPECT_EQ(standard(), QStringLiteral("4.141 (in) "));
+    select("optOCDHowInput", 2);
+    EXPECT_EQ(box(), QStringLiteral("0"));
+    select("optOCDHowInput", 1);
+    EXPECT_EQ(box(), QStringLiteral("4.141"));
+
+    type("txtOCD", "1.5");
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    next();
+    EXPECT_THAT(messages(), ElementsAre("The center distance you have input is too small: 1.5000 in, where the "
+                                        "standard center distance of this pair is 4.1411 in. The smallest accepted "
+                                        "is 3.3129 in (0.8 times the standard)."));
+    acknowledgeMessages();
+    expectOn("Center Distance", 2);
+
+    // A typed distance (a housing's, say) stays as the pair changes.
+    select("optMesh", 1);
+    EXPECT_EQ(box(), QStringLiteral("1.5"));
+    next();
+    expectOn("Tooth Thickness", 3);
+    EXPECT_DOUBLE_EQ(navigator().Oset().DC_O(0), 1.5);
+}
 
 // Blanks round a number and a period as its point read as the number typed.
 TEST_F(StepsWalk, TypedNumbersReadWhole)
