@@ -333,6 +333,13 @@ private:
     // The root radius a pin or a span must clear at both limits: the larger
     // on an external gear, the smaller on an internal one.
     double rootRadiusToClear() const;
+    // The same at one tooth thickness limit: a hob cuts the root with the
+    // tooth, so the tooth at that limit has that limit's root; a typed root
+    // moves with the addendum, not the tooth, and holds at both.
+    double rootRadiusToClear(std::int32_t MinMax) const;
+    // The number of teeth, fractional, whose span touches the flanks at the
+    // root at each limit; the lesser count first, none inside the base circle.
+    std::optional<std::pair<double, double>> spanTeethTouchingTheRoot() const;
     // The pin centre of a pin (inch) at one limit, and the checks it fails.
     struct PinPlace {
         double Rc = 0.0;

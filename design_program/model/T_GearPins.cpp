@@ -3,6 +3,7 @@
 #include "model/Flags.h"
 #include "model/MMath.h"
 #include "model/ModelShell.h"
+#include "model/T_Hob.h"
 #include "model/T_Set.h"
 
 #include "runtime/CheckedMath.h"
@@ -276,6 +277,12 @@ std::string T_Gear::pinText(double PinDiam) const {
 
 double T_Gear::rootRadiusToClear() const { return RR(IntExt == -1 ? 0 : 1); }
 
+double T_Gear::rootRadiusToClear(std::int32_t MinMax) const {
+    if (HobCutsRoot())
+        return oHob->RootRadiusCutAt(MinMax);
+    return rootRadiusToClear();
+}
+
 T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     PinPlace place;
     const double e = IntExt;
@@ -305,7 +312,7 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     const double rollToContact =
         runtime::checkFinite(Rbase * std::tan(place.phiC) - e * d / 2.0 * cosPsiB);
     place.contactRadius = std::hypot(Rbase, rollToContact);
-    const double root = rootRadiusToClear();
+    const double root = rootRadiusToClear(MinMax);
     if (root != 0.0)
         place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
     // The flank ends at the smallest tip less the largest edge break; the pin
@@ -520,20 +527,28 @@ std::optional<std::pair<double, double>> T_Gear::spanTeethTouchingAtBothLimits(d
     return std::minmax(*least, *most);
 }
 
+std::optional<std::pair<double, double>> T_Gear::spanTeethTouchingTheRoot() const {
+    const std::optional<double> thinner = spanTeethTouchingAt(2.0 * rootRadiusToClear(0), 0);
+    const std::optional<double> thicker = spanTeethTouchingAt(2.0 * rootRadiusToClear(1), 1);
+    if (!thinner || !thicker)
+        return std::nullopt;
+    return std::minmax(*thinner, *thicker);
+}
+
 std::int16_t T_Gear::SpanMeasNumbTeethMin() const {
     // Fewer teeth than this touch below the root (external) or inside the
     // tip circle (internal): the smallest count beyond that diameter at both
     // tooth thicknesses.
-    const double diameter = IntExt == -1 ? 2.0 * Ro(True, 1, 0) : 2.0 * rootRadiusToClear();
-    const auto teeth = spanTeethTouchingAtBothLimits(diameter);
+    const auto teeth =
+        IntExt == -1 ? spanTeethTouchingAtBothLimits(2.0 * Ro(True, 1, 0)) : spanTeethTouchingTheRoot();
     if (!teeth)
         return 0;
     return runtime::toInt16(runtime::intPart(teeth->second + 1.0));
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethMax() const {
-    const double diameter = IntExt == -1 ? 2.0 * rootRadiusToClear() : 2.0 * Ro(True, 1, 0);
-    const auto teeth = spanTeethTouchingAtBothLimits(diameter);
+    const auto teeth =
+        IntExt == -1 ? spanTeethTouchingTheRoot() : spanTeethTouchingAtBothLimits(2.0 * Ro(True, 1, 0));
     if (!teeth)
         return 0;
     // No span covers more than N / 2.5 teeth; a count beyond it is held to it.

@@ -705,6 +705,14 @@ TEST(T_GearHobbedRoots, PinsClearTheRootTheHobCuts) {
     hobAt(pinion, 0.08);
     EXPECT_TRUE(pinion.CheckPin(0.14, 1).rootInterference);
     EXPECT_FALSE(pinion.CheckPin(0.16, 1).rootInterference);
+    // Each thickness with its own root: at the thinner tooth the hob cuts
+    // 1 + x0 - 0.08 = 0.9102744 in, and a 0.145 in pin's Rc - d/2 =
+    // 0.9131428 in clears it, though not the thicker tooth's 0.9171431 in;
+    // there the pin stands at 0.9206511 in. A 0.14 in pin, at 0.9069611 in,
+    // reaches the thinner tooth's root.
+    EXPECT_FALSE(pinion.CheckPin(0.145, 0).rootInterference);
+    EXPECT_FALSE(pinion.CheckPin(0.145, 1).rootInterference);
+    EXPECT_TRUE(pinion.CheckPin(0.14, 0).rootInterference);
 }
 
 TEST_F(T_GearSpurPair, TipInsideTheBaseCircleFailsInsteadOfGivingNaN) {

@@ -297,7 +297,7 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
         f.set("lblDPPlane", "0");
     };
     const std::string tooSmall = "The center distance you have input is too small: ";
-    const std::string tooLarge = "The center distance you have input is too large: ";
+    const std::string tooLarge = "The center distance spread you have input is too large: ";
     const struct {
         const char* name;
         std::function<void(FirstStepsFixture&)> setup;
