@@ -282,6 +282,26 @@ int asAnotherUser(const std::filesystem::path& folder, const std::filesystem::pa
     return WIFEXITED(exitStatus) ? WEXITSTATUS(exitStatus) : -1;
 }
 
+// Runs `work` in a child process that may not grow any file past `bytes`,
+// as a disk that fills; its result is the child's exit code,
+// CannotDropPrivileges when the limit could not be set.
+int withFilesLimitedTo(rlim_t bytes, const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(CannotDropPrivileges);
+        _exit(work());
+    }
+    int exitStatus = -1;
+    waitpid(child, &exitStatus, 0);
+    return WIFEXITED(exitStatus) ? WEXITSTATUS(exitStatus) : -1;
+}
+
 bool anyLogged(const std::vector<std::string>& logged, std::string_view part)
 {
     for (const std::string& message : logged)
@@ -381,13 +401,7 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
     { Store first(file, logger); expectWorkingStore(first); }
     const std::string before = contents(file);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit noGrowth{1, 1};
-        if (setrlimit(RLIMIT_FSIZE, &noGrowth) != 0)
-            _exit(CannotDropPrivileges);
+    const int exitCode = withFilesLimitedTo(1, [&] {
         std::vector<std::string> messages;
         std::vector<std::string> told;
         int failures = 0;
@@ -410,14 +424,11 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
                 store.queryValue(key, "Works", value) != status::Success || value.asText() != "yes")
                 failures |= 1;
         }
-        _exit(failures);
-    }
-    int exitStatus = -1;
-    waitpid(child, &exitStatus, 0);
-    ASSERT_TRUE(WIFEXITED(exitStatus));
-    if (WEXITSTATUS(exitStatus) == CannotDropPrivileges)
+        return failures;
+    });
+    if (exitCode == CannotDropPrivileges)
         GTEST_SKIP() << "cannot limit the file size";
-    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not read, 2 write not refused, 4 not logged, 8 not told once";
+    EXPECT_EQ(exitCode, 0) << "bits: 1 not read, 2 write not refused, 4 not logged, 8 not told once";
     EXPECT_EQ(contents(file), before);
     EXPECT_TRUE(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").empty());
 
@@ -437,14 +448,8 @@ TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
     bytes[folded] = 'q';
     overwrite(file, bytes);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        // Room for a new store's tables and roots, not for the values.
-        const rlimit room{10 * PageSize, 10 * PageSize};
-        if (setrlimit(RLIMIT_FSIZE, &room) != 0)
-            _exit(CannotDropPrivileges);
+    // Room for a new store's tables and roots, not for the values.
+    const int exitCode = withFilesLimitedTo(10 * PageSize, [&] {
         std::vector<std::string> messages;
         Store store(file, [&](std::string_view message) { messages.emplace_back(message); });
         int failures = 0;
@@ -454,13 +459,10 @@ TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
             failures |= 2;
         if (!savedNames(store).empty())
             failures |= 4;
-        _exit(failures);
-    }
-    int exitStatus = -1;
-    waitpid(child, &exitStatus, 0);
-    ASSERT_TRUE(WIFEXITED(exitStatus));
-    if (WEXITSTATUS(exitStatus) == CannotDropPrivileges)
+        return failures;
+    });
+    if (exitCode == CannotDropPrivileges)
         GTEST_SKIP() << "cannot limit the file size";
-    EXPECT_EQ(WEXITSTATUS(exitStatus), 0) << "bits: 1 not told, 2 told as kept, 4 values read";
+    EXPECT_EQ(exitCode, 0) << "bits: 1 not told, 2 told as kept, 4 values read";
     EXPECT_EQ(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").size(), 1u);
 }
