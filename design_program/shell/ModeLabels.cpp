@@ -16,6 +16,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScopeExit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -209,11 +210,8 @@ void connectCentreDistanceOffers(Startup& startup, forms::Form& main, forms::Lab
             const std::optional<std::string> text = make(*pair, startup.units().LengthFactor);
             if (!text)
                 return;
-            struct Writing {
-                bool& flag;
-                explicit Writing(bool& f) : flag(f) { flag = true; }
-                ~Writing() { flag = false; }
-            } writing(state->writing);
+            state->writing = true;
+            const auto written = runtime::onScopeExit([&] { state->writing = false; });
             box.setText(QString::fromStdString(*text));
         });
     };
