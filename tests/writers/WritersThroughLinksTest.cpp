@@ -42,6 +42,7 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -89,7 +90,8 @@ std::string printed(const std::string& path)
     return {};
 }
 
-std::string graphSaved(const std::string& path)
+// A small graph saved as JPEG at `path`: whether it was saved, and what it told.
+std::pair<bool, std::string> saveGraph(const std::string& path)
 {
     forms::Forms windows;
     static const std::vector<forms::ControlSpec> layout = {
@@ -100,7 +102,13 @@ std::string graphSaved(const std::string& path)
     const bool saved = cindrel::shell::saveGraphAsJpeg(
         windows[QStringLiteral("frmGraph")].get<forms::Control>(QStringLiteral("lblGraph")),
         QString::fromStdString(path), &why);
-    return saved ? std::string() : why.toStdString();
+    return {saved, why.toStdString()};
+}
+
+std::string graphSaved(const std::string& path)
+{
+    const auto [saved, why] = saveGraph(path);
+    return saved ? std::string() : why;
 }
 
 std::string logged(const std::string& path)
@@ -319,19 +327,8 @@ TEST(WritersNotFlushed, EachTellsTheFileWrittenAndTheFlushThatFailed)
          "%PDF", "The PDF file was written: "},
         {"graph saved as JPEG", "graph.jpg",
          [](const std::string& path) {
-             forms::Forms windows;
-             static const std::vector<forms::ControlSpec> layout = {{.kind = forms::ControlKind::Label,
-                                                                     .name = "lblGraph",
-                                                                     .width = 1500,
-                                                                     .height = 600,
-                                                                     .caption = "graph"}};
-             windows.define(QStringLiteral("frmGraph"), [](forms::Form& form) { forms::buildLayout(form, layout); });
-             windows[QStringLiteral("frmGraph")].load();
-             QString why;
-             const bool saved = cindrel::shell::saveGraphAsJpeg(
-                 windows[QStringLiteral("frmGraph")].get<forms::Control>(QStringLiteral("lblGraph")),
-                 QString::fromStdString(path), &why);
-             return Told{saved, why.toStdString()};
+             const auto [saved, why] = saveGraph(path);
+             return Told{saved, why};
          },
          "\xFF\xD8", "The graph was saved: "},
         {"analysis reports and traces", "report.txt",
