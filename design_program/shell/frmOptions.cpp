@@ -338,41 +338,48 @@ bool SaveOptionsDialog(Startup& startup)
     const auto ticked = [&](const char* name) { return control<forms::CheckBox>(startup, name).checkValue() == 1; };
     const auto text = [&](const char* name) { return control<forms::TextBox>(startup, name).text(); };
 
-    step([&] { store.AutoUpdate(ticked("chkAutoUpdate")); });
-    step([&] { store.CreateCSV(ticked("chkCreateCSV")); });
-    step([&] { store.ShowEquation(ticked("chkShowEquation")); });
-    step([&] {
-        store.DecimalPrecision(std::to_string(control<forms::ComboBox>(startup, "cmbDecimalPrecision").listIndex() + 1));
+    // One change of the store: one flush to disk for the dialog, and no other
+    // program reads half of it.
+    store.SaveTogether([&] {
+        step([&] { store.AutoUpdate(ticked("chkAutoUpdate")); });
+        step([&] { store.CreateCSV(ticked("chkCreateCSV")); });
+        step([&] { store.ShowEquation(ticked("chkShowEquation")); });
+        step([&] {
+            const int listed = control<forms::ComboBox>(startup, "cmbDecimalPrecision").listIndex();
+            store.DecimalPrecision(std::to_string(listed + 1));
+        });
+        step([&] {
+            const QStringList parts = control<forms::Label>(startup, "lblFontNameSize").caption().split(u',');
+            store.ScrnOutFontName(parts.value(0).trimmed().toStdString());
+            if (parts.size() < 2)
+                runtime::raise(runtime::SubscriptOutOfRange);
+            store.ScrnOutFontSize(runtime::roundHalfEven(runtime::leadingNumber(parts[1].toStdString())));
+        });
+        step([&] {
+            auto& list = control<forms::ListView>(startup, "lstFileLocations");
+            const int row = list.findItem(QStringLiteral("OutputsFolder"));
+            if (row < 0)
+                runtime::raise(runtime::SubscriptOutOfRange);
+            store.UserFilesLocation(list.subItem(row, 1).toStdString());
+        });
+        const auto storeUserInfo = [&](std::initializer_list<const char*> boxes) {
+            for (const char* box : boxes)
+                step([&] {
+                    for (const UserInfoBox& info : UserInfoBoxes)
+                        if (std::string_view(info.box) == box)
+                            store.UserInfo(info.value, text(box).toStdString());
+                });
+        };
+        storeUserInfo({"txtAddress1", "txtAddress2", "txtEMail", "txtCity", "txtCompanyName"});
+        step([&] { store.RecentFileNumberOf(typedWhole(NumberBoxes[0], text("txtRecentFiles"))); });
+        storeUserInfo({"txtPhoneNumber", "txtState", "txtUserName", "txtWebSite", "txtZip"});
+        step([&] { store.Graphfontsize(typedWhole(NumberBoxes[1], text("txtGraphFontSize"))); });
+        step([&] { store.DiamRad(captionWhole(control<forms::Label>(startup, "lblDiamRad").caption())); });
+        step([&] { store.FileVersionCheck(control<forms::CheckBox>(startup, "chkFileInconsistence").checkValue()); });
+        step([&] {
+            store.SubSurfaceLongPrint(control<forms::CheckBox>(startup, "chkSubSurfaceLongPrint").checkValue());
+        });
     });
-    step([&] {
-        const QStringList parts = control<forms::Label>(startup, "lblFontNameSize").caption().split(u',');
-        store.ScrnOutFontName(parts.value(0).trimmed().toStdString());
-        if (parts.size() < 2)
-            runtime::raise(runtime::SubscriptOutOfRange);
-        store.ScrnOutFontSize(runtime::roundHalfEven(runtime::leadingNumber(parts[1].toStdString())));
-    });
-    step([&] {
-        auto& list = control<forms::ListView>(startup, "lstFileLocations");
-        const int row = list.findItem(QStringLiteral("OutputsFolder"));
-        if (row < 0)
-            runtime::raise(runtime::SubscriptOutOfRange);
-        store.UserFilesLocation(list.subItem(row, 1).toStdString());
-    });
-    const auto storeUserInfo = [&](std::initializer_list<const char*> boxes) {
-        for (const char* box : boxes)
-            step([&] {
-                for (const UserInfoBox& info : UserInfoBoxes)
-                    if (std::string_view(info.box) == box)
-                        store.UserInfo(info.value, text(box).toStdString());
-            });
-    };
-    storeUserInfo({"txtAddress1", "txtAddress2", "txtEMail", "txtCity", "txtCompanyName"});
-    step([&] { store.RecentFileNumberOf(typedWhole(NumberBoxes[0], text("txtRecentFiles"))); });
-    storeUserInfo({"txtPhoneNumber", "txtState", "txtUserName", "txtWebSite", "txtZip"});
-    step([&] { store.Graphfontsize(typedWhole(NumberBoxes[1], text("txtGraphFontSize"))); });
-    step([&] { store.DiamRad(captionWhole(control<forms::Label>(startup, "lblDiamRad").caption())); });
-    step([&] { store.FileVersionCheck(control<forms::CheckBox>(startup, "chkFileInconsistence").checkValue()); });
-    step([&] { store.SubSurfaceLongPrint(control<forms::CheckBox>(startup, "chkSubSurfaceLongPrint").checkValue()); });
     if (lastError)
         startup.WriteRunNote("SaveOptionsDialog, " + std::to_string(lastError->number()) + ", " +
                              lastError->description());
