@@ -344,7 +344,7 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
             continue;
         // A count outside the flanks empties both rows; the face may empty one.
         const std::array<bool, 2> rows =
-            reasons.size() == 2 || counts.belowFewest || counts.aboveMost ? std::array<bool, 2>{true, true} : beyondFace;
+            counts.belowFewest || counts.aboveMost ? std::array<bool, 2>{true, true} : beyondFace;
         addNotice(notices, leftEmptyAt(memberName(i), "span measurement", rows) + over + " " + reasons[0]
                                + (reasons.size() == 2 ? ", and it " + reasons[1] : std::string()) + ". " + advice);
         spanLeftEmpty_[i] = true;

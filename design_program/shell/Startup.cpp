@@ -170,29 +170,27 @@ void Startup::startRunNotesFile()
     const runtime::ClockTime time{now.time().hour(), now.time().minute(), now.time().second()};
     const std::string inProgramFolder = runNotes_.RunNotesPath;
     runtime::Placed placed = runtime::Placed::Nothing;
+    // Written, only not yet on disk: the notes go there, and the user hears of the risk.
+    const auto startedUnflushed = [&](const std::string& before, const std::string& path, int error) {
+        runNotesMoved_ = before + "The run notes were started: " + runtime::notFlushedDetail(path, error, placed);
+        dialogs::messageBox(QString::fromStdString(runNotesMoved_ + "."), dialogs::OKOnly + dialogs::IconExclamation);
+    };
     const int programError = runNotes_.CreateRunNotesFile(date, time, &placed);
     if (programError == 0)
         return;
-    // Written, only not yet on disk: the notes go there, and the user hears of the risk.
-    if (placed != runtime::Placed::Nothing) {
-        runNotesMoved_ = "The run notes were started: " + runtime::notFlushedDetail(inProgramFolder, programError, placed);
-        dialogs::messageBox(QString::fromStdString(runNotesMoved_ + "."), dialogs::OKOnly + dialogs::IconExclamation);
-        return;
-    }
+    if (placed != runtime::Placed::Nothing)
+        return startedUnflushed("", inProgramFolder, programError);
     const std::string inUserFolder =
         QDir(shellservices::userDataFolder()).filePath(RunNotesFileName).toStdString();
     runNotes_.RunNotesPath = inUserFolder;
     const int userError = runNotes_.CreateRunNotesFile(date, time, &placed);
+    const std::string moved = whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder;
     if (userError == 0) {
-        runNotesMoved_ = whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder;
+        runNotesMoved_ = moved;
         return;
     }
-    if (placed != runtime::Placed::Nothing) {
-        runNotesMoved_ = whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder +
-                         ". The run notes were started: " + runtime::notFlushedDetail(inUserFolder, userError, placed);
-        dialogs::messageBox(QString::fromStdString(runNotesMoved_ + "."), dialogs::OKOnly + dialogs::IconExclamation);
-        return;
-    }
+    if (placed != runtime::Placed::Nothing)
+        return startedUnflushed(moved + ". ", inUserFolder, userError);
     // A log never stops the program: it runs without the file, and the user
     // hears of it here, as a log that cannot be written cannot tell.
     runNotes_.RunNotesPath = inProgramFolder;
