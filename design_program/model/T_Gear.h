@@ -255,6 +255,18 @@ public:
     // The root form is hobbed and its hob has been set: the hob's roots are
     // the member's.
     bool HobCutsRoot() const;
+    // The limit of RR that holds the root of the tooth cut to thickness limit
+    // MinMaxTTK: the same limit on an external member, the other on a ring
+    // (and back again: the mapping is its own inverse).
+    std::int32_t RootLimitAtThickness(std::int32_t MinMaxTTK) const;
+    // The depths to the root RR(MinMaxRR) as the member is cut: a hobbed
+    // member's from the standard pitch radius to the hob's root at that
+    // limit, and from the tip of the largest addendum (as WD) to it. A typed
+    // root gives its typed DedF, Dedendum, WDF and WD at either limit.
+    double DedFAsCut(std::int32_t MinMaxRR) const;
+    double DedendumAsCut(std::int32_t MinMaxRR) const;
+    double WDFAsCut(std::int32_t MinMaxRR) const;
+    double WDAsCut(std::int32_t MinMaxRR) const;
     double RLC() const;
 
     // Clearances

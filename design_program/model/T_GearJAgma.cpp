@@ -238,13 +238,10 @@ bool computeAgmaFactor(T_Gear& gear, std::int16_t tipLoaded, AgmaValues& v) {
 
     placeLoad(gear, tipLoaded, v);
 
-    // The generated tooth; the hob also fixes the member's root radius.
-    const double rackShift = hob.RackShift(true);
-    v.Xg = checkFinite(rackShift * P);
+    // The generated tooth. Its root is the member's RR, the hob's at either
+    // thickness: J leaves the typed depth as it was typed.
+    v.Xg = checkFinite(hob.RackShift(true) * P);
     v.Sn = checkFinite(MMath::Pi - hob.HobTTk() * P + 2 * v.Xg * tanPhiN);
-    // The depth the hob cuts, on the member's side of its pitch circle (an
-    // internal gear's root lies outside it).
-    gear.aaRootRadius(checkFinite(gear.Rp_s() + gear.IntExt * (rackShift - hob.Addendum())));
 
     v.Phi_nL = checkFinite(v.tanW - tanPhiN + v.phiN - divide(v.Sn, v.nn));
     v.RnL = divide(v.r_nb, std::cos(v.Phi_nL));

@@ -63,7 +63,6 @@ void writeHobRecords(const T_Hob& hob, BendingTrace& trace, runtime::ResumeNext&
     });
 }
 
-// Also sets the member's root radius to the one the hob cuts.
 Generation generate(T_Gear& gear, runtime::ResumeNext& next) {
     T_StressVars& s = gear.oStress;
     const T_Hob& hob = *gear.oHob;
@@ -82,10 +81,9 @@ Generation generate(T_Gear& gear, runtime::ResumeNext& next) {
         gen.RTan = squareRoot(checkFinite(along * along + s.sRb * s.sRb));
     });
     next([&] { s.Rtangent = checkFinite(gen.RTan - s.sRp + gear.Rp_s()); });
+    // The hob's tip line on the generating circle. The member's root is its
+    // RR, the hob's at either thickness, so its typed depth is left as typed.
     next([&] { s.sRR = checkFinite(gen.Rg - gen.b); });
-    // The depth the hob cuts, on the member's side of its pitch circle (an
-    // internal gear's root lies outside it).
-    next([&] { gear.aaRootRadius(checkFinite(gear.Rp_s() - gear.IntExt * (s.sRp - s.sRR))); });
     gen.d = gen.b - gen.TR;
     gen.e = gen.Rg - gen.d;
     gen.step = gen.d / TrochoidPoints;

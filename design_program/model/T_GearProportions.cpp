@@ -107,14 +107,47 @@ bool T_Gear::HobCutsRoot() const {
     return FilletRadius() != 0 && oHob && oHob->Addendum() > 0 && oHob->HobTTk() > 0;
 }
 
+std::int32_t T_Gear::RootLimitAtThickness(std::int32_t MinMaxTTK) const {
+    const auto limit = static_cast<std::int32_t>(limitIndex(MinMaxTTK));
+    // A thicker tooth leaves a shallower root: a larger radius on an external
+    // member, a smaller one on an internal gear.
+    return IntExt == -1 ? otherLimit(limit) : limit;
+}
+
 double T_Gear::RR(std::int32_t MinMaxRR) const {
     if (!HobCutsRoot())
         return RootRadiusFromTip(MinMaxRR);
-    const auto limit = static_cast<std::int32_t>(limitIndex(MinMaxRR));
-    // A thicker tooth leaves a shallower root: a larger radius on an external
-    // member, a smaller one on an internal gear.
-    return oHob->RootRadiusCutAt(IntExt == -1 ? otherLimit(limit) : limit);
+    return oHob->RootRadiusCutAt(RootLimitAtThickness(MinMaxRR));
 }
+
+// The typed depths are returned as stored, not worked back from RR: a
+// typed root moves with the tip, and its depth is what was typed.
+double T_Gear::DedendumAsCut(std::int32_t MinMaxRR) const {
+    if (!HobCutsRoot()) {
+        limitIndex(MinMaxRR);
+        return Dedendum();
+    }
+    // Inward from the pitch circle on an external member, outward on a ring.
+    return runtime::checkFinite(IntExt * (Rp_s() - RR(MinMaxRR)));
+}
+
+double T_Gear::DedFAsCut(std::int32_t MinMaxRR) const {
+    if (!HobCutsRoot()) {
+        limitIndex(MinMaxRR);
+        return DedF();
+    }
+    return runtime::checkFinite(DedendumAsCut(MinMaxRR) * pair_.Pd_n());
+}
+
+double T_Gear::WDFAsCut(std::int32_t MinMaxRR) const {
+    if (!HobCutsRoot()) {
+        limitIndex(MinMaxRR);
+        return WDF();
+    }
+    return runtime::checkFinite(AddF(1) + DedFAsCut(MinMaxRR));
+}
+
+double T_Gear::WDAsCut(std::int32_t MinMaxRR) const { return runtime::divide(WDFAsCut(MinMaxRR), pair_.Pd_n()); }
 
 double T_Gear::RootRadiusFromTip(std::int32_t MinMaxRR) const {
     if (IntExt == -1)

@@ -4,6 +4,17 @@
 
 namespace cindrel::model {
 
+namespace {
+
+// The root of the thinner tooth that is handed over with it: a hob cuts the
+// thinner tooth deeper, so its root is the hob's at that thickness. A typed
+// root does not follow the tooth: the larger radius.
+double rootOfThinnerTooth(const T_Gear& member) {
+    return member.RR(member.HobCutsRoot() ? member.RootLimitAtThickness(0) : 1);
+}
+
+} // namespace
+
 void T_Set::MorvetianDeflection() {
     const T_Gear& pinion = *oPinion;
     const T_Gear& gear = *oGear;
@@ -16,10 +27,8 @@ void T_Set::MorvetianDeflection() {
     const double PhiNormalOperating = Phi_on();
     const double PTTK_ON = pinion.TTK_on(0);
     const double GTTK_ON = gear.TTK_on(0);
-    // The root the bending routines leave, a hob's at the thinner tooth, as
-    // the thicknesses above are the thinner: the deflection keeps its figures.
-    const double PinRR = pinion.RootRadiusFromTip(1);
-    const double GearRR = gear.RootRadiusFromTip(1);
+    const double PinRR = rootOfThinnerTooth(pinion);
+    const double GearRR = rootOfThinnerTooth(gear);
     // Smallest addendum less the largest edge break.
     const double PinRO = pinion.Ro(True, 1, 0);
     const double GearRO = gear.Ro(True, 1, 0);

@@ -357,10 +357,12 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
     pairRow("RR", [&](const T_Gear& g) { return radius(g.RR(1)); }, [&] { return lengthText(4027) + run.radiusSuffix(); });
     pairRow("AddF", [&](const T_Gear& g) { return run.format(g.AddF(1)); }, [] { return text(4032); });
     pairRow("Add", [&](const T_Gear& g) { return length(g.Addendum(1)); }, [&] { return lengthText(4076); });
-    pairRow("DedF", [&](const T_Gear& g) { return run.format(g.DedF()); }, [] { return text(4227); });
-    pairRow("Ded", [&](const T_Gear& g) { return length(g.Dedendum()); }, [&] { return lengthText(4228); });
-    pairRow("WDF", [&](const T_Gear& g) { return run.format(g.WDF()); }, [] { return text(4033); });
-    pairRow("WD", [&](const T_Gear& g) { return length(g.WD()); }, [&] { return lengthText(4077); });
+    // The depths to the root of the "RR" row: a hob's root as it cuts it, a
+    // typed one as typed.
+    pairRow("DedF", [&](const T_Gear& g) { return run.format(g.DedFAsCut(1)); }, [] { return text(4227); });
+    pairRow("Ded", [&](const T_Gear& g) { return length(g.DedendumAsCut(1)); }, [&] { return lengthText(4228); });
+    pairRow("WDF", [&](const T_Gear& g) { return run.format(g.WDFAsCut(1)); }, [] { return text(4033); });
+    pairRow("WD", [&](const T_Gear& g) { return length(g.WDAsCut(1)); }, [&] { return lengthText(4077); });
 
     // The clearances mark their rows when either member's is negative; one
     // that cannot be worked out marks them too. A tip's clearance is the

@@ -56,6 +56,7 @@ T_Gear& thinnedPinionWithShortHob(Pair& pair) {
     T_Gear& pinion = *pair.set.oPinion;
     for (std::int32_t limit = 0; limit < 2; ++limit)
         pinion.aaToothThickness(1, limit, 1, 0, 0, MMath::Pi / 20 - 0.004);
+    pinion.aaFilletRadius(1);
     pinion.oHob->SetDefaultHob(1);
     pinion.oHob->Addendum(0.14);
     pinion.oHob->TipRadius(0.02);
@@ -168,14 +169,23 @@ TEST(JFactorTest, AgmaFactorIsNearThePublishedValues) {
     EXPECT_NEAR(agmaJ(35, 35, 20), 0.38, 0.025);
 }
 
-TEST(JFactorTest, HobbedFactorsCutTheMembersRootRadius) {
+// The root a hobbed J works on is the member's, which is the hob's whether a
+// J has run or not; the typed depth stays as typed.
+TEST(JFactorTest, HobbedFactorsWorkOnTheRootTheHobCutsAndKeepTheTypedDepth) {
     const double shift = -0.004 / (2 * std::tan(MMath::Deg2Rad(20)));
     for (Routine routine : {Routine::Trochoidal, Routine::Agma}) {
         Pair pair(testing::spurPairInputs());
         T_Gear& pinion = thinnedPinionWithShortHob(pair);
-        routine == Routine::Trochoidal ? pinion.ZRK_Trochoidal_JFactor() : pinion.AGMA_JFactor(0);
-        EXPECT_NEAR(pinion.RR(1), 1.0 + shift - 0.14, 1e-12) << nameOf(routine);
-        EXPECT_NEAR(pinion.Dedendum(), 0.14 - shift, 1e-12) << nameOf(routine);
+        for (const bool afterJ : {false, true}) {
+            if (afterJ)
+                routine == Routine::Trochoidal ? pinion.ZRK_Trochoidal_JFactor() : pinion.AGMA_JFactor(0);
+            EXPECT_NEAR(pinion.RR(1), 1.0 + shift - 0.14, 1e-12) << nameOf(routine) << afterJ;
+            EXPECT_NEAR(pinion.DedendumAsCut(1), 0.14 - shift, 1e-12) << nameOf(routine) << afterJ;
+            EXPECT_EQ(pinion.DedF(), 1.25) << nameOf(routine) << afterJ;
+        }
+        if (routine == Routine::Trochoidal) {
+            EXPECT_NEAR(pinion.oStress.sRR, 1.0 + shift - 0.14, 1e-12);
+        }
     }
 }
 
@@ -263,6 +273,7 @@ TEST(JFactorTest, AgmaHelicalBelowUnitFaceContactLoadsTheVirtualPairsSingleConta
 TEST(JFactorTest, HelicalRootRadiusIsMovedBackToTheRealGear) {
     Pair pair(testing::helicalPairInputs());
     T_Gear& pinion = *pair.set.oPinion;
+    pinion.aaFilletRadius(1);
     pinion.oHob->SetDefaultHob(1);
     pinion.oHob->Addendum(0.16);
     pinion.ZRK_Trochoidal_JFactor();
@@ -274,6 +285,7 @@ TEST(JFactorTest, InternalGearKeepsItsRootOutsideThePitchCircle) {
     for (Routine routine : {Routine::Trochoidal, Routine::Agma}) {
         Pair pair(testing::internalPairInputs());
         T_Gear& ring = *pair.set.oGear;
+        ring.aaFilletRadius(1);
         pair.j(1, routine);
         EXPECT_NEAR(ring.RR(1), ring.Rp_s() + 0.125, 1e-12) << nameOf(routine);
         EXPECT_NEAR(ring.DedF(), 1.25, 1e-12) << nameOf(routine);

@@ -651,6 +651,55 @@ TEST(T_GearHobbedRoots, AreTheHobsAtEitherThicknessTheLargerRadiusFirst) {
     }
 }
 
+// The depths to a hobbed root are the hob's, so that each agrees with its
+// root: from the pitch radius, a - x at the root's tooth, and from the tip of
+// the largest addendum, AddF(1) / 10 + a - x. Limit 1 of an external member
+// is its thicker tooth (x1); of a ring, its thinner (x0), cut the deeper.
+TEST(T_GearHobbedRoots, DepthsAsCutAreToTheHobsRootAtEachLimit) {
+    struct DepthCase {
+        const char* what;
+        cindrel::model::testing::PairInputs pair;
+        int member;
+        double largestAddendumFactor;
+        double dedendum1, dedendum0;
+    };
+    const DepthCase cases[] = {
+        {"external pinion", cindrel::model::testing::spurPairInputs(), 0, 1.0, 0.125 - ThickShift, 0.125 - ThinShift},
+        {"external gear", cindrel::model::testing::spurPairInputs(), 1, 1.0, 0.125 - ThickShift, 0.125 - ThinShift},
+        {"ring", cindrel::model::testing::internalPairInputs(), 1, 0.8, 0.125 - ThinShift, 0.125 - ThickShift},
+    };
+    for (const DepthCase& c : cases) {
+        RecordingShell shell;
+        T_Set set(shell);
+        cindrel::model::testing::setUpPair(set, c.pair);
+        tolerate(set);
+        T_Gear& member = set.member(c.member);
+        hobAt(member, 0.125);
+        const double dedendum[2] = {c.dedendum0, c.dedendum1};
+        for (const std::int32_t limit : {0, 1}) {
+            const double d = dedendum[limit];
+            EXPECT_NEAR(member.DedendumAsCut(limit), d, 1e-12) << c.what << " limit " << limit;
+            EXPECT_NEAR(member.DedFAsCut(limit), 10 * d, 1e-11) << c.what << " limit " << limit;
+            EXPECT_NEAR(member.WDFAsCut(limit), c.largestAddendumFactor + 10 * d, 1e-11) << c.what << " limit " << limit;
+            EXPECT_NEAR(member.WDAsCut(limit), c.largestAddendumFactor / 10 + d, 1e-12) << c.what << " limit " << limit;
+        }
+        // The typed depth is kept as typed.
+        EXPECT_EQ(member.DedF(), 1.25) << c.what;
+        EXPECT_EQ(errorNumberOf([&] { member.DedendumAsCut(2); }), runtime::SubscriptOutOfRange) << c.what;
+
+        // A typed root gives its typed depths at either limit, also on a ring,
+        // whose root at limit 1 lies a tolerance of addendum further out.
+        member.aaFilletRadius(0);
+        for (const std::int32_t limit : {0, 1}) {
+            EXPECT_EQ(member.DedendumAsCut(limit), member.Dedendum()) << c.what;
+            EXPECT_EQ(member.DedFAsCut(limit), 1.25) << c.what;
+            EXPECT_EQ(member.WDFAsCut(limit), member.WDF()) << c.what;
+            EXPECT_EQ(member.WDAsCut(limit), member.WD()) << c.what;
+        }
+        EXPECT_EQ(errorNumberOf([&] { member.WDFAsCut(-1); }), runtime::SubscriptOutOfRange) << c.what;
+    }
+}
+
 // A tip's clearance is the least over both limits of the tip and of the
 // mate's root: the largest tip against the root nearest it.
 TEST(T_GearHobbedRoots, ClearanceIsTheWorstOfTheLimits) {

@@ -2,16 +2,21 @@
 #include "ReferencePairs.h"
 
 #include "model/T_Gear.h"
+#include "model/T_Hob.h"
 #include "model/T_Set.h"
 #include "runtime/RuntimeError.h"
 #include "support/ErrorCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cindrel::model {
 namespace {
 
 using testing::RecordingShell;
+
+constexpr double Pi = 3.14159265358979323846;
 
 // The 20/60 internal pair with a wider ring gear, equal edge breaks on both
 // members and limits that differ, so that every limit index shows.
@@ -60,6 +65,36 @@ TEST_F(MorvetianDeflectionTest, HandsTheTwentyValuesInOrderOnce) {
     for (int i = 0; i < 19; ++i)
         EXPECT_NEAR(call.values[i], expected[i], 1e-12) << "value " << i + 1;
     EXPECT_EQ(call.intExt, -1);
+}
+
+// A hobbed member hands over the root its hob cuts at the thinner tooth that
+// is handed over with it, whether a J has run or not. A hob pi/20 thick at Pd
+// 10 fed in to a tooth t thick stands x = (pi/20 + t - pi/10) / (2 tan 20)
+// off the pitch circle and cuts, with addendum a, Rp + x - a on the pinion
+// (t 0.150) and Rp - (x - a) on the ring (t 0.152), the deeper radius there.
+TEST_F(MorvetianDeflectionTest, AHobbedRootIsTheHobsAtTheThinnerTooth) {
+    const auto shift = [](double t) { return (Pi / 20 + t - Pi / 10) / (2 * std::tan(Pi / 9)); };
+    const double pinionRoot = 1.0 + shift(0.150) - 0.08; // 0.9102744
+    const double ringRoot = 3.0 - (shift(0.152) - 0.125); // 3.1319781
+    for (int member = 0; member < 2; ++member) {
+        T_Gear& m = pair.member(member);
+        m.aaFilletRadius(1);
+        m.oHob->HobTTk(Pi / 20);
+        m.oHob->Addendum(member == 0 ? 0.08 : 0.125);
+        m.oHob->TipRadius(0.02);
+    }
+    pair.MorvetianDeflection();
+    pair.oPinion->AGMA_JFactor(0);
+    pair.oGear->ZRK_Trochoidal_JFactor();
+    pair.MorvetianDeflection();
+    ASSERT_EQ(shell.deflectionLoads.size(), 2u);
+    for (const auto& call : shell.deflectionLoads) {
+        EXPECT_NEAR(call.values[7], pinionRoot, 1e-12);
+        EXPECT_NEAR(call.values[8], ringRoot, 1e-12);
+        // The tips are as before.
+        EXPECT_NEAR(call.values[9], 1.085, 1e-12);
+        EXPECT_NEAR(call.values[10], 2.935, 1e-12);
+    }
 }
 
 TEST_F(MorvetianDeflectionTest, TheLargerEdgeBreakOfEitherMemberPasses) {

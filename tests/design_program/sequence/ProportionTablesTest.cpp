@@ -294,6 +294,36 @@ TEST_F(ProportionTablesTest, AHobbedRootAndItsClearanceAreTheNoticesWorstCase)
     EXPECT_EQ(t.at(8, RedMask), results::Cell(results::ColumnBitDescription));
 }
 
+// The same pair: the hobbed gear's depths are to the root of its "RR" row,
+// 1.8721431 in, cut at the thicker tooth: dedendum 2 - 1.8721431 =
+// 0.1278569 in (factor 1.279), whole depth 0.1 + 0.1278569 = 0.2278569 in
+// (factor 2.279). The J the hob step works out leaves them so; the thinner
+// tooth's deeper cut, 0.1347256 in, is not the row's root. The pinion's
+// typed depths stay as typed: 1.25 and 1.3 + 1.25 per unit of pitch.
+TEST_F(ProportionTablesTest, AHobbedMembersDepthsAreToTheRootOfItsRootRow)
+{
+    for (const int member : {0, 1}) {
+        Oset.member(member).aaToothThickness(1, 0, 1, 0, 0, 0.150);
+        Oset.member(member).aaToothThickness(1, 1, 1, 0, 0, 0.155);
+    }
+    set("txtODDim", "1.3", 0);
+    set("lblWholeDepthHowInput", "1", 0);
+    set("txtWholeDepth", "1.25", 0);
+    set("lblFilletType", "1", 1);
+    startSteps();
+    nextUntil("Agma on Main");
+    ASSERT_EQ(current(), "Agma on Main");
+    const std::pair<const char*, const char*> rows[] = {
+        {"RR", "1.872"}, {"DedF", "1.279"}, {"Ded", "0.128"}, {"WDF", "2.279"}, {"WD", "0.228"},
+    };
+    for (const auto& [key, gearValue] : rows)
+        EXPECT_EQ(cell("Tooth Proportions", key, GearValue), gearValue) << key;
+    EXPECT_EQ(cell("Tooth Proportions", "DedF", PinionValue), "1.250");
+    EXPECT_EQ(cell("Tooth Proportions", "Ded", PinionValue), "0.125");
+    EXPECT_EQ(cell("Tooth Proportions", "WDF", PinionValue), "2.550");
+    EXPECT_EQ(cell("Tooth Proportions", "WD", PinionValue), "0.255");
+}
+
 TEST_F(ProportionTablesTest, GearOnlyRefusalLeavesTheTablesAndTheClipboard)
 {
     // The pinion's tip at the centre after the gear hob's check: its top land
