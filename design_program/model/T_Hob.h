@@ -48,7 +48,7 @@ public:
     double TTKfromHobTTH() const;
     double RRfromHobAddend() const;
     // The root radius the hob cuts on its member, its reference line shifted
-    // by RackShift(true); the J routines leave the member this root.
+    // by RackShift(true): the root of its thinner tooth.
     double RootRadiusCut() const;
     // The same for a hob of the given addendum and normal thickness.
     double RootRadiusCutBy(double addendum, double thickness) const;
