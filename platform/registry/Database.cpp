@@ -1,5 +1,6 @@
 #include "registry/Database.h"
 
+#include "registry/Journal.h"
 #include "registry/Rescue.h"
 #include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
@@ -42,6 +43,12 @@ constexpr int NotASettingsStore = -1;
 // Why opening stopped before SQLite saw the file: a write-ahead log at the
 // name that belongs to another file, which a program still has open.
 constexpr int ForeignJournals = -2;
+// Why opening stopped before SQLite saw the file: a rollback journal at the
+// name that could not be told to be its own, or not be moved aside.
+constexpr int JournalInTheWay = -3;
+// How long a journal that is not the file's own is given to go (a program
+// still writing the file it belongs to, elsewhere) before it is moved aside.
+constexpr auto LiveWriteWait = std::chrono::seconds(1);
 
 // Waits for another program's write in short steps (SQLite's own timeout
 // sleeps in steps of up to 100 ms, which makes two busy writers crawl).
@@ -172,12 +179,14 @@ Database::Database(std::filesystem::path file, Logger logger)
         return;
     }
     const bool opened = open(file_);
-    if (!opened && openFailureCode_ == ForeignJournals) {
+    if (!opened && (openFailureCode_ == ForeignJournals || openFailureCode_ == JournalInTheWay)) {
+        const std::string reason =
+            openFailureCode_ == ForeignJournals ? foreignJournalsReason(false) : journalInTheWay_;
         // Read as it stands, without the journals.
         const bool readable = open(file_, Mode::Immutable);
         if (!readable)
             open(":memory:", Mode::Temporary);
-        tellUser(foreignJournalsReason(false), readable ? SavedSettingsRead : DefaultsUsed);
+        tellUser(reason, readable ? SavedSettingsRead : DefaultsUsed);
         log("registry: " + userNotice_);
         refuseWrites(status::IoFailed, userNotice_);
         return;
@@ -362,24 +371,36 @@ void Database::setNoticeHandler(NoticeHandler handler)
 
 void Database::tellNotice() noexcept
 {
-    if (noticeTold_ || userNotice_.empty() || !noticeHandler_ || transactionDepth_ > 0)
+    if (!noticeHandler_ || transactionDepth_ > 0)
         return;
-    noticeTold_ = true;
+    std::vector<std::string> due;
+    due.swap(notices_);
+    if (!noticeTold_ && !userNotice_.empty()) {
+        noticeTold_ = true;
+        due.push_back(userNotice_);
+    }
     // A copy: the handler may set another.
     const NoticeHandler handler = noticeHandler_;
-    try {
-        handler(userNotice_);
-    } catch (const std::exception& error) {
+    for (const std::string& notice : due) {
         try {
-            log(std::string("registry: the notice could not be shown: ") + error.what());
+            handler(notice);
+        } catch (const std::exception& error) {
+            try {
+                log(std::string("registry: the notice could not be shown: ") + error.what());
+            } catch (...) {
+            }
         } catch (...) {
-        }
-    } catch (...) {
-        try {
-            log("registry: the notice could not be shown");
-        } catch (...) {
+            try {
+                log("registry: the notice could not be shown");
+            } catch (...) {
+            }
         }
     }
+}
+
+void Database::notice(const std::string& text)
+{
+    notices_.push_back(text);
 }
 
 bool Database::openForReading()
@@ -790,7 +811,7 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     auto fail = [this](int code, std::string_view what) {
         openFailureCode_ = code;
         // Its callers tell it, once.
-        if (code == NotASettingsStore || code == ForeignJournals) {
+        if (code == NotASettingsStore || code == ForeignJournals || code == JournalInTheWay) {
             close();
             return false;
         }
@@ -818,6 +839,8 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         foreignJournals_ = foreignJournals(opened);
         if (!foreignJournals_.empty())
             return fail(ForeignJournals, "");
+        if (!rollbackJournalSettled(opened))
+            return fail(JournalInTheWay, "");
     }
     const std::string name = mode == Mode::Immutable ? immutableUri(opened) : opened.string();
     const int flags = creates ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
@@ -870,6 +893,11 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         code = useRollbackJournal();
         if (code == SQLITE_OK)
             code = runWhileOpening("PRAGMA synchronous=EXTRA");
+        // No page reaches the file before the commit: a journal of this
+        // store's writing that replays anything then holds the first page,
+        // by which it is known for the file's own (rollbackJournalSettled).
+        if (code == SQLITE_OK)
+            code = runWhileOpening("PRAGMA cache_spill=OFF");
         if (code != SQLITE_OK)
             return fail(code, "cannot open");
     }
@@ -934,33 +962,6 @@ int Database::useRollbackJournal()
 
 namespace {
 
-// The inodes /proc/locks lists a lock on, or none when it cannot be read.
-std::optional<std::set<unsigned long long>> lockedInodes()
-{
-    std::ifstream locks("/proc/locks");
-    if (!locks)
-        return std::nullopt;
-    std::set<unsigned long long> inodes;
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: POSIX  ADVISORY  READ 4321 fd:01:1234 128 128"; a waiter's has "->" after the number.
-        std::istringstream fields(line);
-        std::string field;
-        while (fields >> field) {
-            const std::size_t last = field.rfind(':');
-            if (last == std::string::npos || last == 0 || field.find(':') == last || last + 1 >= field.size())
-                continue;
-            // The device is left aside: some file systems give stat() another one than their locks.
-            char* end = nullptr;
-            const unsigned long long inode = std::strtoull(field.c_str() + last + 1, &end, 10);
-            if (end && *end == '\0')
-                inodes.insert(inode);
-            break;
-        }
-    }
-    return inodes;
-}
-
 // Whether the file at `path` is a database in WAL mode, by its header.
 // Closing the descriptor drops this process's locks on the file: called only
 // where no program holds the file's journals, so no connection here holds one.
@@ -976,6 +977,61 @@ bool inWalMode(const std::string& path)
 }
 
 } // namespace
+
+bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
+{
+    const std::string path = opened.string();
+    const std::string journal = path + "-journal";
+    struct stat standing {};
+    if (::lstat(journal.c_str(), &standing) != 0 || !S_ISREG(standing.st_mode))
+        return true;
+    // A program writing this very file holds its reserved lock: its journal.
+    if (lockedByAProgram(path, ReservedLockByte, 1).value_or(false))
+        return true;
+    struct stat file {};
+    const bool fileHasPages = ::stat(path.c_str(), &file) == 0 && file.st_size > 0;
+    const JournalOwner owner = fileHasPages ? judgeJournalOf(journal, path) : JournalOwner::Another;
+    if (owner == JournalOwner::Own)
+        return true;
+    // Not this file's: a program may still be writing the file it belongs
+    // to, elsewhere by now, and remove it within a moment.
+    const auto until = std::min(busyWait_.deadline, std::chrono::steady_clock::now() + LiveWriteWait);
+    struct stat now {};
+    while (::lstat(journal.c_str(), &now) == 0 && now.st_ino == standing.st_ino &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (::lstat(journal.c_str(), &now) != 0 || now.st_ino != standing.st_ino)
+        return rollbackJournalSettled(opened);
+    if (owner == JournalOwner::Undecided) {
+        journalInTheWay_ = "Beside it, " + journal + " holds an unfinished write that cannot be told to be this "
+                           "file's or another file's, and is left as it is; the file is read as it stands.";
+        return false;
+    }
+    // Moved, never removed: it may be all that is left of another file's
+    // last write.
+    const std::string aside = asideName(journal, "aside");
+    int moved = ::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+        moved = ::rename(journal.c_str(), aside.c_str());
+    if (moved != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return rollbackJournalSettled(opened);
+        journalInTheWay_ = "Beside it, " + journal + " is the journal of an unfinished write to another file, and it "
+                           "could not be moved aside (" + std::strerror(error) + "); the file is read as it stands.";
+        return false;
+    }
+    if (owner == JournalOwner::ReplaysNothing) {
+        log("registry: " + journal + " held no change to replay into " + file_.string() + "; moved it to " + aside);
+        return true;
+    }
+    const std::string told = "Beside the settings store " + file_.string() + ", " + journal +
+                             " held an unfinished write to another file. It was moved to " + aside +
+                             ", and the store is read as it stands.";
+    log("registry: " + told);
+    notice(told);
+    return true;
+}
 
 std::string Database::foreignJournalsReason(bool replaced) const
 {
@@ -993,14 +1049,15 @@ std::string Database::foreignJournals(const std::filesystem::path& opened) const
     } journals[] = {{path + "-wal", idOf(path + "-wal")}, {path + "-shm", idOf(path + "-shm")}};
     if (!journals[0].id.known && !journals[1].id.known)
         return {};
-    const std::optional<std::set<unsigned long long>> locked = lockedInodes();
-    const auto inUse = [&](const FileId& id) { return id.known && (!locked || locked->contains(id.inode)); };
-    const bool journalsInUse = inUse(journals[0].id) || inUse(journals[1].id);
-    // A program with a file open in WAL mode holds a lock on the file as
-    // well as on its log's index: journals in use beside a file no program
-    // holds are another file's (one deleted or moved away from the name).
-    if (journalsInUse)
-        return inUse(idOf(path)) ? std::string() : journals[0].id.known ? journals[0].name : journals[1].name;
+    // Asked of the files themselves: what cannot be asked counts as held.
+    const auto inUse = [](const std::string& name) {
+        return idOf(name).known && lockedByAProgram(name).value_or(true);
+    };
+    // A program with a file open in WAL mode holds locks on its log's index
+    // and on the file itself: an index in use beside a file no program holds
+    // belongs to another file (one deleted or moved away from the name).
+    if (inUse(journals[1].name))
+        return inUse(path) ? std::string() : journals[0].id.known ? journals[0].name : journals[1].name;
     // A WAL file's own log, left by a program that ended without closing it:
     // SQLite takes its committed pages in.
     if (inWalMode(path))

@@ -105,6 +105,9 @@ public:
     // as the handler may show a window whose events use the store again.
     // What the handler throws is logged.
     void tellNotice() noexcept;
+    // A notice for the user that does not end the run's changes (what was
+    // kept, or moved aside): handed over once by tellNotice().
+    void notice(const std::string& text);
     sqlite3_stmt* statement(Sql sql) const { return statements_[static_cast<std::size_t>(sql)]; }
     int changes() const;
 
@@ -227,6 +230,11 @@ private:
     // not to be opened through SQLite); empty otherwise. Such journals that
     // no program holds and no file at the name owns are moved aside.
     std::string foreignJournals(const std::filesystem::path& opened) const;
+    // Whether the rollback journal at the name `opened`, if any, may meet
+    // the file there: none, its own (SQLite replays it), or another file's
+    // moved aside (logged, and told when it held changes). False, with
+    // journalInTheWay_ set, when it is neither and was left where it is.
+    bool rollbackJournalSettled(const std::filesystem::path& opened);
     // The notice's reason for foreign journals found at the opening.
     std::string foreignJournalsReason(bool replaced) const;
     // Copies the open store to a new file at its name, while the name is
@@ -263,6 +271,8 @@ private:
     // and change time tell whether it was deleted, and when).
     int watchedDescriptor_ = -1;
     std::string foreignJournals_;
+    std::string journalInTheWay_;
+    std::vector<std::string> notices_;
     BusyWait busyWait_;
 };
 
