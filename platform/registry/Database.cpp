@@ -413,13 +413,19 @@ bool Database::openForReading()
     return open(file_, Mode::ReadOnly) || (!isLocked(openFailureCode_) && open(file_, Mode::Immutable));
 }
 
-std::string Database::mergeFrom(const std::filesystem::path& held)
+std::string Database::mergeFrom(const std::filesystem::path& held, bool& addedAll)
 {
     const RescueResult added = rescueInto(db_, held, true);
+    addedAll = added.writeFailure.empty() && added.lostValues == 0 && added.readable;
     if (!added.writeFailure.empty())
         return "the settings the program had read could not be added to it (" + added.writeFailure + ")";
-    return "the " + std::to_string(added.keptValues) +
-           " settings the program had read were added to it where it had none of its own; changes are kept there";
+    if (!added.readable)
+        return "the settings the program had read could not be read back from their copy";
+    const std::string kept = "the " + std::to_string(added.keptValues) +
+                             " settings the program had read were added to it where it had none of its own";
+    if (added.lostValues == 0)
+        return kept + "; changes are kept there";
+    return kept + ", and " + std::to_string(added.lostValues) + " could not be. Changes are kept there";
 }
 
 std::string Database::rescueFrom(const std::filesystem::path& damaged)
@@ -441,26 +447,29 @@ Database::~Database()
         ::close(watchedDescriptor_);
 }
 
-bool Database::madeAnewAfterDeletion(const std::string& resolved) const
+Database::Anew Database::madeAnewAfterDeletion(const std::string& resolved) const
 {
     struct stat old {};
     if (watchedDescriptor_ < 0 || ::fstat(watchedDescriptor_, &old) != 0 || old.st_nlink != 0)
-        return false;
+        return Anew::No;
     // Deleting the file set its change time; the file at the name was born
     // after it, not moved there from elsewhere. Without birth times, no one
-    // can tell: the file is taken as another settings file put there.
+    // can tell.
     struct statx now {};
     if (::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &now) != 0 ||
         (now.stx_mask & STATX_BTIME) == 0)
-        return false;
+        return Anew::CannotTell;
     return now.stx_btime.tv_sec > old.st_ctim.tv_sec ||
-           (now.stx_btime.tv_sec == old.st_ctim.tv_sec && now.stx_btime.tv_nsec >= old.st_ctim.tv_nsec);
+                   (now.stx_btime.tv_sec == old.st_ctim.tv_sec && now.stx_btime.tv_nsec >= old.st_ctim.tv_nsec)
+               ? Anew::Yes
+               : Anew::No;
 }
 
 std::string Database::copyInto(const std::filesystem::path& target)
 {
+    sqlite3* source = heldSource_ ? heldSource_ : db_;
     sqlite3_stmt* copy = nullptr;
-    int code = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    int code = sqlite3_prepare_v2(source, "VACUUM INTO ?1", -1, &copy, nullptr);
     if (code == SQLITE_OK) {
         const std::string name = target.string();
         sqlite3_bind_text(copy, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
@@ -468,7 +477,7 @@ std::string Database::copyInto(const std::filesystem::path& target)
         if (code == SQLITE_DONE)
             code = SQLITE_OK;
     }
-    std::string error = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    std::string error = code == SQLITE_OK ? std::string() : sqlite3_errmsg(source);
     sqlite3_finalize(copy);
     return error;
 }
@@ -590,17 +599,23 @@ bool Database::followFileAtName()
     }
 
     const bool gone = statResult != 0;
-    const Remade remade = gone ? recreateAtName(resolved) : Remade::NameTaken;
+    // While a journal stands at the name, what the open file held is read
+    // from a private copy: SQLite would pair the journal with the open file.
+    PrivateCopy privateCopy;
+    std::string heldLost;
+    if (std::string reason = copyHeldBesideJournal(resolved, gone, privateCopy); !reason.empty())
+        heldLost = reason;
+    heldSource_ = privateCopy.db;
+    auto endOfSource = runtime::onScopeExit([this] { heldSource_ = nullptr; });
+    const Remade remade = !gone ? Remade::NameTaken : heldLost.empty() ? recreateAtName(resolved, heldLost) : Remade::Failed;
     const FileId previous = watchedFile_;
     // Another program started a store anew at the name after this one's was
     // deleted: it is to hold what this one held as well. Copied out first,
     // while the deleted file is still open.
     std::optional<std::filesystem::path> held;
-    if (!gone && madeAnewAfterDeletion(resolved)) {
-        static std::atomic<unsigned> copies{0};
-        const std::filesystem::path name(resolved);
-        held = name.parent_path() / ("." + name.filename().string() + ".held-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(++copies));
+    const Anew anew = gone ? Anew::No : madeAnewAfterDeletion(resolved);
+    if (anew == Anew::Yes && heldLost.empty()) {
+        held = heldCopyName(resolved);
         const int descriptor = runtime::openForWriting(held->string(), O_RDWR | O_CREAT | O_EXCL, 0600);
         const std::string error = descriptor < 0 ? std::string(std::strerror(errno)) : copyInto(*held);
         if (descriptor >= 0)
@@ -609,7 +624,7 @@ bool Database::followFileAtName()
             if (descriptor >= 0)
                 ::unlink(held->c_str());
             held.reset();
-            log("registry: the settings of the deleted " + file_.string() + " could not be copied out: " + error);
+            heldLost = "a copy of it could not be made (" + error + ")";
         }
     }
     auto removeHeld = runtime::onScopeExit([&held] {
@@ -618,20 +633,42 @@ bool Database::followFileAtName()
     });
     int failureCode = SQLITE_OK;
     if (switchTo(failureCode)) {
-        if (!gone && madeAgainFrom(previous))
+        // What was not kept of what the program held is told on screen, as
+        // well as logged; changes are kept in the file now at the name.
+        const auto tell = [this](const std::string& what) {
+            log("registry: " + file_.string() + " " + what);
+            notice("The settings store " + file_.string() + " " + what + ".");
+        };
+        if (!gone && madeAgainFrom(previous)) {
             log("registry: " + file_.string() + " was deleted while the program ran; another program made it again, "
                 "holding the settings, and changes are kept there");
-        else if (held)
-            log("registry: " + file_.string() + " was deleted while the program ran; another program started a new "
-                "one meanwhile, and " + mergeFrom(*held));
-        else if (gone)
+        } else if (held) {
+            bool addedAll = false;
+            const std::string added = mergeFrom(*held, addedAll);
+            if (addedAll)
+                log("registry: " + file_.string() + " was deleted while the program ran; another program started a "
+                    "new one meanwhile, and " + added);
+            else
+                tell("was deleted while the program ran, and another program started a new one meanwhile: " + added);
+        } else if (anew == Anew::Yes) {
+            tell("was deleted while the program ran, and another program started a new one meanwhile. The settings "
+                 "the program had read were not added to it: " + heldLost + ". Changes are kept in the new one");
+        } else if (gone && remade == Remade::Failed) {
+            tell("was deleted while the program ran. A new one was made, without the settings the program had read "
+                 "from it: " + (heldLost.empty() ? std::string("they could not be copied to it") : heldLost) +
+                 ". Changes are kept in the new one");
+        } else if (gone) {
             log("registry: " + file_.string() + " was deleted while the program ran; " +
-                (remade == Remade::Copied    ? "made it again, holding the settings the program had read from it"
-                 : remade == Remade::Failed ? "made a new one, without the settings it held"
-                                            : "another program made it again, and changes are kept there"));
-        else
+                (remade == Remade::Copied ? "made it again, holding the settings the program had read from it"
+                                          : "another program made it again, and changes are kept there"));
+        } else if (anew == Anew::CannotTell) {
+            tell("was deleted while the program ran, and another file is now at its name. This file system keeps no "
+                 "birth times, so whether that file was made anew since cannot be told: the settings the program "
+                 "had read were not added to it. Changes are kept in it from now on");
+        } else {
             log("registry: another file took the place of " + file_.string() +
                 " while the program ran; the settings are read from it and changes kept there from now on");
+        }
         return true;
     }
     if (gone && failureCode == ForeignJournals)
@@ -653,7 +690,117 @@ bool Database::followFileAtName()
     return false;
 }
 
-Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
+Database::PrivateCopy::~PrivateCopy()
+{
+    if (db)
+        sqlite3_close_v2(db);
+    if (path.empty())
+        return;
+    ::unlink(path.c_str());
+    ::unlink((path.string() + "-journal").c_str());
+}
+
+std::filesystem::path Database::heldCopyName(const std::string& resolved)
+{
+    static std::atomic<unsigned> copies{0};
+    const std::filesystem::path name(resolved);
+    return name.parent_path() / ("." + name.filename().string() + ".held-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++copies));
+}
+
+namespace {
+
+// Copies what `from` holds into the new file `to`; the error, or 0.
+int copyBytes(const std::string& from, const std::string& to)
+{
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    const int target = runtime::openForWriting(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (target < 0) {
+        const int error = errno;
+        ::close(source);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            error = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(target, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR)
+                error = errno;
+            else if (put > 0)
+                done += put;
+        }
+    }
+    ::close(source);
+    if (::close(target) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+} // namespace
+
+std::string Database::copyHeldBesideJournal(const std::string& resolved, bool gone, PrivateCopy& copy)
+{
+    const std::string journal = resolved + "-journal";
+    struct stat standing {};
+    if (::lstat(journal.c_str(), &standing) != 0 || !S_ISREG(standing.st_mode) || watchedDescriptor_ < 0)
+        return {};
+    // The open file itself, whatever its name now.
+    const std::string held = "/proc/self/fd/" + std::to_string(watchedDescriptor_);
+    // A program still writing it removes its journal within a moment.
+    const auto until = std::chrono::steady_clock::now() + LiveWriteWait;
+    while (lockedByAProgram(held, ReservedLockByte, 1).value_or(false) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool replay = judgeJournalOf(journal, held) == JournalOwner::Own;
+
+    copy.path = heldCopyName(resolved);
+    int error = copyBytes(held, copy.path.string());
+    if (error == EEXIST) {
+        copy.path.clear();
+        return std::string("a copy of it could not be made (") + std::strerror(error) + ")";
+    }
+    if (error == 0 && replay)
+        error = copyBytes(journal, copy.path.string() + "-journal");
+    if (error != 0)
+        return std::string("a copy of it could not be made (") + std::strerror(error) + ")";
+    std::string checked;
+    int code = sqlite3_open_v2(copy.path.c_str(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(
+            copy.db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::string*>(out)->append(values[0] ? values[0] : "");
+                return 0;
+            },
+            &checked, nullptr);
+    if (code != SQLITE_OK)
+        return std::string("its copy could not be read (") +
+               (copy.db ? sqlite3_errmsg(copy.db) : sqlite3_errstr(code)) + ")";
+    if (checked != "ok")
+        return "its copy is damaged";
+    if (!replay)
+        return {};
+    // Replayed where it belongs; at the name it would meet another file. Left
+    // there only when it is as well the journal of the file now at the name.
+    if (!gone && judgeJournalOf(journal, resolved) == JournalOwner::Own)
+        return {};
+    const std::string aside = asideName(journal, "aside");
+    if (::rename(journal.c_str(), aside.c_str()) == 0)
+        log("registry: " + journal + " held an unfinished write to " + file_.string() + " as the program held it; " +
+            "replayed it into a copy of what the program held and moved it to " + aside);
+    return {};
+}
+
+Database::Remade Database::recreateAtName(const std::filesystem::path& resolved, std::string& failure)
 {
     std::error_code error;
     if (file_.has_parent_path())
@@ -669,6 +816,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     // at its name (the store's connection follows none).
     const int descriptor = runtime::openForWriting(temporary.string(), O_RDWR | O_CREAT | O_EXCL, mode);
     if (descriptor < 0) {
+        failure = std::string("no new file could be made beside it (") + std::strerror(errno) + ")";
         log("registry: cannot make a new " + file_.string() + ": " + std::strerror(errno));
         return Remade::Failed;
     }
@@ -691,6 +839,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     if (copyError.empty() && ::fsync(descriptor) != 0)
         copyError = std::strerror(errno);
     if (!copyError.empty()) {
+        failure = "they could not be copied to a new file (" + copyError + ")";
         log("registry: the settings of " + file_.string() + " could not be copied to a new file: " + copyError);
         return Remade::Failed;
     }
@@ -722,6 +871,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
         if (!placed()) {
             if (errno == EEXIST)
                 return Remade::NameTaken;
+            failure = std::string("the new file could not be put at its name (") + std::strerror(errno) + ")";
             log("registry: cannot put a new " + file_.string() + " in place: " + std::strerror(errno));
             return Remade::Failed;
         }

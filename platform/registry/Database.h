@@ -169,12 +169,16 @@ private:
     std::string rescueFrom(const std::filesystem::path& damaged);
     // Adds what the copy `held` of the deleted store has to the open one,
     // keeping what it has; the text for the log.
-    std::string mergeFrom(const std::filesystem::path& held);
+    // `addedAll` is false when any could not be added.
+    std::string mergeFrom(const std::filesystem::path& held, bool& addedAll);
     // Copies the open store whole to `target` (VACUUM INTO); the error, or empty.
     std::string copyInto(const std::filesystem::path& target);
     // Whether the open file was deleted and the file at `resolved` made
     // after that: a store another program started anew meanwhile.
-    bool madeAnewAfterDeletion(const std::string& resolved) const;
+    // CannotTell when the open file was deleted but the file system keeps
+    // no birth times.
+    enum class Anew { No, Yes, CannotTell };
+    Anew madeAnewAfterDeletion(const std::string& resolved) const;
     void refuseWrites(Status status, std::string reason);
     // True when another program held the write lock past the opening's
     // wait: a store in WAL mode opens and reads beside a writer, so without
@@ -235,12 +239,29 @@ private:
     // moved aside (logged, and told when it held changes). False, with
     // journalInTheWay_ set, when it is neither and was left where it is.
     bool rollbackJournalSettled(const std::filesystem::path& opened);
+    // A private copy of the file the program holds, read in its place.
+    struct PrivateCopy {
+        std::filesystem::path path;
+        sqlite3* db = nullptr;
+        PrivateCopy() = default;
+        ~PrivateCopy();
+        PrivateCopy(const PrivateCopy&) = delete;
+        PrivateCopy& operator=(const PrivateCopy&) = delete;
+    };
+    // When a journal stands at the name of the file taken away: copies the
+    // open file privately, with the journal replayed into the copy when it is
+    // that file's own (then moved aside), so that SQLite never pairs it with
+    // the open file. The reason, for the user, when no copy could be made.
+    std::string copyHeldBesideJournal(const std::string& resolved, bool gone, PrivateCopy& copy);
+    // A free name beside `resolved` for a copy of what this program holds,
+    // known by this process's id (see removeCopiesOfEndedPrograms).
+    static std::filesystem::path heldCopyName(const std::string& resolved);
     // The notice's reason for foreign journals found at the opening.
     std::string foreignJournalsReason(bool replaced) const;
     // Copies the open store to a new file at its name, while the name is
     // free; the open store is left as it was. Failed is logged.
     enum class Remade { Copied, NameTaken, Failed };
-    Remade recreateAtName(const std::filesystem::path& resolved);
+    Remade recreateAtName(const std::filesystem::path& resolved, std::string& failure);
     // Opens the file at the name in place of the open one; on failure the
     // open one stays and `failureCode` says why.
     bool switchTo(int& failureCode);
@@ -272,6 +293,8 @@ private:
     int watchedDescriptor_ = -1;
     std::string foreignJournals_;
     std::string journalInTheWay_;
+    // Where copyInto reads from instead of the open file, when set.
+    sqlite3* heldSource_ = nullptr;
     std::vector<std::string> notices_;
     BusyWait busyWait_;
 };
