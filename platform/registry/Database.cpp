@@ -1362,13 +1362,36 @@ Status Database::setUp(const std::function<Status()>& work)
         return result;
     }
     Query commit(*this, Sql::Commit);
+    errno = 0;
     const int code = commit.step();
-    if (code == SQLITE_DONE)
+    // What the failed flush left, where SQLite keeps no error number of its own.
+    const int stepError = errno;
+    if (code == SQLITE_DONE || committedUnflushed(stepError))
         return status::Success;
     const Status failed = isLocked(code) ? lockedPastTheWait(false) : failure(code, "committing a write");
     Query rollback(*this, Sql::Rollback);
     rollback.step();
     return failed;
+}
+
+bool Database::committedUnflushed(int stepError)
+{
+    // The journal's removal is the commit: only the flush of the folder
+    // after it failed, and the change is in the file.
+    if (sqlite3_extended_errcode(db_) != SQLITE_IOERR_DIR_FSYNC || sqlite3_get_autocommit(db_) == 0)
+        return false;
+    const int error = sqlite3_system_errno(db_) != 0 ? sqlite3_system_errno(db_) : stepError;
+    // A file system that flushes no folders loses nothing by it.
+    if (error == EINVAL || error == EROFS || error == EOPNOTSUPP || error == ENOSYS || unflushedTold_)
+        return true;
+    unflushedTold_ = true;
+    const std::string told = "A settings change was kept in " + file_.string() +
+                             ", but its folder could not be flushed to disk (" +
+                             (error != 0 ? std::strerror(error) : std::string("disk I/O error")) +
+                             "), so a crash soon may lose it.";
+    log("registry: " + told);
+    notice(told);
+    return true;
 }
 
 Query::Query(Database& database, Sql sql) : statement_(database.statement(sql))

@@ -180,6 +180,9 @@ private:
     enum class Anew { No, Yes, CannotTell };
     Anew madeAnewAfterDeletion(const std::string& resolved) const;
     void refuseWrites(Status status, std::string reason);
+    // True when a commit that failed is in the file all the same, only its
+    // folder not flushed to disk after it: told once a run.
+    bool committedUnflushed(int stepError);
     // True when another program held the write lock past the opening's
     // wait: a store in WAL mode opens and reads beside a writer, so without
     // asking, each write of the run would wait for it in turn.
@@ -296,6 +299,7 @@ private:
     // Where copyInto reads from instead of the open file, when set.
     sqlite3* heldSource_ = nullptr;
     std::vector<std::string> notices_;
+    bool unflushedTold_ = false;
     BusyWait busyWait_;
 };
 

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/InterruptedStoreWrite.h"
+#include "support/StoreFolderFlushFailing.h"
 #include "support/TemporaryFolder.h"
 #include "support/WatchedStore.h"
 
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,43 @@ TEST_F(StoreJournal, AStoreDeletedUnderAHolderAfterAnInterruptedWriteKeepsWhatIt
     Store after(at);
     EXPECT_EQ(countOf(after, "saved"), ValueCount);
     EXPECT_EQ(width(after), 700u);
+}
+
+// A commit whose journal was removed, but whose folder could then not be
+// flushed to disk: the change is in the store, and is told kept but not
+// flushed, once; where the file system flushes no folders, nothing is told.
+TEST_F(StoreJournal, AChangeWhoseFolderCouldNotBeFlushedIsToldKeptButNotFlushed)
+{
+    const struct {
+        const char* name;
+        int error;
+        bool told;
+    } cases[] = {{"a failing disk", EIO, true}, {"a file system that flushes no folders", EINVAL, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const fs::path at = folder.file(c.name);
+        {
+            Store made(at);
+            ASSERT_EQ(setWidth(made, 320), status::Success);
+        }
+        {
+            testsupport::StoreFolderFlushFailing failing(c.error);
+            auto store = open(at);
+            EXPECT_EQ(setWidth(*store, 640), status::Success);
+            EXPECT_EQ(setWidth(*store, 700), status::Success);
+            EXPECT_EQ(width(*store), 700u);
+            EXPECT_EQ(store->userNotice(), "");
+        }
+        if (c.told)
+            EXPECT_EQ(told, std::vector<std::string>{"A settings change was kept in " + at.string() +
+                                                     ", but its folder could not be flushed to disk (Input/output "
+                                                     "error), so a crash soon may lose it."});
+        else
+            EXPECT_TRUE(told.empty()) << told.front();
+        Store after(at);
+        EXPECT_EQ(width(after), 700u);
+    }
 }
 
 namespace {
