@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,7 @@ Database::Database(std::filesystem::path file, Logger logger)
         refuseWrites(linkRefused ? status::AccessDenied : status::IoFailed, userNotice_);
         return;
     }
+    removeCopiesOfEndedPrograms();
     const bool opened = open(file_);
     if (!opened && (openFailureCode_ == ForeignJournals || openFailureCode_ == JournalInTheWay)) {
         const std::string reason =
@@ -254,6 +256,40 @@ Database::Database(std::filesystem::path file, Logger logger)
                  " What could still be read from it is used; changes made in this run are not kept.");
     else
         tellUser(unusableReason(cause), DefaultsUsed);
+}
+
+void Database::removeCopiesOfEndedPrograms() const
+{
+    const std::filesystem::path resolved = openedFile();
+    const std::string stem = "." + resolved.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(resolved.parent_path().empty() ? "." : resolved.parent_path(), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        std::string_view rest;
+        for (const char* kind : {".held-", ".new-"})
+            if (name.starts_with(stem + kind))
+                rest = std::string_view(name).substr(stem.size() + std::strlen(kind));
+        if (rest.empty())
+            continue;
+        // "<process id>-<count>", with "-journal" after a copy's own journal.
+        char* end = nullptr;
+        const std::string digits(rest);
+        const long process = std::strtol(digits.c_str(), &end, 10);
+        if (process <= 0 || end == nullptr || *end != '-')
+            continue;
+        struct stat status {};
+        if (::lstat(entries->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        // A copy lives for moments: one whose program is gone, or that is
+        // an hour old (its number since given to another program), is left
+        // by a program that ended in the middle.
+        const bool ended = ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+        const bool old = std::time(nullptr) - status.st_mtime > 3600;
+        if ((ended || old) && ::unlink(entries->path().c_str()) == 0)
+            log("registry: removed " + entries->path().string() + ", a copy of the settings left by a program that "
+                "ended");
+    }
 }
 
 std::string Database::guardRefusal() const

@@ -192,6 +192,9 @@ private:
     // (a read met it, not a write) neither is any statement. Logged and
     // noticed once; the status for the caller.
     Status lockedPastTheWait(bool readsBlocked);
+    // Removes the copies of the store (".held-", ".new-") that programs no
+    // longer running left beside it when they ended in the middle.
+    void removeCopiesOfEndedPrograms() const;
     // Why the path guard refuses the store or one of its journals (a link
     // another user planted in a shared folder); empty when it passes.
     std::string guardRefusal() const;

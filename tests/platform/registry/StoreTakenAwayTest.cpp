@@ -633,3 +633,32 @@ TEST_F(StoreTakenAway, AnotherFilesLogInUseAtTheNameIsNotPairedWithANewStore)
     EXPECT_EQ(fs::file_size(file.string() + "-wal"), walBefore);
     EXPECT_EQ(sqlite3_exec(earlier.db, "SELECT count(*) FROM registry_values", nullptr, nullptr, nullptr), SQLITE_OK);
 }
+
+// A program that ended between copying what it held and removing the copy
+// left a hidden full copy of the settings beside the store: removed at the
+// next opening. The copies of a program still running stay.
+TEST_F(StoreTakenAway, CopiesLeftByProgramsThatEndedAreRemovedAtTheNextOpening)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        _exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(::getpid());
+    const std::set<std::string> left = {".registry.sqlite3.held-" + gone + "-1",
+                                        ".registry.sqlite3.held-" + gone + "-2-journal",
+                                        ".registry.sqlite3.new-" + gone + "-3"};
+    const std::set<std::string> staying = {".registry.sqlite3.held-" + running + "-4", ".other.sqlite3.held-" + gone + "-5",
+                                           "registry.sqlite3.held-" + gone + "-6"};
+    for (const auto& names : {left, staying})
+        for (const std::string& name : names)
+            std::ofstream(folder.file(name)) << "settings";
+    {
+        auto store = open(file);
+        EXPECT_EQ(setWidth(*store, 640), status::Success);
+    }
+    std::set<std::string> expected = staying;
+    expected.insert("registry.sqlite3");
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_TRUE(told.empty()) << told.front();
+}
