@@ -215,14 +215,29 @@ Database::Database(std::filesystem::path file, Logger logger)
     const int cause = openFailureCode_;
     // Where the values of a damaged file can still be read from, when no new file could take them.
     std::optional<std::filesystem::path> rescueSource;
+    // Why no new store took what a damaged file holds, for the user.
+    std::string notReplaced;
     if (looksDamaged(cause)) {
         const std::optional<std::filesystem::path> aside = moveAside();
         if (aside && open(file_)) {
-            log("registry: the database " + file_.string() + " was damaged; moved it to " + aside->string() +
-                ", started a new one and " + rescueFrom(*aside));
-            return;
+            const RescueResult rescued = rescueInto(db_, *aside);
+            if (rescued.writeFailure.empty()) {
+                log("registry: the database " + file_.string() + " was damaged; moved it to " + aside->string() +
+                    ", started a new one and " + rescueText(rescued));
+                return;
+            }
+            log("registry: the database " + file_.string() + " was damaged, and the new one started in its place " +
+                "could not take its values (" + rescued.writeFailure + ")");
+            notReplaced = rescued.writeFailure;
+        } else if (aside) {
+            notReplaced = openFailureCode_ == SQLITE_FULL ? std::string("the disk is full")
+                                                          : std::string(sqlite3_errstr(openFailureCode_));
         }
-        rescueSource = aside ? *aside : openedFile();
+        close();
+        // A new store left at the name with none of the values would be
+        // used from the next start on, the values forgotten: the damaged
+        // file goes back, so that the next start rescues again.
+        rescueSource = aside && putBack(*aside) ? openedFile() : aside ? *aside : openedFile();
     } else if (openForReading()) {
         // The saved settings still count; only changes cannot be kept.
         if (refusesWriting(cause)) {
@@ -252,7 +267,8 @@ Database::Database(std::filesystem::path file, Logger logger)
     log("registry: cannot use " + file_.string() + "; defaults are read and changes are not kept" + rescued);
     refuseWrites(status::IoFailed, file_.string() + " cannot be used");
     if (rescueSource)
-        tellUser("The file is damaged, and no new one could be made in its place.",
+        tellUser("The file is damaged, and no new one could be made in its place" +
+                     (notReplaced.empty() ? std::string() : " (" + notReplaced + ")") + ".",
                  " What could still be read from it is used; changes made in this run are not kept.");
     else
         tellUser(unusableReason(cause), DefaultsUsed);
@@ -466,7 +482,11 @@ std::string Database::mergeFrom(const std::filesystem::path& held, bool& addedAl
 
 std::string Database::rescueFrom(const std::filesystem::path& damaged)
 {
-    const RescueResult rescued = rescueInto(db_, damaged);
+    return rescueText(rescueInto(db_, damaged));
+}
+
+std::string Database::rescueText(const RescueResult& rescued)
+{
     if (!rescued.readable)
         return "no values could be read from it";
     if (!rescued.writeFailure.empty())
@@ -1308,6 +1328,51 @@ std::optional<std::filesystem::path> Database::moveAside()
             std::filesystem::rename(journal, journalAside, error);
     }
     return aside;
+}
+
+bool Database::putBack(const std::filesystem::path& aside)
+{
+    const std::filesystem::path name = openedFile();
+    struct stat standing {};
+    if (::lstat(name.c_str(), &standing) == 0) {
+        // Only a store no one has written a value to yet is taken away.
+        bool empty = S_ISREG(standing.st_mode) && standing.st_size == 0;
+        if (!empty && S_ISREG(standing.st_mode)) {
+            sqlite3* made = nullptr;
+            std::string count;
+            if (sqlite3_open_v2(immutableUri(name).c_str(), &made, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK)
+                sqlite3_exec(
+                    made, "SELECT count(*) FROM registry_values",
+                    [](void* out, int, char** values, char**) {
+                        static_cast<std::string*>(out)->assign(values[0] ? values[0] : "");
+                        return 0;
+                    },
+                    &count, nullptr);
+            sqlite3_close_v2(made);
+            empty = count == "0";
+        }
+        if (!empty || ::unlink(name.c_str()) != 0) {
+            log("registry: the damaged database stays at " + aside.string() + "; a new store stands at " +
+                name.string());
+            return false;
+        }
+    }
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0 &&
+        ((errno != EINVAL && errno != ENOSYS) || ::rename(aside.c_str(), name.c_str()) != 0)) {
+        log("registry: the damaged database could not be put back from " + aside.string() + ": " +
+            std::strerror(errno));
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string from = aside.string() + suffix;
+        const std::string to = name.string() + suffix;
+        struct stat journal {};
+        if (::lstat(from.c_str(), &journal) == 0 && ::lstat(to.c_str(), &journal) != 0)
+            ::rename(from.c_str(), to.c_str());
+    }
+    log("registry: put the damaged database back at " + name.string() + ", so that the next start rescues it again");
+    return true;
 }
 
 void Database::log(std::string_view message) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registry/RegistryTypes.h"
+#include "registry/Rescue.h"
 #include "registry/Store.h"
 
 #include <array>
@@ -167,6 +168,10 @@ private:
     // Copies what can be read from `damaged` into the open store; the text
     // for the log ("kept 3 values, lost 1").
     std::string rescueFrom(const std::filesystem::path& damaged);
+    static std::string rescueText(const RescueResult& rescued);
+    // Puts the damaged file moved `aside` back at the name, in place of a
+    // new store no value was written to; false when it stays aside.
+    bool putBack(const std::filesystem::path& aside);
     // Adds what the copy `held` of the deleted store has to the open one,
     // keeping what it has; the text for the log.
     // `addedAll` is false when any could not be added.
