@@ -727,7 +727,11 @@ bool Database::followFileAtName()
         }
         return true;
     }
-    if (gone && failureCode == ForeignJournals)
+    if (failureCode == JournalInTheWay)
+        stopWritingFromNowOn(status::IoFailed, std::string(gone ? "It was deleted while the program ran. "
+                                                                : "While the program ran, another file took its place. ") +
+                                                   journalInTheWay_);
+    else if (gone && failureCode == ForeignJournals)
         stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran. " + foreignJournalsReason(false));
     else if (gone)
         stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran, and no new one could be made. " +
@@ -1196,7 +1200,10 @@ bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
         return true;
     struct stat file {};
     const bool fileHasPages = ::stat(path.c_str(), &file) == 0 && file.st_size > 0;
-    const JournalOwner owner = fileHasPages ? judgeJournalOf(journal, path) : JournalOwner::Another;
+    JournalOwner owner = judgeJournalOf(journal, path);
+    // Beside no file, or an empty one, there is nothing a replay could spare.
+    if (!fileHasPages && owner != JournalOwner::ReplaysNothing)
+        owner = JournalOwner::Another;
     if (owner == JournalOwner::Own)
         return true;
     // Not this file's: a program may still be writing the file it belongs

@@ -52,7 +52,11 @@ struct sqlite3_stmt;
 // the open file still read. A full disk met by a write ends them alike. No
 // journal is ever removed by the store (SQLite removes its own when the last
 // program closes the file), and none at the name is ever paired with a file
-// it does not belong to (see useRollbackJournal and foreignJournals).
+// it does not belong to (see useRollbackJournal, foreignJournals and
+// rollbackJournalSettled): another file's is moved aside and told. While a
+// journal stands at the name of a file taken away, what the program held is
+// read from a private copy of that file (copyHeldBesideJournal). Locks are
+// asked of the files themselves, never found by inode number.
 namespace registry::detail {
 
 enum class Sql : std::size_t {
