@@ -1204,6 +1204,11 @@ bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
     // Beside no file, or an empty one, there is nothing a replay could spare.
     if (!fileHasPages && owner != JournalOwner::ReplaysNothing)
         owner = JournalOwner::Another;
+    // No first page to tell by: the replay is tried on private copies. A
+    // journal that mends the file is its own; one that damages a sound
+    // file is another's.
+    if (owner == JournalOwner::Undecided)
+        owner = judgeByReplay(path, journal);
     if (owner == JournalOwner::Own)
         return true;
     // Not this file's: a program may still be writing the file it belongs
@@ -1217,7 +1222,7 @@ bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
         return rollbackJournalSettled(opened);
     if (owner == JournalOwner::Undecided) {
         journalInTheWay_ = "Beside it, " + journal + " holds an unfinished write that cannot be told to be this "
-                           "file's or another file's, and is left as it is; the file is read as it stands.";
+                           "file's or another file's, and is left as it is.";
         return false;
     }
     // Moved, never removed: it may be all that is left of another file's
@@ -1231,7 +1236,7 @@ bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
         if (error == ENOENT)
             return rollbackJournalSettled(opened);
         journalInTheWay_ = "Beside it, " + journal + " is the journal of an unfinished write to another file, and it "
-                           "could not be moved aside (" + std::strerror(error) + "); the file is read as it stands.";
+                           "could not be moved aside (" + std::strerror(error) + ").";
         return false;
     }
     if (owner == JournalOwner::ReplaysNothing) {
@@ -1244,6 +1249,45 @@ bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
     log("registry: " + told);
     notice(told);
     return true;
+}
+
+namespace {
+
+int copyBytes(const std::string& from, const std::string& to);
+
+// "ok" when SQLite finds the database it opens at `name` whole.
+std::string integrityAt(const std::string& name, int flags)
+{
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::string*>(out)->append(values[0] ? values[0] : "");
+                return 0;
+            },
+            &result, nullptr);
+    sqlite3_close_v2(db);
+    return result;
+}
+
+} // namespace
+
+JournalOwner Database::judgeByReplay(const std::string& path, const std::string& journal)
+{
+    PrivateCopy copy;
+    copy.path = heldCopyName(path);
+    if (copyBytes(path, copy.path.string()) != 0 || copyBytes(journal, copy.path.string() + "-journal") != 0)
+        return JournalOwner::Undecided;
+    const bool standsWhole =
+        integrityAt(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == "ok";
+    const bool replayedWhole = integrityAt(copy.path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW) == "ok";
+    if (replayedWhole && !standsWhole)
+        return JournalOwner::Own;
+    if (standsWhole && !replayedWhole)
+        return JournalOwner::Another;
+    return JournalOwner::Undecided;
 }
 
 std::string Database::foreignJournalsReason(bool replaced) const

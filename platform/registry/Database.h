@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry/Journal.h"
 #include "registry/RegistryTypes.h"
 #include "registry/Rescue.h"
 #include "registry/Store.h"
@@ -254,6 +255,10 @@ private:
     // moved aside (logged, and told when it held changes). False, with
     // journalInTheWay_ set, when it is neither and was left where it is.
     bool rollbackJournalSettled(const std::filesystem::path& opened);
+    // Whose a journal without the first page is, by replaying it into a
+    // private copy of the file: Own when that mends a damaged file, Another
+    // when it damages a sound one, else Undecided.
+    JournalOwner judgeByReplay(const std::string& path, const std::string& journal);
     // A private copy of the file the program holds, read in its place.
     struct PrivateCopy {
         std::filesystem::path path;

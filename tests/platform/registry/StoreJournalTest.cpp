@@ -196,6 +196,79 @@ TEST_F(StoreJournal, AStoreDeletedUnderAHolderAfterAnInterruptedWriteKeepsWhatIt
     EXPECT_EQ(width(after), 700u);
 }
 
+// Another program (not of this suite: its cache spilled pages into the file
+// before its commit) was killed in the middle of a change: its journal
+// replays pages into the file, none of them the first, so its first page
+// cannot tell whose it is. Replayed into a private copy, it mends the file,
+// damaged as it stands: it is the file's own, and the file is rolled back.
+// Where the file is whole both as it stands and replayed, it cannot be told
+// from another's: the journal is left where it stands, nothing is written,
+// and that is told.
+TEST_F(StoreJournal, AJournalWithoutTheFirstPageIsJudgedByWhatItsReplayMakesOfTheFile)
+{
+    const struct {
+        const char* name;
+        // Written before the store's values: other lengths, so other pages.
+        const char* earlier;
+        bool toldOwn;
+    } cases[] = {{"a store written once", nullptr, true}, {"a store written twice", "an older text", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const fs::path work = folder.file(c.name);
+        fs::create_directory(work);
+        const fs::path at = work / "registry.sqlite3";
+        {
+            Store store(at);
+            if (c.earlier) {
+                ASSERT_EQ(writeAll(store, c.earlier), status::Success);
+            }
+            ASSERT_EQ(writeAll(store, "saved"), status::Success);
+        }
+        const int killed = testsupport::inChildProcess([&] {
+            sqlite3* db = nullptr;
+            sqlite3_open(at.c_str(), &db);
+            // Some rows rewritten in place, each page spilled as it is done:
+            // SQLite journals the first page only later (at the commit, or
+            // after more pages than these).
+            const int code = sqlite3_exec(
+                db, "PRAGMA cache_size=1; BEGIN; UPDATE registry_values SET type = type + 1 WHERE seq <= 200",
+                nullptr, nullptr, nullptr);
+            _exit(code == SQLITE_OK ? 0 : 1);
+            return 1;
+        });
+        ASSERT_EQ(killed, 0);
+        const std::string journal = testsupport::fileText(at.string() + "-journal");
+        ASSERT_FALSE(journal.empty());
+        const std::string file = testsupport::fileText(at);
+        {
+            auto store = open(at);
+            if (c.toldOwn) {
+                EXPECT_EQ(countOf(*store, "saved"), ValueCount);
+                EXPECT_EQ(setWidth(*store, 700), status::Success);
+            } else {
+                EXPECT_EQ(setWidth(*store, 700), status::IoFailed);
+            }
+        }
+        EXPECT_TRUE(journalsAside(work).empty());
+        if (c.toldOwn) {
+            EXPECT_FALSE(fs::exists(at.string() + "-journal"));
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(integrityOf(at), "ok");
+        } else {
+            EXPECT_EQ(testsupport::fileText(at.string() + "-journal"), journal);
+            EXPECT_EQ(testsupport::fileText(at), file);
+            EXPECT_EQ(told, std::vector<std::string>{"Settings changes cannot be kept in " + at.string() +
+                                                     ". Beside it, " + at.string() +
+                                                     "-journal holds an unfinished write that cannot be told to be "
+                                                     "this file's or another file's, and is left as it is. The saved "
+                                                     "settings are read; changes made in this run are not kept."});
+        }
+        for (const std::string& name : testsupport::namesIn(work))
+            EXPECT_EQ(name.find(".held-"), std::string::npos) << name;
+    }
+}
+
 // A commit whose journal was removed, but whose folder could then not be
 // flushed to disk: the change is in the store, and is told kept but not
 // flushed, once; where the file system flushes no folders, nothing is told.
