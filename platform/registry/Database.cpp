@@ -1,5 +1,6 @@
 #include "registry/Database.h"
 
+#include "registry/Journal.h"
 #include "registry/Rescue.h"
 #include "runtime/AtomicFile.h"
 #include "runtime/RegularFile.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,12 @@ constexpr int NotASettingsStore = -1;
 // Why opening stopped before SQLite saw the file: a write-ahead log at the
 // name that belongs to another file, which a program still has open.
 constexpr int ForeignJournals = -2;
+// Why opening stopped before SQLite saw the file: a rollback journal at the
+// name that could not be told to be its own, or not be moved aside.
+constexpr int JournalInTheWay = -3;
+// How long a journal that is not the file's own is given to go (a program
+// still writing the file it belongs to, elsewhere) before it is moved aside.
+constexpr auto LiveWriteWait = std::chrono::seconds(1);
 
 // Waits for another program's write in short steps (SQLite's own timeout
 // sleeps in steps of up to 100 ms, which makes two busy writers crawl).
@@ -171,13 +179,16 @@ Database::Database(std::filesystem::path file, Logger logger)
         refuseWrites(linkRefused ? status::AccessDenied : status::IoFailed, userNotice_);
         return;
     }
+    removeCopiesOfEndedPrograms();
     const bool opened = open(file_);
-    if (!opened && openFailureCode_ == ForeignJournals) {
+    if (!opened && (openFailureCode_ == ForeignJournals || openFailureCode_ == JournalInTheWay)) {
+        const std::string reason =
+            openFailureCode_ == ForeignJournals ? foreignJournalsReason(false) : journalInTheWay_;
         // Read as it stands, without the journals.
         const bool readable = open(file_, Mode::Immutable);
         if (!readable)
             open(":memory:", Mode::Temporary);
-        tellUser(foreignJournalsReason(false), readable ? SavedSettingsRead : DefaultsUsed);
+        tellUser(reason, readable ? SavedSettingsRead : DefaultsUsed);
         log("registry: " + userNotice_);
         refuseWrites(status::IoFailed, userNotice_);
         return;
@@ -204,14 +215,29 @@ Database::Database(std::filesystem::path file, Logger logger)
     const int cause = openFailureCode_;
     // Where the values of a damaged file can still be read from, when no new file could take them.
     std::optional<std::filesystem::path> rescueSource;
+    // Why no new store took what a damaged file holds, for the user.
+    std::string notReplaced;
     if (looksDamaged(cause)) {
         const std::optional<std::filesystem::path> aside = moveAside();
         if (aside && open(file_)) {
-            log("registry: the database " + file_.string() + " was damaged; moved it to " + aside->string() +
-                ", started a new one and " + rescueFrom(*aside));
-            return;
+            const RescueResult rescued = rescueInto(db_, *aside);
+            if (rescued.writeFailure.empty()) {
+                log("registry: the database " + file_.string() + " was damaged; moved it to " + aside->string() +
+                    ", started a new one and " + rescueText(rescued));
+                return;
+            }
+            log("registry: the database " + file_.string() + " was damaged, and the new one started in its place " +
+                "could not take its values (" + rescued.writeFailure + ")");
+            notReplaced = rescued.writeFailure;
+        } else if (aside) {
+            notReplaced = openFailureCode_ == SQLITE_FULL ? std::string("the disk is full")
+                                                          : std::string(sqlite3_errstr(openFailureCode_));
         }
-        rescueSource = aside ? *aside : openedFile();
+        close();
+        // A new store left at the name with none of the values would be
+        // used from the next start on, the values forgotten: the damaged
+        // file goes back, so that the next start rescues again.
+        rescueSource = aside && putBack(*aside) ? openedFile() : aside ? *aside : openedFile();
     } else if (openForReading()) {
         // The saved settings still count; only changes cannot be kept.
         if (refusesWriting(cause)) {
@@ -241,10 +267,45 @@ Database::Database(std::filesystem::path file, Logger logger)
     log("registry: cannot use " + file_.string() + "; defaults are read and changes are not kept" + rescued);
     refuseWrites(status::IoFailed, file_.string() + " cannot be used");
     if (rescueSource)
-        tellUser("The file is damaged, and no new one could be made in its place.",
+        tellUser("The file is damaged, and no new one could be made in its place" +
+                     (notReplaced.empty() ? std::string() : " (" + notReplaced + ")") + ".",
                  " What could still be read from it is used; changes made in this run are not kept.");
     else
         tellUser(unusableReason(cause), DefaultsUsed);
+}
+
+void Database::removeCopiesOfEndedPrograms() const
+{
+    const std::filesystem::path resolved = openedFile();
+    const std::string stem = "." + resolved.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(resolved.parent_path().empty() ? "." : resolved.parent_path(), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        std::string_view rest;
+        for (const char* kind : {".held-", ".new-"})
+            if (name.starts_with(stem + kind))
+                rest = std::string_view(name).substr(stem.size() + std::strlen(kind));
+        if (rest.empty())
+            continue;
+        // "<process id>-<count>", with "-journal" after a copy's own journal.
+        char* end = nullptr;
+        const std::string digits(rest);
+        const long process = std::strtol(digits.c_str(), &end, 10);
+        if (process <= 0 || end == nullptr || *end != '-')
+            continue;
+        struct stat status {};
+        if (::lstat(entries->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        // A copy lives for moments: one whose program is gone, or that is
+        // an hour old (its number since given to another program), is left
+        // by a program that ended in the middle.
+        const bool ended = ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+        const bool old = std::time(nullptr) - status.st_mtime > 3600;
+        if ((ended || old) && ::unlink(entries->path().c_str()) == 0)
+            log("registry: removed " + entries->path().string() + ", a copy of the settings left by a program that "
+                "ended");
+    }
 }
 
 std::string Database::guardRefusal() const
@@ -362,24 +423,36 @@ void Database::setNoticeHandler(NoticeHandler handler)
 
 void Database::tellNotice() noexcept
 {
-    if (noticeTold_ || userNotice_.empty() || !noticeHandler_ || transactionDepth_ > 0)
+    if (!noticeHandler_ || transactionDepth_ > 0)
         return;
-    noticeTold_ = true;
+    std::vector<std::string> due;
+    due.swap(notices_);
+    if (!noticeTold_ && !userNotice_.empty()) {
+        noticeTold_ = true;
+        due.push_back(userNotice_);
+    }
     // A copy: the handler may set another.
     const NoticeHandler handler = noticeHandler_;
-    try {
-        handler(userNotice_);
-    } catch (const std::exception& error) {
+    for (const std::string& notice : due) {
         try {
-            log(std::string("registry: the notice could not be shown: ") + error.what());
+            handler(notice);
+        } catch (const std::exception& error) {
+            try {
+                log(std::string("registry: the notice could not be shown: ") + error.what());
+            } catch (...) {
+            }
         } catch (...) {
-        }
-    } catch (...) {
-        try {
-            log("registry: the notice could not be shown");
-        } catch (...) {
+            try {
+                log("registry: the notice could not be shown");
+            } catch (...) {
+            }
         }
     }
+}
+
+void Database::notice(const std::string& text)
+{
+    notices_.push_back(text);
 }
 
 bool Database::openForReading()
@@ -392,18 +465,28 @@ bool Database::openForReading()
     return open(file_, Mode::ReadOnly) || (!isLocked(openFailureCode_) && open(file_, Mode::Immutable));
 }
 
-std::string Database::mergeFrom(const std::filesystem::path& held)
+std::string Database::mergeFrom(const std::filesystem::path& held, bool& addedAll)
 {
     const RescueResult added = rescueInto(db_, held, true);
+    addedAll = added.writeFailure.empty() && added.lostValues == 0 && added.readable;
     if (!added.writeFailure.empty())
         return "the settings the program had read could not be added to it (" + added.writeFailure + ")";
-    return "the " + std::to_string(added.keptValues) +
-           " settings the program had read were added to it where it had none of its own; changes are kept there";
+    if (!added.readable)
+        return "the settings the program had read could not be read back from their copy";
+    const std::string kept = "the " + std::to_string(added.keptValues) +
+                             " settings the program had read were added to it where it had none of its own";
+    if (added.lostValues == 0)
+        return kept + "; changes are kept there";
+    return kept + ", and " + std::to_string(added.lostValues) + " could not be. Changes are kept there";
 }
 
 std::string Database::rescueFrom(const std::filesystem::path& damaged)
 {
-    const RescueResult rescued = rescueInto(db_, damaged);
+    return rescueText(rescueInto(db_, damaged));
+}
+
+std::string Database::rescueText(const RescueResult& rescued)
+{
     if (!rescued.readable)
         return "no values could be read from it";
     if (!rescued.writeFailure.empty())
@@ -420,26 +503,29 @@ Database::~Database()
         ::close(watchedDescriptor_);
 }
 
-bool Database::madeAnewAfterDeletion(const std::string& resolved) const
+Database::Anew Database::madeAnewAfterDeletion(const std::string& resolved) const
 {
     struct stat old {};
     if (watchedDescriptor_ < 0 || ::fstat(watchedDescriptor_, &old) != 0 || old.st_nlink != 0)
-        return false;
+        return Anew::No;
     // Deleting the file set its change time; the file at the name was born
     // after it, not moved there from elsewhere. Without birth times, no one
-    // can tell: the file is taken as another settings file put there.
+    // can tell.
     struct statx now {};
     if (::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &now) != 0 ||
         (now.stx_mask & STATX_BTIME) == 0)
-        return false;
+        return Anew::CannotTell;
     return now.stx_btime.tv_sec > old.st_ctim.tv_sec ||
-           (now.stx_btime.tv_sec == old.st_ctim.tv_sec && now.stx_btime.tv_nsec >= old.st_ctim.tv_nsec);
+                   (now.stx_btime.tv_sec == old.st_ctim.tv_sec && now.stx_btime.tv_nsec >= old.st_ctim.tv_nsec)
+               ? Anew::Yes
+               : Anew::No;
 }
 
 std::string Database::copyInto(const std::filesystem::path& target)
 {
+    sqlite3* source = heldSource_ ? heldSource_ : db_;
     sqlite3_stmt* copy = nullptr;
-    int code = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    int code = sqlite3_prepare_v2(source, "VACUUM INTO ?1", -1, &copy, nullptr);
     if (code == SQLITE_OK) {
         const std::string name = target.string();
         sqlite3_bind_text(copy, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
@@ -447,7 +533,7 @@ std::string Database::copyInto(const std::filesystem::path& target)
         if (code == SQLITE_DONE)
             code = SQLITE_OK;
     }
-    std::string error = code == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    std::string error = code == SQLITE_OK ? std::string() : sqlite3_errmsg(source);
     sqlite3_finalize(copy);
     return error;
 }
@@ -569,17 +655,23 @@ bool Database::followFileAtName()
     }
 
     const bool gone = statResult != 0;
-    const Remade remade = gone ? recreateAtName(resolved) : Remade::NameTaken;
+    // While a journal stands at the name, what the open file held is read
+    // from a private copy: SQLite would pair the journal with the open file.
+    PrivateCopy privateCopy;
+    std::string heldLost;
+    if (std::string reason = copyHeldBesideJournal(resolved, gone, privateCopy); !reason.empty())
+        heldLost = reason;
+    heldSource_ = privateCopy.db;
+    auto endOfSource = runtime::onScopeExit([this] { heldSource_ = nullptr; });
+    const Remade remade = !gone ? Remade::NameTaken : heldLost.empty() ? recreateAtName(resolved, heldLost) : Remade::Failed;
     const FileId previous = watchedFile_;
     // Another program started a store anew at the name after this one's was
     // deleted: it is to hold what this one held as well. Copied out first,
     // while the deleted file is still open.
     std::optional<std::filesystem::path> held;
-    if (!gone && madeAnewAfterDeletion(resolved)) {
-        static std::atomic<unsigned> copies{0};
-        const std::filesystem::path name(resolved);
-        held = name.parent_path() / ("." + name.filename().string() + ".held-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(++copies));
+    const Anew anew = gone ? Anew::No : madeAnewAfterDeletion(resolved);
+    if (anew == Anew::Yes && heldLost.empty()) {
+        held = heldCopyName(resolved);
         const int descriptor = runtime::openForWriting(held->string(), O_RDWR | O_CREAT | O_EXCL, 0600);
         const std::string error = descriptor < 0 ? std::string(std::strerror(errno)) : copyInto(*held);
         if (descriptor >= 0)
@@ -588,7 +680,7 @@ bool Database::followFileAtName()
             if (descriptor >= 0)
                 ::unlink(held->c_str());
             held.reset();
-            log("registry: the settings of the deleted " + file_.string() + " could not be copied out: " + error);
+            heldLost = "a copy of it could not be made (" + error + ")";
         }
     }
     auto removeHeld = runtime::onScopeExit([&held] {
@@ -597,23 +689,49 @@ bool Database::followFileAtName()
     });
     int failureCode = SQLITE_OK;
     if (switchTo(failureCode)) {
-        if (!gone && madeAgainFrom(previous))
+        // What was not kept of what the program held is told on screen, as
+        // well as logged; changes are kept in the file now at the name.
+        const auto tell = [this](const std::string& what) {
+            log("registry: " + file_.string() + " " + what);
+            notice("The settings store " + file_.string() + " " + what + ".");
+        };
+        if (!gone && madeAgainFrom(previous)) {
             log("registry: " + file_.string() + " was deleted while the program ran; another program made it again, "
                 "holding the settings, and changes are kept there");
-        else if (held)
-            log("registry: " + file_.string() + " was deleted while the program ran; another program started a new "
-                "one meanwhile, and " + mergeFrom(*held));
-        else if (gone)
+        } else if (held) {
+            bool addedAll = false;
+            const std::string added = mergeFrom(*held, addedAll);
+            if (addedAll)
+                log("registry: " + file_.string() + " was deleted while the program ran; another program started a "
+                    "new one meanwhile, and " + added);
+            else
+                tell("was deleted while the program ran, and another program started a new one meanwhile: " + added);
+        } else if (anew == Anew::Yes) {
+            tell("was deleted while the program ran, and another program started a new one meanwhile. The settings "
+                 "the program had read were not added to it: " + heldLost + ". Changes are kept in the new one");
+        } else if (gone && remade == Remade::Failed) {
+            tell("was deleted while the program ran. A new one was made, without the settings the program had read "
+                 "from it: " + (heldLost.empty() ? std::string("they could not be copied to it") : heldLost) +
+                 ". Changes are kept in the new one");
+        } else if (gone) {
             log("registry: " + file_.string() + " was deleted while the program ran; " +
-                (remade == Remade::Copied    ? "made it again, holding the settings the program had read from it"
-                 : remade == Remade::Failed ? "made a new one, without the settings it held"
-                                            : "another program made it again, and changes are kept there"));
-        else
+                (remade == Remade::Copied ? "made it again, holding the settings the program had read from it"
+                                          : "another program made it again, and changes are kept there"));
+        } else if (anew == Anew::CannotTell) {
+            tell("was deleted while the program ran, and another file is now at its name. This file system keeps no "
+                 "birth times, so whether that file was made anew since cannot be told: the settings the program "
+                 "had read were not added to it. Changes are kept in it from now on");
+        } else {
             log("registry: another file took the place of " + file_.string() +
                 " while the program ran; the settings are read from it and changes kept there from now on");
+        }
         return true;
     }
-    if (gone && failureCode == ForeignJournals)
+    if (failureCode == JournalInTheWay)
+        stopWritingFromNowOn(status::IoFailed, std::string(gone ? "It was deleted while the program ran. "
+                                                                : "While the program ran, another file took its place. ") +
+                                                   journalInTheWay_);
+    else if (gone && failureCode == ForeignJournals)
         stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran. " + foreignJournalsReason(false));
     else if (gone)
         stopWritingFromNowOn(status::IoFailed, "It was deleted while the program ran, and no new one could be made. " +
@@ -632,7 +750,117 @@ bool Database::followFileAtName()
     return false;
 }
 
-Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
+Database::PrivateCopy::~PrivateCopy()
+{
+    if (db)
+        sqlite3_close_v2(db);
+    if (path.empty())
+        return;
+    ::unlink(path.c_str());
+    ::unlink((path.string() + "-journal").c_str());
+}
+
+std::filesystem::path Database::heldCopyName(const std::string& resolved)
+{
+    static std::atomic<unsigned> copies{0};
+    const std::filesystem::path name(resolved);
+    return name.parent_path() / ("." + name.filename().string() + ".held-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++copies));
+}
+
+namespace {
+
+// Copies what `from` holds into the new file `to`; the error, or 0.
+int copyBytes(const std::string& from, const std::string& to)
+{
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    const int target = runtime::openForWriting(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (target < 0) {
+        const int error = errno;
+        ::close(source);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            error = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(target, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR)
+                error = errno;
+            else if (put > 0)
+                done += put;
+        }
+    }
+    ::close(source);
+    if (::close(target) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+} // namespace
+
+std::string Database::copyHeldBesideJournal(const std::string& resolved, bool gone, PrivateCopy& copy)
+{
+    const std::string journal = resolved + "-journal";
+    struct stat standing {};
+    if (::lstat(journal.c_str(), &standing) != 0 || !S_ISREG(standing.st_mode) || watchedDescriptor_ < 0)
+        return {};
+    // The open file itself, whatever its name now.
+    const std::string held = "/proc/self/fd/" + std::to_string(watchedDescriptor_);
+    // A program still writing it removes its journal within a moment.
+    const auto until = std::chrono::steady_clock::now() + LiveWriteWait;
+    while (lockedByAProgram(held, ReservedLockByte, 1).value_or(false) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool replay = judgeJournalOf(journal, held) == JournalOwner::Own;
+
+    copy.path = heldCopyName(resolved);
+    int error = copyBytes(held, copy.path.string());
+    if (error == EEXIST) {
+        copy.path.clear();
+        return std::string("a copy of it could not be made (") + std::strerror(error) + ")";
+    }
+    if (error == 0 && replay)
+        error = copyBytes(journal, copy.path.string() + "-journal");
+    if (error != 0)
+        return std::string("a copy of it could not be made (") + std::strerror(error) + ")";
+    std::string checked;
+    int code = sqlite3_open_v2(copy.path.c_str(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(
+            copy.db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::string*>(out)->append(values[0] ? values[0] : "");
+                return 0;
+            },
+            &checked, nullptr);
+    if (code != SQLITE_OK)
+        return std::string("its copy could not be read (") +
+               (copy.db ? sqlite3_errmsg(copy.db) : sqlite3_errstr(code)) + ")";
+    if (checked != "ok")
+        return "its copy is damaged";
+    if (!replay)
+        return {};
+    // Replayed where it belongs; at the name it would meet another file. Left
+    // there only when it is as well the journal of the file now at the name.
+    if (!gone && judgeJournalOf(journal, resolved) == JournalOwner::Own)
+        return {};
+    const std::string aside = asideName(journal, "aside");
+    if (::rename(journal.c_str(), aside.c_str()) == 0)
+        log("registry: " + journal + " held an unfinished write to " + file_.string() + " as the program held it; " +
+            "replayed it into a copy of what the program held and moved it to " + aside);
+    return {};
+}
+
+Database::Remade Database::recreateAtName(const std::filesystem::path& resolved, std::string& failure)
 {
     std::error_code error;
     if (file_.has_parent_path())
@@ -648,6 +876,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     // at its name (the store's connection follows none).
     const int descriptor = runtime::openForWriting(temporary.string(), O_RDWR | O_CREAT | O_EXCL, mode);
     if (descriptor < 0) {
+        failure = std::string("no new file could be made beside it (") + std::strerror(errno) + ")";
         log("registry: cannot make a new " + file_.string() + ": " + std::strerror(errno));
         return Remade::Failed;
     }
@@ -670,6 +899,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
     if (copyError.empty() && ::fsync(descriptor) != 0)
         copyError = std::strerror(errno);
     if (!copyError.empty()) {
+        failure = "they could not be copied to a new file (" + copyError + ")";
         log("registry: the settings of " + file_.string() + " could not be copied to a new file: " + copyError);
         return Remade::Failed;
     }
@@ -701,6 +931,7 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved)
         if (!placed()) {
             if (errno == EEXIST)
                 return Remade::NameTaken;
+            failure = std::string("the new file could not be put at its name (") + std::strerror(errno) + ")";
             log("registry: cannot put a new " + file_.string() + " in place: " + std::strerror(errno));
             return Remade::Failed;
         }
@@ -790,7 +1021,7 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
     auto fail = [this](int code, std::string_view what) {
         openFailureCode_ = code;
         // Its callers tell it, once.
-        if (code == NotASettingsStore || code == ForeignJournals) {
+        if (code == NotASettingsStore || code == ForeignJournals || code == JournalInTheWay) {
             close();
             return false;
         }
@@ -818,6 +1049,8 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         foreignJournals_ = foreignJournals(opened);
         if (!foreignJournals_.empty())
             return fail(ForeignJournals, "");
+        if (!rollbackJournalSettled(opened))
+            return fail(JournalInTheWay, "");
     }
     const std::string name = mode == Mode::Immutable ? immutableUri(opened) : opened.string();
     const int flags = creates ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
@@ -870,6 +1103,11 @@ bool Database::open(const std::filesystem::path& target, Mode mode)
         code = useRollbackJournal();
         if (code == SQLITE_OK)
             code = runWhileOpening("PRAGMA synchronous=EXTRA");
+        // No page reaches the file before the commit: a journal of this
+        // store's writing that replays anything then holds the first page,
+        // by which it is known for the file's own (rollbackJournalSettled).
+        if (code == SQLITE_OK)
+            code = runWhileOpening("PRAGMA cache_spill=OFF");
         if (code != SQLITE_OK)
             return fail(code, "cannot open");
     }
@@ -934,33 +1172,6 @@ int Database::useRollbackJournal()
 
 namespace {
 
-// The inodes /proc/locks lists a lock on, or none when it cannot be read.
-std::optional<std::set<unsigned long long>> lockedInodes()
-{
-    std::ifstream locks("/proc/locks");
-    if (!locks)
-        return std::nullopt;
-    std::set<unsigned long long> inodes;
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: POSIX  ADVISORY  READ 4321 fd:01:1234 128 128"; a waiter's has "->" after the number.
-        std::istringstream fields(line);
-        std::string field;
-        while (fields >> field) {
-            const std::size_t last = field.rfind(':');
-            if (last == std::string::npos || last == 0 || field.find(':') == last || last + 1 >= field.size())
-                continue;
-            // The device is left aside: some file systems give stat() another one than their locks.
-            char* end = nullptr;
-            const unsigned long long inode = std::strtoull(field.c_str() + last + 1, &end, 10);
-            if (end && *end == '\0')
-                inodes.insert(inode);
-            break;
-        }
-    }
-    return inodes;
-}
-
 // Whether the file at `path` is a database in WAL mode, by its header.
 // Closing the descriptor drops this process's locks on the file: called only
 // where no program holds the file's journals, so no connection here holds one.
@@ -976,6 +1187,108 @@ bool inWalMode(const std::string& path)
 }
 
 } // namespace
+
+bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
+{
+    const std::string path = opened.string();
+    const std::string journal = path + "-journal";
+    struct stat standing {};
+    if (::lstat(journal.c_str(), &standing) != 0 || !S_ISREG(standing.st_mode))
+        return true;
+    // A program writing this very file holds its reserved lock: its journal.
+    if (lockedByAProgram(path, ReservedLockByte, 1).value_or(false))
+        return true;
+    struct stat file {};
+    const bool fileHasPages = ::stat(path.c_str(), &file) == 0 && file.st_size > 0;
+    JournalOwner owner = judgeJournalOf(journal, path);
+    // Beside no file, or an empty one, there is nothing a replay could spare.
+    if (!fileHasPages && owner != JournalOwner::ReplaysNothing)
+        owner = JournalOwner::Another;
+    // No first page to tell by: the replay is tried on private copies. A
+    // journal that mends the file is its own; one that damages a sound
+    // file is another's.
+    if (owner == JournalOwner::Undecided)
+        owner = judgeByReplay(path, journal);
+    if (owner == JournalOwner::Own)
+        return true;
+    // Not this file's: a program may still be writing the file it belongs
+    // to, elsewhere by now, and remove it within a moment.
+    const auto until = std::min(busyWait_.deadline, std::chrono::steady_clock::now() + LiveWriteWait);
+    struct stat now {};
+    while (::lstat(journal.c_str(), &now) == 0 && now.st_ino == standing.st_ino &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (::lstat(journal.c_str(), &now) != 0 || now.st_ino != standing.st_ino)
+        return rollbackJournalSettled(opened);
+    if (owner == JournalOwner::Undecided) {
+        journalInTheWay_ = "Beside it, " + journal + " holds an unfinished write that cannot be told to be this "
+                           "file's or another file's, and is left as it is.";
+        return false;
+    }
+    // Moved, never removed: it may be all that is left of another file's
+    // last write.
+    const std::string aside = asideName(journal, "aside");
+    int moved = ::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+        moved = ::rename(journal.c_str(), aside.c_str());
+    if (moved != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return rollbackJournalSettled(opened);
+        journalInTheWay_ = "Beside it, " + journal + " is the journal of an unfinished write to another file, and it "
+                           "could not be moved aside (" + std::strerror(error) + ").";
+        return false;
+    }
+    if (owner == JournalOwner::ReplaysNothing) {
+        log("registry: " + journal + " held no change to replay into " + file_.string() + "; moved it to " + aside);
+        return true;
+    }
+    const std::string told = "Beside the settings store " + file_.string() + ", " + journal +
+                             " held an unfinished write to another file. It was moved to " + aside +
+                             ", and the store is read as it stands.";
+    log("registry: " + told);
+    notice(told);
+    return true;
+}
+
+namespace {
+
+int copyBytes(const std::string& from, const std::string& to);
+
+// "ok" when SQLite finds the database it opens at `name` whole.
+std::string integrityAt(const std::string& name, int flags)
+{
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::string*>(out)->append(values[0] ? values[0] : "");
+                return 0;
+            },
+            &result, nullptr);
+    sqlite3_close_v2(db);
+    return result;
+}
+
+} // namespace
+
+JournalOwner Database::judgeByReplay(const std::string& path, const std::string& journal)
+{
+    PrivateCopy copy;
+    copy.path = heldCopyName(path);
+    if (copyBytes(path, copy.path.string()) != 0 || copyBytes(journal, copy.path.string() + "-journal") != 0)
+        return JournalOwner::Undecided;
+    const bool standsWhole =
+        integrityAt(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == "ok";
+    const bool replayedWhole = integrityAt(copy.path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW) == "ok";
+    if (replayedWhole && !standsWhole)
+        return JournalOwner::Own;
+    if (standsWhole && !replayedWhole)
+        return JournalOwner::Another;
+    return JournalOwner::Undecided;
+}
 
 std::string Database::foreignJournalsReason(bool replaced) const
 {
@@ -993,14 +1306,15 @@ std::string Database::foreignJournals(const std::filesystem::path& opened) const
     } journals[] = {{path + "-wal", idOf(path + "-wal")}, {path + "-shm", idOf(path + "-shm")}};
     if (!journals[0].id.known && !journals[1].id.known)
         return {};
-    const std::optional<std::set<unsigned long long>> locked = lockedInodes();
-    const auto inUse = [&](const FileId& id) { return id.known && (!locked || locked->contains(id.inode)); };
-    const bool journalsInUse = inUse(journals[0].id) || inUse(journals[1].id);
-    // A program with a file open in WAL mode holds a lock on the file as
-    // well as on its log's index: journals in use beside a file no program
-    // holds are another file's (one deleted or moved away from the name).
-    if (journalsInUse)
-        return inUse(idOf(path)) ? std::string() : journals[0].id.known ? journals[0].name : journals[1].name;
+    // Asked of the files themselves: what cannot be asked counts as held.
+    const auto inUse = [](const std::string& name) {
+        return idOf(name).known && lockedByAProgram(name).value_or(true);
+    };
+    // A program with a file open in WAL mode holds locks on its log's index
+    // and on the file itself: an index in use beside a file no program holds
+    // belongs to another file (one deleted or moved away from the name).
+    if (inUse(journals[1].name))
+        return inUse(path) ? std::string() : journals[0].id.known ? journals[0].name : journals[1].name;
     // A WAL file's own log, left by a program that ended without closing it:
     // SQLite takes its committed pages in.
     if (inWalMode(path))
@@ -1065,6 +1379,51 @@ std::optional<std::filesystem::path> Database::moveAside()
             std::filesystem::rename(journal, journalAside, error);
     }
     return aside;
+}
+
+bool Database::putBack(const std::filesystem::path& aside)
+{
+    const std::filesystem::path name = openedFile();
+    struct stat standing {};
+    if (::lstat(name.c_str(), &standing) == 0) {
+        // Only a store no one has written a value to yet is taken away.
+        bool empty = S_ISREG(standing.st_mode) && standing.st_size == 0;
+        if (!empty && S_ISREG(standing.st_mode)) {
+            sqlite3* made = nullptr;
+            std::string count;
+            if (sqlite3_open_v2(immutableUri(name).c_str(), &made, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK)
+                sqlite3_exec(
+                    made, "SELECT count(*) FROM registry_values",
+                    [](void* out, int, char** values, char**) {
+                        static_cast<std::string*>(out)->assign(values[0] ? values[0] : "");
+                        return 0;
+                    },
+                    &count, nullptr);
+            sqlite3_close_v2(made);
+            empty = count == "0";
+        }
+        if (!empty || ::unlink(name.c_str()) != 0) {
+            log("registry: the damaged database stays at " + aside.string() + "; a new store stands at " +
+                name.string());
+            return false;
+        }
+    }
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0 &&
+        ((errno != EINVAL && errno != ENOSYS) || ::rename(aside.c_str(), name.c_str()) != 0)) {
+        log("registry: the damaged database could not be put back from " + aside.string() + ": " +
+            std::strerror(errno));
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string from = aside.string() + suffix;
+        const std::string to = name.string() + suffix;
+        struct stat journal {};
+        if (::lstat(from.c_str(), &journal) == 0 && ::lstat(to.c_str(), &journal) != 0)
+            ::rename(from.c_str(), to.c_str());
+    }
+    log("registry: put the damaged database back at " + name.string() + ", so that the next start rescues it again");
+    return true;
 }
 
 void Database::log(std::string_view message) const
@@ -1155,13 +1514,36 @@ Status Database::setUp(const std::function<Status()>& work)
         return result;
     }
     Query commit(*this, Sql::Commit);
+    errno = 0;
     const int code = commit.step();
-    if (code == SQLITE_DONE)
+    // What the failed flush left, where SQLite keeps no error number of its own.
+    const int stepError = errno;
+    if (code == SQLITE_DONE || committedUnflushed(stepError))
         return status::Success;
     const Status failed = isLocked(code) ? lockedPastTheWait(false) : failure(code, "committing a write");
     Query rollback(*this, Sql::Rollback);
     rollback.step();
     return failed;
+}
+
+bool Database::committedUnflushed(int stepError)
+{
+    // The journal's removal is the commit: only the flush of the folder
+    // after it failed, and the change is in the file.
+    if (sqlite3_extended_errcode(db_) != SQLITE_IOERR_DIR_FSYNC || sqlite3_get_autocommit(db_) == 0)
+        return false;
+    const int error = sqlite3_system_errno(db_) != 0 ? sqlite3_system_errno(db_) : stepError;
+    // A file system that flushes no folders loses nothing by it.
+    if (error == EINVAL || error == EROFS || error == EOPNOTSUPP || error == ENOSYS || unflushedTold_)
+        return true;
+    unflushedTold_ = true;
+    const std::string told = "A settings change was kept in " + file_.string() +
+                             ", but its folder could not be flushed to disk (" +
+                             (error != 0 ? std::strerror(error) : std::string("disk I/O error")) +
+                             "), so a crash soon may lose it.";
+    log("registry: " + told);
+    notice(told);
+    return true;
 }
 
 Query::Query(Database& database, Sql sql) : statement_(database.statement(sql))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "registry/Journal.h"
 #include "registry/RegistryTypes.h"
+#include "registry/Rescue.h"
 #include "registry/Store.h"
 
 #include <array>
@@ -51,7 +53,11 @@ struct sqlite3_stmt;
 // the open file still read. A full disk met by a write ends them alike. No
 // journal is ever removed by the store (SQLite removes its own when the last
 // program closes the file), and none at the name is ever paired with a file
-// it does not belong to (see useRollbackJournal and foreignJournals).
+// it does not belong to (see useRollbackJournal, foreignJournals and
+// rollbackJournalSettled): another file's is moved aside and told. While a
+// journal stands at the name of a file taken away, what the program held is
+// read from a private copy of that file (copyHeldBesideJournal). Locks are
+// asked of the files themselves, never found by inode number.
 namespace registry::detail {
 
 enum class Sql : std::size_t {
@@ -105,6 +111,9 @@ public:
     // as the handler may show a window whose events use the store again.
     // What the handler throws is logged.
     void tellNotice() noexcept;
+    // A notice for the user that does not end the run's changes (what was
+    // kept, or moved aside): handed over once by tellNotice().
+    void notice(const std::string& text);
     sqlite3_stmt* statement(Sql sql) const { return statements_[static_cast<std::size_t>(sql)]; }
     int changes() const;
 
@@ -164,15 +173,26 @@ private:
     // Copies what can be read from `damaged` into the open store; the text
     // for the log ("kept 3 values, lost 1").
     std::string rescueFrom(const std::filesystem::path& damaged);
+    static std::string rescueText(const RescueResult& rescued);
+    // Puts the damaged file moved `aside` back at the name, in place of a
+    // new store no value was written to; false when it stays aside.
+    bool putBack(const std::filesystem::path& aside);
     // Adds what the copy `held` of the deleted store has to the open one,
     // keeping what it has; the text for the log.
-    std::string mergeFrom(const std::filesystem::path& held);
+    // `addedAll` is false when any could not be added.
+    std::string mergeFrom(const std::filesystem::path& held, bool& addedAll);
     // Copies the open store whole to `target` (VACUUM INTO); the error, or empty.
     std::string copyInto(const std::filesystem::path& target);
     // Whether the open file was deleted and the file at `resolved` made
     // after that: a store another program started anew meanwhile.
-    bool madeAnewAfterDeletion(const std::string& resolved) const;
+    // CannotTell when the open file was deleted but the file system keeps
+    // no birth times.
+    enum class Anew { No, Yes, CannotTell };
+    Anew madeAnewAfterDeletion(const std::string& resolved) const;
     void refuseWrites(Status status, std::string reason);
+    // True when a commit that failed is in the file all the same, only its
+    // folder not flushed to disk after it: told once a run.
+    bool committedUnflushed(int stepError);
     // True when another program held the write lock past the opening's
     // wait: a store in WAL mode opens and reads beside a writer, so without
     // asking, each write of the run would wait for it in turn.
@@ -182,6 +202,9 @@ private:
     // (a read met it, not a write) neither is any statement. Logged and
     // noticed once; the status for the caller.
     Status lockedPastTheWait(bool readsBlocked);
+    // Removes the copies of the store (".held-", ".new-") that programs no
+    // longer running left beside it when they ended in the middle.
+    void removeCopiesOfEndedPrograms() const;
     // Why the path guard refuses the store or one of its journals (a link
     // another user planted in a shared folder); empty when it passes.
     std::string guardRefusal() const;
@@ -227,12 +250,38 @@ private:
     // not to be opened through SQLite); empty otherwise. Such journals that
     // no program holds and no file at the name owns are moved aside.
     std::string foreignJournals(const std::filesystem::path& opened) const;
+    // Whether the rollback journal at the name `opened`, if any, may meet
+    // the file there: none, its own (SQLite replays it), or another file's
+    // moved aside (logged, and told when it held changes). False, with
+    // journalInTheWay_ set, when it is neither and was left where it is.
+    bool rollbackJournalSettled(const std::filesystem::path& opened);
+    // Whose a journal without the first page is, by replaying it into a
+    // private copy of the file: Own when that mends a damaged file, Another
+    // when it damages a sound one, else Undecided.
+    JournalOwner judgeByReplay(const std::string& path, const std::string& journal);
+    // A private copy of the file the program holds, read in its place.
+    struct PrivateCopy {
+        std::filesystem::path path;
+        sqlite3* db = nullptr;
+        PrivateCopy() = default;
+        ~PrivateCopy();
+        PrivateCopy(const PrivateCopy&) = delete;
+        PrivateCopy& operator=(const PrivateCopy&) = delete;
+    };
+    // When a journal stands at the name of the file taken away: copies the
+    // open file privately, with the journal replayed into the copy when it is
+    // that file's own (then moved aside), so that SQLite never pairs it with
+    // the open file. The reason, for the user, when no copy could be made.
+    std::string copyHeldBesideJournal(const std::string& resolved, bool gone, PrivateCopy& copy);
+    // A free name beside `resolved` for a copy of what this program holds,
+    // known by this process's id (see removeCopiesOfEndedPrograms).
+    static std::filesystem::path heldCopyName(const std::string& resolved);
     // The notice's reason for foreign journals found at the opening.
     std::string foreignJournalsReason(bool replaced) const;
     // Copies the open store to a new file at its name, while the name is
     // free; the open store is left as it was. Failed is logged.
     enum class Remade { Copied, NameTaken, Failed };
-    Remade recreateAtName(const std::filesystem::path& resolved);
+    Remade recreateAtName(const std::filesystem::path& resolved, std::string& failure);
     // Opens the file at the name in place of the open one; on failure the
     // open one stays and `failureCode` says why.
     bool switchTo(int& failureCode);
@@ -263,6 +312,11 @@ private:
     // and change time tell whether it was deleted, and when).
     int watchedDescriptor_ = -1;
     std::string foreignJournals_;
+    std::string journalInTheWay_;
+    // Where copyInto reads from instead of the open file, when set.
+    sqlite3* heldSource_ = nullptr;
+    std::vector<std::string> notices_;
+    bool unflushedTold_ = false;
     BusyWait busyWait_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace registry::detail {
@@ -183,7 +184,7 @@ bool addValue(Statement& upsert, const ValueRow& value, std::int64_t keyId)
 std::string writeFailureOf(sqlite3* target)
 {
     const int error = sqlite3_system_errno(target);
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG || sqlite3_errcode(target) == SQLITE_FULL)
         return "the disk is full";
     return sqlite3_errmsg(target);
 }
@@ -257,11 +258,25 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, b
                                      : "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
                                        "DO UPDATE SET type = excluded.type, data = excluded.data");
-    const std::int64_t last = lastRowNumber(source, "registry_values");
+    // The values the table's index still lists: one the table no longer
+    // gives up was there, and is lost, not "never there".
+    std::set<std::int64_t> listed;
+    {
+        Statement index(source, "SELECT seq FROM registry_values INDEXED BY sqlite_autoindex_registry_values_1");
+        if (index.ready())
+            while (sqlite3_step(index.get()) == SQLITE_ROW)
+                listed.insert(index.integer(0));
+    }
+    const std::int64_t last = std::max(lastRowNumber(source, "registry_values"),
+                                       listed.empty() ? std::int64_t{0} : std::min(*listed.rbegin(), MostRowsProbed));
     for (std::int64_t seq = 1; seq <= last; ++seq) {
         const int code = values.step(seq);
-        if (code == SQLITE_DONE)
-            continue; // never there, or deleted
+        if (code == SQLITE_DONE) {
+            // Never there, or deleted, unless the index lists it.
+            if (listed.contains(seq))
+                ++result.lostValues;
+            continue;
+        }
         if (code != SQLITE_ROW || !values.isInteger(0) || !values.isText(1) || !values.isInteger(2)) {
             ++result.lostValues;
             continue;

@@ -35,9 +35,14 @@ public:
     // integrity check is renamed with a ".damaged-<timestamp>" suffix and
     // replaced by a fresh one that holds every value still readable from it;
     // the logger (stderr when none is given) is told how many values were
-    // kept and how many lost. Another program's database at the name (it
-    // has tables, none of the store's) is neither changed nor moved: every
-    // key reads as missing and every write fails (1016), told as a user
+    // kept and how many lost; when no new file can take them, the damaged
+    // one stays at the name for the next start, and what it holds is read
+    // for this run. A journal beside the file is replayed into it only when
+    // it was written for it (its first page tells); another's is moved
+    // aside, told, and the file read as it stands. Another program's
+    // database at the name (it has tables, none of the store's) is neither
+    // changed nor moved: every key reads as missing and every write fails
+    // (1016), told as a user
     // notice. A file that may only be read, or that stays
     // locked past the wait (its write lock as well), is read, and every
     // write fails (5 and 1016). A lock that outlasts the wait (5 s) later in
@@ -82,9 +87,12 @@ public:
     const std::string& userNotice() const;
     // Gives `handler` the user notice once, for the program to show: at once
     // when there is one already, else as soon as the call that met its
-    // cause (a lock held past the wait during the run) is over. An empty
-    // handler stops it; a notice handed over is not handed over again. What
-    // the handler throws is logged.
+    // cause (a lock held past the wait during the run) is over. It gets as
+    // well, once each, the notices that end no changes: another file's
+    // journal moved aside from beside the store, a change kept whose folder
+    // could not be flushed to disk, what a program holding a store taken
+    // away could not keep of it. An empty handler stops it; a notice handed
+    // over is not handed over again. What the handler throws is logged.
     void setNoticeHandler(NoticeHandler handler);
 
     // Opens an existing key below `key` (a root or an open handle). An empty

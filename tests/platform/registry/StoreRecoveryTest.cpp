@@ -437,8 +437,10 @@ TEST_F(RecoveryTest, SavedSettingsStillReadWhenTheDiskIsFull)
 }
 
 // The values read from a damaged file that the new store cannot take (its
-// file may not grow past its tables: a disk that fills meanwhile) are
-// rolled back, and the log says none was kept, not that they were.
+// file may not grow past its tables: a disk that fills meanwhile) are not
+// counted as kept, and no store without them is left at the name: they are
+// used for the run from the damaged file, put back, which the next start
+// rescues again.
 TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
 {
     writeSavedValues(file);
@@ -453,16 +455,30 @@ TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
         std::vector<std::string> messages;
         Store store(file, [&](std::string_view message) { messages.emplace_back(message); });
         int failures = 0;
-        if (!anyLogged(messages, "kept no values, lost " + std::to_string(SavedValues) + ": they could not be written"))
+        if (!anyLogged(messages, "could not take its values ("))
             failures |= 1;
-        if (anyLogged(messages, "kept " + std::to_string(SavedValues) + " values"))
+        if (anyLogged(messages, "started a new one and kept"))
             failures |= 2;
-        if (!savedNames(store).empty())
+        if (savedNames(store).size() != static_cast<std::size_t>(SavedValues))
             failures |= 4;
+        if (store.setValue(root::CurrentUser, "Works", Value::text("yes")) != status::IoFailed)
+            failures |= 8;
+        // The reason in brackets is the system's: the disk is full, or an error writing.
+        const std::string notice = store.userNotice();
+        if (!notice.starts_with("Settings changes cannot be kept in " + file.string() +
+                                ". The file is damaged, and no new one could be made in its place (") ||
+            !notice.ends_with("). What could still be read from it is used; changes made in this run are not kept."))
+            failures |= 16;
         return failures;
     });
     if (exitCode == CannotDropPrivileges)
         GTEST_SKIP() << "cannot limit the file size";
-    EXPECT_EQ(exitCode, 0) << "bits: 1 not told, 2 told as kept, 4 values read";
+    EXPECT_EQ(exitCode, 0) << "bits: 1 not logged, 2 told as kept, 4 values not read, 8 write not refused, "
+                              "16 not told";
+    EXPECT_TRUE(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").empty());
+    EXPECT_EQ(contents(file), bytes);
+
+    Store after(file, logger);
+    EXPECT_EQ(savedNames(after).size(), static_cast<std::size_t>(SavedValues));
     EXPECT_EQ(filesStartingWith(folder.path(), "registry.sqlite3.damaged-").size(), 1u);
 }

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -632,4 +633,96 @@ TEST_F(StoreTakenAway, AnotherFilesLogInUseAtTheNameIsNotPairedWithANewStore)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file.string() + "-wal"), walBefore);
     EXPECT_EQ(sqlite3_exec(earlier.db, "SELECT count(*) FROM registry_values", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+// A program that ended between copying what it held and removing the copy
+// left a hidden full copy of the settings beside the store: removed at the
+// next opening. The copies of a program still running stay.
+TEST_F(StoreTakenAway, CopiesLeftByProgramsThatEndedAreRemovedAtTheNextOpening)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        _exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(::getpid());
+    const std::set<std::string> left = {".registry.sqlite3.held-" + gone + "-1",
+                                        ".registry.sqlite3.held-" + gone + "-2-journal",
+                                        ".registry.sqlite3.new-" + gone + "-3"};
+    const std::set<std::string> staying = {".registry.sqlite3.held-" + running + "-4", ".other.sqlite3.held-" + gone + "-5",
+                                           "registry.sqlite3.held-" + gone + "-6"};
+    for (const auto& names : {left, staying})
+        for (const std::string& name : names)
+            std::ofstream(folder.file(name)) << "settings";
+    {
+        auto store = open(file);
+        EXPECT_EQ(setWidth(*store, 640), status::Success);
+    }
+    std::set<std::string> expected = staying;
+    expected.insert("registry.sqlite3");
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
+// A program holds the store when it is deleted and another starts a new one
+// at its name. Where the file system keeps birth times, the new store is
+// known as made after the deletion and given what the program held. Where
+// it keeps none, that cannot be told: nothing is added, and the program says
+// so rather than that it kept them.
+TEST_F(StoreTakenAway, AStoreMadeAnewWhereNoBirthTimesAreKeptIsToldNotGivenWhatWasHeld)
+{
+    const struct {
+        const char* fileSystem;
+        bool birthTimes;
+    } cases[] = {{"tmpfs", true}, {"ramfs", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileSystem);
+        const fs::path mount = folder.file(c.fileSystem);
+        fs::create_directory(mount);
+        const fs::path report = folder.file(std::string(c.fileSystem) + ".txt");
+        const int exitCode = testsupport::withOwnMounts(
+            [&] { return ::mount(c.fileSystem, mount.c_str(), c.fileSystem, 0, nullptr) == 0; },
+            [&] {
+                const fs::path at = mount / "registry.sqlite3";
+                testsupport::WatchedStore watched;
+                auto holder = watched.open(at);
+                const Status before = setWidth(*holder, 640);
+                fs::remove(at);
+                {
+                    Store other(at);
+                    setNumber(other, "Software\\Peer", "Zoom", 3);
+                }
+                const Status after = setNumber(*holder, "Software\\Peer", "Pan", 5);
+                holder.reset();
+                Store reopened(at);
+                std::ofstream out(report);
+                out << before << ' ' << after << ' ' << width(reopened) << ' '
+                    << number(reopened, "Software\\Peer", "Zoom") << ' ' << number(reopened, "Software\\Peer", "Pan")
+                    << '\n'
+                    << watched.told.size() << '\n'
+                    << (watched.told.empty() ? std::string() : watched.told.front()) << '\n';
+                return 0;
+            });
+        if (exitCode == 77)
+            GTEST_SKIP() << "no " << c.fileSystem << " of its own can be mounted here, so the case cannot be measured";
+        ASSERT_EQ(exitCode, 0);
+        std::istringstream lines(testsupport::fileText(report));
+        std::string values, count, notice;
+        std::getline(lines, values);
+        std::getline(lines, count);
+        std::getline(lines, notice);
+        const fs::path at = mount / "registry.sqlite3";
+        if (c.birthTimes) {
+            EXPECT_EQ(values, "0 0 640 3 5");
+            EXPECT_EQ(count, "0") << notice;
+        } else {
+            EXPECT_EQ(values, "0 0 0 3 5");
+            EXPECT_EQ(count, "1");
+            EXPECT_EQ(notice, "The settings store " + at.string() +
+                                  " was deleted while the program ran, and another file is now at its name. This "
+                                  "file system keeps no birth times, so whether that file was made anew since cannot "
+                                  "be told: the settings the program had read were not added to it. Changes are kept "
+                                  "in it from now on.");
+        }
+    }
 }
