@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +135,53 @@ std::string timestamp()
 // Where a database file's header keeps its user version (4 bytes, most
 // significant first); the store uses it for nothing else.
 constexpr off_t UserVersionOffset = 60;
+
+// A copy of the settings beside the store is in use while its maker holds an
+// open-file-description lock on its first byte, a byte SQLite never locks
+// (its locks lie at 0x40000000 and above), so the lock meets none of
+// SQLite's own on the copy.
+constexpr off_t CopyInUseByte = 0;
+
+// Makes the empty file `name` for a copy of the settings, held for as long
+// as the returned descriptor stays open; -1 with errno set when it cannot
+// be. The lock is taken before the file gets its name: no other program
+// finds it there unheld and takes it for left behind, and one that removes
+// it before that makes the naming fail, not the copy vanish.
+int makeHeldFile(const std::filesystem::path& name, unsigned mode)
+{
+    const std::string making = name.string() + ".making";
+    // Made again when another program removed it before it was held.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int descriptor = runtime::openForWriting(making, O_RDWR | O_CREAT | O_EXCL, mode);
+        if (descriptor < 0)
+            return -1;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = CopyInUseByte;
+        lock.l_len = 1;
+        const auto named = [&] {
+            if (::fcntl(descriptor, F_OFD_SETLK, &lock) != 0)
+                return false;
+            if (::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+                return true;
+            // A file system that cannot rename without replacing links instead.
+            if ((errno != EINVAL && errno != ENOSYS) || ::link(making.c_str(), name.c_str()) != 0)
+                return false;
+            ::unlink(making.c_str());
+            return true;
+        };
+        if (named())
+            return descriptor;
+        const int error = errno;
+        ::unlink(making.c_str());
+        ::close(descriptor);
+        errno = error;
+        if (error != ENOENT)
+            return -1;
+    }
+    return -1;
+}
 
 bool refusesWriting(int sqliteCode)
 {
@@ -294,15 +340,24 @@ void Database::removeCopiesOfEndedPrograms() const
         const long process = std::strtol(digits.c_str(), &end, 10);
         if (process <= 0 || end == nullptr || *end != '-')
             continue;
-        struct stat status {};
-        if (::lstat(entries->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-            continue;
-        // A copy lives for moments: one whose program is gone, or that is
-        // an hour old (its number since given to another program), is left
-        // by a program that ended in the middle.
-        const bool ended = ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
-        const bool old = std::time(nullptr) - status.st_mtime > 3600;
-        if ((ended || old) && ::unlink(entries->path().c_str()) == 0)
+        // Its maker holds a copy locked until it removes it (makeHeldFile):
+        // one no program holds was left by a program that ended in the
+        // middle. The process id in the name tells nothing of that (ids are
+        // given again, and differ between the namespaces sharing a folder),
+        // nor does the copy's age (its program may be stopped).
+        const auto unheld = [](const std::string& path) { return lockedFileAtName(path) == std::optional(false); };
+        const std::string path = entries->path().string();
+        bool left = false;
+        if (path.ends_with("-journal")) {
+            // Goes with its copy, and never while a program holds it itself.
+            const std::string copy = path.substr(0, path.size() - std::strlen("-journal"));
+            struct stat status {};
+            const bool copyGone = ::lstat(copy.c_str(), &status) != 0 && errno == ENOENT;
+            left = (copyGone || unheld(copy)) && unheld(path);
+        } else {
+            left = unheld(path);
+        }
+        if (left && ::unlink(path.c_str()) == 0)
             log("registry: removed " + entries->path().string() + ", a copy of the settings left by a program that "
                 "ended");
     }
@@ -669,23 +724,25 @@ bool Database::followFileAtName()
     // deleted: it is to hold what this one held as well. Copied out first,
     // while the deleted file is still open.
     std::optional<std::filesystem::path> held;
+    // Open, holding the copy, until the copy is removed.
+    int heldLock = -1;
     const Anew anew = gone ? Anew::No : madeAnewAfterDeletion(resolved);
     if (anew == Anew::Yes && heldLost.empty()) {
         held = heldCopyName(resolved);
-        const int descriptor = runtime::openForWriting(held->string(), O_RDWR | O_CREAT | O_EXCL, 0600);
-        const std::string error = descriptor < 0 ? std::string(std::strerror(errno)) : copyInto(*held);
-        if (descriptor >= 0)
-            ::close(descriptor);
+        heldLock = makeHeldFile(*held, 0600);
+        const std::string error = heldLock < 0 ? std::string(std::strerror(errno)) : copyInto(*held);
         if (!error.empty()) {
-            if (descriptor >= 0)
+            if (heldLock >= 0)
                 ::unlink(held->c_str());
             held.reset();
             heldLost = "a copy of it could not be made (" + error + ")";
         }
     }
-    auto removeHeld = runtime::onScopeExit([&held] {
+    auto removeHeld = runtime::onScopeExit([&held, heldLock] {
         if (held)
             ::unlink(held->c_str());
+        if (heldLock >= 0)
+            ::close(heldLock);
     });
     int failureCode = SQLITE_OK;
     if (switchTo(failureCode)) {
@@ -754,10 +811,13 @@ Database::PrivateCopy::~PrivateCopy()
 {
     if (db)
         sqlite3_close_v2(db);
-    if (path.empty())
-        return;
-    ::unlink(path.c_str());
-    ::unlink((path.string() + "-journal").c_str());
+    if (!path.empty()) {
+        ::unlink(path.c_str());
+        ::unlink((path.string() + "-journal").c_str());
+    }
+    // Closed last: closing a descriptor of the copy drops SQLite's locks on it.
+    if (lock >= 0)
+        ::close(lock);
 }
 
 std::filesystem::path Database::heldCopyName(const std::string& resolved)
@@ -770,18 +830,12 @@ std::filesystem::path Database::heldCopyName(const std::string& resolved)
 
 namespace {
 
-// Copies what `from` holds into the new file `to`; the error, or 0.
-int copyBytes(const std::string& from, const std::string& to)
+// Copies what `from` holds to the end of the file open at `target`; the error, or 0.
+int copyBytesTo(const std::string& from, int target)
 {
     const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return errno;
-    const int target = runtime::openForWriting(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (target < 0) {
-        const int error = errno;
-        ::close(source);
-        return error;
-    }
     int error = 0;
     char buffer[65536];
     while (error == 0) {
@@ -801,9 +855,33 @@ int copyBytes(const std::string& from, const std::string& to)
         }
     }
     ::close(source);
+    return error;
+}
+
+// Copies what `from` holds into the new file `to`; the error, or 0.
+int copyBytes(const std::string& from, const std::string& to)
+{
+    const int target = runtime::openForWriting(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (target < 0)
+        return errno;
+    int error = copyBytesTo(from, target);
     if (::close(target) != 0 && error == 0)
         error = errno;
     return error;
+}
+
+// Makes `path` a held copy of what `from` holds, held through `lock` (see
+// makeHeldFile); the error, or 0.
+int copyHeld(const std::string& from, std::filesystem::path& path, int& lock)
+{
+    lock = makeHeldFile(path, 0600);
+    if (lock < 0) {
+        const int error = errno;
+        // Another file, or none, is at the name: not the copy's to remove.
+        path.clear();
+        return error;
+    }
+    return copyBytesTo(from, lock);
 }
 
 } // namespace
@@ -823,11 +901,9 @@ std::string Database::copyHeldBesideJournal(const std::string& resolved, bool go
     const bool replay = judgeJournalOf(journal, held) == JournalOwner::Own;
 
     copy.path = heldCopyName(resolved);
-    int error = copyBytes(held, copy.path.string());
-    if (error == EEXIST) {
-        copy.path.clear();
+    int error = copyHeld(held, copy.path, copy.lock);
+    if (copy.path.empty())
         return std::string("a copy of it could not be made (") + std::strerror(error) + ")";
-    }
     if (error == 0 && replay)
         error = copyBytes(journal, copy.path.string() + "-journal");
     if (error != 0)
@@ -874,7 +950,8 @@ Database::Remade Database::recreateAtName(const std::filesystem::path& resolved,
     const unsigned mode = (watchedFile_.mode & 0777) != 0 ? watchedFile_.mode & 0777 : 0600;
     // Made new through the path guard; SQLite then fills it, refusing a link
     // at its name (the store's connection follows none).
-    const int descriptor = runtime::openForWriting(temporary.string(), O_RDWR | O_CREAT | O_EXCL, mode);
+    // Held while it stands beside the store (see makeHeldFile).
+    const int descriptor = makeHeldFile(temporary, mode);
     if (descriptor < 0) {
         failure = std::string("no new file could be made beside it (") + std::strerror(errno) + ")";
         log("registry: cannot make a new " + file_.string() + ": " + std::strerror(errno));
@@ -1254,6 +1331,7 @@ bool Database::rollbackJournalSettled(const std::filesystem::path& opened)
 namespace {
 
 int copyBytes(const std::string& from, const std::string& to);
+int copyHeld(const std::string& from, std::filesystem::path& path, int& lock);
 
 // "ok" when SQLite finds the database it opens at `name` whole.
 std::string integrityAt(const std::string& name, int flags)
@@ -1278,7 +1356,7 @@ JournalOwner Database::judgeByReplay(const std::string& path, const std::string&
 {
     PrivateCopy copy;
     copy.path = heldCopyName(path);
-    if (copyBytes(path, copy.path.string()) != 0 || copyBytes(journal, copy.path.string() + "-journal") != 0)
+    if (copyHeld(path, copy.path, copy.lock) != 0 || copyBytes(journal, copy.path.string() + "-journal") != 0)
         return JournalOwner::Undecided;
     const bool standsWhole =
         integrityAt(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == "ok";

@@ -202,8 +202,9 @@ private:
     // (a read met it, not a write) neither is any statement. Logged and
     // noticed once; the status for the caller.
     Status lockedPastTheWait(bool readsBlocked);
-    // Removes the copies of the store (".held-", ".new-") that programs no
-    // longer running left beside it when they ended in the middle.
+    // Removes the copies of the store (".held-", ".new-") that programs
+    // left beside it when they ended in the middle: those no program holds
+    // a lock on any longer.
     void removeCopiesOfEndedPrograms() const;
     // Why the path guard refuses the store or one of its journals (a link
     // another user planted in a shared folder); empty when it passes.
@@ -263,6 +264,8 @@ private:
     struct PrivateCopy {
         std::filesystem::path path;
         sqlite3* db = nullptr;
+        // Holds the copy while it stands (other programs leave it be).
+        int lock = -1;
         PrivateCopy() = default;
         ~PrivateCopy();
         PrivateCopy(const PrivateCopy&) = delete;
@@ -274,7 +277,7 @@ private:
     // the open file. The reason, for the user, when no copy could be made.
     std::string copyHeldBesideJournal(const std::string& resolved, bool gone, PrivateCopy& copy);
     // A free name beside `resolved` for a copy of what this program holds,
-    // known by this process's id (see removeCopiesOfEndedPrograms).
+    // made unique by this process's id (see removeCopiesOfEndedPrograms).
     static std::filesystem::path heldCopyName(const std::string& resolved);
     // The notice's reason for foreign journals found at the opening.
     std::string foreignJournalsReason(bool replaced) const;

@@ -81,11 +81,13 @@ namespace {
 // Runs `work` with a readable descriptor of the file at `path` (-1 when it
 // cannot be opened). Closing any descriptor of a file drops every lock this
 // process holds on it, SQLite's included: one is kept while any lock stands.
-template <typename Work> void withDescriptor(const std::string& path, Work work)
+// Unless `followLinks`, only the regular file at the name itself is opened.
+template <typename Work> void withDescriptor(const std::string& path, Work work, bool followLinks = true)
 {
     const std::lock_guard<std::mutex> guard(keptMutex);
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int found = followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    if (found != 0 || !S_ISREG(status.st_mode)) {
         work(-1);
         return;
     }
@@ -94,8 +96,13 @@ template <typename Work> void withDescriptor(const std::string& path, Work work)
         work(descriptor);
         return;
     }
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    work(descriptor);
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
+    struct stat reached {};
+    // Another file put at the name since it was looked at is not asked about.
+    const bool asLookedAt = followLinks || (descriptor >= 0 && ::fstat(descriptor, &reached) == 0 &&
+                                            S_ISREG(reached.st_mode) && reached.st_dev == status.st_dev &&
+                                            reached.st_ino == status.st_ino);
+    work(asLookedAt ? descriptor : -1);
     if (descriptor < 0)
         return;
     bool anyHeld = true;
@@ -118,6 +125,20 @@ std::optional<bool> lockedByAProgram(const std::string& path, off_t start, off_t
         if (descriptor >= 0 && anyLockOn(descriptor, start, length, held))
             result = held;
     });
+    return result;
+}
+
+std::optional<bool> lockedFileAtName(const std::string& path)
+{
+    std::optional<bool> result;
+    withDescriptor(
+        path,
+        [&](int descriptor) {
+            bool held = false;
+            if (descriptor >= 0 && anyLockOn(descriptor, 0, 0, held))
+                result = held;
+        },
+        false);
     return result;
 }
 

@@ -22,6 +22,9 @@ constexpr off_t ReservedLockByte = 0x40000001;
 // kept while any lock stands on the file, as closing it would drop this
 // process's own locks there.
 std::optional<bool> lockedByAProgram(const std::string& path, off_t start = 0, off_t length = 0);
+// The same for the whole of the regular file at `path` itself, a link at the
+// name not followed: none when there is no such file or it cannot be read.
+std::optional<bool> lockedFileAtName(const std::string& path);
 
 enum class JournalOwner {
     // It replays nothing into any file: no record a replay would write (its

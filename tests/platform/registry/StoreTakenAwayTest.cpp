@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -637,28 +638,78 @@ TEST_F(StoreTakenAway, AnotherFilesLogInUseAtTheNameIsNotPairedWithANewStore)
 
 // A program that ended between copying what it held and removing the copy
 // left a hidden full copy of the settings beside the store: removed at the
-// next opening. The copies of a program still running stay.
-TEST_F(StoreTakenAway, CopiesLeftByProgramsThatEndedAreRemovedAtTheNextOpening)
+// next opening, with its journal, whatever process id its name carries (a
+// live one included). A copy its maker still holds stays, however old and
+// whatever id it carries, and so do its journal and a journal held itself.
+TEST_F(StoreTakenAway, CopiesNoProgramHoldsAreRemovedAtTheNextOpening)
 {
     const pid_t ended = ::fork();
     if (ended == 0)
         _exit(0);
     ::waitpid(ended, nullptr, 0);
     const std::string gone = std::to_string(ended);
-    const std::string running = std::to_string(::getpid());
-    const std::set<std::string> left = {".registry.sqlite3.held-" + gone + "-1",
-                                        ".registry.sqlite3.held-" + gone + "-2-journal",
-                                        ".registry.sqlite3.new-" + gone + "-3"};
-    const std::set<std::string> staying = {".registry.sqlite3.held-" + running + "-4", ".other.sqlite3.held-" + gone + "-5",
-                                           "registry.sqlite3.held-" + gone + "-6"};
-    for (const auto& names : {left, staying})
+    const std::string copy = ".registry.sqlite3.";
+    const std::set<std::string> left = {copy + "held-" + gone + "-1",
+                                        copy + "held-" + gone + "-2-journal",
+                                        copy + "new-" + gone + "-3",
+                                        copy + "held-" + std::to_string(::getpid()) + "-4",
+                                        copy + "held-1-5",
+                                        copy + "held-" + gone + "-6.making"};
+    const std::set<std::string> held = {copy + "held-" + gone + "-7", copy + "new-" + gone + "-8",
+                                        copy + "held-" + gone + "-9-journal"};
+    const std::set<std::string> staying = {copy + "held-" + gone + "-7-journal", ".other.sqlite3.held-" + gone + "-10",
+                                           "registry.sqlite3.held-" + gone + "-11"};
+    for (const auto& names : {left, held, staying})
         for (const std::string& name : names)
             std::ofstream(folder.file(name)) << "settings";
-    {
+    for (const std::string& name : held)
+        fs::last_write_time(folder.file(name), fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    // Their maker: another program holding its copies as the store does,
+    // until told to end.
+    std::vector<std::string> paths;
+    for (const std::string& name : held)
+        paths.push_back(folder.file(name).string());
+    int ready[2];
+    int end[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(end), 0);
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        ::close(ready[0]);
+        ::close(end[1]);
+        for (const std::string& path : paths) {
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0;
+            lock.l_len = 1;
+            const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (descriptor < 0 || ::fcntl(descriptor, F_OFD_SETLK, &lock) != 0)
+                _exit(1);
+        }
+        char byte = 'h';
+        if (::write(ready[1], &byte, 1) != 1)
+            _exit(1);
+        while (::read(end[0], &byte, 1) > 0) {
+        }
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(end[0]);
+    char byte = 0;
+    const bool holding = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (holding) {
         auto store = open(file);
         EXPECT_EQ(setWidth(*store, 640), status::Success);
     }
+    ::close(end[1]);
+    ::waitpid(maker, nullptr, 0);
+    ASSERT_TRUE(holding);
+
     std::set<std::string> expected = staying;
+    expected.insert(held.begin(), held.end());
     expected.insert("registry.sqlite3");
     EXPECT_EQ(namesIn(folder.path()), expected);
     EXPECT_TRUE(told.empty()) << told.front();
