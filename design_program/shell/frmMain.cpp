@@ -123,6 +123,10 @@ void openManufacturingOutputs(Startup& startup, forms::Form& main)
     manufacturing.setLeft(main.left());
     startup.manufacturingWindow().EditScreen();
     model::T_Set& pair = *startup.Oset();
+    // The defaults are worked with the clearance that moves with them.
+    if (pair.Pd_n() != 0)
+        for (int member : {0, 1})
+            pair.member(member).aaInvoluteFormAllowance(0.025 / pair.Pd_n());
     for (int member : {0, 1}) {
         model::T_Gear& gear = pair.member(member);
         manufacturing.get<forms::TextBox>(QStringLiteral("txtTeethSpanneddef"), member)
