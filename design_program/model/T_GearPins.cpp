@@ -563,8 +563,11 @@ std::optional<std::pair<double, double>> T_Gear::spanTeethTouchingAtBothLimits(d
 }
 
 namespace {
-// No span covers more than N / 2.5 teeth.
-std::int16_t mostTeethSpanned(double teeth) { return runtime::toInt16(runtime::intPart(teeth / 2.5)); }
+// No span covers more than N / 2.5 teeth; a count beyond 16 bits is none a
+// caliper spans either.
+std::int16_t mostTeethSpanned(double teeth) {
+    return static_cast<std::int16_t>(std::min(runtime::intPart(teeth / 2.5), 32766.0));
+}
 } // namespace
 
 // The contact grows with the count on external and internal members alike:
@@ -572,24 +575,19 @@ std::int16_t mostTeethSpanned(double teeth) { return runtime::toInt16(runtime::i
 // involute flank at both limits, the most the last that stays below its top.
 std::int16_t T_Gear::SpanMeasNumbTeethMin() const {
     const std::int16_t cap = mostTeethSpanned(N());
-    for (std::int16_t n = 1; n <= cap; ++n) {
-        bool clears = true;
-        for (const std::int32_t limit : {0, 1})
-            clears = clears && SpanContactDiameter(n, limit) >= 2.0 * involuteFlank(limit).first;
-        if (clears)
+    const std::array<double, 2> lowest{2.0 * involuteFlank(0).first, 2.0 * involuteFlank(1).first};
+    for (std::int16_t n = 1; n <= cap; ++n)
+        if (SpanContactDiameter(n, 0) >= lowest[0] && SpanContactDiameter(n, 1) >= lowest[1])
             return n;
-    }
-    return runtime::toInt16(cap + 1);
+    return static_cast<std::int16_t>(cap + 1);
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethMax() const {
     const std::int16_t cap = mostTeethSpanned(N());
+    const std::array<double, 2> highest{2.0 * involuteFlank(0).second, 2.0 * involuteFlank(1).second};
     std::int16_t most = 0;
     for (std::int16_t n = 1; n <= cap; ++n) {
-        bool stays = true;
-        for (const std::int32_t limit : {0, 1})
-            stays = stays && SpanContactDiameter(n, limit) <= 2.0 * involuteFlank(limit).second;
-        if (!stays)
+        if (SpanContactDiameter(n, 0) > highest[0] || SpanContactDiameter(n, 1) > highest[1])
             break;
         most = n;
     }

@@ -372,9 +372,9 @@ QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
             const auto range = withFormAllowance(pair->member(member), allowance,
                                                  [&] { return pair->member(member).PinRangeThatFits(); });
             const QString unit = q(startup_.units().LengthUnits).remove(QLatin1Char('(')).remove(QLatin1Char(')')).trimmed();
-            notice = QStringLiteral("The pin of %1 does not fit the %2's tooth spaces on their involute flanks at both "
-                                    "tooth thicknesses, so it was not moved. ")
-                         .arg(chosen, name)
+            notice = QStringLiteral("The pin of %1 %2 does not fit the %3's tooth spaces on their involute flanks at "
+                                    "both tooth thicknesses, so it was not moved. ")
+                         .arg(chosen, unit, name)
                      + (range ? QStringLiteral("Pins from %1 to %2 %3 fit.")
                                     .arg(q(runtime::formatNumber(range->first, "0.0000")),
                                          q(runtime::formatNumber(range->second, "0.0000")), unit)
