@@ -12,3 +12,33 @@ if(GEARSUITE_FAST_LINKER)
   endif()
 endif()
 
+# The tests' headers (GoogleTest, GoogleMock, Qt Widgets and QTest, the
+# standard library), precompiled once for all the test programs of a kind.
+# A precompiled header serves only compilations of the same settings, so each
+# kind has a small program of its own to carry it, built as the tests are.
+# Qt asks for -fPIC in everything that uses it, directly or through one of our
+# libraries; every test program takes it, so that one header serves them all.
+# Off until a whole build of both kinds has been run with it.
+option(GEARSUITE_PRECOMPILED_HEADERS "Precompile the headers the test programs share" OFF)
+
+# gearsuite_share_test_headers(<test program> QT|PLAIN)
+function(gearsuite_share_test_headers target kind)
+  if(NOT GEARSUITE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  string(TOLOWER "gearsuite_test_headers_${kind}" host)
+  if(NOT TARGET ${host})
+    add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/precompiled/HostMain.cpp)
+    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    target_compile_options(${host} PRIVATE -fPIC)
+    target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h)
+    if(kind STREQUAL "QT")
+      target_link_libraries(${host} PRIVATE Qt6::Widgets Qt6::Test)
+      target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/QtTestHeaders.h)
+    endif()
+  endif()
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fPIC)
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
