@@ -42,3 +42,11 @@ function(gearsuite_share_test_headers target kind)
   target_compile_options(${target} PRIVATE -fPIC)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
+
+# In a unity build every test source is an included file, and GCC then warns
+# of each TEST_F whose fixture sits in an anonymous namespace, a warning meant
+# for headers only.
+function(gearsuite_unity_test_options target)
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
+endfunction()
