@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make
+  # The linker the build uses when it can (see cmake/BuildSpeed.cmake).
+  lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libsqlite3-dev
   fonts-dejavu-core
