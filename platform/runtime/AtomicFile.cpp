@@ -308,9 +308,10 @@ bool AtomicFile::open(const std::string& target, const ExpectedTarget& expected)
         return fail(ENOENT);
     // The folder is held from the walk on: the temporary is made, renamed
     // and removed in it, never by a path a folder swapped for a link since
-    // would turn elsewhere. A link another user planted in a shared folder
-    // is refused whatever the system is set to: nothing is made, replaced or
-    // cleaned where it leads. The user's own links are followed and kept.
+    // would turn elsewhere. A link another user planted in a shared folder,
+    // or any link where anyone may rename entries, is refused whatever the
+    // system is set to: nothing is made, replaced or cleaned where it leads.
+    // The user's other links are followed and kept.
     WriteFolder place(target);
     if (place.error() != 0)
         return fail(place.error());

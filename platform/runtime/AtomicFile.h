@@ -73,9 +73,9 @@ enum class Placed { Nothing, Replaced, Made };
 // unwinding included), the temporary is removed and the target left as it
 // was. A symbolic link is followed and kept: the file at the end of its chain
 // of links is replaced, or made when the link names no file yet. A link that
-// another user put in a folder anyone may write, or below one that is not
-// sticky, is not followed (unfollowedLink): such a target is refused with
-// EACCES, and nothing is written. The folder the check walked to is held open until commit() or
+// another user put in a folder anyone may write, or any link in or below one
+// that is not sticky, is not followed (unfollowedLink): such a target is
+// refused with EACCES, and nothing is written. The folder the check walked to is held open until commit() or
 // discard(): the temporary is made, renamed and removed there, whatever is
 // swapped in on the way to it since.
 //

@@ -56,17 +56,29 @@ bool sharedFolder(const struct stat& folder) { return (folder.st_mode & S_IWOTH)
 // their links, however closed that folder is.
 bool openToAll(const struct stat& folder) { return sharedFolder(folder) && (folder.st_mode & S_ISVTX) == 0; }
 
-// Whether a link (its lstat) in a folder (its stat) is followed: always,
-// unless anyone may write the folder, sticky or not, or the folder lies
-// below one that anyone may write and is not sticky (`belowOpen`); there only
-// a link of this user or of the super-user is. There any user can put a
-// link, or swap one of the user's folders for one of theirs, to turn a write
-// onto a file of the user's; the folder's owner is no exception, as that may
-// be anyone. A link in another user's folder with no such folder above is
+// Whether a link (its lstat) in a folder (its stat) is followed. Never in
+// or below a folder that anyone may write and is not sticky (`belowOpen`):
+// anyone may rename any entry there, the user's own links and folders
+// included, so who owns a link says nothing of who put it at its name. In
+// a folder anyone may write that is sticky, only a link of this user or of
+// the super-user is: any user can put one there to turn a write onto a file
+// of the user's, and the folder's owner is no exception, as that may be
+// anyone. A link in another user's folder with no such folder above is
 // followed: a user who writes into another user's folder trusts that user.
 bool linkFollowedIn(const struct stat& link, const struct stat& folder, bool belowOpen)
 {
-    return (!sharedFolder(folder) && !belowOpen) || link.st_uid == ::geteuid() || link.st_uid == 0;
+    if (belowOpen)
+        return false;
+    return !sharedFolder(folder) || link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// Whether a link refused in a folder (its stat) was planted there: another
+// user's link in a folder anyone may write, which no change of that folder's
+// mode would let be followed. Any other refused link is refused for a
+// folder at or above it where anyone may rename entries.
+bool plantedIn(const struct stat& link, const struct stat& folder)
+{
+    return sharedFolder(folder) && link.st_uid != ::geteuid() && link.st_uid != 0;
 }
 
 std::string folderPart(const std::string& path)
@@ -125,15 +137,21 @@ struct Walk {
     struct stat entry {};
     std::vector<std::string> pending; // when stopped: the names not walked, the next one last
     std::string refused;              // the first link that is not followed
-    // The shared folder that makes it so: its own folder, anyone may write
-    // it; or the nearest one above it that anyone may write and is not sticky.
+    // The shared folder that makes it so: its own folder, for another user's
+    // link planted in a folder anyone may write; else the nearest folder at
+    // or above the link's that anyone may write and is not sticky.
     std::string refusedFor;
-    bool refusedBelow = false; // the folder above, not its own
+    bool refusedBelow = false; // that folder lies above the link's own
+    bool renamable = false;    // refused because anyone may rename entries there
     // For the held folder and each folder on the way to it from the root:
     // the nearest folder at or above it that anyone may write and is not
     // sticky, empty for none. Walked back by "..", begun anew from the root
     // by a link that names a path from there.
     std::vector<std::string> openAbove;
+    // Such a folder once the walk has entered a folder in it or below it.
+    // ".." from there leads wherever anyone moved the folder held, so what
+    // the walk meets after it stays below that folder.
+    std::string passed;
     int error = 0;                    // why the walk stopped: EACCES for a refused link, else the system's
     // Stopped where no path can be given: a link that never ends or cannot be read, no current folder.
     bool unresolved = false;
@@ -151,6 +169,7 @@ struct LastWalk {
     char refused[PATH_MAX];
     char refusedFor[PATH_MAX];
     bool refusedBelow;
+    bool renamable;
 };
 
 thread_local LastWalk lastWalk{};
@@ -166,7 +185,8 @@ void remember(char (&into)[PATH_MAX], const std::string& text)
 struct Refusal {
     std::string link; // empty for none
     std::string folder;
-    bool below = false; // the folder lies above the link's own
+    bool below = false;     // the folder lies above the link's own
+    bool renamable = false; // anyone may rename entries there; else another user planted the link
 };
 
 // The link the last walk refused, when that walk was of `path`; none otherwise.
@@ -174,7 +194,7 @@ Refusal refusedByTheLastWalkOf(const std::string& path)
 {
     if (path.empty() || path.size() >= PATH_MAX || path != lastWalk.path)
         return {};
-    return {lastWalk.refused, lastWalk.refusedFor, lastWalk.refusedBelow};
+    return {lastWalk.refused, lastWalk.refusedFor, lastWalk.refusedBelow, lastWalk.renamable};
 }
 
 void pushNames(std::vector<std::string>& pending, const std::string& text)
@@ -246,6 +266,8 @@ Walk walkPath(const std::string& path, bool remembered = true)
             walk.walked = folderPart(walk.walked);
             if (walk.openAbove.size() > 1)
                 walk.openAbove.pop_back();
+            if (!walk.passed.empty() && walk.openAbove.back().empty())
+                walk.openAbove.back() = walk.passed;
             continue;
         }
         Descriptor entry(::openat(walk.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -266,12 +288,14 @@ Walk walkPath(const std::string& path, bool remembered = true)
                 return stop(errno);
             if (!linkFollowedIn(status, folderStatus, !walk.openAbove.back().empty())) {
                 walk.refused = joined(walk.walked, name);
-                walk.refusedBelow = !sharedFolder(folderStatus);
-                walk.refusedFor = walk.refusedBelow ? walk.openAbove.back() : walk.walked;
+                walk.renamable = !plantedIn(status, folderStatus);
+                walk.refusedFor = walk.renamable ? walk.openAbove.back() : walk.walked;
+                walk.refusedBelow = walk.refusedFor != walk.walked;
                 if (remembered) {
                     remember(lastWalk.refused, walk.refused);
                     remember(lastWalk.refusedFor, walk.refusedFor);
                     lastWalk.refusedBelow = walk.refusedBelow;
+                    lastWalk.renamable = walk.renamable;
                 }
                 return stop(EACCES);
             }
@@ -306,6 +330,8 @@ Walk walkPath(const std::string& path, bool remembered = true)
             walk.pending.push_back(std::move(name));
             return stop(ENOTDIR);
         }
+        if (walk.passed.empty())
+            walk.passed = walk.openAbove.back();
         walk.folder = std::move(entry);
         walk.walked = joined(walk.walked, name);
         walk.openAbove.push_back(openToAll(status) ? walk.walked : walk.openAbove.back());
@@ -319,14 +345,27 @@ Refusal refusalOf(const std::string& path)
     if (path.empty())
         return {};
     const Walk walk = walkPath(path);
-    return {walk.refused, walk.refusedFor, walk.refusedBelow};
+    return {walk.refused, walk.refusedFor, walk.refusedBelow, walk.renamable};
 }
 
 // Why a link is not followed, for a message, without an ending.
 std::string unfollowedReason(const Refusal& refusal)
 {
-    return "The link " + refusal.link + " was put " + (refusal.below ? "below" : "in") + " the shared folder " +
-           refusal.folder + " by another user, and such a link is not followed";
+    if (!refusal.renamable)
+        return "The link " + refusal.link + " was put in the shared folder " + refusal.folder +
+               " by another user, and such a link is not followed";
+    return "The link " + refusal.link + " is " + (refusal.below ? "below" : "in") + " the shared folder " +
+           refusal.folder + ", where anyone may rename entries (it is not sticky), so no link there is followed, "
+           "whoever made it";
+}
+
+// What the user can do about a refused link, as a sentence of its own; empty
+// for a planted link, which no change of the folder lets be followed.
+std::string unfollowedCure(const Refusal& refusal)
+{
+    if (!refusal.renamable)
+        return {};
+    return " Make the folder " + refusal.folder + " sticky, or save elsewhere.";
 }
 
 // Whether a link (its lstat) in `folder`, named by a path whose links are
@@ -334,8 +373,6 @@ std::string unfollowedReason(const Refusal& refusal)
 // changing the record of the last walk.
 bool linkFollowed(const struct stat& link, const std::string& folder)
 {
-    if (link.st_uid == ::geteuid() || link.st_uid == 0)
-        return true;
     const Walk walk = walkPath(folder == "/" ? folder : folder + "/.", false);
     // A link on the way to the folder is not followed: neither is this one.
     if (!walk.refused.empty())
@@ -346,7 +383,7 @@ bool linkFollowed(const struct stat& link, const std::string& folder)
     // A folder that cannot be walked or looked at fails the open itself.
     if (::stat(folder.c_str(), &status) != 0)
         return true;
-    return linkFollowedIn(link, status, false);
+    return linkFollowedIn(link, status, openToAll(status));
 }
 
 } // namespace
@@ -359,7 +396,7 @@ std::string fileProblemReason(const std::string& path, int systemError, std::str
         if (refusal.link.empty())
             refusal = refused;
         if (!refusal.link.empty())
-            return unfollowedReason(refusal) + ".";
+            return unfollowedReason(refusal) + "." + unfollowedCure(refusal);
         if (const std::string linked = linkedFileShown(path); !linked.empty()) {
             if (std::string folder = folderWriteProblem(path); !folder.empty())
                 return folder;
@@ -495,7 +532,7 @@ std::string folderWriteProblem(const std::string& path, int* systemError, std::s
     if (const Refusal refusal = refusalOf(path); !refusal.link.empty()) {
         if (systemError != nullptr)
             *systemError = EACCES;
-        return unfollowedReason(refusal) + ": " + std::string(consequence) + ".";
+        return unfollowedReason(refusal) + ": " + std::string(consequence) + "." + unfollowedCure(refusal);
     }
     // The open reports a chain of links that does not end.
     const std::string written = writtenPath(path);

@@ -24,7 +24,8 @@ std::string specialFileKind(const std::string& path);
 // socket or device, not `expected`; for a write refused because of a link
 // that is not followed (EACCES), which link and why (also when the link is
 // gone again since: the one the guard's last walk of this path, on this
-// thread, refused); empty otherwise. Through
+// thread, refused), and where anyone may rename entries, the cure (make that
+// folder sticky, or save elsewhere); empty otherwise. Through
 // a link, a read-only file system (EROFS), a missing folder (ENOENT) and a
 // file that may not be written (EACCES) name the file the link leads to.
 std::string fileProblemReason(const std::string& path, int systemError, std::string_view expected = "a plain file");
@@ -34,17 +35,17 @@ std::string fileProblemReason(const std::string& path, int systemError, std::str
 std::string cannotWriteDetail(const std::string& path, int systemError);
 
 // The first symbolic link on the way to `path` (a folder on the way, and the
-// links a link leads through, included) that a writer does not follow: one
-// owned by neither this user nor the super-user in a folder that anyone may
-// write, sticky or not (the system's temporary folder, a shared drop folder),
-// or in any folder below one that anyone may write and is not sticky (below
-// it, anyone may rename a folder aside and put one of their own, holding
-// their link, in its place). Another user can plant such a link, or swap a
-// folder of this user's there for one, to turn a save onto a file of this
-// user's; the system refuses to follow one only in a sticky folder, and only
-// when it is set to. A link in another user's folder with no such folder
-// above it is followed: its owner decides what is in it. Empty when there is
-// none.
+// links a link leads through, included) that a writer does not follow. Any
+// link in or below a folder that anyone may write and is not sticky, whoever
+// owns it: anyone may rename any entry there, the user's own links and folders
+// included, and so turn a save onto a file of the user's (".." from below
+// such a folder stays below it: it leads wherever the folder held was
+// moved). In a folder anyone may write that is sticky (the system's
+// temporary folder, a shared drop folder), one owned by neither this user
+// nor the super-user: another user can plant it there; the system refuses
+// to follow one only in a sticky folder, and only when it is set to. A link
+// in another user's folder with no such folder above it is followed: its
+// owner decides what is in it. Empty when there is none.
 // When there is none and `resolved` is given, it receives the path as this
 // walk found it: absolute, every link it followed resolved, the names where
 // nothing is yet appended as they are. A library that refuses any link on the
@@ -108,8 +109,10 @@ std::string linkedFileShown(const std::string& path);
 // followed (naming it), that this user may not write that folder (naming
 // it), or that its file system is read-only (naming the file a link leads
 // to); empty when the folder can be written or is missing (the open reports
-// that). The reason ends with `consequence`. `systemError`, when given,
-// receives the errno (EACCES or EROFS; 0 when there is no problem).
+// that). The reason ends with `consequence`, and for a link refused where
+// anyone may rename entries, then with the cure as a sentence of its own.
+// `systemError`, when given, receives the errno (EACCES or EROFS; 0 when
+// there is no problem).
 std::string folderWriteProblem(const std::string& path, int* systemError = nullptr,
                                std::string_view consequence = "nothing can be saved there");
 

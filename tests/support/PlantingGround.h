@@ -45,6 +45,21 @@ inline std::filesystem::path plantingGround(const TemporaryFolder& folder, const
     return file;
 }
 
+// Makes `folder` the own folder of the user without privileges the tests
+// become (when run as the super-user), open to others only to read and
+// enter: unlike a folder anyone may write, links in and below it are
+// followed. False when it could not be given to that user.
+inline bool givenToTheUser(const std::filesystem::path& folder)
+{
+    using std::filesystem::perms;
+    constexpr uid_t TheUser = 65534;
+    if (::geteuid() == 0 && ::chown(folder.c_str(), TheUser, TheUser) != 0)
+        return false;
+    std::filesystem::permissions(folder, perms::owner_all | perms::group_read | perms::group_exec |
+                                             perms::others_read | perms::others_exec);
+    return true;
+}
+
 // A link at `link` to `leadsTo`, owned by `owner` as if that user had made
 // it; false when it could not be given to that owner (only the super-user
 // can).

@@ -5,7 +5,8 @@
 // left dangling and one to a file of the user's own that the user may write;
 // and in a folder of theirs that they put in place of one in their folder
 // anyone may write and that is not sticky, at the name and one folder
-// deeper, where the system follows any link.
+// deeper, where the system follows any link. There, where anyone may rename
+// entries, also the user's own link moved to the name written.
 #include "shell/ProgramShell.h"
 #include "shell/RunNotes.h"
 #include "shell/frmMain.h"
@@ -42,6 +43,7 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <unistd.h>
 #include <vector>
@@ -126,14 +128,22 @@ std::string logged(const std::string& path)
 std::string stored(const std::string& databasePath)
 {
     registry::Store store(databasePath, [](std::string_view) {});
-    registry::Handle key = 0;
-    const registry::Status created = store.createKey(registry::root::CurrentUser,
-                                                     "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
-    const registry::Status set =
-        created != 0 ? created : store.setValue(key, "AutoUpdate", registry::Value::text("True"));
+    int handed = 0;
+    store.setNoticeHandler([&handed](const std::string&) { ++handed; });
+    const auto change = [&store](const char* value) {
+        registry::Handle key = 0;
+        const registry::Status created = store.createKey(
+            registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
+        return created != 0 ? created : store.setValue(key, "AutoUpdate", registry::Value::text(value));
+    };
+    const registry::Status set = change("True");
+    // A second change: a store that keeps none says why once only.
+    change("False");
     if (set == 0)
         return store.userNotice().empty() ? std::string() : "kept, yet: " + store.userNotice();
-    return store.userNotice().empty() ? "refused with no notice" : store.userNotice();
+    if (store.userNotice().empty())
+        return "refused with no notice";
+    return handed == 1 ? store.userNotice() : "told " + std::to_string(handed) + " times: " + store.userNotice();
 }
 
 std::string runNoted(const std::string& path)
@@ -207,19 +217,32 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
     for (const fs::path& made : {theirs, theirs / "sub"})
         ASSERT_EQ(::chown(made.c_str(), AnotherUser, AnotherUser), 0);
     fs::permissions(theirs, perms::all);
-    // Where each variant plants: the folder, and the shared folder the refusal names.
+    // Where each variant plants: the folder, and what the refusal says of a
+    // link there: planted by another user, or below a folder where anyone
+    // may rename entries, with the cure.
     struct Ground {
         fs::path in;
-        std::string told;
+        std::function<std::vector<std::string>(const fs::path& link)> told;
     };
-    const Ground grounds[] = {{folder.file("shared"), "in the shared folder " + folder.file("shared").string()},
-                              {folder.file("open"), "in the shared folder " + folder.file("open").string()},
-                              {theirs / "sub", "below the shared folder " + theirs.string()}};
+    const auto planted_ = [](const fs::path& in) {
+        return [in](const fs::path& link) {
+            return std::vector<std::string>{"The link " + link.string() + " was put in the shared folder " +
+                                            in.string() + " by another user, and such a link is not followed"};
+        };
+    };
+    const Ground grounds[] = {{folder.file("shared"), planted_(folder.file("shared"))},
+                              {folder.file("open"), planted_(folder.file("open"))},
+                              {theirs / "sub", [&theirs](const fs::path& link) {
+                                   return std::vector<std::string>{
+                                       "The link " + link.string() + " is below the shared folder " + theirs.string() +
+                                           ", where anyone may rename entries",
+                                       "Make the folder " + theirs.string() + " sticky, or save elsewhere."};
+                               }}};
     constexpr int Variants = 7;
 
     struct Planted {
         std::string writer;
-        std::string where;
+        std::vector<std::string> told;
         fs::path given;
         fs::path link;
         fs::path leadsTo;
@@ -256,7 +279,7 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
             }
             if (!testsupport::plantLink(leadsTo, link, AnotherUser))
                 GTEST_SKIP() << "links of another user can be made by the super-user only";
-            planted.push_back({writer.name, ground.told, given, link, leadsTo});
+            planted.push_back({writer.name, ground.told(link), given, link, leadsTo});
         }
     }
 
@@ -280,13 +303,161 @@ TEST(WritersThroughLinks, NoWriterFollowsALinkAnotherUserPlantedInAFolderAnyoneM
         std::string message;
         std::getline(in, message);
         SCOPED_TRACE(link.writer + " through " + link.link.string() + " to " + link.leadsTo.string());
-        EXPECT_THAT(message, HasSubstr("The link " + link.link.string() + " was put " + link.where + " by another user"));
+        for (const std::string& part : link.told)
+            EXPECT_THAT(message, HasSubstr(part));
         EXPECT_TRUE(fs::is_symlink(link.link));
     }
     EXPECT_EQ(testsupport::fileText(mine), "mine");
     for (const auto& entry : fs::recursive_directory_iterator(home))
         EXPECT_TRUE(entry.path() == mine || entry.path() == home / "folder")
             << "made where a link leads: " << entry.path();
+}
+
+// Below another user's folder "w" that anyone may write and is not sticky,
+// anyone may rename entries: the user's own link to the user's own file
+// (v/notes.txt, which the user may write) is moved by that user to the name
+// a writer is given: (1) into "w" itself, (2) into a folder of theirs in
+// "w", (3) in the user's own folder, itself renamed in "w". No writer
+// follows it: each refuses, naming the link, "w" and why, and the cure;
+// the file keeps its bytes and its inode, and no temporary is left anywhere.
+// Kept as they were: the user's own link in a sticky folder, another user's
+// link in their own folder with no such folder above, and a plain file of
+// the user's in the user's own folder below "w".
+TEST(WritersThroughLinks, NoWriterFollowsTheUsersOwnLinkBelowAFolderAnyoneMayRenameIn)
+{
+    using fs::perms;
+    constexpr uid_t TheUser = 65534;
+    TemporaryFolder folder;
+    fs::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                       perms::others_exec);
+    const fs::path v = folder.file("v");
+    const fs::path w = folder.file("w");
+    const fs::path shared = folder.file("shared");
+    const fs::path kept = folder.file("kept");
+    const fs::path notes = v / "notes.txt";
+    // Each folder, its owner and its mode.
+    const std::tuple<fs::path, uid_t, perms> folders[] = {
+        {v, TheUser, perms::owner_all | perms::others_read | perms::others_exec},
+        {v / "folder", TheUser, perms::owner_all | perms::others_read | perms::others_exec},
+        {w, AnotherUser, perms::all},
+        {w / "sub", AnotherUser, perms::owner_all | perms::others_read | perms::others_exec},
+        {w / "b", TheUser, perms::owner_all | perms::others_read | perms::others_exec},
+        {shared, 0, perms::all | perms::sticky_bit},
+        {kept, AnotherUser, perms::owner_all | perms::others_read | perms::others_exec},
+    };
+    for (const auto& [path, owner, mode] : folders) {
+        fs::create_directory(path);
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+        fs::permissions(path, mode);
+    }
+    std::ofstream(notes, std::ios::binary) << "mine";
+    ASSERT_EQ(::chown(notes.c_str(), TheUser, TheUser), 0);
+    fs::permissions(notes, perms::owner_read | perms::owner_write | perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(notes.c_str(), &before), 0);
+
+    struct Layout {
+        const char* name;
+        fs::path in;       // where the user's link now stands
+        const char* where; // "in" or "below" "w"
+    };
+    const Layout layouts[] = {
+        {"the user's link moved into w", w, "in"},
+        {"the user's link moved into a folder of theirs in w", w / "sub", "below"},
+        {"the user's folder holding the link renamed in w", w / "b", "below"},
+    };
+    struct Tried {
+        std::string name;
+        fs::path given;
+        fs::path link;
+        std::vector<std::string> told; // empty: written
+        fs::path written{};            // for a write that is kept: the file it made
+    };
+    std::vector<Tried> tried;
+    int row = 0;
+    const auto named = [&row](const fs::path& in, const char* suffix) {
+        // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
+        fs::path path = in / "d";
+        path += std::to_string(row);
+        path += suffix;
+        return path;
+    };
+    for (const WriterCase& writer : Writers) {
+        const bool folderOnTheWay = *writer.givenSuffix != '\0';
+        for (const Layout& layout : layouts) {
+            ++row;
+            const fs::path link = named(layout.in, writer.linkSuffix);
+            if (!testsupport::plantLink(folderOnTheWay ? v / "folder" : notes, link, TheUser))
+                GTEST_SKIP() << "links of another user can be made by the super-user only";
+            tried.push_back({std::string(writer.name) + ", " + layout.name, named(layout.in, writer.givenSuffix), link,
+                             {"The link " + link.string() + " is " + layout.where + " the shared folder " +
+                                  w.string() + ", where anyone may rename entries",
+                              "Make the folder " + w.string() + " sticky, or save elsewhere."}});
+        }
+        // The controls: a link of the store's journal kept aside (its own rows above).
+        if (*writer.linkSuffix != '\0')
+            continue;
+        const std::pair<fs::path, uid_t> followedLinks[] = {{shared, TheUser}, {kept, AnotherUser}};
+        for (const auto& [in, owner] : followedLinks) {
+            ++row;
+            const fs::path link = named(in, "");
+            fs::path made = v / "made";
+            made += std::to_string(row);
+            if (folderOnTheWay)
+                fs::create_directory(made);
+            if (!testsupport::plantLink(made, link, owner))
+                GTEST_SKIP() << "links of another user can be made by the super-user only";
+            if (folderOnTheWay) {
+                ASSERT_EQ(::chown(made.c_str(), TheUser, TheUser), 0);
+                made /= "sub/settings";
+            }
+            tried.push_back({std::string(writer.name) + ", a link followed in " + in.filename().string(),
+                             named(in, writer.givenSuffix), link, {}, made});
+        }
+        ++row;
+        tried.push_back({std::string(writer.name) + ", a plain file below w", named(w / "b", writer.givenSuffix), {},
+                         {}, named(w / "b", writer.givenSuffix)});
+    }
+
+    const std::optional<std::string> told =
+        testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+        std::size_t index = 0;
+        for (const WriterCase& writer : Writers) {
+            const std::size_t rows = *writer.linkSuffix != '\0' ? std::size(layouts) : std::size(layouts) + 3;
+            for (std::size_t i = 0; i < rows; ++i) {
+                std::string message = writer.write(tried[index++].given.string());
+                std::replace(message.begin(), message.end(), '\n', ' ');
+                std::replace(message.begin(), message.end(), '\r', ' ');
+                out << message << '\n';
+            }
+        }
+    });
+    if (!told)
+        GTEST_SKIP() << "no user without privileges to become";
+
+    std::istringstream in(*told);
+    for (const Tried& t : tried) {
+        std::string message;
+        std::getline(in, message);
+        SCOPED_TRACE(t.name + ": " + t.given.string());
+        if (!t.link.empty()) {
+            EXPECT_TRUE(fs::is_symlink(t.link));
+        }
+        if (t.told.empty()) {
+            EXPECT_EQ(message, "");
+            EXPECT_GT(fs::file_size(t.written), 0U) << "not written where it should be";
+            continue;
+        }
+        for (const std::string& part : t.told)
+            EXPECT_THAT(message, HasSubstr(part));
+    }
+    EXPECT_EQ(testsupport::fileText(notes), "mine");
+    struct stat after {};
+    ASSERT_EQ(::stat(notes.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the user's file was replaced";
+    EXPECT_TRUE(fs::is_empty(v / "folder")) << "made in the user's folder through a link";
+    for (const fs::path& path : {v, w, w / "sub", w / "b", shared, kept})
+        EXPECT_EQ(testsupport::namesStartingWith(path, "."), std::vector<std::string>{}) << path;
 }
 
 // The design program's writers that replace a file whole, with the flush of

@@ -244,7 +244,9 @@ TEST_F(AtomicFileTest, ALinkIsWrittenWhereItLeadsAndStaysALink)
 TEST_F(AtomicFileTest, ThePermissionsThatCountAreThoseOfTheFileWritten)
 {
     using fs::perms;
-    fs::permissions(folder.path(), perms::all);
+    // Searchable by the user, but not open to all: links below it are followed.
+    fs::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                       perms::others_exec);
     for (const char* name : {"open", "locked"})
         fs::create_directory(folder.file(name));
     writeFile(folder.file("open/readonly.cnd"), "read only");
@@ -255,7 +257,10 @@ TEST_F(AtomicFileTest, ThePermissionsThatCountAreThoseOfTheFileWritten)
     fs::permissions(folder.file("open/pair.cnd"), perms::all);
     fs::create_symlink("../locked/pair.cnd", folder.file("open/tolocked.cnd"));
     fs::create_symlink("../open/pair.cnd", folder.file("locked/toopen.cnd"));
-    fs::permissions(folder.file("open"), perms::all);
+    // The user's own (the user the child becomes), not open to all: links there are followed.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.file("open").c_str(), 65534, 65534), 0);
+    }
     fs::permissions(folder.file("locked"), perms::owner_read | perms::owner_exec | perms::group_read |
                                               perms::group_exec | perms::others_read | perms::others_exec);
     const std::optional<std::string> told =
@@ -331,15 +336,16 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyTheTemporaryOfAKilledSaveOfItsTarge
 }
 
 // A link that another user put in a folder anyone may write, sticky or not,
-// or in a folder of theirs below one anyone may write that is not sticky
-// (where they may have swapped it for one of the user's), is not followed by
-// any writer, whatever the system is set to: a replacing write and an
-// appending one are refused with EACCES, and the file the link names (one the
-// user may write) is neither made, changed nor given a temporary beside it;
-// the folder's owner is no exception. The user's own link, the super-user's,
-// and any link in a folder not everyone may write with no such folder above
-// are followed. Run as a user without privileges; only the super-user makes
-// another user's link.
+// and any link in or below a folder anyone may write that is not sticky
+// (where anyone may rename entries: the user's own link or folder may have
+// been moved to the name the user writes), is not followed by any writer,
+// whatever the system is set to: a replacing write and an appending one are
+// refused with EACCES, and the file the link names (one the user may write)
+// is neither made, changed nor given a temporary beside it; the folder's
+// owner is no exception. The user's own link and the super-user's in a
+// sticky folder, any link in a folder not everyone may write with no such
+// folder above, and a plain file below such a folder are written. Run as a
+// user without privileges; only the super-user makes another user's link.
 TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThrough)
 {
     constexpr uid_t Nobody = 65534;
@@ -361,7 +367,7 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
     struct Case {
         const char* link;
         uid_t owner;
-        const char* leadsTo; // in home; "mine.cnd" for the user's file, "." for home itself
+        const char* leadsTo; // in home; "mine.cnd" for the user's file, "." for home itself; null: no link
         bool followed;
         const char* written = nullptr; // the name written, where not the link's
     };
@@ -372,14 +378,27 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
         {"open/dangling.cnd", AnotherUser, "fresh.cnd", false},
         {"theirs/planted.cnd", AnotherUser, "mine.cnd", false},
         {"shared/users.cnd", Nobody, "users.cnd", true},
-        {"open/roots.cnd", 0, "roots.cnd", true},
+        {"open/roots.cnd", 0, "mine.cnd", false},
         {"closed/theirs.cnd", AnotherUser, "closed.cnd", true},
         {"w/sub/planted.cnd", AnotherUser, "mine.cnd", false},
         {"w/sub/in", AnotherUser, ".", false, "w/sub/in/mine.cnd"},
         {"shared/roots.cnd", 0, "rootsshared.cnd", true},
-        {"w/mine/users.cnd", Nobody, "usersw.cnd", true},
+        // The user's own links, moved by another user to the name written:
+        // into their folder anyone may write, into a folder of theirs in it,
+        // and in the user's own folder there, which they renamed.
+        {"theirs/users.cnd", Nobody, "mine.cnd", false},
+        {"w/sub/users.log", Nobody, "mine.cnd", false},
+        {"w/mine/users.cnd", Nobody, "mine.cnd", false},
+        {"w/mine/folder", Nobody, ".", false, "w/mine/folder/mine.cnd"},
+        // A plain file of the user's below "w".
+        {"w/mine/plain.cnd", Nobody, nullptr, true},
     };
     for (const Case& c : cases) {
+        if (c.leadsTo == nullptr) {
+            writeFile(folder.file(c.link), "old");
+            ASSERT_EQ(::chown(folder.file(c.link).c_str(), Nobody, Nobody), 0);
+            continue;
+        }
         if (!testsupport::plantLink(folder.file("home") / c.leadsTo, folder.file(c.link), c.owner))
             GTEST_SKIP() << "links of another user can be made by the super-user only";
         if (c.followed) {
@@ -419,6 +438,10 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPutInAFolderAnyoneMayWriteIsNotWrittenThr
     EXPECT_TRUE(fs::exists(abandoned)) << "cleaned through a link that is not followed";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
+        if (c.leadsTo == nullptr) {
+            EXPECT_EQ(fileText(folder.file(c.link)), "saved, appended");
+            continue;
+        }
         EXPECT_TRUE(fs::is_symlink(folder.file(c.link)));
         if (c.followed) {
             EXPECT_EQ(fileText(folder.file("home") / c.leadsTo), "saved, appended");

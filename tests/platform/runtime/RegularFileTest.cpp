@@ -165,7 +165,10 @@ TEST(RegularFile, AFolderThatTakesNoNewFileIsNamed)
     fs::create_symlink(folder.file("open/a.cnd"), folder.file("readonly/toopen.cnd"));
     fs::create_symlink("../missing/a.cnd", folder.file("open/tomissing.cnd"));
     fs::create_symlink("loop.cnd", folder.file("open/loop.cnd"));
-    fs::permissions(folder.file("open"), perms::all);
+    // The user's own (the user the child becomes), not open to all: links there are followed.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.file("open").c_str(), 65534, 65534), 0);
+    }
     fs::permissions(folder.file("readonly"), searchable);
     fs::permissions(folder.file("unsearchable"), perms::owner_write | perms::group_write | perms::others_write);
     const std::optional<std::string> told =
@@ -203,23 +206,29 @@ bool ownLinkBy(const fs::path& link, uid_t owner)
     return ::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) == 0;
 }
 
-// A link in a folder that anyone may write, sticky or not, is followed only
+// A link in a folder that anyone may write and is sticky is followed only
 // when it belongs to the user who follows it or to the super-user; one of
 // another user is not, also of the one who owns the folder, wherever it
 // stands on the way: the name itself, a folder on the way, or a link further
-// down a chain. So is one in any folder below a folder anyone may write that
-// is not sticky ("w", another user's, where anyone may put a folder of their
-// own in place of "sub"), however far below, until a link leads the walk out
-// again. Such a link ends a write's chain of links, and the reason for the
-// refusal names it and the shared folder. A link in a folder that not
-// everyone may write, with no such folder above, is followed whoever made it.
-// The system's own setting for such links does not matter. Run as a user
-// without privileges, with links of another user that only the super-user can
-// make.
-TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
+// down a chain. In or below a folder anyone may write that is not sticky
+// ("open", another user's "w"), no link is followed, whoever owns it: anyone
+// may rename entries there, so the user's own link, or the user's folder
+// holding one, may have been moved to the name written ("w/mine" stands for
+// one). Once the walk has gone below such a folder, ".." leads wherever that
+// was moved, so it stays below; from the folder itself ".." leads out. Such
+// a link ends a write's chain of links. The reason names it and the folder:
+// another user's link planted in a folder anyone may write, which no mode of
+// the folder makes safe; else the folder where anyone may rename entries,
+// and the cure. A link in a folder that not everyone may write, with no such
+// folder above, is followed whoever made it, and a plain file below "w" is
+// no link. The system's own setting for such links does not matter. Run as a
+// user without privileges, with links of another user that only the
+// super-user can make.
+TEST(RegularFile, ALinkIsNotFollowedWhereAnotherUserMayHavePutIt)
 {
     TemporaryFolder folder;
     using fs::perms;
+    constexpr uid_t Nobody = 65534;
     const perms closed =
         perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
     fs::permissions(folder.path(), closed);
@@ -233,7 +242,9 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
     fs::permissions(at("theirs"), fs::perms::all);
     fs::permissions(at("stickyonly"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                           fs::perms::others_read | fs::perms::others_exec | fs::perms::sticky_bit);
+    // The super-user's, so that this user may not write it: the reason for a followed link says so.
     std::ofstream(at("home/mine.cnd")) << "mine";
+    std::ofstream(at("w/mine/plain.cnd")) << "mine";
     struct Planted {
         const char* link;
         std::string named;
@@ -249,18 +260,20 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
         {"home/up.cnd", "../shared/folder/../shared/planted.cnd", 1},
         {"open/planted.cnd", at("home/mine.cnd"), AnotherUser},
         {"open/owners.cnd", at("home/mine.cnd"), 0},
+        {"open/users.cnd", at("home/mine.cnd"), 1},
         {"theirs/planted.cnd", at("home/mine.cnd"), AnotherUser},
         {"stickyonly/planted.cnd", at("home/mine.cnd"), AnotherUser},
         {"kept/planted.cnd", at("home/mine.cnd"), AnotherUser},
         {"w/sub/d.cnd", at("home/mine.cnd"), AnotherUser},
         {"w/sub/in", at("home"), AnotherUser},
         {"w/sub/deep/d.cnd", at("home/mine.cnd"), AnotherUser},
+        {"w/sub/users.log", at("home/mine.cnd"), 1},
         {"home/into.cnd", at("w/sub/d.cnd"), 1},
         {"w/mine/own.cnd", at("home/mine.cnd"), 1},
+        {"w/mine/home", at("home"), 1},
         {"w/mine/up.cnd", "../../kept/planted.cnd", 1},
         {"w/mine/out.cnd", at("kept/planted.cnd"), 1},
     };
-    constexpr uid_t Nobody = 65534;
     for (const Planted& p : planted) {
         fs::create_symlink(p.named, at(p.link));
         if (!ownLinkBy(at(p.link), p.owner == 1 ? Nobody : p.owner))
@@ -271,15 +284,16 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
     // Another user's folders anyone may enter: one on its own, and below their "w" that anyone may write.
     for (const char* name : {"kept", "w", "w/sub", "w/sub/deep"})
         ASSERT_EQ(::chown(at(name).c_str(), AnotherUser, AnotherUser), 0);
-    ASSERT_EQ(::chown(at("w/mine").c_str(), Nobody, Nobody), 0);
+    for (const char* name : {"home", "w/mine"})
+        ASSERT_EQ(::chown(at(name).c_str(), Nobody, Nobody), 0);
     fs::permissions(at("w"), perms::all);
-    fs::permissions(at("home"), perms::all);
     const char* const paths[] = {
         "shared/planted.cnd", "shared/dangling.cnd", "shared/folder/mine.cnd", "home/chain.cnd",
-        "home/up.cnd",        "open/planted.cnd",    "theirs/planted.cnd",     "w/sub/d.cnd",
-        "w/sub/in/mine.cnd",  "w/sub/deep/d.cnd",    "home/into.cnd",          "shared/users.cnd",
-        "shared/owners.cnd",  "open/owners.cnd",     "stickyonly/planted.cnd", "kept/planted.cnd",
-        "w/mine/own.cnd",     "w/mine/up.cnd",       "w/mine/out.cnd"};
+        "home/up.cnd", "open/planted.cnd", "theirs/planted.cnd", "open/owners.cnd", "open/users.cnd",
+        "w/sub/d.cnd", "w/sub/in/mine.cnd", "w/sub/deep/d.cnd", "w/sub/users.log", "home/into.cnd",
+        "w/mine/own.cnd", "w/mine/home/mine.cnd", "w/mine/up.cnd", "w/mine/out.cnd",
+        "w/mine/../../kept/planted.cnd", "shared/users.cnd", "shared/owners.cnd", "stickyonly/planted.cnd",
+        "kept/planted.cnd", "w/../kept/planted.cnd", "w/mine/plain.cnd"};
     const std::optional<std::string> told =
         testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
         for (const char* path : paths) {
@@ -291,37 +305,58 @@ TEST(RegularFile, ALinkAnotherUserPutInASharedFolderIsNotFollowed)
     });
     if (!told)
         GTEST_SKIP() << "no user without privileges to become";
-    const auto refused = [&](const char* path, const char* link, const std::string& written,
-                             const char* below = nullptr) {
-        const std::string reason = "The link " + at(link) + " was put " +
-                                   (below != nullptr ? "below the shared folder " + at(below)
-                                                     : "in the shared folder " + fs::path(at(link)).parent_path().string()) +
-                                   " by another user, and such a link is not followed";
-        return std::string(path) + "|" + at(link) + "|" + written + "|" + reason +
-               ": nothing can be saved there.|" + std::to_string(EACCES) + "|" + reason + ".\n";
+    const auto line = [&](const char* path, const char* link, const std::string& written, const std::string& reason,
+                          const std::string& cure) {
+        return std::string(path) + "|" + at(link) + "|" + written + "|" + reason + ": nothing can be saved there." +
+               cure + "|" + std::to_string(EACCES) + "|" + reason + "." + cure + "\n";
+    };
+    // Another user's link in a folder anyone may write.
+    const auto planted_ = [&](const char* path, const char* link, const std::string& written) {
+        return line(path, link, written,
+                    "The link " + at(link) + " was put in the shared folder " +
+                        fs::path(at(link)).parent_path().string() + " by another user, and such a link is not followed",
+                    "");
+    };
+    // Any link in or below `open`, a folder anyone may write that is not sticky.
+    const auto renamable = [&](const char* path, const char* link, const std::string& written, const char* open) {
+        const bool in = fs::path(at(link)).parent_path() == fs::path(at(open));
+        return line(path, link, written,
+                    "The link " + at(link) + " is " + (in ? "in" : "below") + " the shared folder " + at(open) +
+                        ", where anyone may rename entries (it is not sticky), so no link there is followed, whoever "
+                        "made it",
+                    " Make the folder " + at(open) + " sticky, or save elsewhere.");
     };
     const auto followed = [&](const char* path) {
         return std::string(path) + "||" + at("home/mine.cnd") + "||0|The file it links to, " + at("home/mine.cnd") +
                ", may not be written.\n";
     };
     EXPECT_EQ(*told,
-              refused("shared/planted.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
-                  refused("shared/dangling.cnd", "shared/dangling.cnd", at("shared/dangling.cnd")) +
+              planted_("shared/planted.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
+                  planted_("shared/dangling.cnd", "shared/dangling.cnd", at("shared/dangling.cnd")) +
                   // The name itself is no link: the system follows the folder, were it let.
-                  refused("shared/folder/mine.cnd", "shared/folder", at("shared/folder/mine.cnd")) +
-                  refused("home/chain.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
-                  refused("home/up.cnd", "shared/folder", root + "/home/../shared/folder/../shared/planted.cnd") +
-                  refused("open/planted.cnd", "open/planted.cnd", at("open/planted.cnd")) +
-                  refused("theirs/planted.cnd", "theirs/planted.cnd", at("theirs/planted.cnd")) +
-                  refused("w/sub/d.cnd", "w/sub/d.cnd", at("w/sub/d.cnd"), "w") +
+                  planted_("shared/folder/mine.cnd", "shared/folder", at("shared/folder/mine.cnd")) +
+                  planted_("home/chain.cnd", "shared/planted.cnd", at("shared/planted.cnd")) +
+                  planted_("home/up.cnd", "shared/folder", root + "/home/../shared/folder/../shared/planted.cnd") +
+                  planted_("open/planted.cnd", "open/planted.cnd", at("open/planted.cnd")) +
+                  planted_("theirs/planted.cnd", "theirs/planted.cnd", at("theirs/planted.cnd")) +
+                  renamable("open/owners.cnd", "open/owners.cnd", at("open/owners.cnd"), "open") +
+                  renamable("open/users.cnd", "open/users.cnd", at("open/users.cnd"), "open") +
+                  renamable("w/sub/d.cnd", "w/sub/d.cnd", at("w/sub/d.cnd"), "w") +
                   // The system follows the folder's link to the user's file, were it let.
-                  refused("w/sub/in/mine.cnd", "w/sub/in", at("w/sub/in/mine.cnd"), "w") +
-                  refused("w/sub/deep/d.cnd", "w/sub/deep/d.cnd", at("w/sub/deep/d.cnd"), "w") +
-                  refused("home/into.cnd", "w/sub/d.cnd", at("w/sub/d.cnd"), "w") +
-                  followed("shared/users.cnd") + followed("shared/owners.cnd") + followed("open/owners.cnd") +
-                  followed("stickyonly/planted.cnd") + followed("kept/planted.cnd") + followed("w/mine/own.cnd") +
-                  // Led out of "w" by the user's own links, up and from the root: followed as outside.
-                  followed("w/mine/up.cnd") + followed("w/mine/out.cnd"));
+                  renamable("w/sub/in/mine.cnd", "w/sub/in", at("w/sub/in/mine.cnd"), "w") +
+                  renamable("w/sub/deep/d.cnd", "w/sub/deep/d.cnd", at("w/sub/deep/d.cnd"), "w") +
+                  renamable("w/sub/users.log", "w/sub/users.log", at("w/sub/users.log"), "w") +
+                  renamable("home/into.cnd", "w/sub/d.cnd", at("w/sub/d.cnd"), "w") +
+                  renamable("w/mine/own.cnd", "w/mine/own.cnd", at("w/mine/own.cnd"), "w") +
+                  renamable("w/mine/home/mine.cnd", "w/mine/home", at("w/mine/home/mine.cnd"), "w") +
+                  // Links that would lead out of "w", up and from the root: met below it all the same.
+                  renamable("w/mine/up.cnd", "w/mine/up.cnd", at("w/mine/up.cnd"), "w") +
+                  renamable("w/mine/out.cnd", "w/mine/out.cnd", at("w/mine/out.cnd"), "w") +
+                  renamable("w/mine/../../kept/planted.cnd", "kept/planted.cnd", at("w/mine/../../kept/planted.cnd"),
+                            "w") +
+                  followed("shared/users.cnd") + followed("shared/owners.cnd") + followed("stickyonly/planted.cnd") +
+                  followed("kept/planted.cnd") + followed("w/../kept/planted.cnd") + "w/mine/plain.cnd||" +
+                  at("w/mine/plain.cnd") + "||0|\n");
 }
 
 // Through a link, a save that fails names the file the link leads to: on a

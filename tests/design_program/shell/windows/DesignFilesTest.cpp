@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/FolderNames.h"
 #include "support/FileText.h"
+#include "support/PlantingGround.h"
 #include "support/TemporaryFolder.h"
 
 #include <QCoreApplication>
@@ -1178,7 +1179,7 @@ TEST_F(DesignFiles, ASaveIntoAFolderThatMayNotBeWrittenSaysSoOnceNamingIt)
 TEST_F(DesignFiles, ASaveOntoAFileThatMayNotBeWrittenSaysSoOnceAndKeepsIt)
 {
     using std::filesystem::perms;
-    std::filesystem::permissions(folder.path(), perms::all);
+    ASSERT_TRUE(testsupport::givenToTheUser(folder.path()));
     writeFile("pair.cnd", defaultDesign);
     const std::string target = folder.file("pair.cnd").string();
     start(target);
@@ -1260,7 +1261,7 @@ TEST_F(DesignFiles, ASaveAsOntoALinkSavesTheFileItNamesAndKeepsTheLink)
 {
     namespace fs = std::filesystem;
     using fs::perms;
-    fs::permissions(folder.path(), perms::all);
+    ASSERT_TRUE(testsupport::givenToTheUser(folder.path()));
     for (const char* name : {"open", "locked"})
         fs::create_directory(folder.file(name));
     writeFile("locked/pair.cnd", "kept");
@@ -1276,7 +1277,7 @@ TEST_F(DesignFiles, ASaveAsOntoALinkSavesTheFileItNamesAndKeepsTheLink)
     };
     for (const auto& [link, named] : links)
         fs::create_symlink(named, folder.file(link));
-    fs::permissions(folder.file("open"), perms::all);
+    ASSERT_TRUE(testsupport::givenToTheUser(folder.file("open")));
     fs::permissions(folder.file("locked"), perms::owner_read | perms::owner_exec | perms::group_read |
                                                perms::group_exec | perms::others_read | perms::others_exec);
     start();

@@ -72,7 +72,7 @@ class SavesThroughLinks : public ::testing::Test {
 protected:
     SavesThroughLinks()
     {
-        fs::permissions(folder.path(), fs::perms::all);
+        testsupport::givenToTheUser(folder.path());
         windows.define(QStringLiteral("frmMain"), [](forms::Form& form) { forms::buildLayout(form, mainLayout); });
         windows[QStringLiteral("frmMain")].load();
         std::ofstream(defaultPath(), std::ios::binary)
