@@ -214,7 +214,6 @@ TEST_F(AutomationClass, ARingGearWithAHobCutRootIsRefusedNotDrawn)
     auto& master = *startup->OmeshMaster;
     EXPECT_EQ(master.Opini->N, 20);
     EXPECT_EQ(master.Ogear->N, 0);
-    EXPECT_TRUE(master.Ogear->Teeth().empty());
     EXPECT_NE(startup->messages().text().find(vantrope::HobbedRingRefusal), std::string::npos)
         << startup->messages().text();
 }

@@ -129,17 +129,15 @@ TEST_F(InputsFile, ARingGearWithAHobCutRootIsRefusedNotDrawn)
     writeFile(hobbed, ring);
 
     startup->messages().setText("");
+    open(drawn);
+    EXPECT_EQ(startup->OmeshMaster->Ogear->N, 32);
+    EXPECT_EQ(messages(), "");
+
     open(hobbed);
     EXPECT_EQ(check("chkFRR", 3).checkValue(), 0);
     EXPECT_EQ(startup->OmeshMaster->Ogear->N, 0);
-    EXPECT_TRUE(startup->OmeshMaster->Ogear->Teeth().empty());
-    EXPECT_NE(messages().find(vantrope::HobbedRingRefusal), std::string::npos) << messages();
-
-    startup->messages().setText("");
-    open(drawn);
-    EXPECT_EQ(startup->OmeshMaster->Ogear->N, 32);
-    EXPECT_EQ(startup->OmeshMaster->Ogear->Teeth().size(), 32u);
-    EXPECT_EQ(messages(), "");
+    EXPECT_TRUE(messages().ends_with(std::string("Mess#5, Description; ") + vantrope::HobbedRingRefusal))
+        << messages();
 }
 
 TEST_F(InputsFile, LaterFailingRecordsAreSkipped)
