@@ -150,6 +150,15 @@ void T_Chart::LaunchChart()
     }
 }
 
+void T_Chart::showGraph(std::int32_t mode)
+{
+    if (mode == None) {
+        GraphMode_ = None;
+        return;
+    }
+    draw(mode);
+}
+
 void T_Chart::draw(std::int32_t mode)
 {
     if (mode == SubShear || mode == Hardness)

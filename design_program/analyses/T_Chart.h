@@ -110,6 +110,10 @@ public:
     void cmdDeflection_click() { draw(Deflection); }
 
     std::int32_t GraphMode() const { return GraphMode_; }
+    // Shows the graph of a mode as its button does; None draws nothing and
+    // leaves none shown. For putting back what the window showed after
+    // something drew other graphs on the chart (the printed report).
+    void showGraph(std::int32_t mode);
     // The font size of the latest LaunchChart; 0 before the first.
     std::int32_t fs() const { return fs_; }
 

@@ -10,6 +10,7 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScopeExit.h"
 
 #include <QPainter>
 
@@ -204,6 +205,12 @@ void clsQXOutputs::PrintChartsPage()
         {&analyses::T_Chart::cmdFilm_click, 0, 2},      {&analyses::T_Chart::cmdLoad_click, 1, 0},
         {&analyses::T_Chart::cmdSubShear_click, 1, 1},  {&analyses::T_Chart::cmdDeflection_click, 1, 2},
     };
+    // The graphs are drawn on the window's own chart: the one it showed comes
+    // back however the page ends, the print done, cancelled or refused.
+    const std::int32_t shown = chart->GraphMode();
+    const auto showAgain = runtime::onScopeExit([this, chart, shown] {
+        reportStep("graph shown", [&] { chart->showGraph(shown); });
+    });
     for (const Cell& cell : cells) {
         // A graph that fails leaves its cell empty; the others still print.
         reportStep("graph", [&] {
@@ -215,8 +222,6 @@ void clsQXOutputs::PrintChartsPage()
             });
         });
     }
-    // The chart is left on the last graph drawn, the deflections, as the
-    // graphs step would show them after a click of its button.
     // Whatever follows starts below the graphs.
     printer.setCurrentY(printer.marginTop() + height);
 }

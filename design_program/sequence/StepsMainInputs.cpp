@@ -335,9 +335,12 @@ void readCenterDistance(T_StateNavigator& navigator, T_State&)
         Oset.aaOperatingCenterDistance(0, Oset.DC_s());
     } else if (mode == 1) {
         // The offer left as written stands for the standard distance itself,
-        // not its rounded text: the pair then runs unshifted.
+        // not its rounded text: the pair then runs unshifted. Only the offer
+        // does: a typed or read distance of the same text stands as it is.
         const double standard = Oset.DC_s();
-        const bool offerLeft = in.showsUnedited("txtOCD", -1, standard * in.units().LengthFactor(),
+        const CentreDistanceOffers* offers = navigator.ports().centreDistanceOffers;
+        const bool offerLeft = offers != nullptr && offers->offerStands() &&
+                               in.showsUnedited("txtOCD", -1, standard * in.units().LengthFactor(),
                                                 StandardCentreDistancePattern);
         Oset.aaOperatingCenterDistance(0, offerLeft ? standard : in.lengthInput("txtOCD"));
     } else if (mode == 2) {

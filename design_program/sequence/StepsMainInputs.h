@@ -42,6 +42,11 @@ public:
     std::optional<std::string> pairShown(int way, double standard, double lengthFactor);
     // The box changed other than by these offers (typed, or read from a file).
     void edited() { offerStands_ = false; }
+    // A design file is being read: its distance stands whatever its text, and
+    // what was left for the design before it does not come back.
+    void designRead() { *this = CentreDistanceOffers(); }
+    // Whether the box holds the program's offer of an actual distance, unedited.
+    bool offerStands() const { return offerStands_; }
 
 private:
     struct Left {

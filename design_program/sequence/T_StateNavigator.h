@@ -19,6 +19,8 @@
 
 namespace cindrel::sequence {
 
+class CentreDistanceOffers;
+
 // One row of the allowable-power table that the AGMA factors window hands
 // over: "PAC" (pitting) or "PAT" (bending), the pinion's and the gear's
 // allowable power in horsepower, and the row's description.
@@ -49,6 +51,8 @@ struct NavigatorPorts {
     AgmaFactorsWindow& agmaWindow;
     // The main window's chart control; none draws the graphs nowhere.
     analyses::ChartSurface* chart = nullptr;
+    // The centre distance box's offers; none, and the box holds no offer.
+    const CentreDistanceOffers* centreDistanceOffers = nullptr;
 };
 
 // The controller of the design sequence: owns the twelve steps and the

@@ -196,11 +196,13 @@ void centreDistanceModeChanged(forms::Form& main)
 // shown changes; each option still writes its way into the mode label.
 void connectCentreDistanceOffers(Startup& startup, forms::Form& main, forms::Label& centreMode)
 {
+    // The offers are the program's, which the design reader ends; only
+    // whether they are being written is the window's.
     struct Offers {
-        sequence::CentreDistanceOffers offers;
+        sequence::CentreDistanceOffers& offers;
         bool writing = false;
     };
-    auto state = std::make_shared<Offers>();
+    auto state = std::make_shared<Offers>(Offers{startup.centreDistanceOffers()});
     forms::TextBox& box = main.get<forms::TextBox>(QStringLiteral("txtOCD"));
     const auto offer = [&startup, &box, state](std::string_view routine, auto&& make) {
         const model::T_Set* pair = startup.Oset();

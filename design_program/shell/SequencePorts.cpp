@@ -211,6 +211,7 @@ ProgramSequencePorts::ProgramSequencePorts(Startup& startup)
       ports_{existing(startup.Oset(), "the gear pair"), controls_, messages_, clipboard_, settings_, units_,
              startup.runLog(), existing(startup.gobjOutputs(), "the outputs object"), agmaWindow_, &chart_}
 {
+    ports_.centreDistanceOffers = &startup.centreDistanceOffers();
 }
 
 std::optional<sequence::AllowablePowers>

@@ -4,6 +4,7 @@
 #include "model/T_Set.h"
 #include "outputs/T_MFGOutputs.h"
 #include "outputs/clsQXOutputs.h"
+#include "sequence/StepsMainInputs.h"
 #include "sequence/T_StateNavigator.h"
 #include "shell/MfgOutputsHost.h"
 #include "shell/ProgramOutputsHost.h"
@@ -67,6 +68,8 @@ public:
     registry::Store& store() { return store_; }
     ProgramOutputsHost& outputsHost() { return outputsHost_; }
     MfgOutputsHost& mfgHost() { return mfgHost_; }
+    // What the main window's centre distance box offers; the design reader ends it.
+    sequence::CentreDistanceOffers& centreDistanceOffers() { return centreDistanceOffers_; }
     frmMFGOutputs& manufacturingWindow() { return *manufacturing_; }
     bool isStarted() const { return started_; }
     // Where the run notes go, and the analyses' dumps with them: the folder
@@ -136,6 +139,7 @@ private:
     ProgramOutputsHost outputsHost_{*this};
     MfgOutputsHost mfgHost_{*this};
     std::unique_ptr<frmMFGOutputs> manufacturing_;
+    sequence::CentreDistanceOffers centreDistanceOffers_;
     // What the navigator works through; released right after it.
     std::unique_ptr<ProgramSequencePorts> sequencePorts_;
     // Last, so that the windows go before what their handlers refer to.

@@ -219,6 +219,7 @@ public:
         startup_.agmaWindow().lblRecordKey_Change(0);
         startup_.agmaWindow().lblRecordKey_Change(1);
     }
+    void designValuesPlaced() override { startup_.centreDistanceOffers().designRead(); }
     void refreshNotesWindow() override
     {
         forms::Form* notes = startup_.windows().find(QStringLiteral("frmRunNotes"));
@@ -833,6 +834,7 @@ T_colData::ReadRecords T_colData::placeRecords(const QString& text)
     ReadRecords read;
     BadRecordLog badRecords(host_);
     DesignRecordSplitter splitter(text);
+    bool placing = false;
     while (!splitter.atEnd()) {
         const DesignRecord record = splitter.next();
         ++read.records;
@@ -854,6 +856,12 @@ T_colData::ReadRecords T_colData::placeRecords(const QString& text)
         if (!byKey_.contains(key)) {
             read.unrecognised.push_back(key);
             continue;
+        }
+        // Before the first value: a value read with the text the box already
+        // shows changes nothing the box could tell.
+        if (!placing) {
+            placing = true;
+            host_.designValuesPlaced();
         }
         try {
             placeValue(key, record.value, record.valueQuoted, read.refused);

@@ -43,6 +43,9 @@ public:
     virtual void setAgmaEventsStopped(bool stopped) = 0;
     // Lets the AGMA factors window load the materials of the record keys just read.
     virtual void agmaRecordKeysRead() = 0;
+    // A design's values are about to be put in the windows: the centre
+    // distance box's standing offer ends, so the design's distance stands.
+    virtual void designValuesPlaced() = 0;
     // Shows the gear-set notes window again when it is visible, then the main window.
     virtual void refreshNotesWindow() = 0;
 };

@@ -172,11 +172,12 @@ void fileExit(Startup& startup)
 void saveGraphAsJpegCommand(forms::Form& main)
 {
     QString why;
-    const bool saved = saveGraphAsJpeg(main.get<forms::Control>(QStringLiteral("Chart2D1")), graphImagePath(), &why);
-    // A failure says why below the answer, so it is not only a "False";
-    // so does a file saved whose folder could not be flushed to disk.
-    dialogs::messageBox(QStringLiteral("Copied to file =\r\n") +
-                            (saved ? QStringLiteral("True") : QStringLiteral("False")) +
+    const QString path = graphImagePath();
+    const bool saved = saveGraphAsJpeg(main.get<forms::Control>(QStringLiteral("Chart2D1")), path, &why);
+    // A failure says why below, and so does a file saved whose folder could
+    // not be flushed to disk.
+    dialogs::messageBox((saved ? QStringLiteral("The graph was saved to %1.") : QStringLiteral("The graph was not saved to %1."))
+                                .arg(path) +
                             (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
                         dialogs::OKOnly);
 }

@@ -194,9 +194,10 @@ ExportResult WriteTextFile(const MeshOutline& mesh, bool DXFSTyle, const AskFile
             const int number = runtime::fileErrorNumber(error);
             if (placed == runtime::Placed::Nothing)
                 return failed(number, runtime::errorDescription(number), runtime::cannotWriteDetail(fileName, error));
-            // Written, only not yet on disk: told where its failures are, and written.
-            log.reportError("clsMesh", "WriteTextFile", std::to_string(number), runtime::errorDescription(number),
-                            "The file was written: " + runtime::notFlushedDetail(fileName, error, placed) + ".");
+            // Written, only not yet on disk: told where its failures are, as
+            // what happened (no error number), and written.
+            log.reportError("clsMesh", "WriteTextFile", "",
+                            "The file was written: " + runtime::notFlushedDetail(fileName, error, placed) + ".", "");
         }
         trace.write("Bottom of sub WriteTextFile, successful");
         return ExportResult::Written;

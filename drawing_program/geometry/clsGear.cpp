@@ -129,6 +129,15 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         require(Addendum >= 0.0 && WholeDepth > Addendum);
         require(EdgeBreak >= 0.0 && EdgeBreak < WholeDepth);
         require(Protuberance >= 0.0);
+        // A hob cannot cut a ring gear's teeth: the hob's trochoid, mirrored
+        // inside, folds back on itself at the root. Told as a sentence of its
+        // own, not followed by the element's number.
+        if (InternalOrExt == -1 && !FRR && !isTool()) {
+            N = 0;
+            services_.log.reportError("clsGear", "Inputs", std::to_string(runtime::InvalidProcedureCall),
+                                      HobbedRingRefusal, "");
+            return 0;
+        }
         const double s = InternalOrExt;
         const double pitchRadius = Number / 2.0;
         require(pitchRadius + s * (Addendum - WholeDepth) > 0.0 && pitchRadius + s * Addendum > 0.0);

@@ -18,6 +18,11 @@ namespace element {
 constexpr std::int32_t PinionTool = 1, Pinion = 2, Gear = 3, GearTool = 4;
 } // namespace element
 
+// Why a ring gear with a hob-cut root is not drawn, in the design program's words.
+inline constexpr const char* HobbedRingRefusal =
+    "Cannot hob internal gear: the gear is an internal gear whose root is to be hob cut (\"FRR\" not ticked), and "
+    "a hob cannot cut the teeth of an internal gear. Draw it with a full root radius (tick \"FRR\" for the gear).";
+
 // One element: a gear or a rack-type tool (10000 teeth). Lengths are in units
 // of one transverse diametral pitch (pitch radius = teeth / 2), angles in
 // radians. The outline of tooth 0 is built in the element's own frame: origin

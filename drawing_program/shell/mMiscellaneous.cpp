@@ -299,13 +299,16 @@ void mMiscellaneous::SaveInputsFile()
     // The program's error number (a full disk is 61), not the system's.
     runtime::Placed placed = runtime::Placed::Nothing;
     if (const int error = runtime::writeFileAtomically(fileName, text, {}, nullptr, &placed); error != 0) {
+        // Written, only not yet on disk: a notice of what happened, with the
+        // risk, not an error; shown even with messages off, as the user may lose it.
+        if (placed != runtime::Placed::Nothing) {
+            startup_.logger().LogNotice("mMiscellaneous", "The inputs were saved: " +
+                                                              runtime::notFlushedDetail(fileName, error, placed) + ".");
+            return;
+        }
         const int number = runtime::fileErrorNumber(error);
-        // Written, only not yet on disk: told as such, where its failures are.
         report("SaveInputsFile", std::to_string(number),
-               placed != runtime::Placed::Nothing
-                   ? "The inputs were saved: " + runtime::notFlushedDetail(fileName, error, placed) + "."
-                   : runtime::errorDescription(number) + ": " + runtime::cannotWriteDetail(fileName, error),
-               fileName);
+               runtime::errorDescription(number) + ": " + runtime::cannotWriteDetail(fileName, error), fileName);
     }
 }
 

@@ -153,10 +153,12 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
         *notice = told;
         return true;
     }
+    // Where nothing stood when it was chosen, a file there now was made since.
     if (failure == EEXIST && expected.kind != runtime::ExpectedTarget::Kind::Any)
-        return fail(QStringLiteral("%1 was changed after it was chosen; nothing was written. "
+        return fail(QStringLiteral("%1 was %2 after it was chosen; nothing was written. "
                                    "Choose the file again in the print dialog.")
-                        .arg(path));
+                        .arg(path, expected.kind == runtime::ExpectedTarget::Kind::Nothing ? QStringLiteral("created")
+                                                                                           : QStringLiteral("changed")));
     if (failure != 0)
         return cannotWrite(failure);
     return true;

@@ -249,9 +249,9 @@ TEST_F(PrintPreview, TheGraphsPageHoldsSixGraphsInTheirCellsAndTheShownGraphCome
     // What follows starts on a page of its own, not over the graphs.
     EXPECT_EQ(pageOf("Loads"), graphsPage + 1);
     EXPECT_EQ(document().pageCount(), graphsPage + 2);
-    // The last graph of the page, the deflections, stays on screen.
-    EXPECT_EQ(analysed.chart->GraphMode(), T_Chart::Deflection);
-    EXPECT_EQ(analysed.shared.surface.header.text, "Tooth Deflection (in) ");
+    // The graph the window showed comes back, not the page's last.
+    EXPECT_EQ(analysed.chart->GraphMode(), T_Chart::Load);
+    EXPECT_EQ(analysed.shared.surface.header.text, "Tangential Load Distribution (lb) ");
     EXPECT_FALSE(analysed.shared.surface.held);
 }
 
@@ -260,6 +260,8 @@ TEST_F(PrintPreview, AGraphThatFailsLeavesItsCellEmptyAndTheRestPrint)
     scoringReport();
     AnalysedChart analysed(false);
     analysed.attachTo(report);
+    const std::int32_t shown = analysed.chart->GraphMode();
+    ASSERT_NE(shown, T_Chart::Deflection);
     outputs.PrintDocument(true);
     ASSERT_EQ(document().pageCount(), 2);
     const std::vector<PictureItem> drawn = pictures(1);
@@ -269,7 +271,7 @@ TEST_F(PrintPreview, AGraphThatFailsLeavesItsCellEmptyAndTheRestPrint)
     EXPECT_EQ(std::count_if(host.notes.begin(), host.notes.end(),
                             [](const std::string& note) { return note.rfind("PrintDocument, graph: ", 0) == 0; }),
               1);
-    EXPECT_EQ(analysed.chart->GraphMode(), T_Chart::Deflection) << "the last graph drawn";
+    EXPECT_EQ(analysed.chart->GraphMode(), shown) << "the graph shown before comes back, though one failed";
 }
 
 TEST_F(PrintPreview, ADesignWhoseAnalysesNeverRanHasNoGraphsPage)

@@ -380,9 +380,12 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
     // The standard shows with its unit from its first showing, as the mesh
     // choice writes it. Internal: (30 - 20) / 20 = 0.5 in. Helical at 30
     // degrees, Pd 10 normal: 50 / (20 cos 30) = 2.8867513 in, offered as
-    // "2.887" (73.323 mm); left so, it stands for the standard itself and the
-    // pair runs unshifted (read as typed, the sum would be about +0.0025 and
-    // -0.0002).
+    // "2.887" (73.323 mm); the offer left so stands for the standard itself
+    // and the pair runs unshifted. The same text typed (or read from a file)
+    // stands as it is: transverse pressure angle atan(tan 20 / cos 30) =
+    // 22.79588 degrees, at 2.887 in cos(phi_o) = 2.8867513 cos 22.79588 /
+    // 2.887, the sum (inv phi_o - inv 22.79588) * 50 / (2 tan 20) = +0.0024871;
+    // at 73.323 mm = 2.8867323 in, -0.0001906.
     struct Case {
         bool metric;
         const char* dp;
@@ -391,6 +394,7 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
         const char* shiftTotal;
         bool internal = false;
         const char* helix = nullptr;
+        bool offered = false;
     };
     const Case cases[] = {
         {false, "10", "2.6", "2.500 (in) ", "1.1336"},
@@ -399,8 +403,10 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
         {false, "10", "2.5", "2.500 (in) ", "0"},
         {true, "2.54", "63.5", "63.500 (mm) ", "0"},
         {false, "10", "0.5", "0.500 (in) ", "0", true},
-        {false, "10", "2.887", "2.887 (in) ", "0", false, "30"},
-        {true, "2.54", "73.323", "73.323 (mm) ", "0", false, "30"},
+        {false, "10", "2.887", "2.887 (in) ", "0", false, "30", true},
+        {true, "2.54", "73.323", "73.323 (mm) ", "0", false, "30", true},
+        {false, "10", "2.887", "2.887 (in) ", ".0025", false, "30"},
+        {true, "2.54", "73.323", "73.323 (mm) ", "-.0002", false, "30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -419,6 +425,11 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
         }
         f.set("lblOCDHowInput", "1");
         f.set("txtOCD", c.typed);
+        if (c.offered) {
+            const double standard = 50 / (20 * std::cos(30 * M_PI / 180));
+            const std::optional<std::string> offer = f.offers.chosen(0, 1, "", standard, c.metric ? 25.4 : 1);
+            ASSERT_EQ(offer, std::optional<std::string>(c.typed));
+        }
         f.startSteps();
         f.nextUntil("Tooth Thickness");
         EXPECT_EQ(f.get("lblStandardOCD"), c.standard);

@@ -8,6 +8,7 @@
 #include "SequenceFakes.h"
 
 #include "model/T_Gear.h"
+#include "sequence/StepsMainInputs.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
 struct FirstStepsFixture : SequenceFixture {
     FakeMetricUnits metricUnits;
     bool metric = false;
+    // What the main window's centre distance box offers.
+    CentreDistanceOffers offers;
     // The controls the navigator works on: the fakes, or a test's watch over them.
     Controls* controlsPort = &controls;
 
@@ -105,9 +108,9 @@ struct FirstStepsFixture : SequenceFixture {
     {
         navigator.reset();
         Units& display = metric ? static_cast<Units&>(metricUnits) : static_cast<Units&>(units);
-        navigator = std::make_unique<T_StateNavigator>(
-            NavigatorPorts{Oset, *controlsPort, messages, clipboard, settings, display, runLog, outputs, agmaWindow},
-            std::move(handlers));
+        NavigatorPorts ports{Oset, *controlsPort, messages, clipboard, settings, display, runLog, outputs, agmaWindow};
+        ports.centreDistanceOffers = &offers;
+        navigator = std::make_unique<T_StateNavigator>(ports, std::move(handlers));
         return *navigator;
     }
 

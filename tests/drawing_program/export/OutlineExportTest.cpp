@@ -400,9 +400,11 @@ TEST_F(Export, AFileInPlaceWhoseFolderIsNotFlushedIsToldAsWritten)
     EXPECT_EQ(testsupport::fileText(file).find("old"), std::string::npos);
     ASSERT_EQ(log.reports.size(), 1u);
     EXPECT_EQ(log.reports[0].routine, "WriteTextFile");
-    EXPECT_EQ(log.reports[0].extra, "The file was written: " + file.string() +
-                                        " was written and replaced the earlier file, but its folder could not be "
-                                        "flushed to disk (Input/output error), so a crash soon may lose it.");
+    EXPECT_EQ(log.reports[0].number, "") << "what happened, not an error";
+    EXPECT_EQ(log.reports[0].description, "The file was written: " + file.string() +
+                                              " was written and replaced the earlier file, but its folder could not "
+                                              "be flushed to disk (Input/output error), so a crash soon may lose it.");
+    EXPECT_EQ(log.reports[0].extra, "");
     EXPECT_NE(testsupport::fileText(folder.file("Vantrope.log")).find("\"Bottom of sub WriteTextFile, successful\""),
               std::string::npos);
 }

@@ -212,14 +212,27 @@ TEST_F(CuttingMesh, FilletWithoutATipArcIsLoggedAndTheToothStillBuilt)
     EXPECT_EQ(pinion->FlankPoints().size(), 10u);
 }
 
-TEST_F(CuttingMesh, InternalGeneratedElementStaysFinite)
+// A hob cannot cut an internal gear: its root is refused, in the design
+// program's words, and nothing is drawn (no folded trochoid of repeated points).
+TEST_F(CuttingMesh, AnInternalElementWithAHobCutRootIsRefusedAndNotDrawn)
 {
     pinionInputs.teeth = 40;
     pinionInputs.sign = -1;
-    cut();
-    for (const auto& p : pinion->ToothPoints())
-        EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
-    EXPECT_EQ(pinion->RootPoints().size(), 7u);
+    ASSERT_EQ(feed(*tool, toolInputs), 1);
+    tool->DrawTeeth();
+    log.reports.clear();
+    EXPECT_EQ(feed(*pinion, pinionInputs), 0);
+    ASSERT_EQ(log.reports.size(), 1u);
+    EXPECT_EQ(log.reports[0], (Report{"clsGear", "Inputs", "5", vantrope::HobbedRingRefusal, ""}));
+    EXPECT_EQ(pinion->N, 0);
+    pinion->DrawTeeth();
+    EXPECT_TRUE(pinion->Teeth().empty());
+    // With a full root radius the same ring is drawn.
+    pinionInputs.frr = true;
+    ASSERT_EQ(feed(*pinion, pinionInputs), 1);
+    pinion->DrawTeeth();
+    EXPECT_EQ(pinion->N, 40);
+    EXPECT_FALSE(pinion->Teeth().empty());
 }
 
 } // namespace

@@ -182,6 +182,10 @@ TEST_F(AutomationClass, IndexOutsideZeroToFourRaisesNine)
 TEST_F(AutomationClass, LaunchDrawingsDrawsEveryMeshAndEndsOnPinionAndGear)
 {
     handOver();
+    // A ring gear is drawn with a full root radius; a hob cannot cut one.
+    auto ring = element(3, 32);
+    ring.FullRootRadius = true;
+    ASSERT_EQ(object.LoadLocals(ring), 1);
     EXPECT_EQ(startup->OmeshMaster->Opini->N, 0) << "nothing is drawn before the launch";
     object.LaunchDrawings();
     settle();
@@ -197,6 +201,21 @@ TEST_F(AutomationClass, LaunchDrawingsDrawsEveryMeshAndEndsOnPinionAndGear)
     EXPECT_TRUE(menu("mnuMeshMain").visible());
     EXPECT_FALSE(menu("mnuHelp").visible());
     EXPECT_FALSE(menu("mnuFile").visible());
+}
+
+// A ring gear handed over with a hob-cut root is refused, told in the
+// message window, and not drawn; the pinion still is.
+TEST_F(AutomationClass, ARingGearWithAHobCutRootIsRefusedNotDrawn)
+{
+    handOver();
+    startup->messages().setText("");
+    object.LaunchDrawings();
+    settle();
+    auto& master = *startup->OmeshMaster;
+    EXPECT_EQ(master.Opini->N, 20);
+    EXPECT_EQ(master.Ogear->N, 0);
+    EXPECT_NE(startup->messages().text().find(vantrope::HobbedRingRefusal), std::string::npos)
+        << startup->messages().text();
 }
 
 TEST_F(AutomationClass, ExternalEndProgramEndsOnlyWhenTrue)

@@ -113,6 +113,33 @@ TEST_F(InputsFile, SelectedMeshButtonSwitchesTheMesh)
     EXPECT_EQ(&startup->OmeshMaster->ActiveMesh(), startup->OmeshMaster->mesh(2));
 }
 
+// A ring gear whose root is to be hob cut is refused with the reason when
+// the file is drawn, and not drawn; with "FRR" ticked it is drawn.
+TEST_F(InputsFile, ARingGearWithAHobCutRootIsRefusedNotDrawn)
+{
+    std::string ring = readFile(Golden);
+    const auto set = [&ring](const std::string& from, const std::string& to) {
+        ring.replace(ring.find(from), from.size(), to);
+    };
+    set("\"frmInputs_chkIntExt\",1", "\"frmInputs_chkIntExt\",0");
+    const auto drawn = folder.file("drawn ring.VPX");
+    writeFile(drawn, ring);
+    set("\"frmInputs_chkFRR#3\",1", "\"frmInputs_chkFRR#3\",0");
+    const auto hobbed = folder.file("hobbed ring.VPX");
+    writeFile(hobbed, ring);
+
+    startup->messages().setText("");
+    open(drawn);
+    EXPECT_EQ(startup->OmeshMaster->Ogear->N, 32);
+    EXPECT_EQ(messages(), "");
+
+    open(hobbed);
+    EXPECT_EQ(check("chkFRR", 3).checkValue(), 0);
+    EXPECT_EQ(startup->OmeshMaster->Ogear->N, 0);
+    EXPECT_TRUE(messages().ends_with(std::string("Mess#5, Description; ") + vantrope::HobbedRingRefusal))
+        << messages();
+}
+
 TEST_F(InputsFile, LaterFailingRecordsAreSkipped)
 {
     const auto path = folder.file("mixed.VPX");
@@ -205,12 +232,10 @@ TEST_F(InputsFile, ASaveWhoseFolderIsNotFlushedIsToldAsSaved)
         save(path, dialogs::ButtonYes);
     }
     EXPECT_EQ(readFile(path), fields());
-    EXPECT_NE(messages().find("The inputs were saved: " + path.string() +
-                              " was written and replaced the earlier file, but its folder could not be flushed to disk "
-                              "(Input/output error), so a crash soon may lose it."),
-              std::string::npos)
-        << messages();
-    EXPECT_EQ(messages().find("annot write"), std::string::npos) << messages();
+    // A notice of what happened, not an error with a number, and it ends with its sentence.
+    EXPECT_EQ(messages(), "\r\nModule; mMiscellaneous, Description; The inputs were saved: " + path.string() +
+                              " was written and replaced the earlier file, but its folder could not be flushed to "
+                              "disk (Input/output error), so a crash soon may lose it.");
 }
 
 // Asked to replace a file through a link, the question names the file the

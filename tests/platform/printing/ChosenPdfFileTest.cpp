@@ -96,6 +96,14 @@ TEST_F(ChosenPdfFile, PrintsReplaceTheirOwnOutputButNoFilePutThereSince)
     const dialogs::ScopedDialogProvider shown(windows);
     EXPECT_TRUE(chooseInTheDialog(path).isEmpty()) << "no file was there to ask about";
 
+    // Made at the name since it was chosen: kept, and told as made.
+    std::ofstream(target, std::ios::binary) << "made";
+    EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("zeroth")),
+              "Printer error: the PDF file was not written: " + target.string() +
+                  " was created after it was chosen; nothing was written. Choose the file again in the print dialog.");
+    EXPECT_TRUE(testsupport::fileText(target) == "made");
+    fs::remove(target);
+
     EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("first")), "");
     EXPECT_EQ(printedText(target), "first");
     EXPECT_EQ(printOnTheChosenPrinter(QStringLiteral("second")), "");
@@ -220,6 +228,7 @@ TEST_F(ChosenPdfFile, AFolderSwappedForALinkNeverTurnsAPrintOntoTheUsersFile)
             if (told.empty())
                 ++shared.written;
             else if (told.find(" by another user, and such a link is not followed") != std::string::npos ||
+                     told.find(" was created after it was chosen") != std::string::npos ||
                      told.find(" was changed after it was chosen") != std::string::npos)
                 ++shared.refused;
             else if (shared.otherwise++ == 0)

@@ -120,6 +120,7 @@ public:
     void setAgmaEventsStopped(bool stopped) override { agmaEvents.push_back(stopped ? "stop" : "go"); }
     void agmaRecordKeysRead() override { agmaEvents.emplace_back("materials"); }
     void refreshNotesWindow() override { ++notesRefreshed; }
+    void designValuesPlaced() override { ++valuesPlaced; }
 
     RecordingRunLog log;
     std::string caption;
@@ -128,6 +129,7 @@ public:
     int stepsBack = 0;
     int notesRefreshed = 0;
     std::vector<std::string> agmaEvents;
+    int valuesPlaced = 0;
 };
 
 class DesignFiles : public ::testing::Test {
@@ -228,6 +230,7 @@ TEST_F(DesignFiles, StartReadsTheDefaultDesignAndLeavesNothingChanged)
     EXPECT_FALSE(files->isUserFile());
     EXPECT_EQ(files->ActiveFileName(true, true), defaultPath().string());
     EXPECT_THAT(host.agmaEvents, ElementsAre("stop", "go", "materials"));
+    EXPECT_EQ(host.valuesPlaced, 1) << "the centre distance's offer ends once, before the values";
     EXPECT_THAT(host.log.notes, ::testing::IsSupersetOf(std::vector<std::string>{
                                      "Reading " + defaultPath().string(), "have read " + defaultPath().string(),
                                      "T_colData initialized"}));
@@ -591,6 +594,7 @@ TEST_F(DesignFiles, AFileThatHoldsNoDesignIsNotOpened)
     start();
     writeFile("picture.cnd", std::string(200000, '\x89') + "PNG");
     writeFile("endless.cnd", std::string(3u << 20, 'x'));
+    host.valuesPlaced = 0;
     for (const char* name : {"picture.cnd", "endless.cnd"}) {
         dialogs.answerMessageBox(dialogs::ButtonOK);
         EXPECT_FALSE(files->FileOpen(folder.file(name).string())) << name;
@@ -600,6 +604,7 @@ TEST_F(DesignFiles, AFileThatHoldsNoDesignIsNotOpened)
     EXPECT_EQ(host.caption, "Cindrel");
     EXPECT_THAT(settings.RecentFiles(), IsEmpty());
     EXPECT_EQ(host.stepsBack, 0);
+    EXPECT_EQ(host.valuesPlaced, 0) << "nothing was changed, the offer included";
 }
 
 TEST_F(DesignFiles, AFailedOpenChangesNeitherNameNorCaptionNorRecentFiles)

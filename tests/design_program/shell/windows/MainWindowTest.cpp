@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <map>
@@ -209,6 +210,36 @@ TEST_F(MainWindow, TheGraphIsCopiedAsBitmapAndVectorAndSavedAsJpeg)
     EXPECT_TRUE(cindrel::shell::saveGraphAsJpeg(chart, QString::fromStdString(image.string())));
     EXPECT_FALSE(QImage(QString::fromStdString(image.string())).isNull());
     EXPECT_FALSE(cindrel::shell::saveGraphAsJpeg(chart, QString::fromStdString(folder.file("missing/graph.jpg").string())));
+}
+
+// The menu's notice says in words whether the graph was saved, and where.
+TEST_F(MainWindow, TheGraphsSaveNoticeSaysWhereItWasSavedOrThatItWasNot)
+{
+    // The documents folder in the test's own home, not the user's.
+    struct Home {
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        ~Home()
+        {
+            qputenv("HOME", home);
+            config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restored;
+    qputenv("HOME", QByteArray::fromStdString(folder.file("home").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.file("home/.config").string()));
+    const QString path = cindrel::shell::graphImagePath();
+    ASSERT_TRUE(path.startsWith(QString::fromStdString(folder.file("home").string()))) << path.toStdString();
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    on<forms::MenuItem>("mnuGraphCopyJPG").click();
+    // A folder where the image goes: nothing can be written there.
+    std::filesystem::remove(path.toStdString());
+    std::filesystem::create_directory(path.toStdString());
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    on<forms::MenuItem>("mnuGraphCopyJPG").click();
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The graph was saved to %1.").arg(path));
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("The graph was not saved to %1.\r\n\r\n").arg(path)))
+        << boxes[1].text.toStdString();
 }
 
 TEST_F(MainWindow, ManufacturingOutputsOpenOnTheMainWindowsPlaceAndGiveItBackWhenClosed)

@@ -107,7 +107,7 @@ TEST_F(PrintToAChosenFile, EachPrintReplacesOnlyTheFileTheUserAgreedTo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("The results report was not printed.")))
         << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains(path + QStringLiteral(" was changed after it was chosen; nothing was written.")))
+    EXPECT_TRUE(boxes[0].text.contains(path + QStringLiteral(" was created after it was chosen; nothing was written.")))
         << boxes[0].text.toStdString();
     EXPECT_EQ(testsupport::namesStartingWith(folder.path(), "."), std::vector<std::string>{});
     EXPECT_EQ(real.requestsOf<dialogs::CheckableMessageRequest>().size(), 4u);

@@ -5,6 +5,7 @@
 #include "forms/MenuItem.h"
 #include "printing/PrinterOutput.h"
 #include "printing/ReportDocument.h"
+#include "runtime/RuntimeError.h"
 
 #include <QImage>
 
@@ -142,6 +143,57 @@ TEST_F(PrintedGraphsWalk, TheSubsurfaceGraphsDepthsStandApartOnThePrintedPageAsO
     EXPECT_EQ(printed.values, printed.ticks) << "values run together";
     // The graphs step still shows the graph it showed last, at its own size.
     EXPECT_EQ(mainChart().grab().size(), screen.size());
+    EXPECT_EQ(mainChart().model().header.left(16), QStringLiteral("Subsurface Shear"));
+}
+
+// A printer that cannot be reached.
+class RefusingOutput : public printing::PrinterOutput {
+public:
+    void print(const printing::ReportDocument&, const dialogs::PrinterChoice&, const QString&) override
+    {
+        runtime::raise(printing::PrinterError, "The printer Office cannot be reached");
+    }
+};
+
+// The report draws its six graphs on the window's chart; a print, done,
+// refused or cancelled, leaves the window on the graph it showed.
+TEST_F(PrintedGraphsWalk, APrintLeavesTheGraphTheWindowShowed)
+{
+    walkTheDefaultDesign();
+    const QString shown = mainChart().model().header;
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("Temperature"))) << shown.toStdString();
+    const auto printFromTheMenu = [&] {
+        main().get<forms::MenuItem>(QStringLiteral("mnuFilePrint")).click();
+        QCoreApplication::processEvents();
+    };
+    KeptOutput kept;
+    {
+        printing::ScopedPrinterOutput scope(kept);
+        dialogs.answerPrinter({.printerName = QStringLiteral("Office")});
+        dialogs.answerCheckableMessage(4, true);
+        printFromTheMenu();
+    }
+    ASSERT_TRUE(kept.printed.has_value()) << "done";
+    EXPECT_EQ(mainChart().model().header, shown) << "done";
+
+    RefusingOutput refusing;
+    {
+        printing::ScopedPrinterOutput scope(refusing);
+        dialogs.answerPrinter({.printerName = QStringLiteral("Office")});
+        // The question about the user information is not asked again.
+        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+        printFromTheMenu();
+    }
+    const auto told = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().text.startsWith(QStringLiteral("The results report was not printed.")))
+        << told.back().text.toStdString();
+    EXPECT_EQ(mainChart().model().header, shown) << "refused";
+
+    dialogs.cancelPrinter();
+    printFromTheMenu();
+    EXPECT_EQ(mainChart().model().header, shown) << "cancelled";
+    EXPECT_EQ(dialogs.unusedAnswers(), 0u);
 }
 
 } // namespace

@@ -147,9 +147,10 @@ TEST_F(ResultsReportWalk, TheDefaultDesignsReportHoldsEveryPrintedStepInOrderAnd
                 ink += graphs.pixelColor(x, y).lightness() < 128 ? 1 : 0;
         EXPECT_GT(ink, pixels.width() * pixels.height() / 100) << "no graph drawn at " << cell.x() << "," << cell.y();
     }
-    // The last graph of the page, the deflections, stays on screen.
-    EXPECT_EQ(navigator().pobjChart->GraphMode(), cindrel::analyses::T_Chart::Deflection);
-    EXPECT_EQ(mainChart().model().header, QStringLiteral("Tooth Deflection (in) "));
+    // The graph the walk left on screen, the subsurface shear, stays there,
+    // not the page's last.
+    EXPECT_EQ(navigator().pobjChart->GraphMode(), cindrel::analyses::T_Chart::SubShear);
+    EXPECT_EQ(mainChart().model().header, QStringLiteral("Subsurface Shear Stress (psi) "));
 
     // Pictures of the pages, to look at.
     const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/print-artefacts"));

@@ -61,6 +61,7 @@ public:
     void setAgmaEventsStopped(bool) override {}
     void agmaRecordKeysRead() override {}
     void refreshNotesWindow() override {}
+    void designValuesPlaced() override {}
 
     RecordingRunLog log;
 };

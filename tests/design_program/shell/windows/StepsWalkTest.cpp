@@ -666,6 +666,61 @@ TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
     EXPECT_DOUBLE_EQ(navigator().Oset().DC_O(0), 1.5);
 }
 
+// A design opened while the box shows the program's offer keeps its own
+// distance, even when its text is the offer's: the offer ends with the
+// reading, and a read distance is never taken for an offer. 21/43 at Pd 8
+// normal, 15 degrees, offers 4.141 in; 21/45 stands at 66 / (16 cos 15) =
+// 4.2705142 in, shown as 4.271.
+TEST_F(StepsWalk, ADesignsCentreDistanceStandsWhateverItsText)
+{
+    const auto box = [&] { return main().get<forms::TextBox>(QStringLiteral("txtOCD")).text(); };
+    next();
+    fillMainInputs({false, true});
+    next();
+    expectOn("Center Distance", 2);
+    select("optOCDHowInput", 1);
+    ASSERT_EQ(box(), QStringLiteral("4.141"));
+
+    // Two designs of 21/45 in one housing: at 4.141 in, the text of the
+    // offer still shown, and at 4.271 in, the text of their own standard.
+    const auto saved = folder.file("offered.cnd");
+    dialogs.answerFile(QString::fromStdString(saved.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+    QCoreApplication::processEvents();
+    const std::string design = fileText(saved);
+    ASSERT_NE(design.find("\"frmMain_txtOCD\",\"4.141\"\r\n"), std::string::npos);
+    ASSERT_NE(design.find("\"frmMain_lblOCDHowInput\",\"1\"\r\n"), std::string::npos);
+    const auto housing = [&](const char* name, const char* distance) {
+        std::string text = design;
+        const std::string teeth = "\"frmMain_txtNumTeeth#1\",\"43\"";
+        text.replace(text.find(teeth), teeth.size(), "\"frmMain_txtNumTeeth#1\",\"45\"");
+        const std::string ocd = "\"frmMain_txtOCD\",\"4.141\"";
+        text.replace(text.find(ocd), ocd.size(), std::string("\"frmMain_txtOCD\",\"") + distance + "\"");
+        std::ofstream(folder.file(name), std::ios::binary) << text;
+        return folder.file(name);
+    };
+    const struct {
+        const char* distance;
+        double inches;
+    } designs[] = {{"4.141", 4.141}, {"4.271", 4.271}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.distance);
+        dialogs.answerFile(QString::fromStdString(housing("housing.cnd", d.distance).string()));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(current(), "Startup Screen") << "the design was read";
+        next();
+        expectOn("Main Inputs", 1);
+        next();
+        expectOn("Center Distance", 2);
+        EXPECT_EQ(main().get<forms::Label>(QStringLiteral("lblStandardOCD")).caption(), QStringLiteral("4.271 (in) "));
+        EXPECT_EQ(box(), QString::fromLatin1(d.distance));
+        next();
+        expectOn("Tooth Thickness", 3);
+        EXPECT_DOUBLE_EQ(navigator().Oset().DC_O(0), d.inches);
+    }
+}
+
 // Blanks round a number and a period as its point read as the number typed.
 TEST_F(StepsWalk, TypedNumbersReadWhole)
 {
