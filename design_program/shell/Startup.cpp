@@ -27,14 +27,6 @@ namespace {
 
 const QString RunNotesFileName = QStringLiteral("RunNotes.dat");
 
-// The size is kept without the window system's frame (Form::frameExtra).
-WindowPlacement placementOf(forms::Form& form)
-{
-    const QSizeF frame = form.frameExtra();
-    return {form.left(), form.top(), form.width() - frame.width(), form.height() - frame.height(),
-            static_cast<int>(form.windowState())};
-}
-
 // Why a file could not be made in its folder, when the folder's permission
 // is the reason: the folder may not be written or, when it is missing, the
 // folder it would have been made in may not be. Empty for any other reason.
@@ -326,28 +318,46 @@ void Startup::ShowNoteText(const QString& text)
     windows_[QStringLiteral("frmMisc")].get<forms::TextBox>(QStringLiteral("txtNotes")).setText(text);
 }
 
+// The size is kept without the window system's frame (Form::frameExtra).
+WindowPlacement Startup::WindowPlace(forms::Form& form)
+{
+    const QSizeF frame = form.frameExtra();
+    return {form.left(), form.top(), form.width() - frame.width(), form.height() - frame.height(),
+            static_cast<int>(form.windowState())};
+}
+
 void Startup::SaveWindowPosition(forms::Form& form)
 {
+    SaveWindowPosition(form, WindowPlace(form));
+}
+
+void Startup::SaveWindowPosition(forms::Form& form, const WindowPlacement& place)
+{
     if (gobjRegisty_ != nullptr)
-        gobjRegisty_->SaveWindowPosition(form.name().toStdString(), placementOf(form));
+        gobjRegisty_->SaveWindowPosition(form.name().toStdString(), place);
 }
 
 void Startup::GetWindowPosition(forms::Form& form)
 {
     if (gobjRegisty_ == nullptr)
         return;
-    const WindowPlacement stored = gobjRegisty_->GetWindowPosition(form.name().toStdString(), placementOf(form));
+    const WindowPlacement stored = gobjRegisty_->GetWindowPosition(form.name().toStdString(), WindowPlace(form));
     const QSizeF frame = form.frameExtra();
     form.move(stored.left, stored.top, stored.width + frame.width(), stored.height + frame.height());
     if (stored.windowState >= 0 && stored.windowState <= 2)
         form.setWindowState(static_cast<forms::WindowState>(stored.windowState));
 }
 
-void Startup::ShutDown()
+void Startup::ShutDown(const std::function<void()>& closing)
 {
-    if (ending_)
+    if (ending_) {
+        if (closing)
+            closing();
         return;
-    const auto saveEveryPlace = [this] {
+    }
+    const auto saveAtQuit = [&] {
+        if (closing)
+            closing();
         for (forms::Form* form : windows_.loaded()) {
             try {
                 SaveWindowPosition(*form);
@@ -356,12 +366,16 @@ void Startup::ShutDown()
                 MainErrHandler("Startup", "ShutDown", std::to_string(number), description, form->name().toStdString());
             }
         }
+        // Written here, in the same change, rather than by the release below,
+        // which then finds the list stored as it is and writes nothing.
+        if (gobjRegisty_ != nullptr)
+            gobjRegisty_->RUF_2Registry();
     };
-    // Every window's place in one change of the store, one flush at quit.
+    // One change of the store for the whole quit: one flush to disk.
     if (gobjRegisty_ != nullptr)
-        gobjRegisty_->SaveTogether(saveEveryPlace);
+        gobjRegisty_->SaveTogether(saveAtQuit);
     else
-        saveEveryPlace();
+        saveAtQuit();
     releaseAll();
     misc_->UnloadForm();
     ending_ = true;

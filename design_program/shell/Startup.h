@@ -45,8 +45,11 @@ public:
     void Main();
     void AcceptDisclaimer(bool Agreed, bool ShowNotes, bool WriteNotes);
     void StartApplication();
-    // Stores every loaded window's position, releases everything and ends the process.
-    void ShutDown();
+    // Stores every loaded window's position, releases everything and ends the
+    // process. `closing` runs first (the main window's closing stores its
+    // place and unloads windows that store theirs): all that the quit writes
+    // goes to the store in one change.
+    void ShutDown(const std::function<void()>& closing = {});
     void ShowNoteText(const QString& text);
     void SetUnitSystem(bool Metric);
 
@@ -103,6 +106,10 @@ public:
 
     // Saves and restores a window's place through the settings object.
     void SaveWindowPosition(forms::Form& form);
+    // A place taken earlier (WindowPlace), stored under the window's name.
+    void SaveWindowPosition(forms::Form& form, const WindowPlacement& place);
+    // The window's place as SaveWindowPosition stores it.
+    static WindowPlacement WindowPlace(forms::Form& form);
     void GetWindowPosition(forms::Form& form);
 
 private:

@@ -151,6 +151,21 @@ registry::Status createKey(registry::Store& store, std::string_view keyPath, std
     return created;
 }
 
+// Whether the key holds the value already, with the same type and bytes:
+// such a write is not made, so a start or a quit that changes no setting
+// makes no change of the store (and no flush to disk).
+bool holdsAlready(registry::Store& store, std::int32_t root, std::string_view keyPath, std::string_view valueName,
+                  const registry::Value& value)
+{
+    Handle key = 0;
+    if (store.openKey(rootHandle(root), keyPath, registry::access::Read, key) != status::Success)
+        return false;
+    registry::Value stored;
+    const bool same = store.queryValue(key, valueName, stored) == status::Success && stored == value;
+    store.closeKey(key);
+    return same;
+}
+
 } // namespace
 
 void CreateRegistryKey(registry::Store& store, std::string_view keyPath, std::int32_t root)
@@ -163,6 +178,8 @@ std::int32_t SetRegistryValue(registry::Store& store, std::int32_t root, std::st
 {
     // Checked before the key is touched, so a refused value leaves nothing behind.
     const registry::Value stored = storedForm(value);
+    if (holdsAlready(store, root, keyPath, valueName, stored))
+        return status::Success;
 
     Handle key = 0;
     if (store.openKey(rootHandle(root), keyPath, registry::access::Write, key) != status::Success) {

@@ -37,7 +37,8 @@ void CreateRegistryKey(registry::Store& store, std::string_view keyPath, std::in
 
 // Writes one value, creating its key when needed; returns the status of the
 // write, or of the key's creation when the key could not be created: never
-// 0 for a value the store did not keep.
+// 0 for a value the store did not keep. A value the key holds already, of
+// the same type, is left as it is (0): the store is not changed.
 // Raises the run-time error 1001 "Unsupported value type" for a double other than 0 or -1.
 std::int32_t SetRegistryValue(registry::Store& store, std::int32_t root, std::string_view keyPath,
                               std::string_view valueName, const RegistryValue& value, bool closeKey);

@@ -6,6 +6,7 @@
 #include "runtime/RuntimeError.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <new>
 
@@ -268,25 +269,38 @@ void clsRegisty::SaveWindowPosition(std::string_view windowName, const WindowPla
 {
     UseUserSettingsKey();
     const std::string key = windowKey(windowName);
-    if (placement.windowState != 1) {
-        io_.WriteLong(key, "Left", runtime::toInt32(placement.left));
-        io_.WriteLong(key, "Top", runtime::toInt32(placement.top));
-        io_.WriteLong(key, "Width", runtime::toInt32(placement.width));
-        io_.WriteLong(key, "Height", runtime::toInt32(placement.height));
-    }
-    io_.WriteLong(key, "WindowState", placement.windowState);
+    // A window's place is one change of the store, not five.
+    SaveTogether([&] {
+        if (placement.windowState != 1) {
+            io_.WriteLong(key, "Left", runtime::toInt32(placement.left));
+            io_.WriteLong(key, "Top", runtime::toInt32(placement.top));
+            io_.WriteLong(key, "Width", runtime::toInt32(placement.width));
+            io_.WriteLong(key, "Height", runtime::toInt32(placement.height));
+        }
+        io_.WriteLong(key, "WindowState", placement.windowState);
+    });
 }
 
 void clsRegisty::SaveTogether(const std::function<void()>& saves)
 {
     bool ran = false;
-    io_.store().inTransaction([&] {
+    std::exception_ptr error;
+    const registry::Status kept = io_.store().inTransaction([&] {
         ran = true;
-        saves();
+        // What was written before an error is kept, as it would be one write at a time.
+        try {
+            saves();
+        } catch (...) {
+            error = std::current_exception();
+        }
         return registry::Status{registry::status::Success};
     });
     if (!ran)
         saves();
+    else if (kept != registry::status::Success)
+        runLog_.writeRunNote("SaveTogether, Err#" + std::to_string(kept));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 WindowPlacement clsRegisty::GetWindowPosition(std::string_view windowName, const WindowPlacement& current)
@@ -335,11 +349,37 @@ void clsRegisty::RUF_2Registry()
     SaveTogether([this] { writeRecentFiles(); });
 }
 
+bool clsRegisty::recentFilesStoredAs(std::int16_t length)
+{
+    const std::size_t count = length < 1 ? 0 : std::min(recentFiles_.size(), static_cast<std::size_t>(length));
+    registry::Handle key = 0;
+    if (io_.store().openKey(registry::root::CurrentUser, std::string(BasePath) + RecentFilesKey, registry::access::Read,
+                            key) != registry::status::Success)
+        return false;
+    bool same = true;
+    for (std::uint32_t i = 0; same; ++i) {
+        std::string name;
+        registry::Value value;
+        const registry::Status listed = io_.store().enumValue(key, i, name, value);
+        if (listed == registry::status::NoMoreItems) {
+            same = i == count;
+            break;
+        }
+        same = listed == registry::status::Success && i < count && name == "File" + std::to_string(i + 1) &&
+               value == registry::Value::text(recentFiles_[i]);
+    }
+    io_.store().closeKey(key);
+    return same;
+}
+
 void clsRegisty::writeRecentFiles()
 {
     registry::Handle key = 0;
     try {
         const std::int16_t length = runtime::toInt16(RecentFileNumberOf());
+        // Emptied and written again, the list would be the same: nothing is written.
+        if (recentFilesStoredAs(length))
+            return;
         UseUserSettingsKey();
         key = io_.OpenKey(RecentFilesKey, registry::access::Write);
         if (key != 0) {

@@ -87,7 +87,8 @@ public:
     void SaveWindowPosition(std::string_view windowName, const WindowPlacement& placement);
     // Runs `saves` as one change of the store: one flush to disk for them
     // all, and no other program reads half of them. Where the store takes no
-    // changes the saves still run, each refused as it would be alone.
+    // changes the saves still run, each refused as it would be alone. What
+    // `saves` throws passes on, after what it wrote before is kept.
     void SaveTogether(const std::function<void()>& saves);
     // The stored place; what is not stored keeps `current` (Left and Top default to 100).
     WindowPlacement GetWindowPosition(std::string_view windowName, const WindowPlacement& current);
@@ -108,6 +109,9 @@ public:
 private:
     void UseUserSettingsKey();
     void writeRecentFiles();
+    // Whether the store holds exactly the list writeRecentFiles would leave:
+    // File1, File2, ... up to `length` entries, texts, and no other value.
+    bool recentFilesStoredAs(std::int16_t length);
 
     runtime::RunLog& runLog_;
     T_RegistryIO io_;

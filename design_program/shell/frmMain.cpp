@@ -397,21 +397,25 @@ void defineMainWindow(Startup& startup)
                              runtime::numberText(main.width()));
     });
     main.onFilesDropped.connect([&startup](const QStringList& files) { openDroppedFile(startup, files); });
-    // Closing the main window ends the program; its place is stored before anything is asked.
+    // Closing the main window ends the program; its place is taken before
+    // anything is asked, and stored with the rest of the quit in one change.
     main.onQueryUnload.connect([&startup, &main](bool& cancel, forms::UnloadReason reason) {
         if (reason != forms::UnloadReason::FormControlMenu)
             return;
-        startup.SaveWindowPosition(main);
+        const WindowPlacement place = Startup::WindowPlace(main);
         if (startup.gobjColData() != nullptr &&
             !startup.gobjColData()->SaveChangesFirst(QStringLiteral("The data has changed, do you want to save before exit?"),
                                                    QStringLiteral("Cindrel, Save file before exit?"))) {
+            startup.SaveWindowPosition(main, place);
             cancel = true;
             return;
         }
-        for (const char* name : {"frmScreenOutput", "frmRunNotes"})
-            if (forms::Form* window = startup.windows().find(QString::fromLatin1(name)); window != nullptr && window->isLoaded())
-                window->unload();
-        startup.ShutDown();
+        startup.ShutDown([&] {
+            startup.SaveWindowPosition(main, place);
+            for (const char* name : {"frmScreenOutput", "frmRunNotes"})
+                if (forms::Form* window = startup.windows().find(QString::fromLatin1(name)); window != nullptr && window->isLoaded())
+                    window->unload();
+        });
     });
 }
 

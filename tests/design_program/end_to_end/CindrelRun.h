@@ -66,9 +66,17 @@ protected:
     // starts it with a command line a QProcess cannot pass).
     int runThrough(const std::string& commands, const QString& starter, const QStringList& arguments)
     {
+        QProcess process;
+        begin(process, commands, starter, arguments);
+        return end(process);
+    }
+
+    // The same in two halves, for a test that looks at the program's files while it runs.
+    void begin(QProcess& process, const std::string& commands, const QString& starter = QStringLiteral(CINDREL_EXECUTABLE),
+               const QStringList& arguments = {})
+    {
         const auto script = folder.file("script.txt");
         std::ofstream(script) << "program-folder " << programFolder().string() << "\n" << commands;
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString root = QString::fromStdString(folder.path().string());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -79,6 +87,10 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
         process.setProcessEnvironment(environment);
         process.start(starter, arguments);
+    }
+
+    int end(QProcess& process)
+    {
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();

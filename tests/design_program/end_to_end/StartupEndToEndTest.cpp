@@ -2,6 +2,7 @@
 
 #include "registry/Store.h"
 #include "support/FileText.h"
+#include "support/StoreChanges.h"
 #include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextCount.h"
@@ -179,6 +180,38 @@ TEST_F(CindrelRun, AStoreLockedByAnotherProgramIsToldOnceAndWaitedForOnce)
         EXPECT_EQ(count("registry: "), c.storeLines) << errors;
         EXPECT_EQ(count("registry: " + store.string() + " stayed locked by another program"), 1u) << errors;
     }
+}
+
+// A start and a quit of the program on a store it has used before each
+// write it in one change at most, counted from the store's file while the
+// program waits between the two.
+TEST_F(CindrelRun, AStartAndAQuitEachWriteTheStoreInOneChangeAtMost)
+{
+    const auto storeFile = folder.file("registry.sqlite3");
+    ASSERT_EQ(run("click frmDisclaimer cmdAgree 1\nclose frmMain\n"), 0) << errors;
+    const std::optional<std::uint32_t> made = testsupport::committedChanges(storeFile);
+    ASSERT_TRUE(made.has_value()) << "the store's changes cannot be counted";
+    ASSERT_GT(*made, 0u) << "the first run wrote the store";
+
+    const auto started = folder.file("started.txt");
+    const auto quit = folder.file("quit");
+    QProcess program;
+    begin(program, "check frmDisclaimer chkDebugMode 1\n"
+                   "click frmDisclaimer cmdAgree 1\n"
+                   "save-text frmMisc txtNotes " + started.string() + "\n"
+                   "wait-file " + quit.string() + "\n"
+                   "close frmMain\n");
+    for (int waited = 0; !std::filesystem::exists(started) && program.state() != QProcess::NotRunning && waited < 60000;
+         waited += 20)
+        program.waitForFinished(20);
+    ASSERT_TRUE(std::filesystem::exists(started)) << "the program ended before it was started";
+    const std::optional<std::uint32_t> atStart = testsupport::committedChanges(storeFile);
+    std::ofstream(quit) << "quit";
+    ASSERT_EQ(end(program), 0) << errors;
+    const std::optional<std::uint32_t> atEnd = testsupport::committedChanges(storeFile);
+    ASSERT_TRUE(atStart && atEnd);
+    EXPECT_LE(*atStart - *made, 1u) << "changes at start";
+    EXPECT_LE(*atEnd - *atStart, 1u) << "changes at quit";
 }
 
 TEST_F(CindrelRun, AScriptThatCannotBeFollowedFailsTheRun)

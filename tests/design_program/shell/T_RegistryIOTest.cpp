@@ -2,6 +2,7 @@
 
 #include "RecordingRunLog.h"
 #include "runtime/RuntimeError.h"
+#include "support/StoreChanges.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -338,6 +339,35 @@ TEST_F(RegistryIOTest, SetRegistryValueKinds)
         EXPECT_EQ(error.description(), "Unsupported value type");
     }
     EXPECT_FALSE(keyExists("Software\\Refused"));
+}
+
+// A value the key holds already, type and bytes alike, is not written again:
+// the store's file records no change. Any other is written as before.
+TEST_F(RegistryIOTest, AValueTheKeyHoldsAlreadyIsNotWrittenAgain)
+{
+    const std::string path = "Software\\Same";
+    const auto changes = [&] { return testsupport::committedChanges(folder.file("registry.sqlite3")).value(); };
+    ASSERT_EQ(SetRegistryValue(*store, CurrentUser, path, "Width", std::int32_t{5}, true), status::Success);
+    const struct {
+        const char* what;
+        RegistryValue value;
+        std::uint32_t changes;
+        Value stored;
+    } cases[] = {
+        {"the same number", std::int32_t{5}, 0, Value::number32(5)},
+        {"another number", std::int32_t{6}, 1, Value::number32(6)},
+        {"the same number as a text", std::string("6"), 1, Value::text("6")},
+        {"the same text", std::string("6"), 0, Value::text("6")},
+        {"another text", std::string("6 "), 1, Value::text("6 ")},
+        {"true, stored as -1", true, 1, Value::number32(0xFFFFFFFFu)},
+        {"-1 as a number", std::int32_t{-1}, 0, Value::number32(0xFFFFFFFFu)},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t before = changes();
+        EXPECT_EQ(SetRegistryValue(*store, CurrentUser, path, "Width", c.value, true), status::Success) << c.what;
+        EXPECT_EQ(changes() - before, c.changes) << c.what;
+        EXPECT_EQ(get(path, "Width"), c.stored) << c.what;
+    }
 }
 
 TEST_F(RegistryIOTest, QueryValueExClosesTheHandleAndReadsTheTypes)

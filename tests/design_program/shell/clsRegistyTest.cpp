@@ -1,11 +1,14 @@
 #include "shell/clsRegisty.h"
 
 #include "RecordingRunLog.h"
+#include "runtime/RuntimeError.h"
+#include "support/StoreChanges.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +75,16 @@ protected:
             names.push_back(name);
         store->closeKey(key);
         return names;
+    }
+    // Changes committed to the store so far, counted from its file.
+    std::uint32_t changes() { return testsupport::committedChanges(folder.file("registry.sqlite3")).value(); }
+    void put(std::string_view subKey, std::string_view name, const Value& value)
+    {
+        Handle key = 0;
+        ASSERT_EQ(store->createKey(root::CurrentUser, std::string(Base) + std::string(subKey), access::All, key),
+                  status::Success);
+        ASSERT_EQ(store->setValue(key, name, value), status::Success);
+        store->closeKey(key);
     }
     void addFiles(std::initializer_list<const char*> paths)
     {
@@ -179,7 +192,9 @@ TEST_F(SettingsTest, WindowPositions)
     const WindowPlacement designed{0, 0, 4800, 3600, 0};
     EXPECT_EQ(settings->GetWindowPosition("frmMisc", designed), (WindowPlacement{100, 100, 4800, 3600, 0}));
 
+    const std::uint32_t before = changes();
     settings->SaveWindowPosition("frmMisc", {1200.5, 300, 5000.4, 4500, 0});
+    EXPECT_EQ(changes(), before + 1) << "a window's place is one change of the store";
     settings->SaveWindowPosition("frmMisc", {-32000, -32000, 2000, 500, 1});
     EXPECT_EQ(settings->GetWindowPosition("frmMisc", designed), (WindowPlacement{1200, 300, 5000, 4500, 1}))
         << "a minimised window keeps the place of its last normal save";
@@ -239,6 +254,55 @@ TEST_F(SettingsTest, MenuClickOpensThatEntryAndDeletingLeavesTheRegistryUntilRel
     EXPECT_THAT(storedNames("Files\\RecentFiles"), ElementsAre("File1", "File2"));
     reopen();
     EXPECT_THAT(settings->RecentFiles(), ElementsAre("/d/a.cnd")) << "written back at release";
+}
+
+// Written back at each release, the list is rewritten only where the store
+// holds anything but File1, File2, ... with its entries, in order.
+TEST_F(SettingsTest, TheRecentFilesAreRewrittenOnlyWhenTheStoredListDiffers)
+{
+    addFiles({"/d/a.cnd", "/d/b.cnd"});
+    const struct {
+        const char* what;
+        std::function<void()> stored;
+        std::uint32_t changes;
+    } cases[] = {
+        {"the same list", [] {}, 0},
+        {"an entry changed", [&] { put("Files\\RecentFiles", "File2", Value::text("/d/x.cnd")); }, 1},
+        {"an entry stored as a number", [&] { put("Files\\RecentFiles", "File1", Value::number32(1)); }, 1},
+        {"a third entry", [&] { put("Files\\RecentFiles", "File3", Value::text("/d/c.cnd")); }, 1},
+        {"a name in other letter case", [&] {
+             ASSERT_EQ(store->deleteTree(root::CurrentUser, std::string(Base) + "Files\\RecentFiles"), status::Success);
+             put("Files\\RecentFiles", "file1", Value::text("/d/b.cnd"));
+             put("Files\\RecentFiles", "File2", Value::text("/d/a.cnd"));
+         }, 1},
+    };
+    for (const auto& c : cases) {
+        c.stored();
+        const std::uint32_t before = changes();
+        settings->RUF_2Registry();
+        EXPECT_EQ(changes() - before, c.changes) << c.what;
+        EXPECT_THAT(storedNames("Files\\RecentFiles"), ElementsAre("File1", "File2")) << c.what;
+        EXPECT_EQ(stored("Files\\RecentFiles", "File1"), Value::text("/d/b.cnd")) << c.what;
+        EXPECT_EQ(stored("Files\\RecentFiles", "File2"), Value::text("/d/a.cnd")) << c.what;
+    }
+}
+
+// Saves made together are one change; an error among them keeps what was
+// written before it, as the saves one at a time would, and passes on.
+TEST_F(SettingsTest, SavingTogetherKeepsWhatCameBeforeAnError)
+{
+    const std::uint32_t before = changes();
+    EXPECT_THROW(settings->SaveTogether([&] {
+        settings->AutoUpdate(false);
+        settings->ShowEquation(false);
+        runtime::raise(runtime::Overflow);
+        settings->ShowErrors(true);
+    }),
+                 runtime::RuntimeError);
+    EXPECT_EQ(changes(), before + 1);
+    EXPECT_EQ(stored("Preferences", "AutoUpdate"), Value::text("False"));
+    EXPECT_EQ(stored("Preferences", "ShowEquation"), Value::text("False"));
+    EXPECT_EQ(stored("Preferences", "ShowErrors"), std::nullopt);
 }
 
 TEST_F(SettingsTest, ATooLongListLengthIsReportedNotThrown)

@@ -11,6 +11,7 @@
 #include "support/FifoWatchdog.h"
 #include "support/FolderFlushFailing.h"
 #include "support/FolderNames.h"
+#include "support/StoreChanges.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -363,6 +364,101 @@ TEST_F(StartedProgram, ShutDownStoresEveryLoadedWindowAndReleasesEverything)
     for (const char* name : {"frmMisc", "frmAGMA", "frmMFGOutputs", "frmScreenOutput"})
         EXPECT_NE(settings.GetWindowPosition(name, {0, 0, 1, 1, 0}).width, 1) << name << " stored at shut-down";
     EXPECT_THAT(settings.RecentFiles(), ElementsAre("/d/pair.cnd"));
+}
+
+// The changes committed to the store so far, counted from its file.
+std::uint32_t storeChanges(const std::filesystem::path& storeFile)
+{
+    const std::optional<std::uint32_t> counted = testsupport::committedChanges(storeFile);
+    EXPECT_TRUE(counted.has_value()) << "the store's changes cannot be counted";
+    return counted.value_or(0);
+}
+
+// All that a quit writes (every window's place, the places of the windows
+// that close with the main window, the recent files) is one change of the
+// store; the next start reads it back and, changing no setting, writes nothing.
+TEST_F(StartedProgram, AQuitWritesTheStoreInOneChangeThatTheNextStartReads)
+{
+    const auto storeFile = folder.file("registry.sqlite3");
+    answerDisclaimer(true, false);
+    const std::uint32_t beforeOpening = storeChanges(storeFile);
+    startup->gobjRegisty()->RUF_AddFile2Coll("/d/first.cnd");
+    startup->gobjRegisty()->RUF_AddFile2Coll("/d/second.cnd");
+    ASSERT_EQ(storeChanges(storeFile), beforeOpening + 2) << "each file opened is a change of its own";
+    // Dropped from the list in memory only: the quit writes the list.
+    startup->gobjRegisty()->DeleteRUF_Entry("/d/first.cnd");
+    window("frmMain").move(1500, 900);
+    window("frmScreenOutput").move(600, 450);
+    window("frmRunNotes").show();
+    window("frmRunNotes").move(600, 750);
+
+    const std::uint32_t beforeQuit = storeChanges(storeFile);
+    window("frmMain").unload(forms::UnloadReason::FormControlMenu);
+    ASSERT_THAT(exitCodes, ElementsAre(0));
+    EXPECT_EQ(storeChanges(storeFile), beforeQuit + 1);
+
+    startup = std::make_unique<cindrel::shell::Startup>(*store, [this](int code) { exitCodes.push_back(code); });
+    const std::uint32_t beforeStart = storeChanges(storeFile);
+    answerDisclaimer(true, true);
+    EXPECT_EQ(storeChanges(storeFile), beforeStart);
+    EXPECT_EQ(window("frmMain").left(), 1500);
+    EXPECT_EQ(window("frmMain").top(), 900);
+    EXPECT_EQ(window("frmScreenOutput").left(), 600);
+    EXPECT_EQ(window("frmScreenOutput").top(), 450);
+    const cindrel::shell::WindowPlacement notes = startup->gobjRegisty()->GetWindowPosition("frmRunNotes", {});
+    EXPECT_EQ(notes.left, 600);
+    EXPECT_EQ(notes.top, 750);
+    EXPECT_THAT(startup->gobjRegisty()->RecentFiles(), ElementsAre("/d/second.cnd"));
+}
+
+// A start and a quit that change no setting write nothing: no value equal
+// to the stored one is written again, the recent files included.
+TEST_F(StartedProgram, AStartAndAQuitThatChangeNoSettingWriteNothing)
+{
+    const auto storeFile = folder.file("registry.sqlite3");
+    answerDisclaimer(true, false);
+    startup->gobjRegisty()->RUF_AddFile2Coll("/d/pair.cnd");
+    window("frmMain").unload(forms::UnloadReason::FormControlMenu);
+
+    startup = std::make_unique<cindrel::shell::Startup>(*store, [this](int code) { exitCodes.push_back(code); });
+    const std::uint32_t beforeStart = storeChanges(storeFile);
+    answerDisclaimer(true, false);
+    EXPECT_EQ(storeChanges(storeFile), beforeStart) << "at start";
+    window("frmMain").unload(forms::UnloadReason::FormControlMenu);
+    EXPECT_THAT(exitCodes, ElementsAre(0, 0));
+    EXPECT_EQ(storeChanges(storeFile), beforeStart) << "at quit";
+    cindrel::shell::RunNotes quiet;
+    EXPECT_THAT(cindrel::shell::clsRegisty(quiet, *store, "").RecentFiles(), ElementsAre("/d/pair.cnd"));
+}
+
+// A changed design asks before the quit; the main window's place, as it was
+// before the question, is stored whatever the answer, one change each time.
+TEST_F(StartedProgram, ClosingAChangedDesignStoresTheMainWindowsPlaceWhateverTheAnswer)
+{
+    const auto storeFile = folder.file("registry.sqlite3");
+    answerDisclaimer(true, false);
+    window("frmMain").get<forms::Label>(QStringLiteral("lblRunNotes")).setCaption(QStringLiteral("changed"));
+    ASSERT_TRUE(startup->gobjColData()->DataChanged());
+
+    window("frmMain").move(1500, 900);
+    const std::uint32_t beforeCancel = storeChanges(storeFile);
+    dialogs.answerMessageBox(dialogs::ButtonCancel);
+    window("frmMain").unload(forms::UnloadReason::FormControlMenu);
+    EXPECT_THAT(exitCodes, IsEmpty());
+    EXPECT_EQ(storeChanges(storeFile), beforeCancel + 1);
+    cindrel::shell::WindowPlacement stored = startup->gobjRegisty()->GetWindowPosition("frmMain", {});
+    EXPECT_EQ(stored.left, 1500);
+    EXPECT_EQ(stored.top, 900);
+
+    window("frmMain").move(2100, 1200);
+    dialogs.answerMessageBox(dialogs::ButtonNo);
+    window("frmMain").unload(forms::UnloadReason::FormControlMenu);
+    EXPECT_THAT(exitCodes, ElementsAre(0));
+    EXPECT_EQ(storeChanges(storeFile), beforeCancel + 2);
+    cindrel::shell::RunNotes quiet;
+    stored = cindrel::shell::clsRegisty(quiet, *store, "").GetWindowPosition("frmMain", {});
+    EXPECT_EQ(stored.left, 2100);
+    EXPECT_EQ(stored.top, 1200);
 }
 
 // The factors window outlives the other windows, so its place is kept by the
