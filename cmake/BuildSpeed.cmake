@@ -40,6 +40,12 @@ function(gearsuite_share_test_headers target kind)
   endif()
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -fPIC)
+  # With -fPIC, GCC 12 at -O3 warns of a memcpy "exceeding the maximum object
+  # size" inside std::string's own assignment of a literal, a false alarm of
+  # the compiler's, not a fault of the tests.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+  endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
