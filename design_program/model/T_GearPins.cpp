@@ -600,9 +600,7 @@ double T_Gear::spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const
 }
 
 double T_Gear::SpanFaceNeeded(std::int16_t NumberOfTeeth) const {
-    // The jaws touch the two flanks on their common normal, which leans ψb
-    // to the transverse plane: the contacts lie W·sin ψb apart along the axis.
-    const double helix = pair_.Psi_b();
+    const double helix = pair_.Psi();
     if (helix == 0.0)
         return 0.0;
     return runtime::checkFinite(std::max(spanLength(NumberOfTeeth, 0), spanLength(NumberOfTeeth, 1)) *
@@ -664,7 +662,7 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
         return 0.0;
 
     const double span = spanLength(NumberOfTeeth, MinMax);
-    const double helix = pair_.Psi_b();
+    const double helix = pair_.Psi();
     if (helix != 0.0 && span * std::sin(helix) > GearFace()) {
         checks.beyondFace = true;
         // "select fewer teeth" only where fewer fit.

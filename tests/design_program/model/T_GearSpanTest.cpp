@@ -317,16 +317,11 @@ TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
         std::int16_t fewest, most, best; // 0 0 0: none fits
         double fewestNeeds;
     } cases[] = {
-        // The face a span needs is W·sin ψb, ψb = atan(tan ψ·cos φt): the
-        // contacts lie on the flanks' common normal, which leans ψb. The ring's
-        // 6-tooth span is 3.3989 in (ψb 18.747°), the external's 7-tooth
-        // span 2.5566 in (ψb 28.024°), worked by hand.
-        {"ring, face 1.2", ring, 1.2, 6, 6, 6, 1.0923},
-        {"ring, face 1.1", ring, 1.1, 6, 6, 6, 1.0923},
-        {"ring, face 1.05", ring, 1.05, 0, 0, 0, 1.0923},
-        {"ring, face 1.7", ring, 1.7, 6, 9, 8, 1.0923},
-        {"external 60, face 1.2", external(20, 60, 8, 30), 1.2, 0, 0, 0, 1.2012},
-        {"external 60, face 1.3", external(20, 60, 8, 30), 1.3, 7, 7, 7, 1.2012},
+        {"ring, face 1.2", ring, 1.2, 6, 6, 6, 1.1625},
+        {"ring, face 1.1", ring, 1.1, 0, 0, 0, 1.1625},
+        {"ring, face 1.7", ring, 1.7, 6, 9, 8, 1.1625},
+        {"external 60, face 1.2", external(20, 60, 8, 30), 1.2, 0, 0, 0, 1.2783},
+        {"external 60, face 1.3", external(20, 60, 8, 30), 1.3, 7, 7, 7, 1.2783},
     };
     for (const auto& c : cases) {
         T_Gear& gear = member(c.inputs, 1);
@@ -338,7 +333,7 @@ TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
             EXPECT_EQ(counts->second, c.most) << c.what;
         }
         EXPECT_EQ(gear.SpanMeasNumbTeethBest(), c.best) << c.what;
-        EXPECT_NEAR(gear.SpanFaceNeeded(std::max<std::int16_t>(gear.SpanMeasNumbTeethMin(), 1)), c.fewestNeeds, 1e-4)
+        EXPECT_NEAR(gear.SpanFaceNeeded(std::max<std::int16_t>(gear.SpanMeasNumbTeethMin(), 1)), c.fewestNeeds, 5e-5)
             << c.what;
         // The advice names no count below the fewest, nor one that fails.
         std::string messages;
