@@ -92,11 +92,7 @@ std::size_t T_MFGOutputs::member(int index)
     return static_cast<std::size_t>(index);
 }
 
-// The member keeps it: its pin and span checks read the same form.
-void T_MFGOutputs::TIF(int index, double value)
-{
-    pair_.member(static_cast<int>(member(index))).aaInvoluteFormAllowance(value);
-}
+void T_MFGOutputs::TIF(int index, double value) { TIF_[member(index)] = value; }
 void T_MFGOutputs::PinDiam(int index, double value) { PinDiam_[member(index)] = value; }
 void T_MFGOutputs::Quality(int index, double value) { Quality_[member(index)] = value; }
 void T_MFGOutputs::TTK_Code(int index, const std::string& value) { TTK_Code_[member(index)] = value; }
@@ -160,10 +156,15 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     model::T_Gear& gear = *pair_.oGear;
     const std::array<model::T_Gear*, 2> members{&pinion, &gear};
 
-    // The true involute form radius, the one the pin and span checks hold to.
+    // The true involute form radius: the lowest-contact radius less the
+    // allowance, or for an internal gear, whose flank runs outward, plus it.
     std::array<double, 2> formRadius{};
-    for (std::size_t i = 0; i < 2; ++i)
-        formRadius[i] = members[i]->InvoluteFormRadius();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double maxLimit = members[i]->R_lc(1);
+        const double minLimit = members[i]->R_lc(0);
+        const bool internalGear = i == 1 && pair_.IntExt() != 1;
+        formRadius[i] = internalGear ? std::max(maxLimit, minLimit) + TIF_[i] : std::min(maxLimit, minLimit) - TIF_[i];
+    }
     const std::array<double, 2> pins = PinDiam_;
     GetTolerances();
     const bool helical = pair_.Psi() != 0.0;
@@ -265,10 +266,6 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         tell([](const Checks& c) { return c.rootInterference; },
              "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks. "
                  + "Choose a bigger pin.");
-        tell([](const Checks& c) { return c.belowForm; },
-             "the pin of " + pin + " would touch the flanks " + (internalGear ? "outside" : "inside")
-                 + " their true involute form diameter of " + toldLength(2 * formRadius[i] * L) + " " + lengthUnit
-                 + ", where the drawing holds no involute. Choose a bigger pin.");
         tell([](const Checks& c) { return c.tooBig; },
              "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
                  + "not on the flanks. Choose a smaller pin.");

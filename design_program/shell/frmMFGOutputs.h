@@ -76,10 +76,7 @@ private:
     void showPanel(int panel);
     // Labels the pin diameter with the display unit; the clearance is in inches.
     void showUnits();
-    // Copies the chosen defaults of a member; a pin or a count the sheet
-    // would refuse stays out, and the returned notice says why.
-    QString moveDefaults(int member, bool tif, bool pin, bool span);
-    void tellNotMoved(const QString& notices);
+    void moveDefaults(int member, bool tif, bool pin, bool span);
     void syncDecimalPlaces();
     void syncQualities();
     void showNotes();

@@ -90,14 +90,11 @@ protected:
 // Expected counts from a separate enumeration of every count at both tooth
 // thicknesses (transverse 0.276601 and 0.274601 in on the 18/72 ring, 0.133517
 // and 0.131517 in on the 40/68 pair): the span W = ((n - e) PB + e tb) cos psi_b
-// touches at D^2 = Db^2 + (W / cos psi_b)^2, which must lie on the involute
-// flanks (ring: outward of its largest tip radius 6.2214 in and inward of its
-// true involute form, the lowest contact from the pinion's tip on the line of
-// action plus 0.0042 in, 6.5312 in; the 68-tooth gear: outward of its form
-// 2.8648 in and inward of its smallest tip 3.0136 in), and W sin psi within
-// the face. The ring takes 7 to 9 teeth on its flanks; over 7 teeth it needs
-// 1.3319 in of face, over 9 1.6685 in. The 68-tooth gear takes 7 to 9; over 8
-// teeth 0.4997 in, over 9 0.5634 in.
+// touches at D^2 = Db^2 + (W cos psi_b)^2, which must lie on the flanks (ring:
+// outward of its largest tip radius 6.2214 in and inward of its smaller root
+// radius 6.5934 in), and W sin psi within the face. The ring takes 7 to 11
+// teeth on its flanks; over 7 teeth it needs 1.3319 in of face, over 9 1.6685
+// in. The 68-tooth gear takes 6 to 10; over 8 teeth 0.4997 in, over 9 0.5634 in.
 TEST_F(ManufacturingDefaults, OnARingTheDefaultSpanFitsTheFaceAndNothingIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE(design("18", "72", "6", "20", "1.4", true));
