@@ -12,13 +12,14 @@ if(GEARSUITE_FAST_LINKER)
   endif()
 endif()
 
-# The tests' headers (GoogleTest, GoogleMock, Qt Widgets and QTest, the
-# standard library), precompiled once for all the test programs of a kind.
-# A precompiled header serves only compilations of the same settings, so each
-# kind has a small program of its own to carry it, built as the tests are.
-# Qt asks for -fPIC in everything that uses it, directly or through one of our
-# libraries; every test program takes it, so that one header serves them all.
-# Off until a whole build of both kinds has been run with it.
+# The tests' headers (GoogleTest, GoogleMock, the standard library, and for
+# the window tests Qt Widgets and QTest), precompiled.
+# A precompiled header serves only compilations of the same settings. The
+# plain tests share one, carried by a small program of its own; Qt asks for
+# -fPIC in everything that uses it, directly or through one of our libraries,
+# so every plain test takes it and one header serves them all. The window
+# tests cannot share one: QTest defines each program's own folders as macros
+# its header reads, so each window test program precompiles its own.
 option(GEARSUITE_PRECOMPILED_HEADERS "Precompile the headers the test programs share" OFF)
 
 # gearsuite_share_test_headers(<test program> QT|PLAIN)
@@ -26,26 +27,30 @@ function(gearsuite_share_test_headers target kind)
   if(NOT GEARSUITE_PRECOMPILED_HEADERS)
     return()
   endif()
-  string(TOLOWER "gearsuite_test_headers_${kind}" host)
+  # GCC 12 at -O3 then sees the standard library's inlined string copies
+  # (a literal assigned to a std::string, a string moved into a vector) as
+  # reads or writes past their object: false alarms of the compiler's, reported in
+  # its own headers, not faults of the tests, which the sanitizers run.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overread>)
+  endif()
+  if(kind STREQUAL "QT")
+    target_precompile_headers(${target} PRIVATE
+      ${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h
+      ${PROJECT_SOURCE_DIR}/cmake/precompiled/QtTestHeaders.h)
+    return()
+  endif()
+  set(host gearsuite_test_headers_plain)
   if(NOT TARGET ${host})
     add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/precompiled/HostMain.cpp)
     set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_compile_options(${host} PRIVATE -fPIC)
     target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
     target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h)
-    if(kind STREQUAL "QT")
-      target_link_libraries(${host} PRIVATE Qt6::Widgets Qt6::Test)
-      target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/QtTestHeaders.h)
-    endif()
   endif()
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -fPIC)
-  # With -fPIC, GCC 12 at -O3 warns of a memcpy "exceeding the maximum object
-  # size" inside std::string's own assignment of a literal, a false alarm of
-  # the compiler's, not a fault of the tests.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
-  endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 

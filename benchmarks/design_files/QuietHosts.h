@@ -21,6 +21,7 @@ public:
     void beginNew() override {}
     void setAgmaEventsStopped(bool) override {}
     void agmaRecordKeysRead() override {}
+    void designValuesPlaced() override {}
     void refreshNotesWindow() override {}
 };
 

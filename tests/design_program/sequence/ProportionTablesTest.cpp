@@ -27,6 +27,22 @@ struct ProportionTablesTest : ::testing::Test, ProportionsFixture {
         return cellOfKey(table(step), key, column);
     }
     std::vector<std::string> keys(std::string_view step) const { return keysOf(table(step)); }
+    // The pair whose gear is hobbed, below: teeth 0.150 / 0.155 in thick,
+    // the pinion's addendum factor 1.3 and whole depth 1.25, walked to the
+    // AGMA step.
+    void walkTheHobbedGearPairToAgma()
+    {
+        for (const int member : {0, 1}) {
+            Oset.member(member).aaToothThickness(1, 0, 1, 0, 0, 0.150);
+            Oset.member(member).aaToothThickness(1, 1, 1, 0, 0, 0.155);
+        }
+        set("txtODDim", "1.3", 0);
+        set("lblWholeDepthHowInput", "1", 0);
+        set("txtWholeDepth", "1.25", 0);
+        set("lblFilletType", "1", 1);
+        startSteps();
+        nextUntil("Agma on Main");
+    }
     void expectGoldenTables(const std::string& design, std::initializer_list<std::string_view> steps)
     {
         std::string text;
@@ -275,16 +291,7 @@ TEST_F(ProportionTablesTest, ClearanceMarks)
 // marked, as the gear hob's notice tells it.
 TEST_F(ProportionTablesTest, AHobbedRootAndItsClearanceAreTheNoticesWorstCase)
 {
-    for (const int member : {0, 1}) {
-        Oset.member(member).aaToothThickness(1, 0, 1, 0, 0, 0.150);
-        Oset.member(member).aaToothThickness(1, 1, 1, 0, 0, 0.155);
-    }
-    set("txtODDim", "1.3", 0);
-    set("lblWholeDepthHowInput", "1", 0);
-    set("txtWholeDepth", "1.25", 0);
-    set("lblFilletType", "1", 1);
-    startSteps();
-    nextUntil("Agma on Main");
+    walkTheHobbedGearPairToAgma();
     ASSERT_EQ(current(), "Agma on Main");
     ASSERT_EQ(shownNumbers(), std::vector<int>{3010});
     EXPECT_EQ(cell("Tooth Proportions", "RR", GearValue), "1.872");
@@ -302,16 +309,7 @@ TEST_F(ProportionTablesTest, AHobbedRootAndItsClearanceAreTheNoticesWorstCase)
 // typed depths stay as typed: 1.25 and 1.3 + 1.25 per unit of pitch.
 TEST_F(ProportionTablesTest, AHobbedMembersDepthsAreToTheRootOfItsRootRow)
 {
-    for (const int member : {0, 1}) {
-        Oset.member(member).aaToothThickness(1, 0, 1, 0, 0, 0.150);
-        Oset.member(member).aaToothThickness(1, 1, 1, 0, 0, 0.155);
-    }
-    set("txtODDim", "1.3", 0);
-    set("lblWholeDepthHowInput", "1", 0);
-    set("txtWholeDepth", "1.25", 0);
-    set("lblFilletType", "1", 1);
-    startSteps();
-    nextUntil("Agma on Main");
+    walkTheHobbedGearPairToAgma();
     ASSERT_EQ(current(), "Agma on Main");
     const std::pair<const char*, const char*> rows[] = {
         {"RR", "1.872"}, {"DedF", "1.279"}, {"Ded", "0.128"}, {"WDF", "2.279"}, {"WD", "0.228"},

@@ -4,6 +4,7 @@
 #include "support/FileText.h"
 #include "support/InterruptedStoreWrite.h"
 #include "support/StoreFolderFlushFailing.h"
+#include "support/StoreIntegrity.h"
 #include "support/TemporaryFolder.h"
 #include "support/WatchedStore.h"
 
@@ -76,22 +77,6 @@ int countOf(Store& store, const std::string& version)
     return count;
 }
 
-std::string integrityOf(const fs::path& at)
-{
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(at.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* out, int, char** values, char**) {
-                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-                return 0;
-            },
-            &result, nullptr);
-    sqlite3_close(db);
-    return result;
-}
-
 // The journals moved aside in a folder.
 std::vector<fs::path> journalsAside(const fs::path& folder)
 {
@@ -158,7 +143,7 @@ TEST_F(StoreJournal, AJournalIsReplayedOnlyIntoTheFileItWasWrittenFor)
             EXPECT_TRUE(aside.empty());
             EXPECT_TRUE(told.empty()) << told.front();
         }
-        EXPECT_EQ(integrityOf(at), "ok");
+        EXPECT_EQ(testsupport::integrityOf(at), "ok");
         Store after(at);
         EXPECT_EQ(countOf(after, expected), ValueCount);
         EXPECT_EQ(width(after), 700u);
@@ -190,7 +175,7 @@ TEST_F(StoreJournal, AStoreDeletedUnderAHolderAfterAnInterruptedWriteKeepsWhatIt
     const std::vector<fs::path> aside = journalsAside(folder.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(testsupport::fileText(aside.front()), journal);
-    EXPECT_EQ(integrityOf(at), "ok");
+    EXPECT_EQ(testsupport::integrityOf(at), "ok");
     Store after(at);
     EXPECT_EQ(countOf(after, "saved"), ValueCount);
     EXPECT_EQ(width(after), 700u);
@@ -254,7 +239,7 @@ TEST_F(StoreJournal, AJournalWithoutTheFirstPageIsJudgedByWhatItsReplayMakesOfTh
         if (c.toldOwn) {
             EXPECT_FALSE(fs::exists(at.string() + "-journal"));
             EXPECT_TRUE(told.empty()) << told.front();
-            EXPECT_EQ(integrityOf(at), "ok");
+            EXPECT_EQ(testsupport::integrityOf(at), "ok");
         } else {
             EXPECT_EQ(testsupport::fileText(at.string() + "-journal"), journal);
             EXPECT_EQ(testsupport::fileText(at), file);

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/PlantingGround.h"
+#include "support/StoreIntegrity.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextCount.h"
 #include "support/ToldByAnUnprivilegedChild.h"
@@ -436,22 +437,6 @@ private:
     std::optional<std::string> told_;
 };
 
-std::string integrityOf(const fs::path& at)
-{
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(at.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* out, int, char** values, char**) {
-                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-                return 0;
-            },
-            &result, nullptr);
-    sqlite3_close(db);
-    return result;
-}
-
 } // namespace
 
 // Two programs hold the store while it is taken away, and a third starts
@@ -527,7 +512,7 @@ TEST_F(StoreTakenAway, ProgramsHoldingTheStoreKeepWhatTheySayTheyKeptWhenAThirdS
         for (const auto& [name, value] : expected)
             EXPECT_EQ(number(after, "Software\\Shared", name.c_str()), value) << name;
         EXPECT_EQ(number(after, "Software\\Shared", "Other"), c.earlierValuesStay ? 0u : 7u);
-        EXPECT_EQ(integrityOf(at), "ok");
+        EXPECT_EQ(testsupport::integrityOf(at), "ok");
         for (const std::string& name : namesIn(work))
             EXPECT_FALSE(name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) << name;
     }
