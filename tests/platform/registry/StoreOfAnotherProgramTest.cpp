@@ -1,6 +1,7 @@
 #include "registry/Store.h"
 
 #include "support/FileText.h"
+#include "support/StoreIntegrity.h"
 #include "support/TemporaryFolder.h"
 #include "support/WatchedStore.h"
 
@@ -34,21 +35,7 @@ void makeOthersDatabase(const fs::path& at)
     sqlite3_close(db);
 }
 
-std::string journalMode(const fs::path& at)
-{
-    sqlite3* db = nullptr;
-    std::string mode;
-    if (sqlite3_open_v2(at.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        sqlite3_exec(
-            db, "PRAGMA journal_mode",
-            [](void* out, int, char** values, char**) {
-                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-                return 0;
-            },
-            &mode, nullptr);
-    sqlite3_close(db);
-    return mode;
-}
+std::string journalMode(const fs::path& at) { return testsupport::pragmaOf(at, "journal_mode"); }
 
 using testsupport::namesIn;
 using testsupport::setWidth;
