@@ -118,9 +118,13 @@ public:
         bool rootInterference = false; // the pin reaches the root circle
         bool tooBig = false;           // it rests on the tips, not the flanks
         bool noProtrusion = false;     // it does not reach past the tips along the measuring line
-        bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion; }
+        // It touches the flanks short of the true involute form, toward the root.
+        bool belowForm = false;
+        bool failed() const { return noPin || noCentre || rootInterference || tooBig || noProtrusion || belowForm; }
         // Checks that only a bigger, or only a smaller, pin passes.
-        bool needsBigger() const { return noPin || (noCentre && !centreNeedsSmaller) || rootInterference || noProtrusion; }
+        bool needsBigger() const {
+            return noPin || (noCentre && !centreNeedsSmaller) || rootInterference || noProtrusion || belowForm;
+        }
         bool needsSmaller() const { return (noCentre && centreNeedsSmaller) || tooBig; }
     };
     // The checks of PinMeasure for a pin (display units) at one limit, with no
@@ -153,10 +157,23 @@ public:
                       std::int32_t MinMax, std::int32_t& PinFit);
     double PinMeasure(double PinDiam, std::string& ErrMess, const std::string& PinMess,
                       std::int32_t MinMax, std::int32_t& PinFit, PinChecks& checks);
-    // The fewest teeth whose span touches the flanks clear of the root
-    // (external) or of the tips (internal) at both tooth thicknesses.
+    // The allowance (inch) by which the true involute form reaches past the
+    // lowest point of contact: the manufacturing sheet's clearance. Pins and
+    // spans are read only on the involute flank it bounds.
+    void aaInvoluteFormAllowance(double inches);
+    double InvoluteFormAllowance() const { return involuteFormAllowance_; }
+    // The true involute form radius: the lower of the two lowest-contact
+    // radii less the allowance; on an internal gear, whose flank runs
+    // outward, the higher plus it.
+    double InvoluteFormRadius() const;
+    // The diameter at which the jaws of a centred span over NumberOfTeeth
+    // touch the flanks at one limit: Db² + (W / cos ψb)², W the normal span.
+    double SpanContactDiameter(std::int16_t NumberOfTeeth, std::int32_t MinMax) const;
+    // The fewest teeth whose span touches the involute flanks at or past the
+    // true involute form (external) or clear of the tips (internal) at both
+    // tooth thicknesses; beyond N / 2.5 when none does.
     std::int16_t SpanMeasNumbTeethMin() const;
-    // The most teeth whose span stays on the flanks at both tooth
+    // The most teeth whose span stays on the involute flanks at both tooth
     // thicknesses; at most N / 2.5 teeth, rounded down.
     std::int16_t SpanMeasNumbTeethMax() const;
     // Of the counts that pass every span check at both tooth thicknesses (on
@@ -184,7 +201,7 @@ public:
     struct SpanChecks {
         bool belowFewest = false;
         bool aboveMost = false;
-        bool beyondFace = false; // W sin(psi) exceeds the face width
+        bool beyondFace = false; // the contacts, W sin(psi_b) apart along the axis, lie beyond the face
         std::int16_t fewest = 0;
         std::int16_t most = 0;
         bool failed() const { return belowFewest || aboveMost || beyondFace; }
@@ -349,9 +366,10 @@ private:
     // tooth, so the tooth at that limit has that limit's root; a typed root
     // moves with the addendum, not the tooth, and holds at both.
     double rootRadiusToClear(std::int32_t MinMax) const;
-    // The number of teeth, fractional, whose span touches the flanks at the
-    // root at each limit; the lesser count first, none inside the base circle.
-    std::optional<std::pair<double, double>> spanTeethTouchingTheRoot() const;
+    // The radii between which a pin or a span may touch the flanks at one
+    // limit: the true involute form (not below the root) and the tip less
+    // its edge break, the lower first.
+    std::pair<double, double> involuteFlank(std::int32_t MinMax) const;
     // The pin centre of a pin (inch) at one limit, and the checks it fails.
     struct PinPlace {
         double Rc = 0.0;
@@ -397,6 +415,7 @@ private:
     double PinListLengthFactor = 0.0;   // LengthFactor when the list was last asked for
     bool NoPinList = false;             // the list file failed to open; never cleared
     std::string PinListProblem_;
+    double involuteFormAllowance_ = 0.0;
 };
 
 } // namespace cindrel::model

@@ -315,6 +315,9 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     const double root = rootRadiusToClear(MinMax);
     if (root != 0.0)
         place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
+    // Only the involute the drawing holds to is measured: not the fillet below it.
+    const double form = InvoluteFormRadius();
+    place.checks.belowForm = IntExt == -1 ? place.contactRadius > form : place.contactRadius < form;
     // The flank ends at the smallest tip less the largest edge break; the pin
     // must stand past the largest tip (a ring's smallest), where the
     // measuring faces rest.
@@ -489,6 +492,11 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
         PinFit = 1;
         advice("this Pin interferes with Root of tooth");
     }
+    if (checks.belowForm) {
+        PinFit = 1;
+        advice(std::string("this Pin touches the flank ") + (IntExt == -1 ? "outside" : "inside") +
+               " its true involute form diameter of " + toldLength(2.0 * InvoluteFormRadius()));
+    }
     if (checks.tooBig) {
         PinFit = -1;
         advice("this Pin too big to fit in tooth");
@@ -506,16 +514,44 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
 
 // ---- span ----
 
-// The number of teeth whose span touches the flanks at a diameter at one
-// limit: the span over n teeth, measured normal to the flanks, touches at D
-// where D² = Db² + (W cos ψb)². The count may be fractional; none inside
+// Kept as typed: the form radius that reads it refuses a value that is no number.
+void T_Gear::aaInvoluteFormAllowance(double inches) { involuteFormAllowance_ = inches; }
+
+double T_Gear::InvoluteFormRadius() const {
+    const double atMax = R_lc(1), atMin = R_lc(0);
+    if (IntExt == -1)
+        return runtime::checkFinite(std::max(atMax, atMin) + involuteFormAllowance_);
+    return runtime::checkFinite(std::min(atMax, atMin) - involuteFormAllowance_);
+}
+
+std::pair<double, double> T_Gear::involuteFlank(std::int32_t MinMax) const {
+    const double form = InvoluteFormRadius();
+    const double root = rootRadiusToClear(MinMax);
+    const double tip = Ro(True, 1, 0);
+    if (IntExt == -1)
+        return {tip, root != 0.0 ? std::min(form, root) : form};
+    return {std::max(form, root), tip};
+}
+
+// The jaws are two parallel planes tangent to the flanks. A transverse
+// section cuts each in a line tangent to the section's involute; the planes
+// lean ψb to that section, so the lines lie W / cos ψb apart: the spur
+// picture, whose centred contact lies half that span from the base circle's
+// tangent point. A ring's jaws touch the facing flanks the same way.
+double T_Gear::SpanContactDiameter(std::int16_t NumberOfTeeth, std::int32_t MinMax) const {
+    const double transverseSpan = divide(spanLength(NumberOfTeeth, MinMax), std::cos(pair_.Psi_b()));
+    return std::hypot(2.0 * Rb(), transverseSpan);
+}
+
+// The count, fractional, whose span touches at a diameter at one limit: the
+// inverse of SpanContactDiameter, (L cos ψb − e tbn) / PN + e. None inside
 // the base circle.
 std::optional<double> T_Gear::spanTeethTouchingAt(double diameter, std::int32_t MinMax) const {
     const std::optional<double> roll = rollLength(diameter, 2.0 * Rb());
     if (!roll)
         return std::nullopt;
     const double e = IntExt == -1 ? -1.0 : 1.0;
-    const double normalSpan = divide(*roll, std::cos(pair_.Psi_b()));
+    const double normalSpan = runtime::checkFinite(*roll * std::cos(pair_.Psi_b()));
     return runtime::checkFinite(e + divide(normalSpan - e * TTK_bn(MinMax), pair_.PN()));
 }
 
@@ -527,33 +563,36 @@ std::optional<std::pair<double, double>> T_Gear::spanTeethTouchingAtBothLimits(d
     return std::minmax(*least, *most);
 }
 
-std::optional<std::pair<double, double>> T_Gear::spanTeethTouchingTheRoot() const {
-    const std::optional<double> thinner = spanTeethTouchingAt(2.0 * rootRadiusToClear(0), 0);
-    const std::optional<double> thicker = spanTeethTouchingAt(2.0 * rootRadiusToClear(1), 1);
-    if (!thinner || !thicker)
-        return std::nullopt;
-    return std::minmax(*thinner, *thicker);
+namespace {
+// No span covers more than N / 2.5 teeth; a count beyond 16 bits is none a
+// caliper spans either.
+std::int16_t mostTeethSpanned(double teeth) {
+    return static_cast<std::int16_t>(std::min(runtime::intPart(teeth / 2.5), 32766.0));
 }
+} // namespace
 
+// The contact grows with the count on external and internal members alike:
+// the fewest count is the first whose jaws reach the lower end of the
+// involute flank at both limits, the most the last that stays below its top.
 std::int16_t T_Gear::SpanMeasNumbTeethMin() const {
-    // Fewer teeth than this touch below the root (external) or inside the
-    // tip circle (internal): the smallest count beyond that diameter at both
-    // tooth thicknesses.
-    const auto teeth =
-        IntExt == -1 ? spanTeethTouchingAtBothLimits(2.0 * Ro(True, 1, 0)) : spanTeethTouchingTheRoot();
-    if (!teeth)
-        return 0;
-    return runtime::toInt16(runtime::intPart(teeth->second + 1.0));
+    const std::int16_t cap = mostTeethSpanned(N());
+    const std::array<double, 2> lowest{2.0 * involuteFlank(0).first, 2.0 * involuteFlank(1).first};
+    for (std::int16_t n = 1; n <= cap; ++n)
+        if (SpanContactDiameter(n, 0) >= lowest[0] && SpanContactDiameter(n, 1) >= lowest[1])
+            return n;
+    return static_cast<std::int16_t>(cap + 1);
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethMax() const {
-    const auto teeth =
-        IntExt == -1 ? spanTeethTouchingTheRoot() : spanTeethTouchingAtBothLimits(2.0 * Ro(True, 1, 0));
-    if (!teeth)
-        return 0;
-    // No span covers more than N / 2.5 teeth; a count beyond it is held to it.
-    const double cap = runtime::intPart(N() / 2.5);
-    return runtime::toInt16(std::min(runtime::intPart(teeth->first), cap));
+    const std::int16_t cap = mostTeethSpanned(N());
+    const std::array<double, 2> highest{2.0 * involuteFlank(0).second, 2.0 * involuteFlank(1).second};
+    std::int16_t most = 0;
+    for (std::int16_t n = 1; n <= cap; ++n) {
+        if (SpanContactDiameter(n, 0) > highest[0] || SpanContactDiameter(n, 1) > highest[1])
+            break;
+        most = n;
+    }
+    return most;
 }
 
 double T_Gear::spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const {
@@ -562,7 +601,9 @@ double T_Gear::spanLength(std::int16_t NumberOfTeeth, std::int32_t MinMax) const
 }
 
 double T_Gear::SpanFaceNeeded(std::int16_t NumberOfTeeth) const {
-    const double helix = pair_.Psi();
+    // The jaws touch the two flanks on their common normal, which leans ψb
+    // to the transverse plane: the contacts lie W·sin ψb apart along the axis.
+    const double helix = pair_.Psi_b();
     if (helix == 0.0)
         return 0.0;
     return runtime::checkFinite(std::max(spanLength(NumberOfTeeth, 0), spanLength(NumberOfTeeth, 1)) *
@@ -585,8 +626,8 @@ std::int16_t T_Gear::SpanMeasNumbTeethBest() const {
     const auto counts = SpanCountsThatFit();
     if (!counts)
         return 0;
-    // Mid working depth, between the two thicknesses' counts there.
-    const auto middle = spanTeethTouchingAtBothLimits(Ro(True, 1, 0) + rootRadiusToClear());
+    // Mid involute flank, between the two thicknesses' counts there.
+    const auto middle = spanTeethTouchingAtBothLimits(InvoluteFormRadius() + Ro(True, 1, 0));
     const double nearest = middle ? runtime::roundHalfEven((middle->first + middle->second) / 2.0) : counts->first;
     return runtime::toInt16(std::clamp<double>(nearest, counts->first, counts->second));
 }
@@ -624,7 +665,7 @@ double T_Gear::SpanMeasurement(std::int16_t NumberOfTeeth, std::string& ErrStr, 
         return 0.0;
 
     const double span = spanLength(NumberOfTeeth, MinMax);
-    const double helix = pair_.Psi();
+    const double helix = pair_.Psi_b();
     if (helix != 0.0 && span * std::sin(helix) > GearFace()) {
         checks.beyondFace = true;
         // "select fewer teeth" only where fewer fit.
@@ -652,15 +693,16 @@ std::string T_Gear::SpanAdvice(const std::function<std::string(double)>& toldLen
     std::string member = Name();
     std::transform(member.begin(), member.end(), member.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // Pins are the cure only where one fits.
+    const std::string cure = PinRangeThatFits() ? " Use the pin measurement."
+                                                : " No pin fits it either: check its tooth thickness another way.";
     const std::int16_t fewest = std::max<std::int16_t>(SpanMeasNumbTeethMin(), 1);
     if (fewest > SpanMeasNumbTeethMax())
-        return "No number of teeth spans this " + member + " on its involute flanks: a span that clears " +
-               (IntExt == -1 ? "the tips reaches the root" : "the root reaches past the tips") +
-               ". Use the pin measurement.";
+        return "No number of teeth spans this " + member +
+               " on its involute flanks: a span that clears the fillet reaches past the tips." + cure;
     // The face cuts every count the flanks allow; the fewest needs the least face.
     return "No number of teeth spans this " + member + " on its involute flanks within its face: a span over " +
-           teeth(fewest) + ", the fewest, needs " + toldLength(SpanFaceNeeded(fewest)) +
-           " of face width. Use the pin measurement.";
+           teeth(fewest) + ", the fewest, needs " + toldLength(SpanFaceNeeded(fewest)) + " of face width." + cure;
 }
 
 } // namespace cindrel::model

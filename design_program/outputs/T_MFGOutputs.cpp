@@ -92,7 +92,11 @@ std::size_t T_MFGOutputs::member(int index)
     return static_cast<std::size_t>(index);
 }
 
-void T_MFGOutputs::TIF(int index, double value) { TIF_[member(index)] = value; }
+// The member keeps it: its pin and span checks read the same form.
+void T_MFGOutputs::TIF(int index, double value)
+{
+    pair_.member(static_cast<int>(member(index))).aaInvoluteFormAllowance(value);
+}
 void T_MFGOutputs::PinDiam(int index, double value) { PinDiam_[member(index)] = value; }
 void T_MFGOutputs::Quality(int index, double value) { Quality_[member(index)] = value; }
 void T_MFGOutputs::TTK_Code(int index, const std::string& value) { TTK_Code_[member(index)] = value; }
@@ -156,15 +160,10 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     model::T_Gear& gear = *pair_.oGear;
     const std::array<model::T_Gear*, 2> members{&pinion, &gear};
 
-    // The true involute form radius: the lowest-contact radius less the
-    // allowance, or for an internal gear, whose flank runs outward, plus it.
+    // The true involute form radius, the one the pin and span checks hold to.
     std::array<double, 2> formRadius{};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const double maxLimit = members[i]->R_lc(1);
-        const double minLimit = members[i]->R_lc(0);
-        const bool internalGear = i == 1 && pair_.IntExt() != 1;
-        formRadius[i] = internalGear ? std::max(maxLimit, minLimit) + TIF_[i] : std::min(maxLimit, minLimit) - TIF_[i];
-    }
+    for (std::size_t i = 0; i < 2; ++i)
+        formRadius[i] = members[i]->InvoluteFormRadius();
     const std::array<double, 2> pins = PinDiam_;
     GetTolerances();
     const bool helical = pair_.Psi() != 0.0;
@@ -266,6 +265,10 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         tell([](const Checks& c) { return c.rootInterference; },
              "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks. "
                  + "Choose a bigger pin.");
+        tell([](const Checks& c) { return c.belowForm; },
+             "the pin of " + pin + " would touch the flanks " + (internalGear ? "outside" : "inside")
+                 + " their true involute form diameter of " + toldLength(2 * formRadius[i] * L) + " " + lengthUnit
+                 + ", where the drawing holds no involute. Choose a bigger pin.");
         tell([](const Checks& c) { return c.tooBig; },
              "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
                  + "not on the flanks. Choose a smaller pin.");
@@ -288,8 +291,11 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
                     + " from " + toldLength(range->first) + " to " + toldLength(range->second) + " " + lengthUnit
                     + (cure.listRead ? " would." : " fits the " + memberName(i) + both + ".");
         } else {
+            // Spans are the cure only where a count fits.
             told += " No pin diameter fits the " + memberName(i) + "'s tooth spaces" + both
-                    + ". Use the span measurement.";
+                    + (members[i]->SpanCountsThatFit() ? ". Use the span measurement."
+                                                       : ", and no span fits it either: check its tooth thickness "
+                                                         "another way.");
         }
         addNotice(notices, told);
     }
@@ -345,8 +351,12 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         // A count outside the flanks empties both rows; the face may empty one.
         const std::array<bool, 2> rows =
             counts.belowFewest || counts.aboveMost ? std::array<bool, 2>{true, true} : beyondFace;
-        addNotice(notices, leftEmptyAt(memberName(i), "span measurement", rows) + over + " " + reasons[0]
-                               + (reasons.size() == 2 ? ", and it " + reasons[1] : std::string()) + ". " + advice);
+        // No span is over 0 teeth: the count was not given, as a pin of 0 is not.
+        const std::string why = teeth == 0 ? "no number of teeth spanned is given. Enter the number of teeth spanned."
+                                           : over + " " + reasons[0]
+                                                 + (reasons.size() == 2 ? ", and it " + reasons[1] : std::string())
+                                                 + ".";
+        addNotice(notices, leftEmptyAt(memberName(i), "span measurement", rows) + why + " " + advice);
         spanLeftEmpty_[i] = true;
     }
     row("Number of teeth spanned ", wholeNumber(TeethSpanned(0)), wholeNumber(TeethSpanned(1)), TwoValues);

@@ -101,7 +101,6 @@ private:
     model::T_Set& pair_;
     MfgHost& host_;
 
-    std::array<double, 2> TIF_{};
     std::array<std::int16_t, 2> TeethSpanned_{};
     std::array<double, 2> PinDiam_{};
     std::array<double, 2> Quality_{};

@@ -24,10 +24,12 @@
 #include "grid/Grid.h"
 #include "printing/PreviewControl.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -108,6 +110,18 @@ int positionOf(const forms::ComboBox& list, const QString& item)
 // for "abc", "1.2.3" and "0,5".
 std::optional<double> typedIn(const forms::TextBox& box) { return runtime::typedBoxValue(box.text().toStdString()); }
 
+// A check of a member's pin or span worked with the true involute form
+// allowance the sheet would read from a box; the member's own is put back.
+template <class Check>
+auto withFormAllowance(model::T_Gear& gear, const std::optional<double>& allowance, Check&& check)
+{
+    const double kept = gear.InvoluteFormAllowance();
+    const auto restore = qScopeGuard([&gear, kept] { gear.aaInvoluteFormAllowance(kept); });
+    if (allowance && *allowance >= 0 && std::isfinite(*allowance))
+        gear.aaInvoluteFormAllowance(*allowance);
+    return check();
+}
+
 } // namespace
 
 frmMFGOutputs::frmMFGOutputs(Startup& startup) : startup_(startup) {}
@@ -152,15 +166,20 @@ void frmMFGOutputs::load(forms::Form& window)
     control<forms::MenuItem>(window, "mnuExit").onClick.connect([this] { command(Return); });
 
     control<forms::CommandButton>(window, "cmdMoveDefaults").onClick.connect([this] {
-        for (int member : {0, 1})
-            moveDefaults(member, true, true, true);
+        QString notices;
+        for (int member : {0, 1}) {
+            const QString notice = moveDefaults(member, true, true, true);
+            if (!notice.isEmpty())
+                notices += (notices.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + notice;
+        }
+        tellNotMoved(notices);
     });
     for (int member : {0, 1}) {
         control<forms::TextBox>(window, "txtTIFdef", member).onDblClick.connect([this, member] {
             moveDefaults(member, true, false, false);
         });
         auto& spanDefault = control<forms::TextBox>(window, "txtTeethSpanneddef", member);
-        spanDefault.onDblClick.connect([this, member] { moveDefaults(member, false, false, true); });
+        spanDefault.onDblClick.connect([this, member] { tellNotMoved(moveDefaults(member, false, false, true)); });
         // A best count of 0 means that no count passes: the frame says so
         // rather than offering a count its own checks refuse.
         spanDefault.onChange.connect([&spanDefault, member] {
@@ -325,7 +344,7 @@ void frmMFGOutputs::showUnits()
     control<forms::Label>(window, "lblDescript", 1).setCaption(QStringLiteral("Measuring Pin Diameter ") + unit);
 }
 
-void frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
+QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
 {
     forms::Form& window = form();
     if (tif) {
@@ -334,16 +353,56 @@ void frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
         control<forms::TextBox>(window, "txtTIF", member)
             .setText(control<forms::TextBox>(window, "txtTIFdef", member).text());
     }
+    // The sheet checks a pin and a span with the clearance its box then holds.
+    const std::optional<double> allowance = typedIn(control<forms::TextBox>(window, "txtTIF", member));
+    model::T_Set* pair = startup_.Oset();
+    const QString name = QString::fromLatin1(MemberNames[member]);
+    QString notice;
     if (pin) {
         QString chosen = control<forms::ComboBox>(window, "cmbPin", member).text();
         if (chosen.endsWith(NotInList))
             chosen.chop(NotInList.size());
-        control<forms::TextBox>(window, "txtPinDiam", member).setText(chosen);
+        const std::optional<double> diameter = runtime::typedBoxValue(chosen.toStdString());
+        const bool fits = pair == nullptr
+                          || (diameter && withFormAllowance(pair->member(member), allowance,
+                                                            [&] { return pair->member(member).PinFitsBothLimits(*diameter); }));
+        if (fits) {
+            control<forms::TextBox>(window, "txtPinDiam", member).setText(chosen);
+        } else {
+            const auto range = withFormAllowance(pair->member(member), allowance,
+                                                 [&] { return pair->member(member).PinRangeThatFits(); });
+            const QString unit = q(startup_.units().LengthUnits).remove(QLatin1Char('(')).remove(QLatin1Char(')')).trimmed();
+            notice = QStringLiteral("The pin of %1 %2 does not fit the %3's tooth spaces on their involute flanks at "
+                                    "both tooth thicknesses, so it was not moved. ")
+                         .arg(chosen, unit, name)
+                     + (range ? QStringLiteral("Pins from %1 to %2 %3 fit.")
+                                    .arg(q(runtime::formatNumber(range->first, "0.0000")),
+                                         q(runtime::formatNumber(range->second, "0.0000")), unit)
+                              : QStringLiteral("No pin diameter fits: measure its span."));
+        }
     }
     // Where no count fits there is none to move: the count typed stays.
     const QString spanDefault = control<forms::TextBox>(window, "txtTeethSpanneddef", member).text();
-    if (span && spanDefault != NoSpanFits)
-        control<forms::TextBox>(window, "txtTeethSpanned", member).setText(spanDefault);
+    if (span && spanDefault != NoSpanFits) {
+        const std::optional<int> teeth = captionNumber(spanDefault);
+        const auto counts = pair == nullptr ? std::optional<std::pair<std::int16_t, std::int16_t>>{}
+                                            : withFormAllowance(pair->member(member), allowance,
+                                                                [&] { return pair->member(member).SpanCountsThatFit(); });
+        if (pair == nullptr || (teeth && counts && *teeth >= counts->first && *teeth <= counts->second))
+            control<forms::TextBox>(window, "txtTeethSpanned", member).setText(spanDefault);
+        else
+            notice += (notice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n"))
+                      + QStringLiteral("A span over %1 teeth does not touch the %2's involute flanks at both tooth "
+                                       "thicknesses with this true involute form clearance, so it was not moved.")
+                            .arg(spanDefault, name);
+    }
+    return notice;
+}
+
+void frmMFGOutputs::tellNotMoved(const QString& notices)
+{
+    if (!notices.isEmpty())
+        dialogs::messageBox(notices, dialogs::OKOnly | dialogs::IconExclamation, form().caption());
 }
 
 void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double SelectedPin, std::int16_t Index, bool LoadList)
@@ -598,20 +657,22 @@ bool frmMFGOutputs::defaultsFitWhatWasLeftEmpty(const outputs::T_MFGOutputs& tab
     bool anyEmpty = false;
     for (int member : {0, 1}) {
         model::T_Gear& gear = pair->member(member);
+        // The defaults move with their own clearance.
+        const std::optional<double> defaultAllowance = typedIn(control<forms::TextBox>(window, "txtTIFdef", member));
         if (table.pinLeftEmpty(member)) {
             anyEmpty = true;
             QString shown = control<forms::ComboBox>(window, "cmbPin", member).text();
             if (shown.endsWith(NotInList))
                 shown.chop(NotInList.size());
             const std::optional<double> pin = runtime::typedBoxValue(shown.toStdString());
-            if (!pin || !gear.PinFitsBothLimits(*pin))
+            if (!pin || !withFormAllowance(gear, defaultAllowance, [&] { return gear.PinFitsBothLimits(*pin); }))
                 return false;
         }
         if (table.spanLeftEmpty(member)) {
             anyEmpty = true;
             const std::optional<int> teeth =
                 captionNumber(control<forms::TextBox>(window, "txtTeethSpanneddef", member).text());
-            const auto counts = gear.SpanCountsThatFit();
+            const auto counts = withFormAllowance(gear, defaultAllowance, [&] { return gear.SpanCountsThatFit(); });
             if (!teeth || !counts || *teeth < counts->first || *teeth > counts->second)
                 return false;
         }

@@ -76,7 +76,10 @@ private:
     void showPanel(int panel);
     // Labels the pin diameter with the display unit; the clearance is in inches.
     void showUnits();
-    void moveDefaults(int member, bool tif, bool pin, bool span);
+    // Copies the chosen defaults of a member; a pin or a count the sheet
+    // would refuse stays out, and the returned notice says why.
+    QString moveDefaults(int member, bool tif, bool pin, bool span);
+    void tellNotMoved(const QString& notices);
     void syncDecimalPlaces();
     void syncQualities();
     void showNotes();

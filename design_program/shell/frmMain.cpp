@@ -123,6 +123,16 @@ void openManufacturingOutputs(Startup& startup, forms::Form& main)
     manufacturing.setLeft(main.left());
     startup.manufacturingWindow().EditScreen();
     model::T_Set& pair = *startup.Oset();
+    // A fortieth of the normal module, in inches in both unit systems as the
+    // panel reads it. The defaults are worked with the clearance that moves
+    // with them, as the frame shows it.
+    if (pair.Pd_n() != 0) {
+        startup.manufacturingWindow().showDefaultClearance(0.025 / pair.Pd_n());
+        const std::optional<double> shown = runtime::typedBoxValue(
+            manufacturing.get<forms::TextBox>(QStringLiteral("txtTIFdef"), 0).text().toStdString());
+        for (int member : {0, 1})
+            pair.member(member).aaInvoluteFormAllowance(shown.value_or(0.025 / pair.Pd_n()));
+    }
     for (int member : {0, 1}) {
         model::T_Gear& gear = pair.member(member);
         manufacturing.get<forms::TextBox>(QStringLiteral("txtTeethSpanneddef"), member)
@@ -136,8 +146,6 @@ void openManufacturingOutputs(Startup& startup, forms::Form& main)
     }
     if (pair.Pd_n() == 0)
         runtime::raise(runtime::DivisionByZero);
-    // A fortieth of the normal module, in inches in both unit systems as the panel reads it.
-    startup.manufacturingWindow().showDefaultClearance(0.025 / pair.Pd_n());
     main.hide();
 }
 

@@ -206,6 +206,9 @@ TEST_F(PinsTest, TheMaximumThicknessMeasuresOverMore) {
 }
 
 // Contact radii: the nearest point of the sampled involute to the pin centre.
+// A contact short of the true involute form, here the lowest point of contact
+// (diameters 1.8878, 3.8670 and, on the ring, 6.1723 in, from the line of
+// action: r² = r_b² + (a sin α − √(r_a,mate² − r_b,mate²))²), is refused.
 // The advice names the nearest list pin that fits both limits (the ranges
 // below: pinion 0.1617 to 0.3519 in, gear 0.1614 to 0.2927 in, ring 0.1508 to
 // 0.2086 in), not the next list pin, which may fail as well (0.12 in on the gear).
@@ -224,7 +227,8 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
         {&pinion, 0.35, 0, 0, "Pin 0.35 in, contact radius 1.0992 in"},
         {&pinion, 0.12, 0, 1,
          "Pin 0.12 in, contact radius 0.9399 in" + why +
-             "won't protrude past addendum, try; 0.1728 in (nearest list pin that fits both tooth thicknesses, Min tooth "
+             "touches the flank inside its true involute form diameter of 1.8878 in, try; 0.1728" + cure +
+             "Min tooth thickness on Pinion)" + why + "won't protrude past addendum, try; 0.1728 in (nearest list pin that fits both tooth thicknesses, Min tooth "
              "thickness on Pinion)"},
         {&pinion, 0.4, 1, -1,
          "Pin 0.4 in, contact radius 1.1187 in" + why +
@@ -233,14 +237,16 @@ TEST_F(PinsTest, ContactRadiusAndWhyAPinDoesNotFit) {
         {&gear, 0.1, 0, 1,
          "Pin 0.1 in, contact radius 1.9043 in" + why +
              "interferes with Root of tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)" + why +
-             "won't protrude past addendum, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
+             "touches the flank inside its true involute form diameter of 3.8670 in, try; 0.1728" + cure +
+             "Min tooth thickness on Gear)" + why + "won't protrude past addendum, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
         // Internal: a small pin sinks toward the root, a big one rides on the tips.
         {&ring, 0.1728, 0, 0, "Pin 0.1728 in, contact radius 2.9888 in"},
         {&ring, 0.2, 0, 0, "Pin 0.2 in, contact radius 2.9393 in"}, // centre inside the tips, contact outside
         {&ring, 0.05, 1, 1,
          "Pin 0.05 in, contact radius 3.1362 in" + why +
              "interferes with Root of tooth, try; 0.1728" + cure + "Max tooth thickness on Gear)" + why +
-             "won't protrude past addendum, try; 0.1728" + cure + "Max tooth thickness on Gear)"},
+             "touches the flank outside its true involute form diameter of 6.1723 in, try; 0.1728" + cure +
+             "Max tooth thickness on Gear)" + why + "won't protrude past addendum, try; 0.1728" + cure + "Max tooth thickness on Gear)"},
         {&ring, 0.22, 0, -1,
          "Pin 0.22 in, contact radius 2.8889 in" + why +
              "too big to fit in tooth, try; 0.1728" + cure + "Min tooth thickness on Gear)"},
@@ -261,13 +267,16 @@ TEST_F(PinsTest, AdviceWithoutAListPinNamesTheRangeThatFits) {
     std::string message;
     std::int32_t fit = 0;
     T_Gear::PinChecks checks;
-    const std::string noList = "Pin 0.12 in, contact radius 0.9399 in\r\nthis Pin won't protrude past addendum, try; 0.1617 "
-                               "to 0.3519 in (pins that fit both tooth thicknesses, Min tooth thickness on Pinion)";
+    const std::string range = ", try; 0.1617 to 0.3519 in (pins that fit both tooth thicknesses, Min tooth thickness on "
+                              "Pinion)";
+    const std::string noList = "Pin 0.12 in, contact radius 0.9399 in\r\nthis Pin touches the flank inside its true "
+                               "involute form diameter of 1.8878 in" + range + "\r\nthis Pin won't protrude past addendum" +
+                               range;
     // No list file: the first search gives the list up for the run.
     EXPECT_GT(pinion.PinMeasure(0.12, message, "", 0, fit, checks), 0.0);
     EXPECT_EQ(message, noList);
     EXPECT_EQ(fit, 1);
-    EXPECT_TRUE(checks.noProtrusion);
+    EXPECT_TRUE(checks.noProtrusion && checks.belowForm);
     EXPECT_FALSE(checks.rootInterference || checks.tooBig || checks.noPin || checks.noCentre);
     pinion.PinMeasure(0.12, message, "", 0, fit, checks);
     EXPECT_EQ(message, noList);
@@ -588,8 +597,10 @@ TEST_F(PinsTest, MetricPinsAreMillimetres) {
     // In the display unit, with it: the contact radii 1.000292 and 0.939935 in.
     EXPECT_EQ(message, "Pin 4.38912 mm, contact radius 25.4074 mm");
     pinion.PinMeasure(3.048, message, "", 0, fit);
-    EXPECT_EQ(message, "Pin 3.048 mm, contact radius 23.8743 mm\r\nthis Pin won't protrude past addendum, try; 4.3891 mm "
-                       "(nearest list pin that fits both tooth thicknesses, Min tooth thickness on Pinion)");
+    const std::string cure = ", try; 4.3891 mm (nearest list pin that fits both tooth thicknesses, Min tooth thickness "
+                             "on Pinion)";
+    EXPECT_EQ(message, "Pin 3.048 mm, contact radius 23.8743 mm\r\nthis Pin touches the flank inside its true involute "
+                       "form diameter of 47.9505 mm" + cure + "\r\nthis Pin won't protrude past addendum" + cure);
     // A 5 mm pin, as a trip through inch leaves it.
     pinion.PinMeasure(5.0 / 25.4 * 25.4, message, "", 0, fit);
     EXPECT_EQ(message.substr(0, 12), "Pin 5 mm, co");

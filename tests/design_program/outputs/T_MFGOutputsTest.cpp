@@ -406,30 +406,39 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     EXPECT_EQ(host.runLog[0], "Pinion; Pin 0.1728 in, contact radius 0.9993 in\r\nGear; Pin 0.1728 in, contact radius 2.0052 in");
 
     // No pin: each call appends its line and the pin rows stay empty. No teeth
-    // spanned on the pinion, whose fewest allowed is 0: 0 and no message.
-    // 30 on the gear, above the 6 whose span still touches below its tip:
-    // 1 + (sqrt(4.2^2 - 3.7588^2) - 0.2059 base thickness) / 0.2952 = 6.65.
+    // spanned on the pinion: a count of 0 is none given, and both its rows
+    // stay empty. The counts that fit, by hand: a span over n teeth touches
+    // where 1 + (sqrt(D^2 - Db^2) - base thickness) / base pitch reaches n,
+    // between the true involute form and the smallest tip less the largest
+    // edge break. Pinion (Db 1.8794, base thickness 0.1749, base pitch
+    // 0.2952): form 1.8998 gives 1.35, tip 2.176 gives 4.12, so 2 to 4. Gear
+    // (Db 3.7588, 0.2059): form 3.8945 gives 3.75, tip 4.178 gives 6.48, so
+    // 4 to 6; 30 is past its tips.
     table.PinDiam(0, 0);
     table.TeethSpanned(0, 0);
     table.TeethSpanned(1, 30);
-    ASSERT_EQ(pair.oPinion->SpanMeasNumbTeethMin(), 0);
+    EXPECT_EQ(pair.oPinion->SpanMeasNumbTeethMin(), 2);
     ASSERT_TRUE(table.MakeNewArray());
     const Table& built = *table.MFGArray();
     EXPECT_EQ(built[8][1], "");
     EXPECT_EQ(built[9][1], "");
-    // The gear's span over 30 teeth would touch beyond its tips: both rows empty.
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Max) and (Min) are left empty: no pin diameter is given. Enter the pin "
               "diameter. A pin from 0.1624 to 0.3194 in fits the pinion at both tooth thicknesses.\r\n\r\n"
+              "The pinion's span measurement (Max) and (Min) are left empty: no number of teeth spanned is given. "
+              "Enter the number of teeth spanned. Span 2 to 4 teeth.\r\n\r\n"
               "The gear's span measurement (Max) and (Min) are left empty: a span over 30 teeth would touch the teeth "
-              "at their tips, beyond the involute flanks. Span 1 to 6 teeth.");
-    EXPECT_EQ(built[11][1], "0.0000");
+              "at their tips, beyond the involute flanks. Span 4 to 6 teeth.");
+    EXPECT_EQ(built[11][1], "");
+    EXPECT_EQ(built[12][1], "");
     EXPECT_EQ(built[11][2], "");
     EXPECT_EQ(built[12][2], "");
     EXPECT_EQ(built[13][1], "0");
     ASSERT_EQ(host.runLog.size(), 2u);
     EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Max tooth thickness"
-                              "\r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Min tooth thickness\r\n"
+                              "\r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Min tooth thickness"
+                              "\r\nmessage 4211 (2 teeth min.) for the Pinion at Max tooth thickness"
+                              "\r\nmessage 4211 (2 teeth min.) for the Pinion at Min tooth thickness\r\n"
                               "Gear; Pin 0.1728 in, contact radius 2.0052 in"
                               "\r\nmessage 4212 (6 teeth max.) for the Gear at Max tooth thickness"
                               "\r\nmessage 4212 (6 teeth max.) for the Gear at Min tooth thickness");
@@ -452,7 +461,10 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     // 0.119 in has a centre on the thicker teeth only, and there it sinks:
     // with inv(phi_c) = d/Db + t/D_o + inv phi_o - pi/N, M = Db / cos(phi_c) + d
     // = 2.01945 in, so Rc + d/2 = M/2 = 1.00973 in, inside the smallest tip
-    // radius 1.0 + 0.098 = 1.098 in.
+    // radius 1.0 + 0.098 = 1.098 in. Nor does it touch the involute: its
+    // contact, on the base tangent through the centre half a pin toward the
+    // tangent point (r^2 = Rb^2 + (Rc sin phi_c - d/2)^2, Rc 0.95022 in), lies
+    // at 1.8865 in, inside the true involute form diameter of 1.8998 in.
     table.PinDiam(0, 0.119);
     table.PinDiam(1, 0.05);
     ASSERT_TRUE(table.MakeNewArray());
@@ -466,6 +478,9 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Min) is left empty: the pin of 0.1190 in is too small for its teeth and "
               "drops between them below the base circle. Choose a bigger pin.\r\n\r\n"
+              "The pinion's pin measurement (Max) is left empty: the pin of 0.1190 in would touch the flanks inside "
+              "their true involute form diameter of 1.8998 in, where the drawing holds no involute. Choose a bigger "
+              "pin.\r\n\r\n"
               "The pinion's pin measurement (Max) is left empty: the pin of 0.1190 in does not reach past the tips of "
               "the teeth, so the measuring faces would rest on the teeth, not on the pins. Choose a bigger pin. A pin "
               "from 0.1624 to 0.3194 in fits the pinion at both tooth thicknesses.\r\n\r\n"
@@ -534,23 +549,28 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     EXPECT_EQ(table.leftEmpty(), ringTold);
 }
 
-// A helical span whose length along the helix, W sin(psi), exceeds the face
-// is left empty at the limit where it does. The ring pair's pinion over 3
-// teeth, worked apart from this code: Rb = 1.210977, psi_b = 14.0761 deg,
-// phi_o = 21.3269 deg at the operating radius 1.3, p_b = 2 pi Rb / 20;
-// W = (2 p_b + Db (t_o/D_o + inv phi_o)) cos psi_b = 0.957885 in (Min, t_o
-// 0.196) and 0.961499 in (Max, 0.200); times sin 15 deg 0.247919 and 0.248854,
-// either side of a face of 0.2485 in. Over 2 teeth, one base pitch less,
-// W = 0.5925 in, times sin 15 deg 0.153 in: within either face, so the advice
-// is 1 to 2 teeth.
+// A helical span whose contacts lie farther apart along the axis than the
+// face is wide is left empty at the limit where they do. The jaws touch the
+// two flanks on their common normal, which leans psi_b to the transverse
+// plane, so the contacts lie W sin(psi_b) apart along the axis. The ring
+// pair's pinion over 3 teeth, worked apart from this code: Rb = 1.210977,
+// psi_b = atan(tan 15 deg cos phi_t) = 14.0761 deg, phi_o = 21.3269 deg at the
+// operating radius 1.3, p_b = 2 pi Rb / 20; W = (2 p_b + Db (t_o/D_o +
+// inv phi_o)) cos psi_b = 0.957885 in (Min, t_o 0.196) and 0.961499 in (Max,
+// 0.200); times sin psi_b 0.232967 and 0.233846, either side of a face of
+// 0.2334 in. (Times sin psi, 0.2479 and 0.2489, both would be refused.) Its
+// flanks take 2 to 4 teeth (contact from the true involute form, 2.4347 in,
+// to the smallest tip less the largest edge break, 2.8092 in); over 2 teeth,
+// one base pitch less, W sin psi_b = 0.1441 in fits either face, so the
+// advice is 2 teeth.
 TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
 {
     setUpHelicalInternal(pair);
-    pair.oPinion->aaFaceWidth(0.2485);
+    pair.oPinion->aaFaceWidth(0.2334);
     table.PinDiam(0, 0.216);
     table.PinDiam(1, 0.216);
     table.TeethSpanned(0, 3);
-    table.TeethSpanned(1, 7);
+    table.TeethSpanned(1, 6);
     table.Decimals(3);
     ASSERT_TRUE(table.MakeNewArray());
     const Table& built = *table.MFGArray();
@@ -559,9 +579,9 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
     EXPECT_NEAR(std::stod(built[16][1]), 0.957885, 0.00006);
     EXPECT_NE(built[15][2], "");
     EXPECT_EQ(table.leftEmpty(),
-              "The pinion's span measurement (Max) is left empty: a span over 3 teeth needs 0.2489 in of face width "
-              "along the teeth, more than the face of 0.2485 in: the caliper would not rest on the flanks. Span 1 to "
-              "2 teeth.");
+              "The pinion's span measurement (Max) is left empty: a span over 3 teeth needs 0.2338 in of face width "
+              "along the teeth, more than the face of 0.2334 in: the caliper would not rest on the flanks. Span 2 "
+              "teeth.");
     EXPECT_NE(host.clipboard.back().find("\r\nSpan measurement (Max) (in) , , "), std::string::npos);
 
     // Both limits fail with a narrower face; the longer span is the one named.
@@ -569,20 +589,24 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
     ASSERT_TRUE(table.MakeNewArray());
     EXPECT_EQ((*table.MFGArray())[16][1], "");
     EXPECT_EQ(table.leftEmpty(),
-              "The pinion's span measurement (Max) and (Min) are left empty: a span over 3 teeth needs 0.2489 in of "
+              "The pinion's span measurement (Max) and (Min) are left empty: a span over 3 teeth needs 0.2338 in of "
               "face width along the teeth, more than the face of 0.2000 in: the caliper would not rest on the flanks. "
-              "Span 1 to 2 teeth.");
+              "Span 2 teeth.");
 }
 
 // Where no count passes every span check the advice says so and names no
 // count, least of all a most below the fewest. Worked apart from this code by
-// trying every count at both thicknesses (D^2 = Db^2 + (W cos psi_b)^2 on the
-// flanks, W sin psi within the face): the ring of an internal 20/60 pair,
-// Pd_n 8, 30 deg helix, addendum 1 / Pd_n, takes 8 to 11 teeth on its flanks,
-// and over 8 needs 1.6473 in of face, more than its 1 in; over 5, 1.0938 in.
-// The one notice tells both faults of 5 teeth. A 20-tooth pinion
-// of Pd 10 cut with a tip 0.01 in and a root 0.005 in outside its pitch circle
-// has no count on its flanks at all.
+// trying every count at both thicknesses (D^2 = Db^2 + (W / cos psi_b)^2
+// between the tips and the true involute form, W sin psi_b within the face):
+// the ring of an internal 20/60 pair, Pd_n 8, 30 deg helix (psi_b 28.0243
+// deg), addendum 1 / Pd_n, takes 6 to 8 teeth on its flanks (contact from its
+// tip 8.4103 in to its form 8.8843 in), and over 6 needs 1.2012 in of face,
+// more than its 1 in; over 5, 1.0278 in, touching at 8.3596 in, inside the
+// tips. The one notice tells both faults of 5 teeth. A 20-tooth pinion of Pd
+// 10 cut with a tip 0.01 in outside its pitch circle and a root 0.005 in
+// inside it has no count on its flanks at all (over 2 teeth it touches at
+// 1.9375 in, below the 1.99 in root; over 3 at 2.0295 in, past the 2.02 in
+// tip), and no pin fits it either: neither is offered as the cure.
 TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
 {
     PairInputs ring;
@@ -600,15 +624,15 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
     EXPECT_THAT(table.leftEmpty(),
                 ::testing::HasSubstr("The gear's span measurement (Max) and (Min) are left empty: a span over 5 teeth "
                                      "would touch the teeth at their tips, beyond the involute flanks, and it needs "
-                                     "1.0938 in of face width along the teeth, more than the face of 1.0000 in: the "
+                                     "1.0278 in of face width along the teeth, more than the face of 1.0000 in: the "
                                      "caliper would not rest on the flanks. No number of "
-                                     "teeth spans this gear on its involute flanks within its face: a span over 8 "
-                                     "teeth, the fewest, needs 1.6473 in of face width. Use the pin measurement."));
+                                     "teeth spans this gear on its involute flanks within its face: a span over 6 "
+                                     "teeth, the fewest, needs 1.2012 in of face width. Use the pin measurement."));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
     // The run log gives the same advice, in words apart.
     EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 for the Gear at Max tooth thickness. No number of "
                                                          "teeth spans this gear on its involute flanks within its face: "
-                                                         "a span over 8 teeth, the fewest, needs 1.6473 in of face "
+                                                         "a span over 6 teeth, the fewest, needs 1.2012 in of face "
                                                          "width. Use the pin measurement."));
 
     PairInputs stub;
@@ -617,8 +641,13 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
     cindrel::model::testing::setUpPair(pair, stub);
     ASSERT_TRUE(table.MakeNewArray());
     EXPECT_THAT(table.leftEmpty(),
+                ::testing::HasSubstr("No pin diameter fits the pinion's tooth spaces at both tooth thicknesses, and "
+                                     "no span fits it either: check its tooth thickness another way."));
+    EXPECT_THAT(table.leftEmpty(),
                 ::testing::HasSubstr("No number of teeth spans this pinion on its involute flanks: a span that clears "
-                                     "the root reaches past the tips. Use the pin measurement."));
+                                     "the fillet reaches past the tips. No pin fits it either: check its tooth "
+                                     "thickness another way."));
+    EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("Use the")));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
 }
 

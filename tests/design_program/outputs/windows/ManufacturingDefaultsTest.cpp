@@ -90,11 +90,16 @@ protected:
 // Expected counts from a separate enumeration of every count at both tooth
 // thicknesses (transverse 0.276601 and 0.274601 in on the 18/72 ring, 0.133517
 // and 0.131517 in on the 40/68 pair): the span W = ((n - e) PB + e tb) cos psi_b
-// touches at D^2 = Db^2 + (W cos psi_b)^2, which must lie on the flanks (ring:
-// outward of its largest tip radius 6.2214 in and inward of its smaller root
-// radius 6.5934 in), and W sin psi within the face. The ring takes 7 to 11
-// teeth on its flanks; over 7 teeth it needs 1.3319 in of face, over 9 1.6685
-// in. The 68-tooth gear takes 6 to 10; over 8 teeth 0.4997 in, over 9 0.5634 in.
+// touches at D^2 = Db^2 + (W / cos psi_b)^2, which must lie on the involute
+// flanks (ring: outward of its largest tip radius 6.2214 in and inward of its
+// true involute form, the lowest contact from the pinion's tip on the line of
+// action plus 0.0042 in, 6.5312 in; the 68-tooth gear: outward of its form
+// 2.8648 in and inward of its smallest tip 3.0136 in), and W sin psi_b
+// within the face, psi_b = atan(tan psi cos phi_t): 18.7472 deg on the ring,
+// 14.0761 deg on the 40/68 pair. The ring takes 7 to 9 teeth on its flanks;
+// over 7 teeth it needs 1.2516 in of face, over 8 1.4097 in, over 9 1.5679
+// in. The 68-tooth gear takes 7 to 9; over 8 teeth 0.4696 in, over 9 0.5294
+// in.
 TEST_F(ManufacturingDefaults, OnARingTheDefaultSpanFitsTheFaceAndNothingIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE(design("18", "72", "6", "20", "1.4", true));
@@ -113,8 +118,9 @@ TEST_F(ManufacturingDefaults, OnAnExternalPairTheDefaultSpanFitsTheFaceAndNothin
     expectEveryMeasurement();
 }
 
-// At a face of 1.25 in no count spans the ring: the frame says so, moves no
-// count, and the box and the run log give the one cure.
+// At a face of 1.25 in no count spans the ring (over 7 teeth, the fewest on
+// its flanks, needs 1.2516 in): the frame says so, moves no count, and the
+// box and the run log give the one cure.
 TEST_F(ManufacturingDefaults, WhereNoSpanFitsTheFrameSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(design("18", "72", "6", "20", "1.25", true));
@@ -126,11 +132,11 @@ TEST_F(ManufacturingDefaults, WhereNoSpanFitsTheFrameSaysSo)
     EXPECT_EQ(box("txtTeethSpanned", 1).text().toStdString(), typed) << "no count is moved";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_THAT(boxes[0], HasSubstr("No number of teeth spans this gear on its involute flanks within its face: a span "
-                                    "over 7 teeth, the fewest, needs 1.3319 in of face width. Use the pin measurement."));
+                                    "over 7 teeth, the fewest, needs 1.2516 in of face width. Use the pin measurement."));
     EXPECT_THAT(boxes[0], ::testing::Not(HasSubstr("move defaults")));
     // The run log gives the box's advice, in words apart.
     EXPECT_THAT(notes(), HasSubstr(" for the Gear at Max tooth thickness. No number of teeth spans this gear on its "
-                                   "involute flanks within its face: a span over 7 teeth, the fewest, needs 1.3319 in "
+                                   "involute flanks within its face: a span over 7 teeth, the fewest, needs 1.2516 in "
                                    "of face width. Use the pin measurement."));
     for (const char* wrong : {"teeth min.", "select fewer", "GearMax", "GearMin"})
         EXPECT_THAT(notes(), ::testing::Not(HasSubstr(wrong)));

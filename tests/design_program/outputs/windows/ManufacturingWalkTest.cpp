@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +112,98 @@ TEST_F(ManufacturingWalk, TheTestedPinIsTheDefaultAndMeasuresOverPins)
     EXPECT_NEAR(value("Pin measurement (Min) (in) ", 2), GearOverPinsMin, 0.00006);
     EXPECT_THAT(diagnostics(), Not(HasSubstr("error in PinMeasure")));
     EXPECT_THAT(diagnostics(), Not(HasSubstr("try;")));
+}
+
+// The gear's full circular fillet, worked apart from the model: the circle on
+// the space's centre line that touches the root circle and both involute
+// flanks (built from the base radius and the base thickness at one limit),
+// found by halving on its radius; the diameter where it meets the flank.
+double filletStartDiameter(double toothThickness, double rootRadius)
+{
+    const double pi = 3.14159265358979, phi = 20 * pi / 180, Rp = 2.5, Rb = Rp * std::cos(phi);
+    const double tb = 2 * Rb * (toothThickness / (2 * Rp) + std::tan(phi) - phi);
+    const double origin = pi / 40 - tb / (2 * Rb); // the flank's start, from the space's centre line
+    const auto flank = [&](double u) {
+        const double a = origin - u;
+        return std::pair<double, double>{Rb * (std::cos(a) - u * std::sin(a)), Rb * (std::sin(a) + u * std::cos(a))};
+    };
+    // The flank point nearest a centre on the centre line, by golden section.
+    const auto nearest = [&](double centre) {
+        const auto distance = [&](double u) {
+            const auto [x, y] = flank(u);
+            return std::hypot(x - centre, y);
+        };
+        double low = 0, high = 1;
+        for (int step = 0; step < 200; ++step) {
+            const double a = high - 0.618034 * (high - low), b = low + 0.618034 * (high - low);
+            (distance(a) < distance(b) ? high : low) = distance(a) < distance(b) ? b : a;
+        }
+        return (low + high) / 2;
+    };
+    double low = 1e-6, high = 0.5;
+    for (int step = 0; step < 200; ++step) {
+        const double radius = (low + high) / 2;
+        const auto [x, y] = flank(nearest(rootRadius + radius));
+        (std::hypot(x - rootRadius - radius, y) > radius ? low : high) = radius;
+    }
+    const auto [x, y] = flank(nearest(rootRadius + low));
+    return 2 * std::hypot(x, y);
+}
+
+// The centred jaws of a spur span over n teeth touch where the base tangent
+// (n - 1) p_b + s_b reaches from the base circle: D² = Db² + that².
+double spanContactDiameter(int n, double toothThickness)
+{
+    const double pi = 3.14159265358979, phi = 20 * pi / 180, Db = 5 * std::cos(phi);
+    const double tb = Db * (toothThickness / 5 + std::tan(phi) - phi);
+    return std::hypot(Db, (n - 1) * pi * Db / 40 + tb);
+}
+
+// A span whose jaws rest on the gear's fillet does not read the base tangent
+// length. Over 2 teeth they touch at 4.7394 (Max) and 4.7392 in (Min), below
+// the fillet's start, 4.8078 in and more, and below the true involute form,
+// 2 (2.4168754 - 0.0031) = 4.8276 in: refused. The design's own counts and
+// pins, the controls, touch above both and are measured.
+TEST_F(ManufacturingWalk, ASpanOnTheFilletIsRefused)
+{
+    finish();
+    openManufacturing();
+    moveDefaultsAndCalculate();
+    // The clearance moves as the frame shows it, 0.0031 in.
+    const double form = 2 * (GearLowestContact - 0.0031);
+    EXPECT_NEAR(value("True involute form diameter (in) ", 2), form, 0.00006);
+    double filletLow = 10, filletHigh = 0;
+    for (const double root : {2.34375, 2.34075})
+        for (const double t : {0.19435, 0.19235}) {
+            filletLow = std::min(filletLow, filletStartDiameter(t, root));
+            filletHigh = std::max(filletHigh, filletStartDiameter(t, root));
+        }
+    EXPECT_LT(filletHigh, form);
+    for (const char* row : {"Span measurement (Max) (in) ", "Span measurement (Min) (in) ",
+                            "Pin measurement (Max) (in) ", "Pin measurement (Min) (in) "})
+        EXPECT_GT(value(row, 2), 0) << row;
+    const int offered = text("txtTeethSpanned", 1).text().toInt();
+    for (const double t : {0.19435, 0.19235})
+        EXPECT_GT(spanContactDiameter(offered, t), form) << offered;
+
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
+    text("txtTeethSpanned", 1).setText(QStringLiteral("2"));
+    const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    QCoreApplication::processEvents();
+    for (const double t : {0.19435, 0.19235})
+        EXPECT_LT(spanContactDiameter(2, t), filletLow - 0.05);
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_THAT(boxes.back().text.toStdString(),
+                HasSubstr("The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch "
+                          "the teeth below their true involute form, toward the root."));
+    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
+        if (row[0].rfind("Span measurement", 0) == 0) {
+            EXPECT_EQ(row[2], "") << row[0];
+            EXPECT_NE(row[1], "") << row[0];
+        }
 }
 
 // The pinion's root cut by the default hob, 1.25 long and 1.5708 thick per
@@ -275,8 +369,10 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsASizeThatFitsIsOfferedAndSaidToBeOffT
 // is 0.432 in on the pinion and 0.36 in on the gear. 0.45 in, the pin the
 // run log once advised, touches the pinion at 1.3779 in (Max) and 1.3766 in
 // (Min), on the tip corner. 0.12 in has no centre on the pinion (inv phi_c < 0) and on the
-// gear reaches the root and stays under the tips, as every list pin up to
-// 0.192 in does there: 0.2057 in is the nearest that fits both.
+// gear reaches the root, so touches below the true involute form
+// 2 (2.4168754 - 0.0031) = 4.8276 in (the clearance as moved), and stays under
+// the tips, as every list pin up to 0.192 in does there: 0.2057 in is the
+// nearest that fits both.
 TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
 {
     finish();
@@ -306,6 +402,9 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
                         + cure("pinion", "0.2057"), "0.2057"},
         {1, "0.12", "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in reaches the root "
                     "circle, so it would rest on the root and not on the flanks. Choose a bigger pin.\r\n\r\n"
+                    "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in would touch the "
+                    "flanks inside their true involute form diameter of 4.8276 in, where the drawing holds no "
+                    "involute. Choose a bigger pin.\r\n\r\n"
                     "The gear's pin measurement (Max) and (Min) are left empty: the pin of 0.1200 in" + sunk
                         + cure("gear", "0.2057"), "0.2057"},
         // Past any involute (d/Db > pi + pi/N - t/D - inv 20 deg, about 7.5 in):

@@ -273,12 +273,13 @@ TEST_F(ManufacturingWindow, AHelicalPairShowsItsHandsAndMetricPinsAreTypedInMill
 //   pinion: sinks below 0.16643 / 0.16236 in, too big above 0.36281 / 0.35357 in
 //   gear: root below 0.13551 in (Min), sinks below 0.16756 / 0.16343 in,
 //         too big above 0.30415 / 0.29663 in
-// Spans, t_bn the base thickness at the Min limit and p_bn = (pi/10) cos 20:
-// fewest Int((sqrt(Dr^2 - Db^2) - t_bn)/p_bn + 2) at the root circle, most
-// Int((sqrt(Do^2 - Db^2) - t_bn)/p_bn + 1) at the tip circle: the pinion's
-// root lies inside its base circle (fewest 0), most 4; the gear's
-// sqrt(3.8^2 - 3.758770^2) = 0.55820 and t_bn = 0.19510 give fewest 3, its
-// tip most 6. 0.2 in pins over 3 and 4 teeth pass every check.
+// Spans: over n teeth the jaws touch at D^2 = Db^2 + ((n - 1) p_b + t_b)^2,
+// which must lie at or past the true involute form at both limits, 2 (r_lc -
+// 0.0025) with r_lc from the mate's tip on the line of action (pinion 1.8828,
+// gear 3.8620 in), and inside the tip. The gear's spans over 3 and 4 teeth
+// touch at 3.8400 and 3.9110 in (Min): fewest 4, its tip most 6; the pinion
+// over 1 tooth at 1.8870 in, most 4. 0.2 in pins over 3 and 4 teeth pass
+// every check.
 TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEveryBuild)
 {
     cindrel::model::T_Set& pair = *startup->Oset();
@@ -346,7 +347,7 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
          "0.1728"},
         {"gear span below its fewest teeth", 1, "txtTeethSpanned", "2", "Span", true, true,
          "The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch the teeth "
-         "below their true involute form, toward the root. Span 3 to 6 teeth." + defaultsFit, "3"},
+         "below their true involute form, toward the root. Span 4 to 6 teeth." + defaultsFit, "4"},
         {"pinion span above its most teeth", 0, "txtTeethSpanned", "5", "Span", true, true,
          "The pinion's span measurement (Max) and (Min) are left empty: a span over 5 teeth would touch the teeth "
          "at their tips, beyond the involute flanks. Span 1 to 4 teeth." + defaultsFit, "4"},
@@ -759,6 +760,33 @@ TEST_F(ManufacturingWindow, ASavedDesignKeepsTheTenControls)
     EXPECT_EQ(list("cmbHelixHand", 0).text(), "Left");
     EXPECT_EQ(list("cmbHelixHand", 1).text(), "Right");
     EXPECT_EQ(list("cmbDecimalPlacesMFG").text(), "6");
+}
+
+// Stub pinion teeth (tip radius 1.02 in, root 0.99 in): no pin rests on their
+// involute flanks at both thicknesses, as the model's own checks find. "move
+// defaults" keeps the typed pin and says why, rather than putting in the
+// guess the sheet then refuses; the gear's pin, which fits, moves.
+TEST_F(ManufacturingWindow, MoveDefaultsPutsInNoPinTheSheetRefuses)
+{
+    menu("mnuExit");
+    cindrel::model::T_Gear& pinion = *startup->Oset()->oPinion;
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.2);
+    pinion.aaDedendumFactor(0.1);
+    open();
+    text("txtPinDiam", 0).setText(QStringLiteral("0.2"));
+    const int before = messages();
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    moveDefaults();
+    EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
+    EXPECT_EQ(text("txtPinDiam", 1).text(), list("cmbPin", 1).text());
+    ASSERT_EQ(messages(), before + 1);
+    const std::string told = dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString();
+    const QString offered = list("cmbPin", 0).text().remove(QStringLiteral(" (not in pin list)"));
+    EXPECT_THAT(told, HasSubstr("The pin of " + offered.toStdString()
+                                + " in does not fit the pinion's tooth spaces on their involute flanks at both tooth "
+                                  "thicknesses, so it was not moved. No pin diameter fits: measure its span."));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("gear's")));
 }
 
 // Without the pin list file the window names the file and why, once for both
