@@ -378,7 +378,11 @@ QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
                      + (range ? QStringLiteral("Pins from %1 to %2 %3 fit.")
                                     .arg(q(runtime::formatNumber(range->first, "0.0000")),
                                          q(runtime::formatNumber(range->second, "0.0000")), unit)
-                              : QStringLiteral("No pin diameter fits: measure its span."));
+                              : withFormAllowance(pair->member(member), allowance,
+                                                  [&] { return pair->member(member).SpanCountsThatFit(); })
+                              ? QStringLiteral("No pin diameter fits: measure its span.")
+                              : QStringLiteral("No pin diameter fits, nor does any span: check its tooth thickness "
+                                               "another way."));
         }
     }
     // Where no count fits there is none to move: the count typed stays.

@@ -1333,14 +1333,15 @@ namespace {
 int copyBytes(const std::string& from, const std::string& to);
 int copyHeld(const std::string& from, std::filesystem::path& path, int& lock);
 
-// "ok" when SQLite finds the database it opens at `name` whole.
-std::string integrityAt(const std::string& name, int flags)
+// The first column of every row a statement gives on the database opened
+// at `name`, run together; empty when it cannot be opened or read.
+std::string answerAt(const std::string& name, int flags, const char* statement)
 {
     sqlite3* db = nullptr;
     std::string result;
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
         sqlite3_exec(
-            db, "PRAGMA integrity_check",
+            db, statement,
             [](void* out, int, char** values, char**) {
                 static_cast<std::string*>(out)->append(values[0] ? values[0] : "");
                 return 0;
@@ -1348,6 +1349,12 @@ std::string integrityAt(const std::string& name, int flags)
             &result, nullptr);
     sqlite3_close_v2(db);
     return result;
+}
+
+// "ok" when SQLite finds the database it opens at `name` whole.
+std::string integrityAt(const std::string& name, int flags)
+{
+    return answerAt(name, flags, "PRAGMA integrity_check");
 }
 
 } // namespace
@@ -1467,19 +1474,8 @@ bool Database::putBack(const std::filesystem::path& aside)
         // Only a store no one has written a value to yet is taken away.
         bool empty = S_ISREG(standing.st_mode) && standing.st_size == 0;
         if (!empty && S_ISREG(standing.st_mode)) {
-            sqlite3* made = nullptr;
-            std::string count;
-            if (sqlite3_open_v2(immutableUri(name).c_str(), &made, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-                SQLITE_OK)
-                sqlite3_exec(
-                    made, "SELECT count(*) FROM registry_values",
-                    [](void* out, int, char** values, char**) {
-                        static_cast<std::string*>(out)->assign(values[0] ? values[0] : "");
-                        return 0;
-                    },
-                    &count, nullptr);
-            sqlite3_close_v2(made);
-            empty = count == "0";
+            empty = answerAt(immutableUri(name), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             "SELECT count(*) FROM registry_values") == "0";
         }
         if (!empty || ::unlink(name.c_str()) != 0) {
             log("registry: the damaged database stays at " + aside.string() + "; a new store stands at " +
