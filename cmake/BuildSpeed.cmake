@@ -13,13 +13,18 @@ if(GEARSUITE_FAST_LINKER)
 endif()
 
 # The tests' headers (GoogleTest, GoogleMock, the standard library, and for
-# the window tests Qt Widgets and QTest), precompiled.
-# A precompiled header serves only compilations of the same settings. The
-# plain tests share one, carried by a small program of its own; Qt asks for
-# -fPIC in everything that uses it, directly or through one of our libraries,
-# so every plain test takes it and one header serves them all. The window
-# tests cannot share one: QTest defines each program's own folders as macros
-# its header reads, so each window test program precompiles its own.
+# the window tests Qt Widgets and QTest), precompiled once for each kind.
+# A precompiled header serves only compilations of the same settings. Each
+# kind is carried by a small program of its own, whose header the test
+# programs of that kind reuse. Qt asks for -fPIC in everything that uses it,
+# directly or through one of our libraries, so every test takes it. QTest
+# defines each program's own folders as macros its header reads (for
+# QFINDTESTDATA, which no test uses): they are undefined, so that one header
+# serves every window test.
+# Measured per source: the header saves a tenth or more of a Debug
+# compilation, where reading headers is much of the work, and nothing at
+# -O3, where the optimiser's is; scripts/test turns it on for the Debug build
+# only.
 option(GEARSUITE_PRECOMPILED_HEADERS "Precompile the headers the test programs share" OFF)
 
 # gearsuite_share_test_headers(<test program> QT|PLAIN)
@@ -27,30 +32,33 @@ function(gearsuite_share_test_headers target kind)
   if(NOT GEARSUITE_PRECOMPILED_HEADERS)
     return()
   endif()
+  set(options -fPIC)
   # GCC 12 at -O3 then sees the standard library's inlined string copies
   # (a literal assigned to a std::string, a string moved into a vector) as
   # reads or writes past their object: false alarms of the compiler's, reported in
   # its own headers, not faults of the tests, which the sanitizers run.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds
-      $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overread>)
+    list(APPEND options -Wno-stringop-overflow -Wno-array-bounds $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overread>)
   endif()
+  set(headers ${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h)
+  set(libraries GTest::gmock GTest::gtest)
   if(kind STREQUAL "QT")
-    target_precompile_headers(${target} PRIVATE
-      ${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h
-      ${PROJECT_SOURCE_DIR}/cmake/precompiled/QtTestHeaders.h)
-    return()
+    set(host gearsuite_test_headers_qt)
+    list(APPEND options -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+    list(APPEND headers ${PROJECT_SOURCE_DIR}/cmake/precompiled/QtTestHeaders.h)
+    list(APPEND libraries Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+  else()
+    set(host gearsuite_test_headers_plain)
   endif()
-  set(host gearsuite_test_headers_plain)
   if(NOT TARGET ${host})
     add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/precompiled/HostMain.cpp)
     set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    target_compile_options(${host} PRIVATE -fPIC)
-    target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
-    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h)
+    target_compile_options(${host} PRIVATE ${options})
+    target_link_libraries(${host} PRIVATE ${libraries})
+    target_precompile_headers(${host} PRIVATE ${headers})
   endif()
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(${target} PRIVATE -fPIC)
+  target_compile_options(${target} PRIVATE ${options})
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
