@@ -322,10 +322,6 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         // The teeth counts do not depend on the limit: both rows go together.
         const model::T_Gear::SpanChecks& counts = checks[0];
         const bool internalGear = i == 1 && pair_.IntExt() != 1;
-        // The counts advised pass every span check at both limits: on a
-        // helical pair also within the face. The run log words them alike.
-        const std::string advice =
-            members[i]->SpanAdvice([&](double inches) { return toldLength(inches * L) + " " + lengthUnit; });
         // A member's span is told once, with every reason it failed and one cure.
         std::vector<std::string> reasons;
         if (counts.belowFewest || counts.aboveMost) {
@@ -351,6 +347,10 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         // A count outside the flanks empties both rows; the face may empty one.
         const std::array<bool, 2> rows =
             counts.belowFewest || counts.aboveMost ? std::array<bool, 2>{true, true} : beyondFace;
+        // The counts advised pass every span check at both limits: on a
+        // helical pair also within the face. The run log words them alike.
+        const std::string advice =
+            members[i]->SpanAdvice([&](double inches) { return toldLength(inches * L) + " " + lengthUnit; });
         // No span is over 0 teeth: the count was not given, as a pin of 0 is not.
         const std::string why = teeth == 0 ? "no number of teeth spanned is given. Enter the number of teeth spanned."
                                            : over + " " + reasons[0]

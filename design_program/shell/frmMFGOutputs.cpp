@@ -357,6 +357,10 @@ QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
     const std::optional<double> allowance = typedIn(control<forms::TextBox>(window, "txtTIF", member));
     model::T_Set* pair = startup_.Oset();
     const QString name = QString::fromLatin1(MemberNames[member]);
+    // The counts the sheet would take: the span to move, or the cure where no pin fits.
+    const auto spanCounts = pair == nullptr ? std::optional<std::pair<std::int16_t, std::int16_t>>{}
+                                            : withFormAllowance(pair->member(member), allowance,
+                                                                [&] { return pair->member(member).SpanCountsThatFit(); });
     QString notice;
     if (pin) {
         QString chosen = control<forms::ComboBox>(window, "cmbPin", member).text();
@@ -375,24 +379,19 @@ QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
             notice = QStringLiteral("The pin of %1 %2 does not fit the %3's tooth spaces on their involute flanks at "
                                     "both tooth thicknesses, so it was not moved. ")
                          .arg(chosen, unit, name)
-                     + (range ? QStringLiteral("Pins from %1 to %2 %3 fit.")
-                                    .arg(q(runtime::formatNumber(range->first, "0.0000")),
-                                         q(runtime::formatNumber(range->second, "0.0000")), unit)
-                              : withFormAllowance(pair->member(member), allowance,
-                                                  [&] { return pair->member(member).SpanCountsThatFit(); })
-                              ? QStringLiteral("No pin diameter fits: measure its span.")
-                              : QStringLiteral("No pin diameter fits, nor does any span: check its tooth thickness "
-                                               "another way."));
+                     + (range       ? QStringLiteral("Pins from %1 to %2 %3 fit.")
+                                        .arg(q(runtime::formatNumber(range->first, "0.0000")),
+                                             q(runtime::formatNumber(range->second, "0.0000")), unit)
+                        : spanCounts ? QStringLiteral("No pin diameter fits: measure its span.")
+                                     : QStringLiteral("No pin diameter fits, nor does any span: check its tooth "
+                                                      "thickness another way."));
         }
     }
     // Where no count fits there is none to move: the count typed stays.
     const QString spanDefault = control<forms::TextBox>(window, "txtTeethSpanneddef", member).text();
     if (span && spanDefault != NoSpanFits) {
         const std::optional<int> teeth = captionNumber(spanDefault);
-        const auto counts = pair == nullptr ? std::optional<std::pair<std::int16_t, std::int16_t>>{}
-                                            : withFormAllowance(pair->member(member), allowance,
-                                                                [&] { return pair->member(member).SpanCountsThatFit(); });
-        if (pair == nullptr || (teeth && counts && *teeth >= counts->first && *teeth <= counts->second))
+        if (pair == nullptr || (teeth && spanCounts && *teeth >= spanCounts->first && *teeth <= spanCounts->second))
             control<forms::TextBox>(window, "txtTeethSpanned", member).setText(spanDefault);
         else
             notice += (notice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n"))

@@ -787,6 +787,21 @@ TEST_F(ManufacturingWindow, MoveDefaultsPutsInNoPinTheSheetRefuses)
                                 + " in does not fit the pinion's tooth spaces on their involute flanks at both tooth "
                                   "thicknesses, so it was not moved. No pin diameter fits: measure its span."));
     EXPECT_THAT(told, ::testing::Not(HasSubstr("gear's")));
+
+    // Stubbier still (tip 1.01 in, root 0.995 in): no span fits either, so the
+    // span is not offered as the cure. Over 2 teeth the jaws touch at 1.9375
+    // in, below the 1.99 in root; over 3 at 2.0295 in, past the 2.02 in tip.
+    menu("mnuExit");
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.1);
+    pinion.aaDedendumFactor(0.05);
+    open();
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    moveDefaults();
+    EXPECT_EQ(text("txtPinDiam", 0).text(), "0.2");
+    const std::string neither = dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString();
+    EXPECT_THAT(neither, HasSubstr("No pin diameter fits, nor does any span: check its tooth thickness another way."));
+    EXPECT_THAT(neither, ::testing::Not(HasSubstr("measure its span")));
 }
 
 // Without the pin list file the window names the file and why, once for both
