@@ -17,7 +17,7 @@
 namespace {
 
 // A printer that keeps the document it was given.
-class KeptOutput : public printing::PrinterOutput {
+class KeptDocument : public printing::PrinterOutput {
 public:
     void print(const printing::ReportDocument& document, const dialogs::PrinterChoice&, const QString&) override
     {
@@ -119,7 +119,7 @@ TEST_F(PrintedGraphsWalk, TheSubsurfaceGraphsDepthsStandApartOnThePrintedPageAsO
     EXPECT_EQ(shown.ticks, 6);
     EXPECT_EQ(shown.values, shown.ticks);
 
-    KeptOutput kept;
+    KeptDocument kept;
     printing::ScopedPrinterOutput scope(kept);
     dialogs.answerPrinter({.printerName = QStringLiteral("Office")});
     dialogs.answerCheckableMessage(4, true);
@@ -166,7 +166,7 @@ TEST_F(PrintedGraphsWalk, APrintLeavesTheGraphTheWindowShowed)
         main().get<forms::MenuItem>(QStringLiteral("mnuFilePrint")).click();
         QCoreApplication::processEvents();
     };
-    KeptOutput kept;
+    KeptDocument kept;
     {
         printing::ScopedPrinterOutput scope(kept);
         dialogs.answerPrinter({.printerName = QStringLiteral("Office")});
