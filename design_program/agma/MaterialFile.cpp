@@ -107,7 +107,7 @@ std::optional<long long> wholeNumber(const std::string& field) {
 
 // A field as the message quotes it: a long one is cut, so that the message
 // stays readable.
-std::string quoted(const std::string& text) {
+std::string quotedField(const std::string& text) {
     std::size_t shown = 24;
     std::string result(1, '"');
     if (text.size() <= shown)
@@ -171,7 +171,7 @@ std::variant<MaterialFileRows, LeftOutFile> parseMaterialFile(const std::string&
         const std::string& idField = row.fields[0];
         const std::optional<long long> id = wholeNumber(idField);
         if (!id)
-            return leftOut(row.line, "the row id " + quoted(idField) + " is not a number", runtime::TypeMismatch);
+            return leftOut(row.line, "the row id " + quotedField(idField) + " is not a number", runtime::TypeMismatch);
         if (*id < 0 || *id >= count)
             return leftOut(row.line,
                            "the row id " + std::to_string(*id) + " is not between 0 and " + std::to_string(count - 1),
@@ -188,7 +188,7 @@ std::variant<MaterialFileRows, LeftOutFile> parseMaterialFile(const std::string&
             const std::string& parentField = row.fields[1];
             const std::optional<long long> parent = wholeNumber(parentField);
             if (!parent)
-                return leftOut(row.line, "the parent " + quoted(parentField) + " is not a number",
+                return leftOut(row.line, "the parent " + quotedField(parentField) + " is not a number",
                                runtime::TypeMismatch);
             if (*parent < 0 || *parent >= *id)
                 return leftOut(row.line,
@@ -198,7 +198,7 @@ std::variant<MaterialFileRows, LeftOutFile> parseMaterialFile(const std::string&
             const std::string relationshipField = row.fields.size() > 2 ? row.fields[2] : std::string();
             const std::optional<long long> relationship = wholeNumber(relationshipField);
             if (!relationship || *relationship < 0 || *relationship > HighestRelationship)
-                return leftOut(row.line, "the relationship " + quoted(relationshipField) + " is not 0 to 4",
+                return leftOut(row.line, "the relationship " + quotedField(relationshipField) + " is not 0 to 4",
                                runtime::InvalidProcedureCall);
             row.fields[1] = std::to_string(*parent);
         }

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/TextCount.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 
 namespace {
 
+using testsupport::occurrences;
 using vantropetest::settle;
 
 // A settings store that keeps nothing this run and says why.
@@ -19,14 +21,6 @@ public:
     std::string notKeptNotice() const override { return notice; }
     std::string notice;
 };
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 // The drawing program started by its start routine in a folder of its own,
 // where its log file is written.
