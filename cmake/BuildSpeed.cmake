@@ -69,3 +69,20 @@ function(gearsuite_unity_test_options target)
   target_compile_options(${target} PRIVATE
     $<$<AND:$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endfunction()
+
+# gearsuite_compile_alone(<source>...): keeps each source, named from the
+# calling folder, out of the unity batches, for the target that the nearest
+# folder with a CMakeLists.txt makes of it.
+function(gearsuite_compile_alone)
+  if(NOT GEARSUITE_UNITY_BUILD)
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    get_filename_component(folder ${path} DIRECTORY)
+    while(NOT EXISTS ${folder}/CMakeLists.txt)
+      get_filename_component(folder ${folder} DIRECTORY)
+    endwhile()
+    set_source_files_properties(${path} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
