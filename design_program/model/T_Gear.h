@@ -105,8 +105,8 @@ public:
     double PinDiameterFromList(double& CurrentPin, std::int32_t PinFit);
     // The pin the sheet offers first: the list pin nearest the first guess
     // that fits at both tooth thicknesses; without one, a diameter (three
-    // decimals where one fits) inside the range that fits; when no diameter
-    // fits, the first guess to three decimals.
+    // decimals where one fits) inside the range that fits; 0, no pin, when
+    // no diameter fits.
     double PinDiamTested();
     // Which checks of one pin measurement failed; PinFit keeps only the last.
     struct PinChecks {
@@ -166,8 +166,9 @@ public:
     // radii less the allowance; on an internal gear, whose flank runs
     // outward, the higher plus it.
     double InvoluteFormRadius() const;
-    // The diameter at which the jaws of a centred span over NumberOfTeeth
-    // touch the flanks at one limit: Db² + (W / cos ψb)², W the normal span.
+    // The diameter at which the anvils of a centred span over NumberOfTeeth
+    // touch the flanks at one limit, on the jaws' common normal:
+    // Db² + (W·cos ψb)², W the normal span.
     double SpanContactDiameter(std::int16_t NumberOfTeeth, std::int32_t MinMax) const;
     // The fewest teeth whose span touches the involute flanks at or past the
     // true involute form (external) or clear of the tips (internal) at both

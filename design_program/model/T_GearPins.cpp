@@ -244,9 +244,11 @@ double T_Gear::PinDiamTested() {
     const PinCure cure = PinCureFor(guess);
     if (cure.listPin != 0.0)
         return cure.listPin;
-    const double rounded = roundToPlaces(guess, 3);
+    // Where no diameter fits at both thicknesses there is no pin to offer:
+    // the cure is the span, or another way of checking the tooth.
     if (!cure.range)
-        return rounded;
+        return 0.0;
+    const double rounded = roundToPlaces(guess, 3);
     const auto [from, to] = *cure.range;
     if (rounded >= from && rounded <= to && PinFitsBothLimits(rounded))
         return rounded;
@@ -533,25 +535,28 @@ std::pair<double, double> T_Gear::involuteFlank(std::int32_t MinMax) const {
     return {std::max(form, root), tip};
 }
 
-// The jaws are two parallel planes tangent to the flanks. A transverse
-// section cuts each in a line tangent to the section's involute; the planes
-// lean ψb to that section, so the lines lie W / cos ψb apart: the spur
-// picture, whose centred contact lies half that span from the base circle's
-// tangent point. A ring's jaws touch the facing flanks the same way.
+// The jaws are two parallel planes, each touching its flank along a straight
+// line of the helicoid. Both lines lie in one plane tangent to the base
+// cylinder, and the planes' normal, the caliper's axis, lies in it too at ψb
+// to the transverse plane. Centred anvils on that normal touch the two flanks
+// W·cos ψb apart across the axis (and W·sin ψb along it), equally far from
+// the tangent line, so Dc² = Db² + (W·cos ψb)²: external members and rings
+// alike, W itself on a spur member.
 double T_Gear::SpanContactDiameter(std::int16_t NumberOfTeeth, std::int32_t MinMax) const {
-    const double transverseSpan = divide(spanLength(NumberOfTeeth, MinMax), std::cos(pair_.Psi_b()));
-    return std::hypot(2.0 * Rb(), transverseSpan);
+    const double acrossAxis = spanLength(NumberOfTeeth, MinMax) * std::cos(pair_.Psi_b());
+    return std::hypot(2.0 * Rb(), runtime::checkFinite(acrossAxis));
 }
 
 // The count, fractional, whose span touches at a diameter at one limit: the
-// inverse of SpanContactDiameter, (L cos ψb − e tbn) / PN + e. None inside
-// the base circle.
+// inverse of SpanContactDiameter, W = L / cos ψb = (n − e)·PN + e·tbn with
+// L² = D² − Db² (a ring spans n + 1 base pitches less a base thickness).
+// None inside the base circle.
 std::optional<double> T_Gear::spanTeethTouchingAt(double diameter, std::int32_t MinMax) const {
     const std::optional<double> roll = rollLength(diameter, 2.0 * Rb());
     if (!roll)
         return std::nullopt;
     const double e = IntExt == -1 ? -1.0 : 1.0;
-    const double normalSpan = runtime::checkFinite(*roll * std::cos(pair_.Psi_b()));
+    const double normalSpan = divide(*roll, std::cos(pair_.Psi_b()));
     return runtime::checkFinite(e + divide(normalSpan - e * TTK_bn(MinMax), pair_.PN()));
 }
 

@@ -75,43 +75,91 @@ template <class F> double goldenMinimum(F f, double low, double high) {
     return (a + b) / 2.0;
 }
 
-struct Jaws {
-    double normalSpan = 0;      // between the two planes
-    double contact[2] = {0, 0}; // diameter where each touches, in the centred section
-    double tilt = 0;            // of the planes' normal out of the transverse section
-    bool flatOnBoth = false;    // each plane touches its flank along the face, not at an edge
+// Where a plane with normal (0, cos g, sin g) touches one flank in the
+// section at z: the plane's offset along its normal (side +1 from below,
+// side -1 from above) and the point.
+struct Touch {
+    double offset = 0;
+    std::array<double, 3> point{};
 };
 
-// Two parallel planes with normal (0, cos g, sin g) tangent to the two
-// helicoids: g is found where the support of the first flank stops changing
-// along the face (a plane that touches along a line, not at the face's end).
-Jaws jawsOn(const Flanks& flanks, double probe) {
-    const auto support = [&](int side, double g, double z) {
-        const double n[3] = {0.0, std::cos(g), std::sin(g)};
-        const auto along = [&](double t) {
-            const auto p = flanks.at(side, t, z);
-            return side * (n[0] * p[0] + n[1] * p[1] + n[2] * p[2]);
-        };
-        const double t = goldenMinimum(along, 0.0, 3.0);
+Touch touching(const Flanks& flanks, int side, double g, double z) {
+    const double n[3] = {0.0, std::cos(g), std::sin(g)};
+    const auto along = [&](double t) {
         const auto p = flanks.at(side, t, z);
-        return std::pair<double, double>{side * along(t), 2.0 * std::hypot(p[0], p[1])};
+        return side * (n[0] * p[0] + n[1] * p[1] + n[2] * p[2]);
     };
-    const auto drift = [&](double g) { return support(1, g, probe).first - support(1, g, -probe).first; };
+    const double t = goldenMinimum(along, 0.0, 3.0);
+    return {side * along(t), flanks.at(side, t, z)};
+}
+
+struct Jaws {
+    double normalSpan = 0;   // between the two planes
+    double tilt = 0;         // of the planes' normal out of the transverse section
+    bool flatOnBoth = false; // each plane touches its flank along the face, not at an edge
+};
+
+// Two parallel planes tangent to the two helicoids: the tilt is found where
+// the first plane's offset stops changing along the face (a plane that
+// touches along a line, not at the face's end).
+Jaws jawsOn(const Flanks& flanks, double probe) {
+    const auto drift = [&](int side, double g) {
+        return touching(flanks, side, g, probe).offset - touching(flanks, side, g, -probe).offset;
+    };
     double low = -1.3, high = 1.3;
-    EXPECT_LT(drift(low) * drift(high), 0.0);
+    EXPECT_LT(drift(1, low) * drift(1, high), 0.0);
     for (int step = 0; step < 100; ++step) {
         const double middle = (low + high) / 2.0;
-        (drift(middle) * drift(low) > 0 ? low : high) = middle;
+        (drift(1, middle) * drift(1, low) > 0 ? low : high) = middle;
     }
     Jaws jaws;
     jaws.tilt = (low + high) / 2.0;
-    const auto first = support(1, jaws.tilt, 0.0), second = support(-1, jaws.tilt, 0.0);
-    jaws.normalSpan = second.first - first.first;
-    jaws.contact[0] = first.second;
-    jaws.contact[1] = second.second;
-    jaws.flatOnBoth = std::fabs(drift(jaws.tilt)) < 1e-9 &&
-                      std::fabs(support(-1, jaws.tilt, probe).first - support(-1, jaws.tilt, -probe).first) < 1e-9;
+    jaws.normalSpan = touching(flanks, -1, jaws.tilt, 0.0).offset - touching(flanks, 1, jaws.tilt, 0.0).offset;
+    jaws.flatOnBoth = std::fabs(drift(1, jaws.tilt)) < 1e-9 && std::fabs(drift(-1, jaws.tilt)) < 1e-9;
     return jaws;
+}
+
+// The caliper's two anvils, centred on one axis along the jaws' normal: from
+// a point on the first plane's contact line, the span along the normal
+// reaches the second plane; the pair is slid along the lines until both
+// points lie equally far from the gear's axis (equal roll on both flanks).
+struct Anvils {
+    std::array<double, 3> first{}, second{};
+    double offSecondLine = 0; // from the second point to the second flank's contact line
+    double diameter(int which) const {
+        const auto& p = which == 0 ? first : second;
+        return 2.0 * std::hypot(p[0], p[1]);
+    }
+    double axialSpread() const { return std::fabs(second[2] - first[2]); }
+};
+
+Anvils anvilsOn(const Flanks& flanks, const Jaws& jaws) {
+    const double n[3] = {0.0, std::cos(jaws.tilt), std::sin(jaws.tilt)};
+    const auto place = [&](double z) {
+        Anvils anvils;
+        anvils.first = touching(flanks, 1, jaws.tilt, z).point;
+        for (int k = 0; k < 3; ++k)
+            anvils.second[k] = anvils.first[k] + jaws.normalSpan * n[k];
+        return anvils;
+    };
+    const auto unequal = [&](double z) {
+        const Anvils anvils = place(z);
+        return anvils.diameter(0) - anvils.diameter(1);
+    };
+    // Within this reach both points stay on their flanks up to a 35° base helix.
+    double low = -jaws.normalSpan * std::fabs(n[2]) - 1e-3, high = -low;
+    double z = 0.0;
+    if (unequal(low) * unequal(high) < 0) {
+        for (int step = 0; step < 100; ++step) {
+            const double middle = (low + high) / 2.0;
+            (unequal(middle) * unequal(low) > 0 ? low : high) = middle;
+        }
+        z = (low + high) / 2.0;
+    }
+    Anvils anvils = place(z);
+    const auto onLine = touching(flanks, -1, jaws.tilt, anvils.second[2]).point;
+    anvils.offSecondLine = std::hypot(onLine[0] - anvils.second[0], onLine[1] - anvils.second[1]);
+    return anvils;
 }
 
 // Whether a transverse point lies in a tooth of the member: within the
@@ -208,13 +256,14 @@ TEST_F(SpanTest, MaximumThicknessSpansMore) {
     EXPECT_NEAR(MGearMath::TThkFromSpan(20, 10, pair.Phi(), span, 3, 0), 0.16, 1e-9);
 }
 
-// A span over k teeth touches the flanks at d_M with d_M² = d_b² + (W / cos β_b)²
-// (checked against the jaws found in 3-D below). The fewest teeth touch at or
+// A span over k teeth touches the flanks at d_M with d_M² = d_b² + (W cos β_b)²
+// (checked against the anvils found in 3-D below). The fewest teeth touch at or
 // past the true involute form, here the lowest point of contact, r² = r_b² + ρ²
 // with ρ = a sin α_t − √(r_a,mate² − r_b,mate²) (a ring: √(r_a,pinion² −
 // r_b,pinion²) + a sin α_t); the most below the tip (a ring: the other way
 // round). The best is the count whose span touches midway between form and
-// tip, k = (L − e s_b) / p_b + e with L² = d_M² − d_b², rounded. Worked apart
+// tip, k = (L / cos β_b − e s_bn) / p_bn + e with L² = d_M² − d_b², rounded
+// (the mean of the two limits' counts there). Worked apart
 // from the model for each case (form diameters 1.8878, 3.8670, 5.8587,
 // 3.0695, 6.2878, 8.4650, 6.1723, 6.2721 and 6.3857 in).
 TEST_F(SpanTest, FewestMostAndBestTeethToSpan) {
@@ -227,12 +276,12 @@ TEST_F(SpanTest, FewestMostAndBestTeethToSpan) {
         {"spur", testing::spurPairInputs(), 0, 2, 4, 3},
         {"spur 40", testing::spurPairInputs(), 1, 4, 6, 5},
         {"spur 60", external(20, 60, 10, 0), 1, 6, 8, 7},
-        {"helical", testing::helicalPairInputs(), 0, 2, 4, 4},
-        {"helical 50", testing::helicalPairInputs(), 1, 5, 7, 6},
-        {"helical 60 at 30°, face 3", wide(external(20, 60, 8, 30)), 1, 7, 9, 8},
+        {"helical", testing::helicalPairInputs(), 0, 2, 5, 4},
+        {"helical 50", testing::helicalPairInputs(), 1, 5, 8, 7},
+        {"helical 60 at 30°, face 3", wide(external(20, 60, 8, 30)), 1, 9, 12, 11},
         {"internal", internal(60, 0), 1, 5, 7, 6},
         {"internal, odd", internal(61, 0), 1, 5, 7, 6},
-        {"internal helical", wide(internal(60, 15)), 1, 5, 7, 6},
+        {"internal helical", wide(internal(60, 15)), 1, 6, 8, 7},
     };
     for (const auto& c : cases) {
         const T_Gear& gear = member(c.inputs, c.index);
@@ -284,15 +333,14 @@ TEST_F(SpanTest, MessagesForTooFewTooManyAndTooWide) {
         EXPECT_EQ(span == 0.0, c.teeth == 0) << c.teeth;
     }
 
-    // 8 teeth at 45°, face 0.5: the flanks take 1 or 2 teeth. A span over 3
-    // teeth (0.7676) reaches past the tips and needs 0.7676 sin 45° = 0.543 of
-    // face, over 2 teeth 0.334.
+    // 8 teeth at 45°, face 0.5 (ψb 41.64°): the flanks, 1.0115 to 1.3314 in,
+    // take 1 to 3 teeth (8 / 2.5). A span over 3 teeth (0.7676) touches at
+    // 1.1580 in but needs 0.7676 sin ψb = 0.5101 of face, over 2 teeth 0.3139.
     T_Gear& helical = member(external(8, 40, 10, 45), 0);
     helical.aaFaceWidth(0.5);
     std::string messages;
     EXPECT_NEAR(helical.SpanMeasurement(3, messages, 1), 0.7676281358, 1e-9);
-    EXPECT_EQ(messages, "\r\n" + more + " (2 teeth max.) for the Pinion at Max tooth thickness\r\n" + wide +
-                            " (2 teeth max.) for the Pinion at Max tooth thickness");
+    EXPECT_EQ(messages, "\r\n" + wide + " (2 teeth max.) for the Pinion at Max tooth thickness");
     messages.clear();
     helical.SpanMeasurement(2, messages, 0);
     EXPECT_EQ(messages, "");
@@ -300,12 +348,12 @@ TEST_F(SpanTest, MessagesForTooFewTooManyAndTooWide) {
 
 // The counts offered pass every check at both thicknesses and, on a helical
 // pair, within the face. Worked apart from the model by trying every count:
-// the span W = ((n - e) PB + e tb) cos psi_b touches at D^2 = Db^2 + (W / cos
+// the span W = ((n - e) PB + e tb) cos psi_b touches at D^2 = Db^2 + (W cos
 // psi_b)^2, on the involute flanks, and needs W sin psi_b of face. The ring of
 // 72 teeth (18/72, normal pitch 6, 20 deg, helix 20 deg, addendum 1 / Pd_n)
-// takes 6 to 9 teeth on its flanks; over 6 it needs 1.0923 in of face, over 7
-// 1.2505 in, over 9 1.5667 in. The 60-tooth gear at 30 deg, Pd_n 8, takes 7
-// to 9, needing 1.2012 in over 7 and 1.3746 in over 8.
+// takes 7 to 10 teeth on its flanks; over 7 it needs 1.2505 in of face, over 9
+// 1.5667 in, and its mid flank is spanned by 8.84 teeth. The 60-tooth gear at
+// 30 deg, Pd_n 8, takes 9 to 12, needing 1.5480 in over 9 and 1.7213 in over 10.
 TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
     PairInputs ring = pairOf(testing::internalPairInputs(), 18, 72, 20);
     ring.normalDiametralPitch = 6;
@@ -319,14 +367,14 @@ TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
     } cases[] = {
         // The face a span needs is W·sin ψb, ψb = atan(tan ψ·cos φt): the
         // contacts lie on the flanks' common normal, which leans ψb. The ring's
-        // 6-tooth span is 3.3989 in (ψb 18.747°), the external's 7-tooth
-        // span 2.5566 in (ψb 28.024°), worked by hand.
-        {"ring, face 1.2", ring, 1.2, 6, 6, 6, 1.0923},
-        {"ring, face 1.1", ring, 1.1, 6, 6, 6, 1.0923},
-        {"ring, face 1.05", ring, 1.05, 0, 0, 0, 1.0923},
-        {"ring, face 1.7", ring, 1.7, 6, 9, 8, 1.0923},
-        {"external 60, face 1.2", external(20, 60, 8, 30), 1.2, 0, 0, 0, 1.2012},
-        {"external 60, face 1.3", external(20, 60, 8, 30), 1.3, 7, 7, 7, 1.2012},
+        // 7-tooth span is 3.8908 in (ψb 18.747°), the external's 9-tooth
+        // span 3.2946 in (ψb 28.024°), worked by hand.
+        {"ring, face 1.3", ring, 1.3, 7, 7, 7, 1.2505},
+        {"ring, face 1.26", ring, 1.26, 7, 7, 7, 1.2505},
+        {"ring, face 1.24", ring, 1.24, 0, 0, 0, 1.2505},
+        {"ring, face 1.7", ring, 1.7, 7, 9, 9, 1.2505},
+        {"external 60, face 1.5", external(20, 60, 8, 30), 1.5, 0, 0, 0, 1.5480},
+        {"external 60, face 1.6", external(20, 60, 8, 30), 1.6, 9, 9, 9, 1.5480},
     };
     for (const auto& c : cases) {
         T_Gear& gear = member(c.inputs, 1);
@@ -352,20 +400,23 @@ TEST_F(SpanTest, TheCountsOfferedFitTheFace) {
             // The sheet's advice, with the face the fewest count needs.
             EXPECT_NE(messages.find(" for the Gear at Min tooth thickness. No number of teeth spans this gear on its "
                                     "involute flanks within its face: a span over " +
-                                    std::to_string(c.what[0] == 'r' ? 6 : 7) + " teeth, the fewest, needs " +
+                                    std::to_string(c.what[0] == 'r' ? 7 : 9) + " teeth, the fewest, needs " +
                                     runtime::formatNumber(c.fewestNeeds, "0.0000")),
                       std::string::npos)
                 << messages;
     }
 }
 
-// The jaws of a span are two parallel planes tangent to the flanks' helicoids.
-// Found here in 3-D by search, from the base radius and base thickness alone:
-// the planes' distance is the span the model gives, and they touch, in the
-// centred section, at the diameter the model gives. A ring's jaws sit in the
+// The jaws of a span are two parallel planes tangent to the flanks'
+// helicoids, found here in 3-D by search from the base radius and base
+// thickness alone. A caliper's anvils sit on one axis, the planes' common
+// normal: walked from a point on one contact line along that normal, the
+// span reaches the other line, and the pair centred (equally far from the
+// axis) touches at the diameter the model gives, its points spread along the
+// axis by the face the model says the span needs. A ring's jaws sit in the
 // spaces between the facing flanks, an external member's outside its teeth.
 // The thicknesses differ at the two limits, so a limit taken for the other fails.
-TEST_F(SpanTest, TheJawsTouchWhereTheirPlanesTouchTheHelicoids) {
+TEST_F(SpanTest, TheAnvilsTouchWhereTheJawsCommonNormalMeetsTheFlanks) {
     const struct {
         const char* what;
         PairInputs inputs;
@@ -383,7 +434,8 @@ TEST_F(SpanTest, TheJawsTouchWhereTheirPlanesTouchTheHelicoids) {
         T_Gear& gear = member(c.inputs, c.index);
         gear.aaToothThickness(1, 0, 1, 0, 0, 0.9 * Pi / (2 * c.inputs.normalDiametralPitch));
         const bool ring = gear.IntExt == -1;
-        for (const std::int16_t n : {2, 5, 9})
+        for (const std::int16_t n : {2, 5, 9}) {
+            double widestSpread = 0;
             for (const std::int32_t limit : {0, 1}) {
                 const std::string what = std::string(c.what) + ", over " + std::to_string(n) + " at " +
                                          std::to_string(limit);
@@ -393,22 +445,60 @@ TEST_F(SpanTest, TheJawsTouchWhereTheirPlanesTouchTheHelicoids) {
                 EXPECT_TRUE(jaws.flatOnBoth) << what;
                 std::string messages;
                 EXPECT_NEAR(gear.SpanMeasurement(n, messages, limit), jaws.normalSpan, 1e-9) << what;
-                EXPECT_NEAR(jaws.contact[0], jaws.contact[1], 1e-7) << what;
-                EXPECT_NEAR(gear.SpanContactDiameter(n, limit), jaws.contact[0], 1e-7) << what;
-                // Just off the first contact, toward the other jaw and away
-                // from it; an external tooth that comes to a point below the
-                // contact has no side there.
-                if (!ring && jaws.contact[0] > 2.0 * gear.Ro(0, 1, 0))
+                const Anvils anvils = anvilsOn(flanks, jaws);
+                EXPECT_LT(anvils.offSecondLine, 1e-7) << what;
+                EXPECT_NEAR(anvils.diameter(0), anvils.diameter(1), 1e-7) << what;
+                EXPECT_NEAR(gear.SpanContactDiameter(n, limit), anvils.diameter(0), 1e-7) << what;
+                widestSpread = std::max(widestSpread, anvils.axialSpread());
+                // Just off the first contact in the middle section, toward the
+                // other jaw and away from it; an external tooth that comes to a
+                // point below the contact has no side there.
+                if (!ring && anvils.diameter(0) > 2.0 * gear.Ro(0, 1, 0))
                     continue;
                 const auto p = flanks.at(1, flanks.beta, 0.0);
                 const double tb = gear.TTK_b(limit), step = 1e-4;
                 EXPECT_EQ(inTooth(p[0], p[1] + step, gear.Rb(), tb, gear.N(), firstTooth, ring), !ring) << what;
                 EXPECT_EQ(inTooth(p[0], p[1] - step, gear.Rb(), tb, gear.N(), firstTooth, ring), ring) << what;
             }
+            EXPECT_NEAR(gear.SpanFaceNeeded(n), widestSpread, 1e-7) << c.what << ", over " << n;
+        }
     }
 }
 
-// The fewest and most counts are those whose jaws, found as above, touch on
+// The count whose span touches at the standard pitch circle, by the rule of
+// thumb z' phi_n / 180° + 0.5 with z' = z inv(phi_t) / inv(phi_n), for the
+// standard thickness: within 0.2 of a tooth up to a 30° helix. Read off the
+// model's contact diameters, sqrt(Dc² − Db²) being linear in the count.
+TEST_F(SpanTest, TheCountTouchingAtThePitchCircleFollowsTheRuleOfThumb) {
+    const struct {
+        const char* what;
+        PairInputs inputs;
+        int index;
+    } cases[] = {
+        {"spur 40", external(20, 40, 10, 0), 1},
+        {"15°, 60 teeth", wide(external(20, 60, 8, 15)), 1},
+        {"18°, 67 teeth", external(23, 67, 10, 18), 1},
+        {"30°, 48 teeth", wide(external(24, 48, 8, 30)), 1},
+        {"30°, 60 teeth", wide(external(20, 60, 8, 30)), 1},
+    };
+    for (const auto& c : cases) {
+        const T_Gear& gear = member(c.inputs, c.index);
+        const double phiN = c.inputs.normalPressureAngleDegrees * Pi / 180;
+        const double phiT = std::atan(std::tan(phiN) / std::cos(c.inputs.helixAngleDegrees * Pi / 180));
+        const auto involute = [](double angle) { return std::tan(angle) - angle; };
+        const double thumb = gear.N() * involute(phiT) / involute(phiN) * c.inputs.normalPressureAngleDegrees / 180 + 0.5;
+        const double Db = 2 * gear.Rb();
+        const auto across = [&](std::int16_t k) {
+            const double D = gear.SpanContactDiameter(k, 0);
+            return std::sqrt(D * D - Db * Db);
+        };
+        const double pitch = std::sqrt(std::pow(2 * gear.Rp_s(), 2) - Db * Db);
+        const double atPitch = 2 + (pitch - across(2)) / (across(3) - across(2));
+        EXPECT_NEAR(atPitch, thumb, 0.2) << c.what;
+    }
+}
+
+// The fewest and most counts are those whose anvils, found as above, touch on
 // the involute flank at both limits: at or past the true involute form (not
 // below the root) and short of the tip less its edge break; a ring the other
 // way round. Helical members take counts a spur reading would not.
@@ -441,7 +531,8 @@ TEST_F(SpanTest, CountsKeepTheJawsOnTheInvoluteFlank) {
             bool low = true, high = true;
             for (const std::int32_t limit : {0, 1}) {
                 double firstTooth = 0;
-                const double at = jawsOn(flanksOf(gear, pair, n, limit, firstTooth), 0.05).contact[0] / 2.0;
+                const Flanks flanks = flanksOf(gear, pair, n, limit, firstTooth);
+                const double at = anvilsOn(flanks, jawsOn(flanks, 0.05)).diameter(0) / 2.0;
                 const double root = gear.RR(ring ? 0 : 1);
                 low = low && at >= (ring ? tip : std::max(form, root));
                 high = high && at <= (ring ? std::min(form, root) : tip);
