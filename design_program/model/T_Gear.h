@@ -103,6 +103,12 @@ public:
     // guess). A CurrentPin of 0 is replaced, for the caller too, by the first
     // guess.
     double PinDiameterFromList(double& CurrentPin, std::int32_t PinFit);
+    // Why no pin or span can be read on this pair's flanks, in words for the
+    // user (lengths in the display unit): a member whose base circle lies
+    // beyond its smallest tip less the largest edge break has no involute,
+    // and bounds its mate's with no contact either. Tooth Proportions refuses
+    // such a pair. Empty when both members have involute flanks.
+    std::string NoInvoluteFlank() const;
     // The pin the sheet offers first: the list pin nearest the first guess
     // that fits at both tooth thicknesses; without one, a diameter (three
     // decimals where one fits) inside the range that fits; 0, no pin, when
@@ -179,7 +185,7 @@ public:
     std::int16_t SpanMeasNumbTeethMax() const;
     // Of the counts that pass every span check at both tooth thicknesses (on
     // a helical pair within the face), the one nearest mid working depth; 0
-    // when no count passes.
+    // when no count passes, or the pair has no involute flanks (NoInvoluteFlank).
     std::int16_t SpanMeasNumbTeethBest() const;
     // The counts that pass every span check at both tooth thicknesses, on a
     // helical pair within the face: fewest to most. None when no count does.

@@ -237,7 +237,29 @@ double T_Gear::PinDiameterFromList(double& CurrentPin, std::int32_t PinFit) {
     return 0.0;
 }
 
+std::string T_Gear::NoInvoluteFlank() const {
+    // The mate's tip bounds this member's flank from below: the gear is
+    // judged first, as the Tooth Proportions step judges the pair.
+    const T_Gear& mate = otherGear();
+    for (const T_Gear* member : {arrayIndex_ == 1 ? this : &mate, arrayIndex_ == 1 ? &mate : this}) {
+        const double tip = std::min(member->Ro(True, 1, 0), member->Ro(True, 0, 1));
+        const double base = member->Rb();
+        if (base > tip) {
+            std::string name = member->Name();
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return "the " + name + "'s base circle, of " + toldLength(2.0 * base) +
+                   " diameter, lies beyond its tip circle less the edge break, of " + toldLength(2.0 * tip) +
+                   ": its teeth have no involute flank to make or to measure";
+        }
+    }
+    return {};
+}
+
 double T_Gear::PinDiamTested() {
+    // A pair without involute flanks has no pin to offer, and no form to work one from.
+    if (!NoInvoluteFlank().empty())
+        return 0.0;
     // The first offer is what the cure would name for the first guess, so
     // that the sheet never opens with a pin its own checks refuse.
     const double guess = PinFirstGuess(false);
@@ -628,6 +650,8 @@ std::optional<std::pair<std::int16_t, std::int16_t>> T_Gear::SpanCountsThatFit()
 }
 
 std::int16_t T_Gear::SpanMeasNumbTeethBest() const {
+    if (!NoInvoluteFlank().empty())
+        return 0;
     const auto counts = SpanCountsThatFit();
     if (!counts)
         return 0;

@@ -59,19 +59,23 @@ std::string leftEmptyAt(const std::string& member, const std::string& measuremen
 // Why a member has no measurement over pins. On an external member a pin
 // narrower than the space at the base circle drops between the teeth; on an
 // internal gear the space is widest there, so a pin wider than that never
-// reaches the flanks.
-std::string unmeasuredPinText(bool noPin, const std::string& pin, bool internalGear, bool tooBig)
+// reaches the flanks. Where no pin fits at all, no other pin is asked for:
+// the member's cure follows.
+std::string unmeasuredPinText(bool noPin, const std::string& pin, bool internalGear, bool tooBig, bool anyPinFits)
 {
+    const auto choose = [anyPinFits](const char* which) {
+        return anyPinFits ? std::string(" Choose a ") + which + " pin." : std::string();
+    };
     if (noPin)
-        return "no pin diameter is given. Enter the pin diameter.";
+        return std::string("no pin diameter is given.") + (anyPinFits ? " Enter the pin diameter." : "");
     if (tooBig && !internalGear)
-        return "the pin of " + pin + " is far too big for its tooth spaces and cannot rest on the flanks. "
-               + "Choose a smaller pin.";
+        return "the pin of " + pin + " is far too big for its tooth spaces and cannot rest on the flanks."
+               + choose("smaller");
     if (internalGear)
-        return "the pin of " + pin + " is too large for its tooth spaces and does not reach the flanks. "
-               + "Choose a smaller pin.";
-    return "the pin of " + pin + " is too small for its teeth and drops between them below the base circle. "
-           + "Choose a bigger pin.";
+        return "the pin of " + pin + " is too large for its tooth spaces and does not reach the flanks."
+               + choose("smaller");
+    return "the pin of " + pin + " is too small for its teeth and drops between them below the base circle."
+           + choose("bigger");
 }
 
 void addNotice(std::string& notices, const std::string& notice)
@@ -150,8 +154,23 @@ void T_MFGOutputs::GetTolerances()
     }
 }
 
+std::string T_MFGOutputs::WhyNoSheet() const
+{
+    const std::string why = pair_.oGear->NoInvoluteFlank();
+    if (why.empty())
+        return why;
+    return "The manufacturing outputs cannot be made for this design: Tooth Proportions refuses it (base radius "
+           "larger than addendum radius), because "
+           + why
+           + ". Change the addenda, the edge breaks, the numbers of teeth or the pressure angle, and calculate the "
+             "design again.";
+}
+
 T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
 {
+    // Every row below reads the flanks: a pair without them has no table.
+    if (const std::string why = WhyNoSheet(); !why.empty())
+        runtime::raise(runtime::InvalidProcedureCall, why);
     const MfgUnits units = host_.units();
     const double L = units.LengthFactor;
     const std::string& length = units.LengthUnits;
@@ -247,40 +266,46 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const bool internalGear = i == 1 && pair_.IntExt() != 1;
         const std::string pin = toldLength(pins[i] * L) + " " + lengthUnit;
         const auto& checks = pinChecks[i];
+        const bool failed = checks[0].failed() || checks[1].failed();
+        if (!failed)
+            continue;
+        pinLeftEmpty_[i] = true;
+        // One cure for the member, that passes every check at both
+        // thicknesses: the one the run log's advice names too. Where no pin
+        // fits, none is asked for.
+        const model::T_Gear::PinCure cure = members[i]->PinCureFor(pins[i] * L);
+        const bool anyPinFits = cure.listPin != 0.0 || cure.range.has_value();
+        const auto choose = [anyPinFits](const char* which) {
+            return anyPinFits ? std::string(" Choose a ") + which + " pin." : std::string();
+        };
         std::string told;
         // Each way of failing is told once, for the limits where it failed.
-        const auto tell = [&](bool (*failed)(const model::T_Gear::PinChecks&), const std::string& why) {
-            const std::array<bool, 2> at{failed(checks[0]), failed(checks[1])};
+        const auto tell = [&](bool (*failedCheck)(const model::T_Gear::PinChecks&), const std::string& why) {
+            const std::array<bool, 2> at{failedCheck(checks[0]), failedCheck(checks[1])};
             if (at[0] || at[1])
                 addNotice(told, leftEmptyAt(memberName(i), "pin measurement", at) + why);
         };
         using Checks = model::T_Gear::PinChecks;
-        tell([](const Checks& c) { return c.noPin; }, unmeasuredPinText(true, pin, internalGear, false));
+        tell([](const Checks& c) { return c.noPin; }, unmeasuredPinText(true, pin, internalGear, false, anyPinFits));
         // A pin with no centre is too big on an internal gear, and on an
         // external member when past any involute; else too small.
         tell([](const Checks& c) { return c.noCentre && !c.centreNeedsSmaller; },
-             unmeasuredPinText(false, pin, internalGear, internalGear));
+             unmeasuredPinText(false, pin, internalGear, internalGear, anyPinFits));
         tell([](const Checks& c) { return c.noCentre && c.centreNeedsSmaller; },
-             unmeasuredPinText(false, pin, internalGear, true));
+             unmeasuredPinText(false, pin, internalGear, true, anyPinFits));
         tell([](const Checks& c) { return c.rootInterference; },
-             "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks. "
-                 + "Choose a bigger pin.");
+             "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks."
+                 + choose("bigger"));
         tell([](const Checks& c) { return c.belowForm; },
              "the pin of " + pin + " would touch the flanks " + (internalGear ? "outside" : "inside")
                  + " their true involute form diameter of " + toldLength(2 * formRadius[i] * L) + " " + lengthUnit
-                 + ", where the drawing holds no involute. Choose a bigger pin.");
+                 + ", where the drawing holds no involute." + choose("bigger"));
         tell([](const Checks& c) { return c.tooBig; },
              "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
-                 + "not on the flanks. Choose a smaller pin.");
+                 + "not on the flanks." + choose("smaller"));
         tell([](const Checks& c) { return c.noProtrusion; },
              "the pin of " + pin + " does not reach past the tips of the teeth, so the measuring faces would rest on "
-                 + "the teeth, not on the pins. Choose a bigger pin.");
-        if (told.empty())
-            continue;
-        pinLeftEmpty_[i] = true;
-        // One cure for the member, that passes every check at both
-        // thicknesses: the one the run log's advice names too.
-        const model::T_Gear::PinCure cure = members[i]->PinCureFor(pins[i] * L);
+                 + "the teeth, not on the pins." + choose("bigger"));
         const std::string both = " at both tooth thicknesses";
         if (cure.listPin != 0.0) {
             told += " The nearest pin in the pin list that fits the " + memberName(i) + both + " is "

@@ -39,6 +39,10 @@ public:
     // measurement that fails its own checks leaves its cell empty and is
     // named in leftEmpty.
     Table NewMFGArray();
+    // Why no table can be made for the pair, in words for the user: the
+    // refusal of Tooth Proportions that leaves no involute flank. Empty when
+    // a table can be built; NewMFGArray then raises with this description.
+    std::string WhyNoSheet() const;
     // Builds the table and keeps it. A build that fails is reported to the
     // error handler and returns false: the previous table, the clipboard and
     // the run log stay as they were.

@@ -166,6 +166,11 @@ void frmMFGOutputs::load(forms::Form& window)
     control<forms::MenuItem>(window, "mnuExit").onClick.connect([this] { command(Return); });
 
     control<forms::CommandButton>(window, "cmdMoveDefaults").onClick.connect([this] {
+        // A pair the sheet cannot be made for has no defaults: its reason is the one cure.
+        if (!refusal_.isEmpty()) {
+            tellNotMoved(refusal_);
+            return;
+        }
         QString notices;
         for (int member : {0, 1}) {
             const QString notice = moveDefaults(member, true, true, true);
@@ -179,11 +184,18 @@ void frmMFGOutputs::load(forms::Form& window)
             moveDefaults(member, true, false, false);
         });
         auto& spanDefault = control<forms::TextBox>(window, "txtTeethSpanneddef", member);
-        spanDefault.onDblClick.connect([this, member] { tellNotMoved(moveDefaults(member, false, false, true)); });
+        spanDefault.onDblClick.connect([this, member] {
+            tellNotMoved(refusal_.isEmpty() ? moveDefaults(member, false, false, true) : refusal_);
+        });
         // A best count of 0 means that no count passes: the frame says so
-        // rather than offering a count its own checks refuse.
-        spanDefault.onChange.connect([&spanDefault, member] {
-            if (captionNumber(spanDefault.text()) == 0) {
+        // rather than offering a count its own checks refuse. A pair the
+        // sheet cannot be made for has no count at all, and says why.
+        spanDefault.onChange.connect([this, &spanDefault, member] {
+            if (!refusal_.isEmpty()) {
+                if (!spanDefault.text().isEmpty())
+                    spanDefault.setText(QString());
+                spanDefault.setToolTipText(refusal_);
+            } else if (captionNumber(spanDefault.text()) == 0) {
                 spanDefault.setText(NoSpanFits);
                 spanDefault.setToolTipText(
                     QStringLiteral("No number of teeth spans the %1 on its involute flanks at both tooth thicknesses "
@@ -366,7 +378,8 @@ QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
         QString chosen = control<forms::ComboBox>(window, "cmbPin", member).text();
         if (chosen.endsWith(NotInList))
             chosen.chop(NotInList.size());
-        const std::optional<double> diameter = runtime::typedBoxValue(chosen.toStdString());
+        const std::optional<double> diameter =
+            chosen.isEmpty() ? std::nullopt : runtime::typedBoxValue(chosen.toStdString());
         const bool fits = pair == nullptr
                           || (diameter && withFormAllowance(pair->member(member), allowance,
                                                             [&] { return pair->member(member).PinFitsBothLimits(*diameter); }));
@@ -376,9 +389,12 @@ QString frmMFGOutputs::moveDefaults(int member, bool tif, bool pin, bool span)
             const auto range = withFormAllowance(pair->member(member), allowance,
                                                  [&] { return pair->member(member).PinRangeThatFits(); });
             const QString unit = q(startup_.units().LengthUnits).remove(QLatin1Char('(')).remove(QLatin1Char(')')).trimmed();
-            notice = QStringLiteral("The pin of %1 %2 does not fit the %3's tooth spaces on their involute flanks at "
-                                    "both tooth thicknesses, so it was not moved. ")
-                         .arg(chosen, unit, name)
+            // The frame offers no pin where none fits: there is none to move.
+            notice = (chosen.isEmpty()
+                          ? QStringLiteral("No pin is offered for the %1, so none was moved. ").arg(name)
+                          : QStringLiteral("The pin of %1 %2 does not fit the %3's tooth spaces on their involute "
+                                           "flanks at both tooth thicknesses, so it was not moved. ")
+                                .arg(chosen, unit, name))
                      + (range       ? QStringLiteral("Pins from %1 to %2 %3 fit.")
                                         .arg(q(runtime::formatNumber(range->first, "0.0000")),
                                              q(runtime::formatNumber(range->second, "0.0000")), unit)
@@ -446,9 +462,12 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
                 pair != nullptr ? pair->member(Index).PinListProblem() : std::string();
             const QString why = problem.empty() ? QStringLiteral("The pin list could not be read.") : q(problem);
             // Unmarked: the box says that no offer is a pin on hand, and the
-            // list's width holds the number whole.
-            pins.addItem(q(runtime::numberText(SelectedPin)));
-            selected = 0;
+            // list's width holds the number whole. Where no pin fits there is
+            // no size to offer.
+            if (SelectedPin > 0 && std::isfinite(SelectedPin)) {
+                pins.addItem(q(runtime::numberText(SelectedPin)));
+                selected = 0;
+            }
             pins.setToolTipText(why + QStringLiteral(" %1 is the size worked out for the %2's teeth, not a pin on hand.")
                                           .arg(q(runtime::numberText(SelectedPin)),
                                                QString::fromLatin1(MemberNames[Index == 0 ? 0 : 1])));
@@ -460,14 +479,24 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
         }
         if (selected >= 0)
             pins.setListIndex(selected);
-        // Where no diameter fits at both thicknesses the offer is only a first
-        // guess: the frame says so rather than passing it for a fitting pin.
+        // Where no diameter fits at both thicknesses nothing is offered: the
+        // frame gives the cure the sheet gives, the span where one fits.
         model::T_Set* pair = startup_.Oset();
-        if (pair != nullptr && SelectedPin > 0 && std::isfinite(SelectedPin)
-            && !pair->member(Index).PinFitsBothLimits(SelectedPin))
-            pins.setToolTipText(QStringLiteral("No pin diameter fits the %1's tooth spaces at both tooth thicknesses: "
-                                               "measure its span.")
-                                    .arg(QString::fromLatin1(MemberNames[Index == 0 ? 0 : 1])));
+        if (!refusal_.isEmpty()) {
+            pins.setToolTipText(refusal_);
+        } else if (pair != nullptr
+                   && (!(SelectedPin > 0) || !std::isfinite(SelectedPin)
+                       || !pair->member(Index).PinFitsBothLimits(SelectedPin))) {
+            const QString member = QString::fromLatin1(MemberNames[Index == 0 ? 0 : 1]);
+            pins.setToolTipText(
+                pair->member(Index).SpanCountsThatFit()
+                    ? QStringLiteral("No pin diameter fits the %1's tooth spaces at both tooth thicknesses: measure "
+                                     "its span.")
+                          .arg(member)
+                    : QStringLiteral("No pin diameter fits the %1's tooth spaces at both tooth thicknesses, and no "
+                                     "span fits it either: check its tooth thickness another way.")
+                          .arg(member));
+        }
         // After the list shows its offer.
         if (!tellProblem.isEmpty())
             dialogs::messageBox(tellProblem + QStringLiteral("\r\n\r\nThe pins offered are sizes worked out for the "
@@ -482,7 +511,15 @@ void frmMFGOutputs::loadPinCombo(const std::vector<float>& PinList, double Selec
 void frmMFGOutputs::EditScreen()
 {
     pinListProblemTold_.clear();
+    refusal_.clear();
+    if (const outputs::T_MFGOutputs* table = startup_.gobjMFGOutputs()) {
+        // A pair whose geometry cannot even be judged is left to the build to tell.
+        runtime::ignoringAnyException([&] { refusal_ = q(table->WhyNoSheet()); });
+    }
     command(Edit);
+    // Said as the window opens, before any default or build could stand for a table.
+    if (!refusal_.isEmpty())
+        dialogs::messageBox(refusal_, dialogs::OKOnly | dialogs::IconExclamation, form().caption());
     // The notes the table's builds show stand beside the sheet, not over its descriptions.
     runtime::ignoringAnyException([this] { startup_.runLogWindow().placeBesideOnFirstShow(form()); });
 }
@@ -632,8 +669,9 @@ bool frmMFGOutputs::ApplyEditedValues()
     table->PrintMFGNotes(control<forms::CheckBox>(window, "chkUseMFGNotes").checkValue() == 1);
     if (!table->MakeNewArray()) {
         // The reason itself: the run log may be off, and then it is empty.
-        dialogs::messageBox(QStringLiteral("The manufacturing outputs could not be calculated for this gear set; the "
-                                           "previous table is kept.\r\n\r\n") +
+        const QString kept = table->MFGArray() ? QStringLiteral("; the previous table is kept") : QString();
+        dialogs::messageBox(QStringLiteral("The manufacturing outputs could not be calculated for this gear set%1.\r\n\r\n")
+                                    .arg(kept) +
                                 q(table->lastFailure()),
                             dialogs::OKOnly | dialogs::IconExclamation, window.caption());
         return false;

@@ -92,6 +92,8 @@ private:
     std::optional<double> defaultClearance_;
     // Why the pin list could not be read, as told since the window opened.
     QString pinListProblemTold_;
+    // Why no sheet can be made for the pair, told as the window opened; empty when one can.
+    QString refusal_;
 };
 
 } // namespace cindrel::shell

@@ -881,6 +881,21 @@ TEST_F(PinsTest, TheFirstOfferFitsBothLimits) {
     EXPECT_TRUE(pinion.PinFitsBothLimits(offered)) << offered;
 }
 
+// A stub pinion, addendum 0.1 / Pd and root 0.05 / Pd inside its pitch
+// circle, takes no pin at both thicknesses: every diameter from 0.001 to
+// 0.5 in fails a check. Nothing is offered then, neither a list pin nor a
+// worked size that its own checks refuse.
+TEST_F(PinsTest, WhereNoPinFitsNoneIsOffered) {
+    writeInchPins("0.1\r\n0.1728\r\n0.216\r\n0.25\r\n");
+    for (std::int32_t limit : {0, 1})
+        pinion.aaAddendumFactor(limit, 0.1);
+    pinion.aaDedendumFactor(0.05);
+    for (double d = 0.001; d <= 0.5; d += 0.0005)
+        ASSERT_FALSE(pinion.PinFitsBothLimits(d)) << d;
+    EXPECT_FALSE(pinion.PinRangeThatFits().has_value());
+    EXPECT_EQ(pinion.PinDiamTested(), 0.0);
+}
+
 TEST_F(PinsTest, ShippedListsReadAndAscend) {
     shell.folder = GEARSUITE_TEST_DATA "/../../design_program/resources/data";
     for (double factor : {1.0, 25.4}) {

@@ -498,6 +498,31 @@ TEST_F(SpanTest, TheCountTouchingAtThePitchCircleFollowsTheRuleOfThumb) {
     }
 }
 
+// A ring of 29 teeth at Pd 12 with a full addendum has its tip circle,
+// 2.2500 in, inside its base circle, 29 / 12 cos 20° = 2.2709 in: no
+// involute, and no contact for its pinion's flank to start from. Tooth
+// Proportions refuses it; nothing is offered and nothing raises. Its
+// 0.8 / Pd control reaches 2.2833 in, outside the base circle.
+TEST_F(SpanTest, APairWithoutInvoluteFlanksOffersNoSpanAndNoPin) {
+    PairInputs in = pairOf(testing::internalPairInputs(), 13, 29, 0);
+    in.normalDiametralPitch = 12;
+    in.gearAddendumFactor = 1.0;
+    T_Gear& ring = member(in, 1);
+    T_Gear& pinion = pair.member(0);
+    const std::string why = "the gear's base circle, of 2.2709 in diameter, lies beyond its tip circle less the edge "
+                            "break, of 2.2500 in: its teeth have no involute flank to make or to measure";
+    EXPECT_EQ(ring.NoInvoluteFlank(), why);
+    EXPECT_EQ(pinion.NoInvoluteFlank(), why);
+    for (T_Gear* each : {&ring, &pinion}) {
+        EXPECT_EQ(each->SpanMeasNumbTeethBest(), 0);
+        EXPECT_EQ(each->PinDiamTested(), 0.0);
+    }
+    ring.aaAddendumFactor(0, 0.8);
+    ring.aaAddendumFactor(1, 0.8);
+    EXPECT_EQ(ring.NoInvoluteFlank(), "");
+    EXPECT_EQ(pinion.NoInvoluteFlank(), "");
+}
+
 // The fewest and most counts are those whose anvils, found as above, touch on
 // the involute flank at both limits: at or past the true involute form (not
 // below the root) and short of the tip less its edge break; a ring the other

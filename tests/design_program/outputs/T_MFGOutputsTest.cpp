@@ -596,13 +596,13 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
 
 // Where no count passes every span check the advice says so and names no
 // count, least of all a most below the fewest. Worked apart from this code by
-// trying every count at both thicknesses (D^2 = Db^2 + (W / cos psi_b)^2
-// between the tips and the true involute form, W sin psi_b within the face):
-// the ring of an internal 20/60 pair, Pd_n 8, 30 deg helix (psi_b 28.0243
-// deg), addendum 1 / Pd_n, takes 6 to 8 teeth on its flanks (contact from its
-// tip 8.4103 in to its form 8.8843 in), and over 6 needs 1.2012 in of face,
-// more than its 1 in; over 5, 1.0278 in, touching at 8.3596 in, inside the
-// tips. The one notice tells both faults of 5 teeth. A 20-tooth pinion of Pd
+// trying every count at both thicknesses (anvils on the jaws' common normal,
+// D^2 = Db^2 + (W cos psi_b)^2 between the tips and the true involute form,
+// W sin psi_b within the face): the ring of an internal 20/60 pair, Pd_n 8,
+// 30 deg helix (psi_b 28.0243 deg), addendum 1 / Pd_n, takes 8 to 11 teeth on
+// its flanks (contact from its tip 8.4103 in to its form 8.8843 in), and over
+// 8 needs 1.5480 in of face, more than its 1 in; over 5, 1.0278 in, touching
+// at 8.2140 in, inside the tips. The one notice tells both faults of 5 teeth. A 20-tooth pinion of Pd
 // 10 cut with a tip 0.01 in outside its pitch circle and a root 0.005 in
 // inside it has no count on its flanks at all (over 2 teeth it touches at
 // 1.9375 in, below the 1.99 in root; over 3 at 2.0295 in, past the 2.02 in
@@ -626,13 +626,13 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
                                      "would touch the teeth at their tips, beyond the involute flanks, and it needs "
                                      "1.0278 in of face width along the teeth, more than the face of 1.0000 in: the "
                                      "caliper would not rest on the flanks. No number of "
-                                     "teeth spans this gear on its involute flanks within its face: a span over 6 "
-                                     "teeth, the fewest, needs 1.2012 in of face width. Use the pin measurement."));
+                                     "teeth spans this gear on its involute flanks within its face: a span over 8 "
+                                     "teeth, the fewest, needs 1.5480 in of face width. Use the pin measurement."));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
     // The run log gives the same advice, in words apart.
     EXPECT_THAT(host.runLog.back(), ::testing::HasSubstr("message 4211 for the Gear at Max tooth thickness. No number of "
                                                          "teeth spans this gear on its involute flanks within its face: "
-                                                         "a span over 6 teeth, the fewest, needs 1.2012 in of face "
+                                                         "a span over 8 teeth, the fewest, needs 1.5480 in of face "
                                                          "width. Use the pin measurement."));
 
     PairInputs stub;
@@ -649,6 +649,46 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
                                      "thickness another way."));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("Use the")));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
+    // Where no pin fits the pinion, no other pin is asked for; the gear, which
+    // takes pins, is still asked for a bigger one.
+    const std::string told = table.leftEmpty();
+    for (std::size_t at = told.find("The pinion's pin"); at != std::string::npos; at = told.find("The pinion's pin", at + 1))
+        EXPECT_THAT(told.substr(at, told.find("\r\n\r\n", at) - at), ::testing::Not(::testing::HasSubstr("Choose a")));
+    EXPECT_THAT(told, ::testing::HasSubstr("on the flanks. Choose a bigger pin. A pin from"));
+}
+
+// An internal 13/29 pair at Pd 12 with a full addendum on the ring: its tip
+// circle, 29/12 - 2/12 = 2.2500 in, lies inside its base circle, 29/12 cos 20
+// deg = 2.2709 in. Tooth Proportions refuses it; the table is not built, and
+// the reason is said in words, not as an error number.
+TEST_F(MfgTableTest, APairWithoutInvoluteFlanksHasNoTableAndSaysWhy)
+{
+    PairInputs ring;
+    ring.pinionTeeth = 13;
+    ring.gearTeeth = 29;
+    ring.internalExternal = -1;
+    ring.normalDiametralPitch = 12;
+    cindrel::model::testing::setUpPair(pair, ring);
+    table.PinDiam(0, 0.1);
+    table.PinDiam(1, 0.1);
+    table.TeethSpanned(0, 2);
+    table.TeethSpanned(1, 3);
+    table.Decimals(3);
+    EXPECT_FALSE(table.MakeNewArray());
+    EXPECT_FALSE(table.MFGArray().has_value());
+    EXPECT_EQ(table.lastFailure(), table.WhyNoSheet());
+    EXPECT_THAT(table.lastFailure(),
+                ::testing::StartsWith("The manufacturing outputs cannot be made for this design: Tooth Proportions "
+                                      "refuses it (base radius larger than addendum radius), because the gear's base "
+                                      "circle, of 2.2709 in diameter, lies beyond its tip circle less the edge break, "
+                                      "of 2.2500 in"));
+    EXPECT_TRUE(host.clipboard.empty());
+    EXPECT_TRUE(host.runLog.empty());
+    // Once the ring's tip clears its base circle the table is built.
+    for (int limit : {0, 1})
+        pair.oGear->aaAddendumFactor(limit, 0.8);
+    EXPECT_EQ(table.WhyNoSheet(), "");
+    EXPECT_TRUE(table.MakeNewArray());
 }
 
 TEST_F(MfgTableTest, DecimalsApplyToValuesButNotToCounts)

@@ -708,7 +708,10 @@ TEST_F(ManufacturingWindow, AFailedPrintIsShownWithItsReason)
     menu("mnuPrint");
     ASSERT_EQ(messages(), 1);
     const QString notBuilt = dialogs.requestsOf<dialogs::MessageBoxRequest>()[0].text;
-    EXPECT_TRUE(notBuilt.contains(QStringLiteral("previous table is kept.\r\n\r\nDivision by zero"))) << notBuilt.toStdString();
+    // No table was built before this one: none is said to be kept.
+    EXPECT_TRUE(notBuilt.contains(QStringLiteral("could not be calculated for this gear set.\r\n\r\nDivision by zero")))
+        << notBuilt.toStdString();
+    EXPECT_FALSE(notBuilt.contains(QStringLiteral("previous table"))) << notBuilt.toStdString();
     EXPECT_FALSE(notBuilt.contains(QStringLiteral("run log"), Qt::CaseInsensitive));
     startup->Oset()->oPinion->aaNumberOfTeeth(20);
 
@@ -763,9 +766,10 @@ TEST_F(ManufacturingWindow, ASavedDesignKeepsTheTenControls)
 }
 
 // Stub pinion teeth (tip radius 1.02 in, root 0.99 in): no pin rests on their
-// involute flanks at both thicknesses, as the model's own checks find. "move
-// defaults" keeps the typed pin and says why, rather than putting in the
-// guess the sheet then refuses; the gear's pin, which fits, moves.
+// involute flanks at both thicknesses, as the model's own checks find. The
+// frame offers none, and "move defaults" keeps the typed pin and says why,
+// rather than putting in a guess the sheet then refuses; the gear's pin,
+// which fits, moves.
 TEST_F(ManufacturingWindow, MoveDefaultsPutsInNoPinTheSheetRefuses)
 {
     menu("mnuExit");
@@ -782,10 +786,9 @@ TEST_F(ManufacturingWindow, MoveDefaultsPutsInNoPinTheSheetRefuses)
     EXPECT_EQ(text("txtPinDiam", 1).text(), list("cmbPin", 1).text());
     ASSERT_EQ(messages(), before + 1);
     const std::string told = dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString();
-    const QString offered = list("cmbPin", 0).text().remove(QStringLiteral(" (not in pin list)"));
-    EXPECT_THAT(told, HasSubstr("The pin of " + offered.toStdString()
-                                + " in does not fit the pinion's tooth spaces on their involute flanks at both tooth "
-                                  "thicknesses, so it was not moved. No pin diameter fits: measure its span."));
+    EXPECT_EQ(list("cmbPin", 0).text(), "");
+    EXPECT_THAT(told, HasSubstr("No pin is offered for the pinion, so none was moved. No pin diameter fits: measure "
+                                "its span."));
     EXPECT_THAT(told, ::testing::Not(HasSubstr("gear's")));
 
     // Stubbier still (tip 1.01 in, root 0.995 in): no span fits either, so the
