@@ -238,8 +238,9 @@ double T_Gear::PinDiameterFromList(double& CurrentPin, std::int32_t PinFit) {
 }
 
 std::string T_Gear::NoInvoluteFlank() const {
-    // The mate's tip bounds this member's flank from below: the gear is
-    // judged first, as the Tooth Proportions step judges the pair.
+    // A member without an involute leaves its mate's flank without a lowest
+    // contact too, so the pair is judged whole: the gear first, as Tooth
+    // Proportions judges it.
     const T_Gear& mate = otherGear();
     for (const T_Gear* member : {arrayIndex_ == 1 ? this : &mate, arrayIndex_ == 1 ? &mate : this}) {
         const double tip = std::min(member->Ro(True, 1, 0), member->Ro(True, 0, 1));

@@ -603,7 +603,11 @@ bool frmMFGOutputs::ApplyEditedValues()
         const std::optional<double> pin = typedIn(pinBox);
         if (!pin)
             return refuse(pinBox, notANumber("The measuring pin diameter of the %1", name, pinBox));
-        if (!(*pin > 0) || !std::isfinite(*pin / lengthFactor))
+        // Where the frame offers no pin, because none fits, an empty box is
+        // no pin: the sheet then tells the member's cure.
+        const bool noPinOffered = control<forms::ComboBox>(window, "cmbPin", member).text().isEmpty();
+        const bool leftEmpty = noPinOffered && pinBox.text().trimmed().isEmpty();
+        if (!leftEmpty && (!(*pin > 0) || !std::isfinite(*pin / lengthFactor)))
             return refuse(pinBox, QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not \"%2\".")
                                       .arg(name, pinBox.text()));
         auto& tifBox = control<forms::TextBox>(window, "txtTIF", member);

@@ -247,8 +247,12 @@ protected:
     // Types a count for a member, builds the table, and gives the boxes it showed.
     std::vector<std::string> calculateOver(int member, const char* teeth)
     {
+        return calculateWith("txtTeethSpanned", member, teeth);
+    }
+    std::vector<std::string> calculateWith(const char* name, int member, const char* typed)
+    {
         mfg().get<forms::MenuItem>(QStringLiteral("mnuEditValues")).click();
-        box("txtTeethSpanned", member).setText(QString::fromLatin1(teeth));
+        box(name, member).setText(QString::fromLatin1(typed));
         const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
         mfg().get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
         QCoreApplication::processEvents();
@@ -391,6 +395,16 @@ TEST_F(ManufacturingSpanContact, WhereNoPinFitsNoneIsOfferedOrAskedFor)
         EXPECT_THAT(told, ::testing::Not(HasSubstr("not in pin list"))) << told;
     }
     EXPECT_THAT(notes(), ::testing::Not(HasSubstr("bigger")));
+
+    // With no pin offered an empty box is no pin: the table is built, and
+    // the pinion's notice asks for none.
+    const auto emptied = calculateWith("txtPinDiam", 0, "");
+    ASSERT_EQ(startup->manufacturingWindow().ViewState(), 1) << ::testing::PrintToString(emptied);
+    ASSERT_GE(emptied.size(), 1u);
+    EXPECT_THAT(emptied.back(), HasSubstr("The pinion's pin measurement (Max) and (Min) are left empty: no pin "
+                                          "diameter is given. No pin diameter fits the pinion's tooth spaces"));
+    EXPECT_THAT(emptied.back(), ::testing::Not(HasSubstr("Enter the pin")));
+    EXPECT_THAT(emptied.back(), ::testing::Not(HasSubstr("must be a number")));
 }
 
 // An internal 13/29 pair at Pd 12: the ring's tip circle, 2.2500 in, lies
