@@ -576,7 +576,7 @@ TEST(ScoringLimits, HelixUpTo0Point0001DegreeIsSpurAndAbove0Point001DegreeNearly
         in.helixAngleDegrees = degrees;
         ScoredPair scored(in);
         const ScoringTable table = scored.run();
-        // m_N = F / L_min tends to 1 with the helix angle.
+        // The axial contact ratio is far below 1: m_N is 1, as on a spur pair.
         EXPECT_NEAR(table(1, 6), reference(1, 6), 1e-4) << degrees;
         EXPECT_NEAR(table(1, 7), reference(1, 7), 1e-6) << degrees;
     }
