@@ -87,9 +87,7 @@ struct T_Scoring::Run {
     void CalcScoring();
     void LoadShareFactor();
 
-    void pairGeometry(double& ZpMin, double& ZpMax, double& ZgMin, double& ZgMax, double& RoPmin,
-                      double& RoGmin, double& psiB, double& psiO, double& mF);
-    void loadSharingRatio(double RoPmin, double RoGmin, double psiB, double psiO, double mF);
+    void pairGeometry(double& ZpMin, double& ZpMax, double& ZgMin, double& ZgMax);
     void contactPoints(double ZpMax, double ZgMax);
     void kinematics();
     void loadsAndTemperatures();
@@ -155,8 +153,8 @@ void T_Scoring::Run::GetScoringInputs() {
 
 void T_Scoring::Run::CalcScoring() {
     extremes = ScoringExtremes{};
-    double ZpMin = 0, ZpMax = 0, ZgMin = 0, ZgMax = 0, RoPmin = 0, RoGmin = 0, psiB = 0, psiO = 0, mF = 0;
-    pairGeometry(ZpMin, ZpMax, ZgMin, ZgMax, RoPmin, RoGmin, psiB, psiO, mF);
+    double ZpMin = 0, ZpMax = 0, ZgMin = 0, ZgMax = 0;
+    pairGeometry(ZpMin, ZpMax, ZgMin, ZgMax);
 
     // Contact below a base circle: traced, and the affected tip taken at L.
     // The largest tips in tolerance decide whether the user is told.
@@ -183,7 +181,10 @@ void T_Scoring::Run::CalcScoring() {
     }
 
     mp = divide((ZgMin - L) * IntExt + ZpMin, cosine(phiO) * divide(Pi, Pdo));
-    loadSharingRatio(RoPmin, RoGmin, psiB, psiO, mF);
+    // The pair's own load-sharing ratio, as the rating, the grid and the
+    // subsurface shear take it: F / L_min holds only where the axial contact
+    // ratio exceeds 1, and below that one line carries the whole face (1).
+    mN = pair.Mn();
 
     report.record("Units in this module all English, ie. inch, pound, F");
     report.record(modified ? "Teeth MODIFIED for tooth flexure under load"
@@ -193,8 +194,7 @@ void T_Scoring::Run::CalcScoring() {
     loadsAndTemperatures();
 }
 
-void T_Scoring::Run::pairGeometry(double& ZpMin, double& ZpMax, double& ZgMin, double& ZgMax, double& RoPmin,
-                                  double& RoGmin, double& psiB, double& psiO, double& mF) {
+void T_Scoring::Run::pairGeometry(double& ZpMin, double& ZpMax, double& ZgMin, double& ZgMax) {
     nG = divide(NP * nP, NG);
     const double rP = divide(NP, 2 * Pd);
     const double rG = divide(NG, 2 * Pd);
@@ -204,14 +204,11 @@ void T_Scoring::Run::pairGeometry(double& ZpMin, double& ZpMax, double& ZgMin, d
     phiO = model::MMath::ArcCos(divide(Cs * cosine(phi), Co));
     RoP = divide(RbP, cosine(phiO));
     Pdo = divide(NP, 2 * RoP);
-    psiB = arcTangent(runtime::tangent(psi) * cosine(phi));
-    psiO = arcTangent(divide(runtime::tangent(psi) * cosine(phi), cosine(phiO)));
-    mF = checkFinite(runtime::tangent(psiO) * F * Pdo / Pi);
 
     const model::T_Gear& pinion = *pair.oPinion;
     const model::T_Gear& gear = *pair.oGear;
-    RoPmin = pinion.Ro(model::True, 1, 0);
-    RoGmin = gear.Ro(model::True, 1, 0);
+    const double RoPmin = pinion.Ro(model::True, 1, 0);
+    const double RoGmin = gear.Ro(model::True, 1, 0);
     const double RoPmax = pinion.Ro(model::True, 0, 1);
     const double RoGmax = gear.Ro(model::True, 0, 1);
     ZpMin = squareRoot(RoPmin * RoPmin - RbP * RbP);
@@ -224,24 +221,6 @@ void T_Scoring::Run::pairGeometry(double& ZpMin, double& ZpMax, double& ZgMin, d
     omegaP = single(0.1047192f) * nP;
     omegaG = single(0.1047192f) * nG;
     eta = VISCO * single(1.45E-07f);
-}
-
-void T_Scoring::Run::loadSharingRatio(double RoPmin, double RoGmin, double psiB, double psiO, double mF) {
-    const bool spur = asSingle(psi / (Pi / 180)) <= 0.0001f;
-    if (spur) {
-        mN = 1;
-        return;
-    }
-    const double na = mF - runtime::intPart(mF);
-    const double nr = mp - runtime::intPart(mp);
-    const double Z = squareRoot(RoPmin * RoPmin - RbP * RbP) + IntExt * squareRoot(RoGmin * RoGmin - RbG * RbG) -
-                     IntExt * Co * sine(phiO);
-    const double pb = divide(Pi, Pd) * cosine(phi);
-    const double px = divide(divide(Pi, Pdo), runtime::tangent(psiO));
-    // The first form also where n_a is 0 (a whole face contact ratio).
-    const double overlap = na <= 1 - nr ? na * nr : (1 - na) * (1 - nr);
-    const double Lmin = divide(divide(Z * F, pb) - overlap * px, cosine(psiB));
-    mN = divide(F, Lmin);
 }
 
 void T_Scoring::Run::contactPoints(double ZpMax, double ZgMax) {

@@ -586,13 +586,18 @@ std::string rootLimitText(const T_Gear& member, double root, const RootLimit& li
 {
     const auto length = [&units](double inches) { return lengthText(units, inches); };
     const bool metric = units.MetricUnits();
-    const bool beyond = inwardOf(member) * (limit.tip - root) <= 0;
-    std::string text = beyond ? "at or beyond" : "within " + length(limit.depth) + " of";
+    const double inward = inwardOf(member);
+    const bool beyond = inward * (limit.tip - root) <= 0;
+    // Told on diameters, as the root and the tip are: the radial depth the
+    // check holds the root to, doubled.
+    const double diametralDepth = checkFinite(2 * limit.depth);
+    std::string text = beyond ? "at or beyond" : "within " + length(diametralDepth) + " of";
     text += " its tip diameter of " + length(checkFinite(2 * limit.tip));
     if (member.EGB(1) != 0)
         text += " less the edge break";
-    return text + ": the root must lie at least " + length(limit.depth) + (metric ? " (0.25 x module)" : " (0.25 / Pd)") +
-           " deeper than the tip";
+    return text + ": the root diameter must be at least " + length(diametralDepth) +
+           (metric ? " (2 x 0.25 x module)" : " (2 x 0.25 / Pd)") + (inward == 1 ? " less" : " more") +
+           " than the tip diameter";
 }
 
 double tipToRootClearance(const T_Gear& member, double root, double mateTip)

@@ -28,9 +28,10 @@ struct RootLimit {
 };
 RootLimit rootLimit(const model::T_Gear& member);
 bool cutsDeeperThan(const model::T_Gear& member, double root, const RootLimit& limit);
-// Where the root lies against the limit, in words, a length given by
-// `length` from inches: "at or beyond its tip diameter of 2.7440 in: the
-// root must lie at least 0.0313 in (0.25 / Pd) deeper than the tip".
+// Where the root lies against the limit, in words, all on diameters in the
+// display units: "within 0.0625 in of its tip diameter of 2.7440 in: the
+// root diameter must be at least 0.0625 in (2 x 0.25 / Pd) less than the tip
+// diameter".
 std::string rootLimitText(const model::T_Gear& member, double root, const RootLimit& limit, const Units& units);
 // +1 where a member's teeth point outward, -1 on an internal gear.
 double inwardOf(const model::T_Gear& member);

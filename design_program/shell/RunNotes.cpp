@@ -6,6 +6,7 @@
 #include "runtime/ScopeExit.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <utility>
@@ -160,6 +161,30 @@ void RunNotes::MainErrHandler(std::string_view ModuleName, std::string_view Rout
         failed([&] { window_->clearText(); }, clearNumber, clearDescription);
         reportOwnFailure(number, description);
     }
+}
+
+std::string runNotesFolderProblem(const std::string& wanted, bool programFolderWritable)
+{
+    const std::string consequence = "the run notes cannot go there";
+    // A folder the user may not write is cured by its permission alone; a
+    // refused link's reason carries its own cure where there is one.
+    const std::string permissionCure = " To keep the run notes beside the program, let this user write that folder.";
+    int error = 0;
+    std::string reason = runtime::folderWriteProblem(wanted, &error, consequence);
+    if (!reason.empty()) {
+        if (error == EACCES && runtime::unfollowedLink(wanted).empty())
+            reason += permissionCure;
+        return reason;
+    }
+    if (programFolderWritable)
+        return {};
+    const std::string folder = std::filesystem::path(wanted).parent_path().string();
+    return "The program folder " + folder + " may not be written: " + consequence + "." + permissionCure;
+}
+
+std::string runNotesMovedNotice(const std::string& wanted, const std::string& movedTo, const std::string& reason)
+{
+    return "The run notes go to " + movedTo + ", not to " + wanted + ". " + reason;
 }
 
 void RunNotes::reportOwnFailure(int number, const std::string& description)

@@ -71,4 +71,19 @@ private:
     bool reportingOwnFailure_ = false;
 };
 
+// Why run notes that could not be started at `wanted`, in the program
+// folder, go elsewhere, when their folder is the cause: a link on the way
+// that the writers' guard does not follow (below a folder where anyone may
+// rename entries, or planted by another user), a folder this user may not
+// write, or a read-only file system. The reason names the folder or link and
+// ends in the cure where there is one. `programFolderWritable` tells a
+// program folder that cannot take a file for a reason the folder's own
+// permissions do not show (it is no folder). Empty for any other cause (a
+// name taken by a folder or a pipe, a full disk): the folder is sound.
+std::string runNotesFolderProblem(const std::string& wanted, bool programFolderWritable);
+
+// The notice of run notes that go to `movedTo` in place of `wanted`, for the
+// run log and the user: where they go, where not, and `reason`.
+std::string runNotesMovedNotice(const std::string& wanted, const std::string& movedTo, const std::string& reason);
+
 } // namespace cindrel::shell

@@ -174,15 +174,25 @@ void Startup::startRunNotesFile()
         return startedUnflushed("", inProgramFolder, programError);
     const std::string inUserFolder =
         QDir(shellservices::userDataFolder()).filePath(RunNotesFileName).toStdString();
+    // Where the folder is the cause (a link the guard does not follow, a
+    // folder that may not be written), the user hears of the move once,
+    // with the folder, the reason and the cure, as any refused writer says.
+    const std::string folderProblem = runNotesFolderProblem(
+        inProgramFolder, shellservices::isFolderWritable(QString::fromStdString(
+                             std::filesystem::path(inProgramFolder).parent_path().string())));
     runNotes_.RunNotesPath = inUserFolder;
     const int userError = runNotes_.CreateRunNotesFile(date, time, &placed);
-    const std::string moved = whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder;
+    const std::string moved = folderProblem.empty()
+                                  ? whyNotWritten(inProgramFolder, programError) + "; run notes go to " + inUserFolder
+                                  : runNotesMovedNotice(inProgramFolder, inUserFolder, folderProblem);
     if (userError == 0) {
         runNotesMoved_ = moved;
+        if (!folderProblem.empty())
+            dialogs::messageBox(QString::fromStdString(moved), dialogs::OKOnly + dialogs::IconExclamation);
         return;
     }
     if (placed != runtime::Placed::Nothing)
-        return startedUnflushed(moved + ". ", inUserFolder, userError);
+        return startedUnflushed(folderProblem.empty() ? moved + ". " : moved + " ", inUserFolder, userError);
     // A log never stops the program: it runs without the file, and the user
     // hears of it here, as a log that cannot be written cannot tell.
     runNotes_.RunNotesPath = inProgramFolder;

@@ -29,27 +29,75 @@ QFont fontOf(double points, bool bold = false)
     return font;
 }
 
-// Decimals enough to tell the ticks of a step apart.
-int decimalsFor(double step)
+// The power of ten of a step's last digit: -7 for 5e-7, -8 for 2.5e-7, 3
+// for 1000. Within a part in a million of the step, so that a step worked
+// in binary (0.1 + 0.2) still reads as the round one it stands for.
+int lastDigitPlace(double step)
 {
     if (!(step > 0) || !std::isfinite(step))
         return 0;
-    int decimals = 0;
-    double scaled = step;
-    while (decimals < 10 && std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, scaled)) {
-        scaled *= 10;
-        ++decimals;
+    int place = static_cast<int>(std::floor(std::log10(step)));
+    for (int tries = 0; tries < 20; ++tries, --place) {
+        const double digits = step / std::pow(10.0, place);
+        if (std::fabs(digits - std::round(digits)) <= 1e-6 * digits)
+            break;
     }
-    return decimals;
+    return place;
 }
 
-QString tickText(double value, int decimals)
+// How an axis writes its values: fixed decimals down to the step's last
+// digit, or, where the fixed text would be mostly zeros (seven or more
+// after the point, or six or more before it), each value in exponent form
+// kept to that same digit. Either way every tick reads differently from its
+// neighbours.
+struct TickFormat {
+    int place = 0; // the step's last digit's power of ten
+    bool exponent = false;
+};
+
+TickFormat tickFormatFor(double step, const std::vector<double>& ticks)
 {
-    if (std::fabs(value) >= 1e9)
-        return QString::number(value, 'g', 6);
-    if (std::fabs(value) < 1e-12)
-        value = 0; // no "-0"
-    return QString::number(value, 'f', decimals);
+    TickFormat format;
+    format.place = lastDigitPlace(step);
+    double largest = 0;
+    for (double tick : ticks)
+        if (std::isfinite(tick))
+            largest = std::max(largest, std::fabs(tick));
+    format.exponent = (largest >= 1e9 && format.place >= 6) || (format.place < -6 && largest > 0 && largest < 1e-3);
+    return format;
+}
+
+// "1.50e-06" as "1.5e-6": no trailing zeros in the mantissa, no padded exponent.
+QString tidyExponentText(const QString& text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return text;
+    QString mantissa = text.left(e);
+    if (mantissa.contains(QLatin1Char('.'))) {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+    }
+    const int exponent = text.mid(e + 1).toInt();
+    return mantissa + QLatin1Char('e') + QString::number(exponent);
+}
+
+QString tickText(double value, const TickFormat& format)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // A tick that is zero but for the last bits of the steps added up: no "-0".
+    if (std::fabs(value) < std::pow(10.0, format.place) * 1e-6)
+        value = 0;
+    if (format.exponent) {
+        if (value == 0)
+            return QStringLiteral("0");
+        const int leading = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        return tidyExponentText(QString::number(value, 'e', std::max(0, leading - format.place)));
+    }
+    return QString::number(value, 'f', std::max(0, -format.place));
 }
 
 std::vector<double> ticksOf(const Scale& scale)
@@ -208,7 +256,7 @@ struct AxisText {
     Scale scale;
     double step; // between the ticks shown: the scale's, or a coarser one
     std::vector<double> ticks;
-    int decimals;
+    TickFormat format;
     QFont font;
     QFontMetricsF metrics;
     QString title;
@@ -218,11 +266,13 @@ AxisText axisTextOf(const ChartModel& model, Axis axis, const QPaintDevice* devi
 {
     const Scale scale = model.scale(axis);
     const QFont font = fontOf(model.axisFontSize(axis));
+    std::vector<double> ticks = ticksOf(scale);
+    const TickFormat format = tickFormatFor(scale.step, ticks);
     return {axis,
             scale,
             scale.step,
-            ticksOf(scale),
-            decimalsFor(scale.step),
+            std::move(ticks),
+            format,
             font,
             QFontMetricsF(font, const_cast<QPaintDevice*>(device)),
             plainText(model.axisTitle(axis))};
@@ -238,8 +288,8 @@ bool valuesClear(const AxisText& axis, const Mapping& map)
         const double before = axis.ticks[k - 1], after = axis.ticks[k];
         const double apart = across ? map.px(after) - map.px(before) : map.py(before) - map.py(after);
         const double needed =
-            across ? (axis.metrics.horizontalAdvance(tickText(before, axis.decimals)) +
-                      axis.metrics.horizontalAdvance(tickText(after, axis.decimals))) / 2 + digit
+            across ? (axis.metrics.horizontalAdvance(tickText(before, axis.format)) +
+                      axis.metrics.horizontalAdvance(tickText(after, axis.format))) / 2 + digit
                    : axis.metrics.height();
         if (!(apart >= needed))
             return false;
@@ -263,7 +313,7 @@ bool thinToFit(AxisText& axis, const Mapping& map)
             ticks.push_back(axis.ticks.front());
         axis.step = step;
         axis.ticks = std::move(ticks);
-        axis.decimals = decimalsFor(step);
+        axis.format = tickFormatFor(step, axis.ticks);
         thinned = true;
     }
     return thinned;
@@ -297,7 +347,7 @@ double widestTickText(const AxisText& axis)
 {
     double widest = 0;
     for (double tick : axis.ticks)
-        widest = std::max(widest, axis.metrics.horizontalAdvance(tickText(tick, axis.decimals)));
+        widest = std::max(widest, axis.metrics.horizontalAdvance(tickText(tick, axis.format)));
     return widest;
 }
 
@@ -309,7 +359,7 @@ QRectF plotArea(const QRectF& target, double top, const AxisText& x, const AxisT
     const double unit = units.unit, gap = units.gap;
     const double left = target.left() + gap + (y.title.isEmpty() ? 0 : y.metrics.height() + gap) + yLabelWidth +
                         TickLength * unit + gap / 2;
-    const double lastXLabel = x.ticks.empty() ? 0 : x.metrics.horizontalAdvance(tickText(x.ticks.back(), x.decimals));
+    const double lastXLabel = x.ticks.empty() ? 0 : x.metrics.horizontalAdvance(tickText(x.ticks.back(), x.format));
     const double right = target.right() - std::max(3 * gap, lastXLabel / 2 + gap);
     const double bottom = target.bottom() - gap - (x.title.isEmpty() ? 0 : x.metrics.height() + gap / 2) -
                           x.metrics.height() - TickLength * unit - gap / 2;
@@ -343,7 +393,7 @@ void drawXAxis(QPainter& painter, const QRectF& plot, const Mapping& map, const 
     for (double tick : x.ticks) {
         const double at = map.px(tick);
         painter.drawLine(QPointF(at, plot.bottom()), QPointF(at, plot.bottom() + TickLength * unit));
-        const QString text = tickText(tick, x.decimals);
+        const QString text = tickText(tick, x.format);
         const double width = x.metrics.horizontalAdvance(text);
         painter.drawText(QRectF(at - width / 2 - 2, plot.bottom() + TickLength * unit, width + 4, x.metrics.height()),
                          Qt::AlignCenter, text);
@@ -366,7 +416,7 @@ void drawYAxis(QPainter& painter, const QRectF& target, const QRectF& plot, cons
         painter.drawLine(QPointF(plot.left() - TickLength * unit, at), QPointF(plot.left(), at));
         painter.drawText(QRectF(plot.left() - TickLength * unit - gap / 4 - yLabelWidth - 2, at - y.metrics.height() / 2,
                                 yLabelWidth + 2, y.metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, tickText(tick, y.decimals));
+                         Qt::AlignRight | Qt::AlignVCenter, tickText(tick, y.format));
     }
     if (!y.title.isEmpty()) {
         painter.save();
@@ -512,6 +562,16 @@ void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model
     drawSeries(painter, plot, map, model, unit, plotUnit);
     drawLabels(painter, plot, map, model, unit, plotUnit);
     painter.restore();
+}
+
+QStringList axisValueTexts(const Scale& scale)
+{
+    const std::vector<double> ticks = ticksOf(scale);
+    const TickFormat format = tickFormatFor(scale.step, ticks);
+    QStringList texts;
+    for (double tick : ticks)
+        texts << tickText(tick, format);
+    return texts;
 }
 
 } // namespace chart

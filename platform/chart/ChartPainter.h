@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QStringList>
 
 namespace chart {
 
@@ -12,5 +13,10 @@ namespace chart {
 // (line widths, symbols, label offsets) are those of a 96 dpi screen and
 // grow with the device's resolution.
 void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model);
+
+// The values an axis of this scale writes at its ticks, first to last, as
+// the chart draws them before any thinning to fit: each reads as its own
+// value, to the step's last digit.
+QStringList axisValueTexts(const Scale& scale);
 
 } // namespace chart

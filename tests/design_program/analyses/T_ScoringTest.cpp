@@ -537,6 +537,37 @@ TEST(ScoringContactPoints, BelowAContactRatioOfOneTheHighestSingleToothPointIsTh
         EXPECT_EQ(table(row, column), table(26, column)) << "column " << column;
 }
 
+// A helical 20/40, Pn 8, 20 degrees, 15 degrees helix, 1800 rpm, 10 hp: the
+// flash rise at the lowest point of contact, worked by hand in Python from
+// the flash temperature formula (share 0.33 of unmodified profiles, W_t =
+// T / r_P, C_R = 3.0, f = 0.06). At face 1.0 the axial contact ratio is
+// 0.659 and one contact line carries the face: m_N = 1 (F / L_min would be
+// 0.7272, and the rise 34.088 F, on the unsafe side). At face 2.0 (axial
+// ratio 1.318) m_N = F / L_min = 0.68042.
+struct LoadSharingCase {
+    double face;
+    double loadSharingRatio;
+    double flashRise; // F, at the lowest point of contact
+};
+
+TEST(ScoringLoadSharing, TakesThePairsOwnRatioOnBothSidesOfAnAxialContactRatioOfOne) {
+    for (const LoadSharingCase& c : {LoadSharingCase{1.0, 1.0, 43.28644470475374},
+                                     LoadSharingCase{2.0, 0.6804234453377662, 19.282523635898833}}) {
+        PairInputs in;
+        in.normalDiametralPitch = 8;
+        in.helixAngleDegrees = 15;
+        in.pinionFace = c.face;
+        in.gearFace = c.face;
+        in.pinionRpm = 1800;
+        ScoredPair scored(in);
+        EXPECT_NEAR(scored.pair.Mn(), c.loadSharingRatio, 1e-9) << c.face;
+        const ScoringTable table = scored.run();
+        const int row = rowOfMarker(table, 1);
+        ASSERT_NE(row, 0);
+        EXPECT_NEAR(table(row, 6) - 120, c.flashRise, 1e-5) << "face " << c.face;
+    }
+}
+
 TEST(ScoringLimits, HelixUpTo0Point0001DegreeIsSpurAndAbove0Point001DegreeNearlySo) {
     ScoredPair spur(model::testing::spurPairInputs());
     const ScoringTable reference = spur.run();
@@ -545,7 +576,7 @@ TEST(ScoringLimits, HelixUpTo0Point0001DegreeIsSpurAndAbove0Point001DegreeNearly
         in.helixAngleDegrees = degrees;
         ScoredPair scored(in);
         const ScoringTable table = scored.run();
-        // m_N = F / L_min tends to 1 with the helix angle.
+        // The axial contact ratio is far below 1: m_N is 1, as on a spur pair.
         EXPECT_NEAR(table(1, 6), reference(1, 6), 1e-4) << degrees;
         EXPECT_NEAR(table(1, 7), reference(1, 7), 1e-6) << degrees;
     }

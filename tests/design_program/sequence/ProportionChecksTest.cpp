@@ -249,9 +249,36 @@ const CheckCase checkCases[] = {
     {"InternalRingRootInsideItsTip", model::testing::internalPairInputs(),
      {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.9", 1}},
      {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe gear's Dedendum factor -0.9 puts its root at a "
-          "diameter of 5.8200 in, at or beyond its tip diameter of 5.8400 in: the root must lie at least 0.0250 in "
-          "(0.25 / Pd) deeper than the tip."}},
+          "diameter of 5.8200 in, at or beyond its tip diameter of 5.8400 in: the root diameter must be at least "
+          "0.0500 in (2 x 0.25 / Pd) more than the tip diameter."}},
      "Tooth Proportions"},
+    // Roots that fall short of the limit by less than its radial 0.025 in on
+    // the diameter: the notice says all on diameters, so that the root and
+    // tip it names lie closer than the limit it names. The pinion's root at a
+    // typed 2.16 in, 0.04 in inside its 2.2 in tip (0.02 in on the radius);
+    // the ring's at 3 + 0.065 = 2.935 in, 0.03 in beyond its 5.84 in tip.
+    {"PinionRootWithinItsTipByLessThanTheRadialLimitOnTheDiameter",
+     pair(20, 40),
+     {{"lblWholeDepthHowInput", "5", 0}, {"txtWholeDepth", "2.16", 0}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Root Diameter 2.16 in puts its root at a "
+          "diameter of 2.1600 in, within 0.0500 in of its tip diameter of 2.2000 in: the root diameter must be at "
+          "least 0.0500 in (2 x 0.25 / Pd) less than the tip diameter."}},
+     "Tooth Proportions"},
+    {"InternalRingRootWithinItsTipByLessThanTheRadialLimitOnTheDiameter", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.65", 1}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe gear's Dedendum factor -0.65 puts its root at a "
+          "diameter of 5.8700 in, within 0.0500 in of its tip diameter of 5.8400 in: the root diameter must be at "
+          "least 0.0500 in (2 x 0.25 / Pd) more than the tip diameter."}},
+     "Tooth Proportions"},
+    // In millimetres: 2.16 in is 54.864 mm, 2.2 in 55.88 mm, 0.05 in 1.27 mm.
+    {"PinionRootWithinItsTipInMillimetres",
+     pair(20, 40),
+     {{"lblWholeDepthHowInput", "5", 0}, {"txtWholeDepth", "54.864", 0}},
+     {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Root Diameter 54.864 mm puts its root at "
+          "a diameter of 54.8640 mm, within 1.2700 mm of its tip diameter of 55.8800 mm: the root diameter must be "
+          "at least 1.2700 mm (2 x 0.25 x module) less than the tip diameter."}},
+     "Tooth Proportions",
+     true},
     {"PinionRootPastItsCentre", pair(20, 40), {{"lblWholeDepthHowInput", "5", 0}, {"txtWholeDepth", "-0.1", 0}},
      {{0, "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Root Diameter -0.1 in puts its root past its "
           "centre (root radius -0.0500 in)."}},

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace chart {
@@ -198,6 +199,88 @@ TEST(AxisValues, UpAShortChartTheyKeepALineApart)
     expectApart(values, Axis::Y, 0);
     const std::vector<DrawnText> tall = drawnValues(model, {504, 600}, 96, Axis::Y);
     EXPECT_EQ(textsOf(tall), "0 10000 20000 30000 40000");
+}
+
+// Steps of a millionth of an inch and less, as a tooth's deflection at a
+// light load has: each tick reads as its own value, to the step's last digit,
+// in fixed decimals or, where those would be mostly leading zeros, in
+// exponent form. Worked by hand from the scale's ends and step.
+TEST(AxisValues, EachTickReadsItsOwnValueDownToTheStepsLastDigit)
+{
+    struct Case {
+        Scale scale;
+        const char* texts;
+    };
+    for (const Case& c : {
+             Case{{0, 2.5e-6, 5e-7}, "0 5e-7 1e-6 1.5e-6 2e-6 2.5e-6"},
+             Case{{0, 5e-8, 1e-8}, "0 1e-8 2e-8 3e-8 4e-8 5e-8"},
+             Case{{-1e-6, 1e-6, 5e-7}, "-1e-6 -5e-7 0 5e-7 1e-6"},
+             Case{{119.9999998, 120.0000002, 1e-7}, "119.9999998 119.9999999 120.0000000 120.0000001 120.0000002"},
+             Case{{119.9998, 120.0002, 1e-4}, "119.9998 119.9999 120.0000 120.0001 120.0002"},
+             // Steps of 5e-6 and up read as they always did.
+             Case{{0, 2.5e-5, 5e-6}, "0.000000 0.000005 0.000010 0.000015 0.000020 0.000025"},
+             Case{{0, 0.0125, 0.0025}, "0.0000 0.0025 0.0050 0.0075 0.0100 0.0125"},
+             Case{{0, 40000, 10000}, "0 10000 20000 30000 40000"},
+             Case{{3e9, 3.0000004e9, 100}, "3000000000 3000000100 3000000200 3000000300 3000000400"},
+             Case{{0, 4e9, 1e9}, "0 1e9 2e9 3e9 4e9"},
+         }) {
+        EXPECT_EQ(axisValueTexts(c.scale).join(QLatin1Char(' ')).toStdString(), c.texts)
+            << c.scale.minimum << " to " << c.scale.maximum << " by " << c.scale.step;
+    }
+}
+
+// Round steps from 1e-15 to 1e12, about 0 and about values far larger than
+// the step, as the chart's own scaling makes them: no two ticks read alike,
+// and each text reads back within half a step of its tick.
+TEST(AxisValues, NoTwoTicksReadAlikeAtAnyRoundStep)
+{
+    for (double about : {0.0, 120.0, -0.75, 3e9}) {
+        for (int exponent = -15; exponent <= 12; ++exponent) {
+            for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+                const double step = factor * std::pow(10.0, exponent);
+                // Steps a double cannot add to the value.
+                if (step < 1e-11 * std::fabs(about))
+                    continue;
+                const Scale scale = niceScale(about, about + 4 * step);
+                const QStringList texts = axisValueTexts(scale);
+                ASSERT_GE(texts.size(), 2) << about << " by " << step;
+                for (qsizetype k = 0; k < texts.size(); ++k) {
+                    const double tick = scale.minimum + static_cast<double>(k) * scale.step;
+                    bool isNumber = false;
+                    const double read = texts[k].toDouble(&isNumber);
+                    ASSERT_TRUE(isNumber) << texts[k].toStdString();
+                    EXPECT_LE(std::fabs(read - tick), scale.step * 0.5000001 + std::fabs(tick) * 1e-15)
+                        << texts[k].toStdString() << " for " << tick;
+                    if (k > 0) {
+                        EXPECT_NE(texts[k], texts[k - 1]) << about << " by " << scale.step;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A tooth deflection curve of 0 to 2.5e-6 in, on the screen's chart and in a
+// graph's cell of the printed page: the values up the Y axis all differ.
+TEST(AxisValues, ADeflectionOfMillionthsShowsDistinctValuesOnScreenAndPrinted)
+{
+    ChartModel model;
+    model.header = QStringLiteral("Tooth Deflection (in) ");
+    model.setAxisFontSize(Axis::X, 9);
+    model.setAxisFontSize(Axis::Y, 9);
+    model.setSeriesCount(1);
+    model.setPointCount(26);
+    for (int p = 1; p <= 26; ++p) {
+        model.setX(p, 10 + (p - 1));
+        model.setY(1, p, 2.4e-6 * std::sin(3.14159265358979 * (p - 1) / 25));
+    }
+    for (const auto& [size, dpi] : {std::pair{QSize(504, 304), 96}, std::pair{QSize(936, 864), 288}}) {
+        const std::vector<DrawnText> values = drawnValues(model, size, dpi, Axis::Y);
+        ASSERT_GE(values.size(), 3u) << textsOf(values);
+        for (std::size_t k = 1; k < values.size(); ++k)
+            EXPECT_LT(values[k - 1].text.toDouble(), values[k].text.toDouble()) << textsOf(values);
+    }
+    EXPECT_EQ(textsOf(drawnValues(model, {504, 304}, 96, Axis::Y)), "0 5e-7 1e-6 1.5e-6 2e-6 2.5e-6");
 }
 
 } // namespace

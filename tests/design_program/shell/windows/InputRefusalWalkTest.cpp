@@ -191,7 +191,8 @@ TEST_P(PerPitchHobWalk, IsRefusedNamingTheMemberTheBoxesAndTheLikelyCause)
                   "'s teeth.\r\nHob Addendum 1.25 in with Hob Tooth Thickness 1.5708 in cuts the " + hob.name +
                   "'s shallowest root at a diameter of " + hob.rootDiameter + " in, at or beyond its tip diameter of " +
                   hob.tipDiameter +
-                  " in: the root must lie at least 0.0313 in (0.25 / Pd) deeper than the tip.\r\nHob Tooth "
+                  " in: the root diameter must be at least 0.0625 in (2 x 0.25 / Pd) less than the tip "
+                  "diameter.\r\nHob Tooth "
                   "Thickness 1.5708 in is not less than the normal circular pitch, 0.3927 in: the hob's teeth "
                   "leave no space between them.\r\nThese look like the values per unit of pitch (the Normalized "
                   "form, for a diametral pitch of 1) typed as actual dimensions. For this pair's normal "
@@ -239,8 +240,8 @@ TEST_F(InputRefusalWalk, TheRootMustLieAQuarterModuleInsideTheSmallestTip)
                   std::vector<std::string>{
                       "Pinion Hob: this hob cannot cut the pinion's teeth.\r\nHob Addendum 0.15625 in with Hob Tooth "
                       "Thickness " + std::string(thickness) + " in cuts the pinion's shallowest root at a diameter of " +
-                      diameter + " in, within 0.0313 in of its tip diameter of 2.7440 in: the root must lie at least "
-                      "0.0313 in (0.25 / Pd) deeper than the tip."});
+                      diameter + " in, within 0.0625 in of its tip diameter of 2.7440 in: the root diameter must be at "
+                      "least 0.0625 in (2 x 0.25 / Pd) less than the tip diameter."});
     }
 
     shownBefore = messages().size();
@@ -284,10 +285,11 @@ TEST_F(InputRefusalWalk, ATypedRootShortOfTheTipIsRefusedForEachMember)
     EXPECT_EQ(messagesAtTheStep(),
               std::vector<std::string>{
                   "Tooth Proportions: a root cannot be cut there.\r\nThe pinion's Dedendum factor -0.9 puts "
-                  "its root at a diameter of 2.7250 in, within 0.0313 in of its tip diameter of 2.7440 in: the root "
-                  "must lie at least 0.0313 in (0.25 / Pd) deeper than the tip.\r\nThe gear's Dedendum factor -1.1 "
-                  "puts its root at a diameter of 5.2750 in, at or beyond its tip diameter of 5.2440 in: the root "
-                  "must lie at least 0.0313 in (0.25 / Pd) deeper than the tip."});
+                  "its root at a diameter of 2.7250 in, within 0.0625 in of its tip diameter of 2.7440 in: the root "
+                  "diameter must be at least 0.0625 in (2 x 0.25 / Pd) less than the tip diameter.\r\nThe gear's "
+                  "Dedendum factor -1.1 puts its root at a diameter of 5.2750 in, at or beyond its tip diameter of "
+                  "5.2440 in: the root diameter must be at least 0.0625 in (2 x 0.25 / Pd) less than the tip "
+                  "diameter."});
     EXPECT_TRUE(box("txtWholeDepth", 0).hasFocus());
 
     // A shallow root, 1.25 - 0.2 / 8 = 1.225 in, is a root: on to the next step.

@@ -573,13 +573,19 @@ TEST_F(StartedProgram, AProgramFolderThatMayNotBeWrittenSendsRunNotesToTheUsersF
     const auto readOnly = folder.file("not-a-folder");
     std::ofstream(readOnly) << "";
     shellservices::setProgramFolderOverride(QString::fromStdString(readOnly.string()));
+    dialogs.answerMessageBox(dialogs::ButtonOK); // the run notes moved
     dialogs.answerMessageBox(dialogs::ButtonOK); // no default design there
     answerDisclaimer(true, true);
     const auto notesFile = folder.file("user") / "RunNotes.dat";
     EXPECT_EQ(startup->runLog().RunNotesPath, notesFile.string());
-    EXPECT_NE(fileText(notesFile).find("\"2, The program folder may not be written; run notes go to " +
-                                       notesFile.string() + "\""),
-              std::string::npos);
+    const std::string moved = "The run notes go to " + notesFile.string() + ", not to " +
+                              (readOnly / "RunNotes.dat").string() + ". The program folder " + readOnly.string() +
+                              " may not be written: the run notes cannot go there. To keep the run notes beside "
+                              "the program, let this user write that folder.";
+    EXPECT_NE(fileText(notesFile).find("\"2, " + moved + "\""), std::string::npos) << fileText(notesFile);
+    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().text.toStdString(), moved);
     EXPECT_EQ(startup->gobjRegisty()->UserFilesLocation(), (folder.file("user") / "outputs").string() + "/");
 }
 
