@@ -196,6 +196,9 @@ void PrintOutPut(clsMesh& mesh, clsSettings& settings, const TraceLog& trace, Me
         // The elements must not keep the page's device once it is gone.
         first->Device2DrawOn(window->device());
         second->Device2DrawOn(window->device());
+        // Refused inputs draw nothing: no empty page is printed for them.
+        if (!mesh.refusal().empty())
+            runtime::raise(runtime::InvalidProcedureCall, "Nothing is drawn. " + mesh.refusal());
         job.EndPrint();
     } catch (const std::exception& error) {
         const auto [number, description] = runtime::errorTextOf(error, printing::PrinterError);
@@ -211,8 +214,9 @@ void PrintOutPut(clsMesh& mesh, clsSettings& settings, const TraceLog& trace, Me
     if (failure) {
         const std::string why = failure->description().empty() ? runtime::errorDescription(failure->number())
                                                                : failure->description();
-        logger.LogMessage("clsMesh", "PrintOutPut", std::to_string(failure->number()), why,
-                          "The drawing was not printed.");
+        // One description: the reason may end in a sentence of its own.
+        logger.LogMessage("clsMesh", "PrintOutPut", std::to_string(failure->number()),
+                          "The drawing was not printed: " + asSentence(why), "");
         // The message window may be switched off: the user is told all the same.
         dialogs::messageBox(QString::fromStdString("The drawing was not printed.\r\n\r\n" + why),
                             dialogs::OKOnly | dialogs::IconExclamation, QStringLiteral("Print drawing"));

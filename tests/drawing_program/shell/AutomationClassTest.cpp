@@ -216,6 +216,7 @@ TEST_F(AutomationClass, ARingGearWithAHobCutRootIsRefusedNotDrawn)
     EXPECT_EQ(master.Ogear->N, 0);
     EXPECT_NE(startup->messages().text().find(vantrope::HobbedRingRefusal), std::string::npos)
         << startup->messages().text();
+    expectNothingDrawn();
 }
 
 TEST_F(AutomationClass, ExternalEndProgramEndsOnlyWhenTrue)

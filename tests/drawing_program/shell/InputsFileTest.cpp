@@ -138,6 +138,9 @@ TEST_F(InputsFile, ARingGearWithAHobCutRootIsRefusedNotDrawn)
     EXPECT_EQ(startup->OmeshMaster->Ogear->N, 0);
     EXPECT_TRUE(messages().ends_with(std::string("Mess#5, Description; ") + vantrope::HobbedRingRefusal))
         << messages();
+    // The ring drawn before is not left on screen for the refused one.
+    expectNothingDrawn();
+    EXPECT_EQ(startup->OmeshMaster->ActiveMesh().refusal(), vantrope::HobbedRingRefusal);
 }
 
 TEST_F(InputsFile, LaterFailingRecordsAreSkipped)
@@ -288,7 +291,6 @@ TEST_F(InputsFile, AFileHoldingADecimalCommaOpensAsItIsAndIsRefusedWhenRead)
     text.replace(text.find(angle), angle.size(), "\"frmInputs_txtPhi\",\"20,5\"");
     writeFile(folder.file("comma.VPX"), text);
 
-    const QImage before = gears().drawing();
     dialogProvider.answerFile(QString::fromStdString(folder.file("comma.VPX").string()));
     dialogProvider.answerMessageBox(dialogs::ButtonOK);
     menu("mnuOpen").click();
@@ -298,7 +300,8 @@ TEST_F(InputsFile, AFileHoldingADecimalCommaOpensAsItIsAndIsRefusedWhenRead)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
     EXPECT_TRUE(box("txtPhi").hasFocus());
-    EXPECT_EQ(gears().drawing(), before);
+    // The design before is not left drawn beside the file's inputs.
+    expectNothingDrawn();
     EXPECT_EQ(messages(), "") << "a refusal is told, not logged";
 }
 
