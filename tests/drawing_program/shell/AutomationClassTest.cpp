@@ -204,7 +204,8 @@ TEST_F(AutomationClass, LaunchDrawingsDrawsEveryMeshAndEndsOnPinionAndGear)
 }
 
 // A ring gear handed over with a hob-cut root is refused, told in the
-// message window, and not drawn; the pinion still is.
+// message window and on the drawing area, which shows no pair; the pinion
+// is still read.
 TEST_F(AutomationClass, ARingGearWithAHobCutRootIsRefusedNotDrawn)
 {
     handOver();
