@@ -16,6 +16,8 @@ packages=(
   # The check of the windows' places under a real window manager.
   openbox x11-utils xdotool
   poppler-utils
+  # The outside DXF reader with which the tests read the drawing program's DXF files.
+  python3-ezdxf
 )
 
 missing=()

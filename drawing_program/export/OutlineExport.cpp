@@ -7,7 +7,9 @@
 #include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -42,6 +44,49 @@ std::string joined(std::initializer_list<std::string_view> parts)
     for (std::string_view part : parts)
         line += part;
     return line;
+}
+
+// The points of one polyline as written, less each that repeats the point
+// written before it. Where the fillet, the flank and the edge break (or a
+// sharp tip) meet, each piece holds the joint, so it comes twice, equal up
+// to the rounding of the two computations (a few units in the 15th digit,
+// which the file's precision may or may not show); a tool path offset
+// through such a zero-length segment goes astray. A point counts as a
+// repeat when it lies within a billionth of the outline's size of the last
+// one written: far below any real step between points, far above rounding.
+class WrittenPoints {
+public:
+    // `size` bounds every coordinate written, the element centre's offset
+    // included, so the rounding of the offset is covered as well.
+    explicit WrittenPoints(double size) : tolerance_(SameFraction * size) {}
+
+    // True when (x, y) is to be written; false for a repeat.
+    bool take(double x, double y)
+    {
+        if (any_ && std::hypot(x - x_, y - y_) <= tolerance_)
+            return false;
+        any_ = true;
+        x_ = x;
+        y_ = y;
+        return true;
+    }
+
+private:
+    static constexpr double SameFraction = 1e-9;
+    double tolerance_;
+    bool any_ = false;
+    double x_ = 0.0;
+    double y_ = 0.0;
+};
+
+// The largest magnitude any written coordinate of these points can have.
+template <typename Rows>
+double outlineSize(const Rows& rows, std::size_t x, std::size_t y, double gearSizer, double middleX)
+{
+    double size = 0.0;
+    for (const auto& row : rows)
+        size = std::max(size, std::fabs(row[x]) + std::fabs(row[y]));
+    return size * std::fabs(gearSizer) + std::fabs(middleX);
 }
 
 } // namespace
@@ -84,9 +129,14 @@ void WriteLoaPolyline(OutlineStream& TS, const LoaPointTable& points, double Mid
     OutlineStream line;
     if (DXF)
         writeDxfPolylineHeader(line);
+    // Two contact points may coincide (the lowest point of single tooth
+    // contact at the pitch point): written once, under the first row.
+    WrittenPoints written(outlineSize(points, 1, 2, gearSizer, MiddleX));
     for (std::size_t row = 1; row <= 5; ++row) {
         const double x = points[row][1] * gearSizer + MiddleX;
         const double y = points[row][2] * gearSizer;
+        if (!written.take(x, y))
+            continue;
         if (DXF)
             writeDxfVertex(line, x, y);
         else
@@ -111,14 +161,21 @@ void Tooth2TS(OutlineStream& TS, const clsTooth& tooth, double MidX, double gear
         writeDxfPolylineHeader(outline);
     const PointArray& pts = tooth.points();
     const std::string number = std::to_string(toothNumb);
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-        const double x = pts[k][0] * gearSizer + MidX;
-        const double y = pts[k][1] * gearSizer;
+    // The points written are numbered without gaps, as a reader of the file
+    // counts them.
+    WrittenPoints written(outlineSize(pts, 0, 1, gearSizer, MidX));
+    std::size_t numbered = 0;
+    for (const auto& point : pts) {
+        const double x = point[0] * gearSizer + MidX;
+        const double y = point[1] * gearSizer;
+        if (!written.take(x, y))
+            continue;
         if (DXF)
             writeDxfVertex(outline, x, y);
         else
             outline.WriteLine(
-                joined({number, ", ", std::to_string(k), ", ", outlineNumber(x), ", ", outlineNumber(y)}));
+                joined({number, ", ", std::to_string(numbered), ", ", outlineNumber(x), ", ", outlineNumber(y)}));
+        ++numbered;
     }
     if (DXF)
         writeDxfPolylineEnd(outline);

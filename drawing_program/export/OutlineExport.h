@@ -48,11 +48,15 @@ void writeDxfEnd(OutlineStream& TS);
 void WriteCircles(OutlineStream& TS, double MiddleX, double MiddleY, double Radius, bool DXF);
 
 // The lowest to highest contact points of the line of action (rows 1 to 5),
-// with a dot circle of radius Rb / 100 at each when `dots` is set.
+// a point that repeats the one before it written once, with a dot circle of
+// radius Rb / 100 at each row when `dots` is set.
 void WriteLoaPolyline(OutlineStream& TS, const LoaPointTable& points, double MiddleX, double gearSizer, double Rb,
                       bool dots, bool DXF);
 
-// One tooth as it stands now (after any turning), numbered toothNumb.
+// One tooth as it stands now (after any turning), numbered toothNumb. A
+// point that repeats the one written before it (within a billionth of the
+// outline's size) is not written, so no segment has zero length; the points
+// of a text file are numbered from 0 without gaps.
 void Tooth2TS(OutlineStream& TS, const clsTooth& tooth, double MidX, double gearSizer, bool DXF,
               std::int16_t toothNumb);
 

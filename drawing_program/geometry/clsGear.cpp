@@ -37,6 +37,18 @@ void logError(ElementServices& services, std::string_view module, std::string_vi
     services.log.reportError(module, routine, std::to_string(number), description, extra);
 }
 
+// An element as the user knows it, by its number.
+std::string elementName(std::int32_t name)
+{
+    switch (name) {
+    case element::PinionTool: return "pinion's tool";
+    case element::Pinion: return "pinion";
+    case element::Gear: return "gear";
+    case element::GearTool: return "gear's tool";
+    default: return "element " + std::to_string(name);
+    }
+}
+
 // Rejects an input that no element can be built from.
 void require(bool condition)
 {
@@ -113,8 +125,11 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
                              double DCStandard)
 {
     N = Number;
-    if (Number == 0)
+    refusal_.clear();
+    if (Number == 0) {
+        refusal_ = "The " + elementName(Name) + " has no teeth.";
         return 0;
+    }
     try {
         // Inputs no outline can be drawn from are refused before anything is
         // kept, so the element never holds a mix of old and new values.
@@ -134,6 +149,7 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         // own, not followed by the element's number.
         if (InternalOrExt == -1 && !FRR && !isTool()) {
             N = 0;
+            refusal_ = HobbedRingRefusal;
             services_.log.reportError("clsGear", "Inputs", std::to_string(runtime::InvalidProcedureCall),
                                       HobbedRingRefusal, "");
             return 0;
@@ -185,6 +201,8 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         return 1;
     } catch (const runtime::RuntimeError& error) {
         N = 0;
+        refusal_ = "The " + elementName(Name) + " cannot be drawn from its inputs (" +
+                   runtime::errorTextOf(error).description + ").";
         logError(services_, "clsGear", "Inputs", error, std::to_string(Name));
         return 0;
     }

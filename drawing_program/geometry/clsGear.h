@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     std::int32_t Inputs(std::int32_t Number, double TransPressureAngle, double ToothTHK, std::int16_t InternalOrExt,
                         double DCOFactor, double Addendum, double WholeDepth, double EdgeBreak, double Protuberance,
                         bool FRR, std::int32_t mMeshIndex, double DCStandard);
+    // Why the last Inputs gave 0, as a sentence for the user; empty after a 1.
+    const std::string& refusal() const { return refusal_; }
     void GetMain(DrawDevice* Device, clsGear* MatingCutters, std::int32_t GearName, clsGear* MatingGears = nullptr);
     std::int32_t GetSetGeom(double MidX, double MidY, double ScaleFactor, double GearOffset, const double& ScreenOffsetX,
                             const double& ScreenOffsetY);
@@ -137,6 +140,7 @@ private:
     static PointArray rowsOf(std::int32_t rows);
 
     ElementServices& services_;
+    std::string refusal_;
     clsGear* MatingCutters_ = nullptr;
     clsGear* MatingGears_ = nullptr;
     std::int32_t mMeshIndex_ = 0;

@@ -20,6 +20,16 @@ std::string messageLine(std::string_view module, std::string_view routine, std::
     return line;
 }
 
+std::string asSentence(std::string_view text)
+{
+    std::string sentence(text);
+    while (!sentence.empty() && (sentence.back() == ' ' || sentence.back() == ','))
+        sentence.pop_back();
+    if (!sentence.empty() && sentence.back() != '.' && sentence.back() != '!' && sentence.back() != '?')
+        sentence += '.';
+    return sentence;
+}
+
 void MessageLogger::LogMessage(std::string_view module, std::string_view routine, std::string_view messNum,
                                std::string_view description, std::string_view extra)
 {

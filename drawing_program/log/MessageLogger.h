@@ -23,6 +23,10 @@ public:
 std::string messageLine(std::string_view module, std::string_view routine, std::string_view messNum,
                         std::string_view description, std::string_view extra);
 
+// The text ended by a full stop, unless it ends a sentence already: for a
+// description told whole, so no line ends "..., <more>" after a sentence.
+std::string asSentence(std::string_view text);
+
 // Error handlers report here; each report becomes one line of the message
 // window unless the user switched messages off.
 class MessageLogger : public runtime::ErrorReporter {

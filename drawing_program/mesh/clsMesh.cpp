@@ -114,8 +114,22 @@ void clsMesh::zeroRotations()
 
 void clsMesh::ReadInputs(bool ZeroOffsets)
 {
-    runtime::reportingNumberedOrMemoryErrors(services_.element.log, "clsMesh", "ReadInputs",
-                                             [&] { readInputs(ZeroOffsets); });
+    refusal_.clear();
+    const bool ended = runtime::reportingNumberedOrMemoryErrors(services_.element.log, "clsMesh", "ReadInputs",
+                                                                [&] { readInputs(ZeroOffsets); });
+    // A read that failed midway left the elements with part of the inputs:
+    // what stood on the surface is no drawing of them.
+    if (!ended && refusal_.empty())
+        runtime::reportingNumberedOrMemoryErrors(services_.element.log, "clsMesh", "ReadInputs", [&] {
+            refuse("The drawing failed; the message window tells why.");
+        });
+}
+
+void clsMesh::refuse(std::string why)
+{
+    refusal_ = why.empty() ? std::string("The inputs were refused.") : std::move(why);
+    if (surface_)
+        surface_->nothingDrawn("Nothing is drawn. " + refusal_);
 }
 
 void clsMesh::readInputs(bool zeroOffsets)
@@ -148,8 +162,10 @@ void clsMesh::readInputs(bool zeroOffsets)
         values.Protube = protuberance_[e];
         values.BackLash = backlash;
         values.FRR = fullRoot_[e];
-        if (source->GetInputs(static_cast<std::int16_t>(i), values, static_cast<std::int16_t>(meshNumber_)) != 1)
+        if (source->GetInputs(static_cast<std::int16_t>(i), values, static_cast<std::int16_t>(meshNumber_)) != 1) {
+            refuse("The inputs were refused.");
             return;
+        }
         teeth_[e] = values.NumbTeeth;
         pressureAngle_[e] = values.PressAng;
         centerDistance = values.CenterDist;
@@ -194,8 +210,11 @@ void clsMesh::readInputs(bool zeroOffsets)
         const std::int32_t built =
             element.Inputs(teeth_[e], pressureAngle_[e], thickness_[e], intExt_[e], k, addendum_[e], wholeDepth_[e],
                            edgeBreak_[e], protuberance_[e], fullRoot_[e], meshNumber_, standard_);
-        if (placed * built == 0)
+        if (placed * built == 0) {
+            refuse(built == 0 ? element.refusal() : "The " + std::string(i == name1_ ? "first" : "second") +
+                                                        " element cannot be placed on the drawing.");
             return;
+        }
     }
 
     if (!surface_)
@@ -217,7 +236,8 @@ void clsMesh::readInputs(bool zeroOffsets)
 void clsMesh::RotateGear(std::int16_t KeyCode, std::int16_t /*Shift*/)
 {
     const auto first = static_cast<std::size_t>(name1_), second = static_cast<std::size_t>(name2_);
-    if (!bound_ || static_cast<double>(teeth_[first]) * teeth_[second] == 0.0)
+    // Refused inputs leave teeth of an earlier design in the elements.
+    if (!bound_ || !refusal_.empty() || static_cast<double>(teeth_[first]) * teeth_[second] == 0.0)
         return;
     const double step = (2.0 * Pi / teeth_[first]) / 75.0;
     const double sign = (name1_ == element::Gear || name2_ == element::Gear) ? intExt_[3] : 1.0;

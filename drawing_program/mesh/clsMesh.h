@@ -74,6 +74,10 @@ public:
     double zoom() const { return zoom_; }
     // Whether the mesh has been drawn since it was bound.
     bool drawn() const { return drawn_; }
+    // Why the last read of the inputs drew nothing (they were refused, or
+    // the read failed); empty when it drew the pair. The elements then hold
+    // no drawing of these inputs: nothing is turned, printed or written.
+    const std::string& refusal() const { return refusal_; }
     double centreX() const { return centreX_; }
     double centreY() const { return centreY_; }
     // Printing changes zoom and centre for the time of a print.
@@ -85,6 +89,8 @@ public:
 
 private:
     void readInputs(bool zeroOffsets);
+    // Ends a read that draws nothing: the surface shows no pair, and why.
+    void refuse(std::string why);
     void zeroRotations();
 
     MeshServices& services_;
@@ -115,6 +121,7 @@ private:
     bool bound_ = false;
     // Drawn at least once: a change of the view is shown at once.
     bool drawn_ = false;
+    std::string refusal_;
 };
 
 } // namespace vantrope

@@ -38,6 +38,21 @@ void CanvasDevice::fill(const QColor& colour)
         image->fill(colour);
 }
 
+void CanvasDevice::writeNotice(const QString& text, const QColor& colour)
+{
+    if (!open())
+        return;
+    const QPen kept = painter_->pen();
+    painter_->setPen(colour);
+    constexpr int Margin = 8;
+    const QRect area = painter_->device() != nullptr
+                           ? QRect(0, 0, painter_->device()->width(), painter_->device()->height())
+                           : QRect();
+    painter_->drawText(area.adjusted(Margin, Margin, -Margin, -Margin), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                       text);
+    painter_->setPen(kept);
+}
+
 PenHandle CanvasDevice::SelectObject(PenHandle pen)
 {
     const PenHandle previous = selected_;

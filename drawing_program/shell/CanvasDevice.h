@@ -28,6 +28,8 @@ public:
     void finish();
     // Fills the image with the colour.
     void fill(const QColor& colour);
+    // Writes a notice across the image, wrapped at its width, from the top left.
+    void writeNotice(const QString& text, const QColor& colour);
 
     PenHandle SelectObject(PenHandle pen) override;
     void MoveToEx(std::int32_t x, std::int32_t y) override;

@@ -162,6 +162,19 @@ void PrintOutPut(clsMesh& mesh, clsSettings& settings, const TraceLog& trace, Me
     clsGear* second = mesh.secondElement();
     if (window == nullptr || first == nullptr || second == nullptr)
         return;
+    // Told in the message window and, as that may be switched off, in a box.
+    const auto notPrinted = [&logger](int number, const std::string& why) {
+        // One description: the reason may end in a sentence of its own.
+        logger.LogMessage("clsMesh", "PrintOutPut", std::to_string(number),
+                          "The drawing was not printed: " + asSentence(why), "");
+        dialogs::messageBox(QString::fromStdString("The drawing was not printed.\r\n\r\n" + why),
+                            dialogs::OKOnly | dialogs::IconExclamation, QStringLiteral("Print drawing"));
+    };
+    // Refused inputs draw nothing: no printer is asked for an empty page.
+    if (!mesh.refusal().empty()) {
+        notPrinted(runtime::InvalidProcedureCall, "Nothing is drawn. " + mesh.refusal());
+        return;
+    }
     {
         dialogs::PrinterDialogRequest request;
         request.initial = setup.printer;
@@ -196,6 +209,9 @@ void PrintOutPut(clsMesh& mesh, clsSettings& settings, const TraceLog& trace, Me
         // The elements must not keep the page's device once it is gone.
         first->Device2DrawOn(window->device());
         second->Device2DrawOn(window->device());
+        // Refused inputs draw nothing: no empty page is printed for them.
+        if (!mesh.refusal().empty())
+            runtime::raise(runtime::InvalidProcedureCall, "Nothing is drawn. " + mesh.refusal());
         job.EndPrint();
     } catch (const std::exception& error) {
         const auto [number, description] = runtime::errorTextOf(error, printing::PrinterError);
@@ -209,13 +225,8 @@ void PrintOutPut(clsMesh& mesh, clsSettings& settings, const TraceLog& trace, Me
         settings.ResetColors2Previous();
     mesh.ReadInputs(false);
     if (failure) {
-        const std::string why = failure->description().empty() ? runtime::errorDescription(failure->number())
-                                                               : failure->description();
-        logger.LogMessage("clsMesh", "PrintOutPut", std::to_string(failure->number()), why,
-                          "The drawing was not printed.");
-        // The message window may be switched off: the user is told all the same.
-        dialogs::messageBox(QString::fromStdString("The drawing was not printed.\r\n\r\n" + why),
-                            dialogs::OKOnly | dialogs::IconExclamation, QStringLiteral("Print drawing"));
+        notPrinted(failure->number(), failure->description().empty() ? runtime::errorDescription(failure->number())
+                                                                      : failure->description());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "shell/frmSettings.h"
 #include "shell/mMiscellaneous.h"
 
+#include "dialogs/MessageBox.h"
 #include "dialogs/mAPI_misc.h"
 #include "export/OutlineExport.h"
 #include "forms/EntryGuard.h"
@@ -144,6 +145,15 @@ void Startup::writeOutline(clsMesh& mesh, bool dxf)
 {
     if (!Osettings || !mesh.firstElement() || !mesh.secondElement())
         return;
+    // Refused inputs leave the elements with none or part of a drawing: an
+    // outline written from them would be of no design, or of an earlier one.
+    if (!mesh.refusal().empty()) {
+        const std::string why = "Nothing was written: nothing is drawn. " + mesh.refusal();
+        logger_->LogMessage("clsMesh", "WriteTextFile", "", why, "");
+        dialogs::messageBox(QString::fromStdString(why), dialogs::OKOnly | dialogs::IconExclamation,
+                            QString::fromLatin1(dxf ? "Make DXF file" : "Make Text file"));
+        return;
+    }
     // The line of action goes with the pinion of the pinion and gear mesh.
     auto loaOf = [](clsGear& element) -> std::optional<LoaPointTable> {
         if (element.Name == element::Pinion && element.meshIndex() == 1)

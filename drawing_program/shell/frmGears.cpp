@@ -322,19 +322,32 @@ double frmGears::clientHeight()
     return canvasBox().widget()->height();
 }
 
+QColor frmGears::background() const
+{
+    if (startup_.Osettings)
+        return colorFromNumber(startup_.Osettings->Element(option::Background).Color);
+    return Qt::white;
+}
+
 void frmGears::clear()
 {
-    QColor background = Qt::white;
-    if (startup_.Osettings)
-        background = colorFromNumber(startup_.Osettings->Element(option::Background).Color);
-    canvasBox().setBackColor(background);
-    device_->fill(background);
+    const QColor colour = background();
+    canvasBox().setBackColor(colour);
+    device_->fill(colour);
 }
 
 void frmGears::drawingDone()
 {
     device_->finish();
     canvasBox().refresh();
+}
+
+void frmGears::nothingDrawn(const std::string& why)
+{
+    clear();
+    // Readable on whatever background the user chose.
+    device_->writeNotice(QString::fromStdString(why), background().lightness() < 128 ? Qt::white : Qt::black);
+    drawingDone();
 }
 
 CaptionTarget* frmGears::timeTarget()

@@ -48,6 +48,7 @@ public:
     double clientHeight() override;
     void clear() override;
     void drawingDone() override;
+    void nothingDrawn(const std::string& why) override;
     CaptionTarget* timeTarget() override;
 
 private:
@@ -62,6 +63,7 @@ private:
     // After Open and Save: the focus back on the inputs dialog in front;
     // told: a failure was logged meanwhile, whose window stays on top.
     void focusInputsDialog(bool told);
+    QColor background() const;
 
     Startup& startup_;
     std::unique_ptr<CanvasDevice> device_;

@@ -173,7 +173,11 @@ void frmInputs::refuse(forms::TextBox& field, const std::string& message)
                             QStringLiteral("Vantrope Inputs"));
     } catch (const std::exception& error) {
         const auto [number, description] = runtime::errorTextOf(error, 0);
-        startup_.logger().LogMessage("frmInputs", "GetInputs", std::to_string(number), description, message);
+        // One description: the refusal first, whole, then why it was not shown.
+        startup_.logger().LogMessage("frmInputs", "GetInputs", std::to_string(number),
+                                     asSentence(message) + " It could not be shown in a message box: " +
+                                         asSentence(description),
+                                     "");
     }
     runtime::ignoringNumberedErrors([&] {
         if (QWidget* window = form().window()) {

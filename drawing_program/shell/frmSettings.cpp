@@ -425,8 +425,11 @@ void frmSettings::refuse(const Refusal& refusal)
         dialogs::currentProvider().messageBox(request);
     } catch (const std::exception& error) {
         const auto [number, description] = runtime::errorTextOf(error, 0);
-        startup_.logger().LogMessage("frmSettings", "SaveFormData", std::to_string(number), description,
-                                     refusal.message.toStdString());
+        // One description: the refusal first, whole, then why it was not shown.
+        startup_.logger().LogMessage("frmSettings", "SaveFormData", std::to_string(number),
+                                     asSentence(refusal.message.toStdString()) +
+                                         " It could not be shown in a message box: " + asSentence(description),
+                                     "");
     }
     askingUser_ = false;
     if (refusal.control != nullptr)

@@ -293,7 +293,9 @@ void mMiscellaneous::SaveInputsFile()
     try {
         text = InputsFileText();
     } catch (const runtime::RuntimeError& error) {
-        report("SaveInputsFile", std::to_string(error.number()), error.description(), fileName);
+        // One description naming the file, not one followed by the path.
+        report("SaveInputsFile", std::to_string(error.number()),
+               "The inputs were not saved to " + fileName + ": " + asSentence(error.description()), "");
         return;
     }
     // The program's error number (a full disk is 61), not the system's.
@@ -306,9 +308,11 @@ void mMiscellaneous::SaveInputsFile()
                                                               runtime::notFlushedDetail(fileName, error, placed) + ".");
             return;
         }
+        // The detail names the file and may end in sentences of its own (a
+        // cure): it closes the line, with no path appended after it.
         const int number = runtime::fileErrorNumber(error);
         report("SaveInputsFile", std::to_string(number),
-               runtime::errorDescription(number) + ": " + runtime::cannotWriteDetail(fileName, error), fileName);
+               "The inputs were not saved: " + asSentence(runtime::cannotWriteDetail(fileName, error)), "");
     }
 }
 

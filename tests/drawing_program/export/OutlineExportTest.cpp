@@ -126,6 +126,17 @@ struct DxfEntities {
     }
 };
 
+// A tooth's points less each within 1e-11 units of the point kept before
+// it: the joints of fillet, flank and tip, which the outline holds twice.
+std::vector<std::array<double, 2>> lessRepeats(const PointArray& points)
+{
+    std::vector<std::array<double, 2>> kept;
+    for (const auto& p : points)
+        if (kept.empty() || std::hypot(p[0] - kept.back()[0], p[1] - kept.back()[1]) >= 1e-11)
+            kept.push_back({p[0], p[1]});
+    return kept;
+}
+
 // The pinion (20 teeth) and gear (40 teeth) of mesh 1 at 20°, pitch point at
 // device x 400, ten pixels a unit, drawn with few points and few teeth so the
 // files stay small. Output size 0.5 (diametral pitch 2).
@@ -212,6 +223,56 @@ TEST(OutlineLines, CircleAsTextAndAsDxf)
                           "0\r\nENDSEC\r\n0\r\nEOF\r\n");
 }
 
+// A tooth whose outline holds its joints twice: exactly, within the
+// rounding of two computations (the last digit written differs or not), and
+// a real step of a ten-millionth kept. Every repeat is dropped, whichever
+// piece it ends, and the points written are numbered without gaps.
+TEST_F(Export, APointThatRepeatsTheOneWrittenBeforeItIsNotWritten)
+{
+    const double near = 2.0 + 4 * std::numeric_limits<double>::epsilon(); // prints as 2 or not: dropped either way
+    const PointArray outline = {{0, 0},      {1, 0},   {1, 0},       {1 + 1e-15, 0}, {2, 1},
+                                {near, 1},   {2, 1.0000001},         {3, 1},         {3, 1 - 1e-14},
+                                {0, 0}};
+    clsTooth tooth(services);
+    tooth.PointsArray(static_cast<std::int32_t>(outline.size()), outline);
+
+    OutlineStream text;
+    Tooth2TS(text, tooth, 10, 0.5, false, 7);
+    EXPECT_EQ(text.text(), "7, 0, 10, 0\r\n7, 1, 10.5, 0\r\n7, 2, 11, 0.5\r\n7, 3, 11, 0.50000005\r\n"
+                           "7, 4, 11.5, 0.5\r\n7, 5, 10, 0\r\n");
+
+    OutlineStream dxf;
+    writeDxfStart(dxf);
+    Tooth2TS(dxf, tooth, 10, 0.5, true, 7);
+    writeDxfEnd(dxf);
+    DxfEntities file(dxf.text());
+    ASSERT_EQ(file.polylines.size(), 1u);
+    EXPECT_EQ(file.polylines[0],
+              (Polyline{{10, 0}, {10.5, 0}, {11, 0.5}, {11, 0.50000005}, {11.5, 0.5}, {10, 0}}));
+    EXPECT_TRUE(log.reports.empty());
+}
+
+// Two rows of the line of action at one point (the lowest point of single
+// tooth contact at the pitch point) make one vertex, written under the
+// first row; each row keeps its dot.
+TEST_F(Export, LineOfActionWritesACoincidingContactPointOnce)
+{
+    LoaPointTable loa = PairLoa;
+    loa[2] = loa[3];
+    settings.Element(option::Pinion).DrawThis = false;
+    for (int n : {option::BaseRadius, option::PitchRadius, option::TangentRadius, option::TipRadius,
+                  option::PlaceholderRadius})
+        settings.Element(n).DrawThis = false;
+    DxfEntities file(written(*pinion, true, loa));
+    ASSERT_EQ(file.polylines.size(), 1u);
+    EXPECT_EQ(file.polylines[0].size(), 4u);
+    EXPECT_EQ(file.circles.size(), 5u);
+    const std::vector<std::string> lines = crlfLines(written(*pinion, false, loa));
+    ASSERT_EQ(lines.size(), 4u + 5u);
+    EXPECT_EQ(lines[1].substr(0, 26), "Line of Action: segment ,2");
+    EXPECT_EQ(lines[2].substr(0, 26), "Line of Action: segment ,4");
+}
+
 TEST_F(Export, GearSizerScalesRadiiAndCentre)
 {
     // Diametral pitch 4: the base circle 10 cos 20° = 9.39692620785908 is
@@ -258,7 +319,7 @@ TEST_F(Export, DxfHoldsCirclesLineOfActionAndTeethAtTheirPoints)
     // outside the root circle (pitch radius less the dedendum 1.25).
     ASSERT_EQ(pinion->Teeth().size(), 2u);
     for (std::size_t t = 0; t < 2; ++t) {
-        const PointArray& pts = pinion->Teeth()[t]->points();
+        const auto pts = lessRepeats(pinion->Teeth()[t]->points());
         const Polyline& line = pinionFile.polylines[t + 1];
         ASSERT_EQ(line.size(), pts.size());
         for (std::size_t k = 0; k < pts.size(); ++k) {
@@ -313,11 +374,12 @@ TEST_F(Export, TextLinesNumberTeethAndPoints)
 {
     settings.Element(option::LineOfActionDots).DrawThis = false;
     std::vector<std::string> lines = crlfLines(written(*pinion, false));
-    const std::size_t points = pinion->Teeth()[0]->points().size();
+    const std::size_t points = lessRepeats(pinion->Teeth()[0]->points()).size();
+    ASSERT_EQ(lessRepeats(pinion->Teeth()[1]->points()).size(), points);
     ASSERT_EQ(lines.size(), 5 + 5 + 2 * points);
     EXPECT_EQ(lines[5], "Line of Action: segment ,1, -0.43255, 1.1884");
     EXPECT_EQ(lines[9], "Line of Action: segment ,5, 0.393, -1.0797");
-    const auto& p = pinion->Teeth()[1]->points()[points - 1];
+    const auto& p = pinion->Teeth()[1]->points().back();
     EXPECT_EQ(lines.back(), "2, " + std::to_string(points - 1) + ", " + outlineNumber(p[0] * 0.5 - 5) + ", " +
                                 outlineNumber(p[1] * 0.5));
     EXPECT_EQ(lines[10].substr(0, 5), "1, 0,");

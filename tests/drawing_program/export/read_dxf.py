@@ -10,5 +10,9 @@ assert kinds.count("POLYLINE") == 4, kinds
 for e in doc.modelspace():
     assert e.dxf.layer == "0"
     if e.dxftype() == "POLYLINE":
-        assert len(list(e.vertices)) >= 5
+        points = [v.dxf.location for v in e.vertices]
+        assert len(points) >= 5
+        # No zero-length segment: no vertex repeats the one before it.
+        for a, b in zip(points, points[1:]):
+            assert (a - b).magnitude > 1e-9, (a, b)
 print("ok", len(kinds), "entities")

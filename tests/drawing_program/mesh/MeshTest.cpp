@@ -32,6 +32,11 @@ struct FakeSurface : vantrope::DrawingSurface {
         recording.calls.clear();
     }
     vantrope::CaptionTarget* timeTarget() override { return &time; }
+    void nothingDrawn(const std::string& why) override
+    {
+        clear();
+        notices.push_back(why);
+    }
 
     struct Caption : vantrope::CaptionTarget {
         void setCaption(std::string_view c) override { text = c; }
@@ -40,6 +45,7 @@ struct FakeSurface : vantrope::DrawingSurface {
     RecordingDevice& recording;
     double width = 305, height = 398;
     int clears = 0;
+    std::vector<std::string> notices;
 };
 
 // The inputs dialog's defaults, as a source of inputs by element number.
@@ -415,25 +421,53 @@ TEST_F(Meshes, CreationIsTracedWhenLogged)
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(Meshes, AFailedReadKeepsThePreviousDrawing)
+// A read that draws nothing leaves no drawing of the design before on the
+// surface, to be taken for the one refused, and says why; the teeth the
+// elements still hold are not turned back onto it.
+TEST_F(Meshes, AReadThatDrawsNothingLeavesNoEarlierDrawing)
 {
     make();
     master->LoadAndDraw(1);
     ASSERT_EQ(surface.clears, 1);
-    const auto drawing = device.calls;
+    ASSERT_TRUE(surface.notices.empty());
+    EXPECT_EQ(master->ActiveMesh().refusal(), "");
 
     source.result = 0;
     master->LoadAndDraw(1);
+    EXPECT_EQ(surface.clears, 2);
+    EXPECT_TRUE(device.calls.empty());
+    ASSERT_EQ(surface.notices.size(), 1u);
+    EXPECT_EQ(surface.notices.back(), "Nothing is drawn. The inputs were refused.");
+
     source.result = 1;
     source.onCall = [](std::int16_t index) {
         if (index == 3)
             runtime::raise(runtime::Overflow);
     };
     master->LoadAndDraw(1);
-    EXPECT_EQ(surface.clears, 1);
-    EXPECT_EQ(device.calls, drawing);
+    ASSERT_EQ(surface.notices.size(), 2u);
+    EXPECT_EQ(surface.notices.back(), "Nothing is drawn. The drawing failed; the message window tells why.");
     ASSERT_EQ(log.reports.size(), 1u);
     EXPECT_EQ(log.reports[0], (Report{"clsMesh", "ReadInputs", "6", runtime::errorDescription(runtime::Overflow), ""}));
+
+    // The gear refused by the element: its reason is on the surface.
+    source.onCall = nullptr;
+    source.element[3].IntExt = -1;
+    source.element[3].FRR = false;
+    master->LoadAndDraw(1);
+    ASSERT_EQ(surface.notices.size(), 3u);
+    EXPECT_EQ(surface.notices.back(), std::string("Nothing is drawn. ") + vantrope::HobbedRingRefusal);
+    EXPECT_FALSE(master->ActiveMesh().refusal().empty());
+    master->ActiveMesh().RotateGear(vantrope::key::Left, 0);
+    EXPECT_TRUE(device.calls.empty()) << "the teeth of the design before are not drawn again";
+
+    // Drawn again once the inputs can be.
+    source.element[3].FRR = true;
+    source.element[3].IntExt = 1;
+    master->LoadAndDraw(1);
+    EXPECT_EQ(surface.notices.size(), 3u);
+    EXPECT_EQ(master->ActiveMesh().refusal(), "");
+    EXPECT_FALSE(device.calls.empty());
 }
 
 TEST_F(Meshes, GarbageInputsDrawNothingAndNeverCrash)

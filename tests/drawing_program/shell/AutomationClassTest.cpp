@@ -204,7 +204,8 @@ TEST_F(AutomationClass, LaunchDrawingsDrawsEveryMeshAndEndsOnPinionAndGear)
 }
 
 // A ring gear handed over with a hob-cut root is refused, told in the
-// message window, and not drawn; the pinion still is.
+// message window and on the drawing area, which shows no pair; the pinion
+// is still read.
 TEST_F(AutomationClass, ARingGearWithAHobCutRootIsRefusedNotDrawn)
 {
     handOver();
@@ -216,6 +217,7 @@ TEST_F(AutomationClass, ARingGearWithAHobCutRootIsRefusedNotDrawn)
     EXPECT_EQ(master.Ogear->N, 0);
     EXPECT_NE(startup->messages().text().find(vantrope::HobbedRingRefusal), std::string::npos)
         << startup->messages().text();
+    expectNothingDrawn();
 }
 
 TEST_F(AutomationClass, ExternalEndProgramEndsOnlyWhenTrue)

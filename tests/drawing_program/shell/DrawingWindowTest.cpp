@@ -174,6 +174,47 @@ TEST_F(DrawingWindow, InternalGearDrawing)
     EXPECT_EQ(startup->messages().text(), "");
 }
 
+// A design the program refuses (a ring gear whose root is to be hob cut)
+// leaves no drawing of the design before: the area says that nothing is
+// drawn and why, the arrow keys turn nothing back onto it, and no outline
+// is written of it. Once the design can be drawn it is.
+TEST_F(DrawingWindow, ARefusedDesignLeavesNoEarlierDrawingToBeTakenForIt)
+{
+    firstClick();
+    check("chkIntExt").setCheckValue(0);
+    box("txtN", 3).setText("40");
+    box("txtAdd", 3).setText("0.8");
+    box("txtDCO", 1).setText("0");
+    inputs().RedrawActiveMesh();
+    ASSERT_GT(count(gears().drawing(), GearBlue), 100);
+
+    check("chkFRR", 3).setCheckValue(0);
+    inputs().RedrawActiveMesh();
+    const QImage refused = gears().drawing();
+    saveArtefact(refused, "refused-hobbed-ring.png");
+    expectNothingDrawn();
+    EXPECT_EQ(startup->OmeshMaster->ActiveMesh().refusal(), vantrope::HobbedRingRefusal);
+    startup->OmeshMaster->KeyDown(37, 0);
+    EXPECT_EQ(gears().drawing(), refused);
+
+    TemporaryFolder folder;
+    startup->messages().setText("");
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    menu("mnuDXF").click();
+    const auto told = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.toStdString(),
+              std::string("Nothing was written: nothing is drawn. ") + vantrope::HobbedRingRefusal);
+    EXPECT_EQ(dialogProvider.requestsOf<dialogs::FileDialogRequest>().size(), 0u) << "no file is asked for";
+    EXPECT_NE(startup->messages().text().find("Nothing was written"), std::string::npos);
+
+    check("chkFRR", 3).setCheckValue(1);
+    inputs().RedrawActiveMesh();
+    EXPECT_EQ(startup->OmeshMaster->ActiveMesh().refusal(), "");
+    EXPECT_GT(count(gears().drawing(), GearBlue), 100);
+    EXPECT_GT(count(gears().drawing(), PinionGreen), 100);
+}
+
 TEST_F(DrawingWindow, MenuCommandsCallTheirServices)
 {
     firstClick();

@@ -102,20 +102,21 @@ TEST_F(InputsDialog, APressureAngleWithADecimalCommaIsRefusedAndNothingIsDrawn)
     constexpr double BaseRadiusAt20_5 = 7.4933775139871805;
     auto& mesh = startup->OmeshMaster->ActiveMesh();
     const double baseRadius = mesh.firstElement()->Rb;
-    const QImage before = gears().drawing();
 
     box("txtPhi").setText("20,5");
     focus("txtAdd", 2);
     expectEnterRefused("txtPhi", "The pressure angle: \"20,5\" is not a number.");
     EXPECT_EQ(mesh.firstElement()->Rb, baseRadius) << "not drawn at 20 degrees";
-    EXPECT_EQ(gears().drawing(), before);
+    // Nor is the drawing at the angle before left to be taken for 20.5 degrees.
+    expectNothingDrawn();
 
     box("txtPhi").setText(" 20.5 ");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     settle();
     EXPECT_EQ(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().size(), 1u);
     EXPECT_NEAR(mesh.firstElement()->Rb, BaseRadiusAt20_5, 1e-12);
-    EXPECT_NE(gears().drawing(), before);
+    EXPECT_EQ(mesh.refusal(), "");
+    EXPECT_GT(count(gears().drawing(), QColor(0, 128, 0)), 100) << "the pinion is drawn";
 }
 
 TEST_F(InputsDialog, AResizeWithABoxThatIsNoNumberTellsNothingAndTheNextReadIsRefused)
@@ -225,10 +226,9 @@ TEST_F(InputsDialog, ValuesNoFieldCanHoldReachTheCaller)
 
     box("txtN", 2).setText("3000000000");
     EXPECT_THROW(inputs().GetInputs(2, values, 1), runtime::RuntimeError);
-    // The mesh logs it and keeps the drawing it had.
-    const QImage before = gears().drawing();
+    // The mesh logs it and shows no drawing of the inputs before.
     inputs().RedrawActiveMesh();
-    EXPECT_EQ(gears().drawing(), before);
+    expectNothingDrawn();
     EXPECT_NE(startup->messages().text().find("Module; clsMesh, Routine; ReadInputs"), std::string::npos);
 }
 

@@ -138,6 +138,9 @@ TEST_F(InputsFile, ARingGearWithAHobCutRootIsRefusedNotDrawn)
     EXPECT_EQ(startup->OmeshMaster->Ogear->N, 0);
     EXPECT_TRUE(messages().ends_with(std::string("Mess#5, Description; ") + vantrope::HobbedRingRefusal))
         << messages();
+    // The ring drawn before is not left on screen for the refused one.
+    expectNothingDrawn();
+    EXPECT_EQ(startup->OmeshMaster->ActiveMesh().refusal(), vantrope::HobbedRingRefusal);
 }
 
 TEST_F(InputsFile, LaterFailingRecordsAreSkipped)
@@ -198,26 +201,42 @@ TEST_F(InputsFile, DamagedOrForeignFileChangesNothingAndIsReported)
     EXPECT_FALSE(watchdog.fired());
 }
 
+// Each refusal is one line whose description names the file and ends with
+// its last sentence: no path tacked on after a sentence ("..., <path>").
 TEST_F(InputsFile, FailedSaveLeavesTheOldFile)
 {
+    const auto lastLine = [this] { return messages().substr(messages().rfind("\r\n") + 2); };
+    const std::string refused = "Module; mMiscellaneous, Routine; SaveInputsFile, ";
     const auto path = folder.file("kept.VPX");
     writeFile(path, "old");
     // A quote cannot be written in the format: the file would not read back.
     box("txtPhi").setText("2\"0");
     save(path, dialogs::ButtonYes);
     EXPECT_EQ(readFile(path), "old");
-    EXPECT_NE(messages().find("quote"), std::string::npos);
+    EXPECT_EQ(lastLine(), refused + "Mess#380, Description; The inputs were not saved to " + path.string() +
+                              ": the field frmInputs_txtPhi holds a quote or a line break.");
     // A folder that does not exist.
     box("txtPhi").setText("20");
-    save(folder.file("no-such-folder") / "pair.VPX");
+    const auto nowhere = folder.file("no-such-folder") / "pair.VPX";
+    save(nowhere);
     EXPECT_FALSE(std::filesystem::exists(folder.file("no-such-folder")));
     EXPECT_EQ(std::filesystem::directory_iterator(folder.path())->path(), path) << "no temporary file left";
-    // The reason follows the system's words as a sentence of its own.
+    EXPECT_EQ(lastLine(), refused + "Mess#76, Description; The inputs were not saved: cannot write " +
+                              nowhere.string() + ": No such file or directory.");
+    // The reason follows the system's words as a sentence of its own, and ends the line.
     std::filesystem::create_directory(folder.file("taken.VPX"));
     save(folder.file("taken.VPX"), dialogs::ButtonYes);
-    EXPECT_NE(messages().find(": Is a directory. The name is a folder, not a plain file."), std::string::npos)
-        << messages();
+    EXPECT_EQ(lastLine(), refused + "Mess#75, Description; The inputs were not saved: cannot write " +
+                              folder.file("taken.VPX").string() +
+                              ": Is a directory. The name is a folder, not a plain file.");
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("taken.VPX")));
+    // A link of the user's own into a folder that is gone.
+    std::filesystem::create_symlink(folder.file("gone") / "pair.VPX", folder.file("link.VPX"));
+    save(folder.file("link.VPX"), dialogs::ButtonYes);
+    EXPECT_EQ(lastLine(), refused + "Mess#76, Description; The inputs were not saved: cannot write " +
+                              folder.file("link.VPX").string() + ": No such file or directory. The file it links to, " +
+                              (folder.file("gone") / "pair.VPX").string() + ", is in a folder that does not exist.");
+    EXPECT_EQ(messages().find("., "), std::string::npos) << messages();
 }
 
 // A save whose file is in place but whose folder could not be flushed to
@@ -288,7 +307,6 @@ TEST_F(InputsFile, AFileHoldingADecimalCommaOpensAsItIsAndIsRefusedWhenRead)
     text.replace(text.find(angle), angle.size(), "\"frmInputs_txtPhi\",\"20,5\"");
     writeFile(folder.file("comma.VPX"), text);
 
-    const QImage before = gears().drawing();
     dialogProvider.answerFile(QString::fromStdString(folder.file("comma.VPX").string()));
     dialogProvider.answerMessageBox(dialogs::ButtonOK);
     menu("mnuOpen").click();
@@ -298,7 +316,8 @@ TEST_F(InputsFile, AFileHoldingADecimalCommaOpensAsItIsAndIsRefusedWhenRead)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, "The pressure angle: \"20,5\" is not a number.");
     EXPECT_TRUE(box("txtPhi").hasFocus());
-    EXPECT_EQ(gears().drawing(), before);
+    // The design before is not left drawn beside the file's inputs.
+    expectNothingDrawn();
     EXPECT_EQ(messages(), "") << "a refusal is told, not logged";
 }
 

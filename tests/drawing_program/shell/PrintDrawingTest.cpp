@@ -242,6 +242,29 @@ TEST_F(Printing, AMissingPrinterIsReportedAndLeavesTheWindowAsItWas)
     EXPECT_EQ(dialogProvider.unusedAnswers(), 0u);
 }
 
+// A design the program refused draws nothing: no printer is asked for and
+// no empty page printed; the user is told why, in one description.
+TEST_F(Printing, ARefusedDesignIsNotPrinted)
+{
+    check("chkIntExt").setCheckValue(0);
+    check("chkFRR", 3).setCheckValue(0);
+    inputs().RedrawActiveMesh();
+    ASSERT_EQ(mesh().refusal(), vantrope::HobbedRingRefusal);
+    startup->messages().setText("");
+    dialogProvider.answerMessageBox(dialogs::ButtonOK);
+    menu("mnuPrint").click();
+    EXPECT_TRUE(kept.jobs.empty());
+    EXPECT_TRUE(dialogProvider.requestsOf<dialogs::PrinterDialogRequest>().empty());
+    const auto boxes = dialogProvider.requestsOf<dialogs::MessageBoxRequest>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              std::string("The drawing was not printed.\r\n\r\nNothing is drawn. ") + vantrope::HobbedRingRefusal);
+    EXPECT_EQ(startup->messages().text(),
+              std::string("\r\nModule; clsMesh, Routine; PrintOutPut, Mess#5, Description; The drawing was not "
+                          "printed: Nothing is drawn. ") +
+                  vantrope::HobbedRingRefusal);
+}
+
 // With the message window switched off the user is still told; the PDF
 // printer writes the page, and an unwritable file is a failed print.
 struct PrintingToPdf : ShellTest {

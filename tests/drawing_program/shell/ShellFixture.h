@@ -96,6 +96,21 @@ struct ShellTest : ::testing::Test {
         return n;
     }
 
+    // The drawing area holds no pair, of this design or an earlier one, and
+    // says that nothing is drawn (in black on the white background).
+    void expectNothingDrawn()
+    {
+        const QImage image = gears().drawing();
+        EXPECT_EQ(count(image, QColor(0, 128, 0)), 0) << "a pinion is drawn";
+        EXPECT_EQ(count(image, QColor(0, 0, 255)), 0) << "a gear is drawn";
+        int dark = 0; // the notice's letters, smoothed at their edges
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 200) << "nothing says why the area is empty";
+        EXPECT_NE(startup->OmeshMaster->ActiveMesh().refusal(), "");
+    }
+
     bool withFilesAndPositions_;
 
     void saveArtefact(const QImage& image, const char* name)
