@@ -147,10 +147,9 @@ NumberBoxes mainInputsBoxes(const T_StateNavigator& navigator, const T_State&)
     return boxes;
 }
 
-void readMainInputs(T_StateNavigator& navigator, T_State&)
+// The pair's inputs of the step, into the pair, in the step's order.
+void readPairInputs(const StepInputs& in, T_Set& Oset)
 {
-    StepInputs in = inputsOf(navigator);
-    T_Set& Oset = navigator.Oset();
     Oset.oPinion->aaNumberOfTeeth(in.wholeValue("txtNumTeeth", 0));
     Oset.oGear->aaNumberOfTeeth(in.wholeValue("txtNumTeeth", 1));
     Oset.oPinion->aaFaceWidth(in.lengthInput("txtFaceWidth", 0));
@@ -158,9 +157,18 @@ void readMainInputs(T_StateNavigator& navigator, T_State&)
     readHelixAngle(in, Oset);
     readPitch(in, Oset);
     readPressureAngle(in, Oset);
+}
+
+void readMainInputs(T_StateNavigator& navigator, T_State&)
+{
+    StepInputs in = inputsOf(navigator);
+    T_Set& Oset = navigator.Oset();
+    readPairInputs(in, Oset);
     // The hob steps start from the pair's normal pressure angle.
     for (const int hob : {0, 1})
         in.write("txtHobPA", hob, runtime::formatNumber(model::MMath::Rad2Deg(Oset.Phi_n()), "##.####"));
+    if (navigator.ports().pairInputsRead)
+        navigator.ports().pairInputsRead();
 }
 
 bool checkMainInputs(T_StateNavigator& navigator, T_State&)
@@ -443,6 +451,34 @@ StepHandler centerDistanceStep()
 std::string standardCentreDistanceText(double inches, double lengthFactor)
 {
     return runtime::formatNumber(inches * lengthFactor, StandardCentreDistancePattern);
+}
+
+std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units, model::ModelShell& shell)
+{
+    try {
+        const StepInputs in(controls, units);
+        T_Set pair(shell);
+        readPairInputs(in, pair);
+        if (firstUnusableMainInput(pair, units.MetricUnits()))
+            return std::nullopt;
+        pair.aaInternal_External(in.wholeLabelValue("lblMeshOption"));
+        if (pair.IntExt() != 1 && pair.IntExt() != -1)
+            return std::nullopt;
+        const double standard = pair.DC_s();
+        return std::isfinite(standard) && standard > 0 ? std::optional<double>(standard) : std::nullopt;
+    } catch (const std::exception&) {
+        // Boxes that hold no pair have no standard distance to offer.
+        return std::nullopt;
+    }
+}
+
+bool boxShowsItsOwnStandard(Controls& controls, const Units& units, model::ModelShell& shell)
+{
+    const StepInputs in(controls, units);
+    if (in.modeValue("lblOCDHowInput") != 1)
+        return false;
+    const std::optional<double> standard = standardCentreDistanceOfBoxes(controls, units, shell);
+    return standard && in.showsUnedited("txtOCD", -1, *standard * units.LengthFactor(), StandardCentreDistancePattern);
 }
 
 std::optional<std::string> CentreDistanceOffers::chosen(int from, int to, const std::string& shown, double standard,
