@@ -8,6 +8,7 @@
 
 #include "model/Flags.h"
 #include "model/MMath.h"
+#include "model/ModelShell.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
 #include "runtime/CheckedMath.h"
@@ -15,6 +16,7 @@
 #include "runtime/NumberText.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -453,10 +455,34 @@ std::string standardCentreDistanceText(double inches, double lengthFactor)
     return runtime::formatNumber(inches * lengthFactor, StandardCentreDistancePattern);
 }
 
-std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units, model::ModelShell& shell)
+namespace {
+
+// The shell of a pair worked aside: it tells nothing and shows nothing, as
+// nothing the user asked for happens to the program's pair. An error ends the
+// working by its raise, not by a message.
+class QuietShell : public model::ModelShell {
+public:
+    void writeRunNote(std::string_view) override {}
+    void reportError(std::string_view, std::string_view, std::string_view, std::string_view,
+                     std::string_view) override
+    {
+    }
+    void showFatalError(std::string_view, std::string_view) override {}
+    void showMessage(std::string_view) override {}
+    double toothOrientation() const override { return 0; }
+    int lastKeyPressed() const override { return 0; }
+    bool createCsv() const override { return false; }
+    std::string activeFileName(bool, bool) const override { return {}; }
+    std::unique_ptr<std::ostream> openOutputFile(const std::string&) override { return nullptr; }
+};
+
+} // namespace
+
+std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units)
 {
     try {
         const StepInputs in(controls, units);
+        QuietShell shell;
         T_Set pair(shell);
         readPairInputs(in, pair);
         if (firstUnusableMainInput(pair, units.MetricUnits()))
@@ -472,12 +498,12 @@ std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Un
     }
 }
 
-bool boxShowsItsOwnStandard(Controls& controls, const Units& units, model::ModelShell& shell)
+bool boxShowsItsOwnStandard(Controls& controls, const Units& units)
 {
     const StepInputs in(controls, units);
     if (in.modeValue("lblOCDHowInput") != 1)
         return false;
-    const std::optional<double> standard = standardCentreDistanceOfBoxes(controls, units, shell);
+    const std::optional<double> standard = standardCentreDistanceOfBoxes(controls, units);
     return standard && in.showsUnedited("txtOCD", -1, *standard * units.LengthFactor(), StandardCentreDistancePattern);
 }
 

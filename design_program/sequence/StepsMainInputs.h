@@ -6,10 +6,6 @@
 #include <optional>
 #include <string>
 
-namespace cindrel::model {
-class ModelShell;
-}
-
 namespace cindrel::sequence {
 
 // "Main Inputs": teeth, face widths, helix angle, pitch and pressure angle
@@ -27,16 +23,16 @@ std::string standardCentreDistanceText(double inches, double lengthFactor);
 
 // The standard centre distance (inches) of the pair that the main window's
 // boxes hold (teeth, pitch, helix, planes and mesh, read as the steps read
-// them, in the display units of `units`), worked on a pair of its own so that
-// the pair the program holds is left as it is; none when the boxes hold no
-// pair that has one.
-std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units, model::ModelShell& shell);
+// them, in the display units of `units`), worked on a pair of its own that
+// tells nothing, so that the pair the program holds and its run log are left
+// as they are; none when the boxes hold no pair that has one.
+std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units);
 
 // Whether the centre distance box, in the way of an actual distance, shows
 // the standard distance of the pair the boxes hold, as the program offers it
 // ("4.271" for 4.2705142 in; "108.473" in millimetres): what the offer left
 // as written looks like, in a window or in a design file.
-bool boxShowsItsOwnStandard(Controls& controls, const Units& units, model::ModelShell& shell);
+bool boxShowsItsOwnStandard(Controls& controls, const Units& units);
 
 // What the centre distance box (txtOCD) offers, so that it never shows a
 // value typed for another pair or read in another way. Choosing "Input Actual

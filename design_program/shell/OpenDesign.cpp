@@ -37,7 +37,7 @@ bool centreDistanceShowsItsOwnOffer(Startup& startup)
     try {
         FormControls controls(startup.windows());
         DisplayUnits units(startup.units());
-        return sequence::boxShowsItsOwnStandard(controls, units, startup.modelShell());
+        return sequence::boxShowsItsOwnStandard(controls, units);
     } catch (const std::exception&) {
         // A window without the boxes shows no offer.
         return false;

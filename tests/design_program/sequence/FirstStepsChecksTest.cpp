@@ -489,7 +489,7 @@ TEST(FirstStepsChecksTest, TheBoxShowsItsOwnStandardAsOfferedWorkedFromTheBoxesA
         f.Oset.oPinion->aaNumberOfTeeth(17);
         f.Oset.oGear->aaNumberOfTeeth(53);
         const Units& units = c.metric ? static_cast<const Units&>(f.metricUnits) : f.units;
-        EXPECT_EQ(boxShowsItsOwnStandard(f.controls, units, f.shell), c.shows);
+        EXPECT_EQ(boxShowsItsOwnStandard(f.controls, units), c.shows);
         EXPECT_EQ(f.Oset.oGear->N(), 53);
     }
 }
