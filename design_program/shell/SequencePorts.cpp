@@ -214,8 +214,8 @@ ProgramSequencePorts::ProgramSequencePorts(Startup& startup)
              startup.runLog(), existing(startup.gobjOutputs(), "the outputs object"), agmaWindow_, &chart_}
 {
     ports_.centreDistanceOffers = &startup.centreDistanceOffers();
-    // The allowance's default follows the pitch; the sheet's boxes, once the
-    // windows that hold them are loaded, as they are now.
+    // The pair's involute form allowance follows the sheet's clearance boxes
+    // (their window is loaded by now), and its default the pitch the steps read.
     ports_.pairInputsRead = [&startup] { followDesignFormAllowance(startup); };
     connectDesignFormAllowance(startup);
 }
