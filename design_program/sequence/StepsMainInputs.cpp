@@ -8,6 +8,7 @@
 
 #include "model/Flags.h"
 #include "model/MMath.h"
+#include "model/ModelShell.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
 #include "runtime/CheckedMath.h"
@@ -15,6 +16,7 @@
 #include "runtime/NumberText.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -147,10 +149,9 @@ NumberBoxes mainInputsBoxes(const T_StateNavigator& navigator, const T_State&)
     return boxes;
 }
 
-void readMainInputs(T_StateNavigator& navigator, T_State&)
+// The pair's inputs of the step, into the pair, in the step's order.
+void readPairInputs(const StepInputs& in, T_Set& Oset)
 {
-    StepInputs in = inputsOf(navigator);
-    T_Set& Oset = navigator.Oset();
     Oset.oPinion->aaNumberOfTeeth(in.wholeValue("txtNumTeeth", 0));
     Oset.oGear->aaNumberOfTeeth(in.wholeValue("txtNumTeeth", 1));
     Oset.oPinion->aaFaceWidth(in.lengthInput("txtFaceWidth", 0));
@@ -158,9 +159,18 @@ void readMainInputs(T_StateNavigator& navigator, T_State&)
     readHelixAngle(in, Oset);
     readPitch(in, Oset);
     readPressureAngle(in, Oset);
+}
+
+void readMainInputs(T_StateNavigator& navigator, T_State&)
+{
+    StepInputs in = inputsOf(navigator);
+    T_Set& Oset = navigator.Oset();
+    readPairInputs(in, Oset);
     // The hob steps start from the pair's normal pressure angle.
     for (const int hob : {0, 1})
         in.write("txtHobPA", hob, runtime::formatNumber(model::MMath::Rad2Deg(Oset.Phi_n()), "##.####"));
+    if (navigator.ports().pairInputsRead)
+        navigator.ports().pairInputsRead();
 }
 
 bool checkMainInputs(T_StateNavigator& navigator, T_State&)
@@ -443,6 +453,58 @@ StepHandler centerDistanceStep()
 std::string standardCentreDistanceText(double inches, double lengthFactor)
 {
     return runtime::formatNumber(inches * lengthFactor, StandardCentreDistancePattern);
+}
+
+namespace {
+
+// The shell of a pair worked aside: it tells nothing and shows nothing, as
+// nothing the user asked for happens to the program's pair. An error ends the
+// working by its raise, not by a message.
+class QuietShell : public model::ModelShell {
+public:
+    void writeRunNote(std::string_view) override {}
+    void reportError(std::string_view, std::string_view, std::string_view, std::string_view,
+                     std::string_view) override
+    {
+    }
+    void showFatalError(std::string_view, std::string_view) override {}
+    void showMessage(std::string_view) override {}
+    double toothOrientation() const override { return 0; }
+    int lastKeyPressed() const override { return 0; }
+    bool createCsv() const override { return false; }
+    std::string activeFileName(bool, bool) const override { return {}; }
+    std::unique_ptr<std::ostream> openOutputFile(const std::string&) override { return nullptr; }
+};
+
+} // namespace
+
+std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units)
+{
+    try {
+        const StepInputs in(controls, units);
+        QuietShell shell;
+        T_Set pair(shell);
+        readPairInputs(in, pair);
+        if (firstUnusableMainInput(pair, units.MetricUnits()))
+            return std::nullopt;
+        pair.aaInternal_External(in.wholeLabelValue("lblMeshOption"));
+        if (pair.IntExt() != 1 && pair.IntExt() != -1)
+            return std::nullopt;
+        const double standard = pair.DC_s();
+        return std::isfinite(standard) && standard > 0 ? std::optional<double>(standard) : std::nullopt;
+    } catch (const std::exception&) {
+        // Boxes that hold no pair have no standard distance to offer.
+        return std::nullopt;
+    }
+}
+
+bool boxShowsItsOwnStandard(Controls& controls, const Units& units)
+{
+    const StepInputs in(controls, units);
+    if (in.modeValue("lblOCDHowInput") != 1)
+        return false;
+    const std::optional<double> standard = standardCentreDistanceOfBoxes(controls, units);
+    return standard && in.showsUnedited("txtOCD", -1, *standard * units.LengthFactor(), StandardCentreDistancePattern);
 }
 
 std::optional<std::string> CentreDistanceOffers::chosen(int from, int to, const std::string& shown, double standard,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sequence/Ports.h"
 #include "sequence/StepHandlers.h"
 
 #include <optional>
@@ -19,6 +20,19 @@ StepHandler centerDistanceStep();
 // A standard centre distance (inches) as the centre distance step shows it
 // and offers it, in display units without the unit: "4.732".
 std::string standardCentreDistanceText(double inches, double lengthFactor);
+
+// The standard centre distance (inches) of the pair that the main window's
+// boxes hold (teeth, pitch, helix, planes and mesh, read as the steps read
+// them, in the display units of `units`), worked on a pair of its own that
+// tells nothing, so that the pair the program holds and its run log are left
+// as they are; none when the boxes hold no pair that has one.
+std::optional<double> standardCentreDistanceOfBoxes(Controls& controls, const Units& units);
+
+// Whether the centre distance box, in the way of an actual distance, shows
+// the standard distance of the pair the boxes hold, as the program offers it
+// ("4.271" for 4.2705142 in; "108.473" in millimetres): what the offer left
+// as written looks like, in a window or in a design file.
+bool boxShowsItsOwnStandard(Controls& controls, const Units& units);
 
 // What the centre distance box (txtOCD) offers, so that it never shows a
 // value typed for another pair or read in another way. Choosing "Input Actual
@@ -42,9 +56,13 @@ public:
     std::optional<std::string> pairShown(int way, double standard, double lengthFactor);
     // The box changed other than by these offers (typed, or read from a file).
     void edited() { offerStands_ = false; }
-    // A design file is being read: its distance stands whatever its text, and
-    // what was left for the design before it does not come back.
+    // A design file is being read: what was left for the design before it
+    // does not come back, and no offer follows the pairs shown meanwhile.
     void designRead() { *this = CentreDistanceOffers(); }
+    // The design read shows the program's offer for its own pair, left as
+    // offered when it was saved: it is the offer again, and the pair is
+    // rated at the exact standard distance, as it was before the save.
+    void offerRead() { offerStands_ = true; }
     // Whether the box holds the program's offer of an actual distance, unedited.
     bool offerStands() const { return offerStands_; }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ struct NavigatorPorts {
     analyses::ChartSurface* chart = nullptr;
     // The centre distance box's offers; none, and the box holds no offer.
     const CentreDistanceOffers* centreDistanceOffers = nullptr;
+    // Told when "Main Inputs" has put the pair's teeth, pitch and angles in
+    // the pair, so that what follows the pitch follows it; none, nothing told.
+    std::function<void()> pairInputsRead = {};
 };
 
 // The controller of the design sequence: owns the twelve steps and the

@@ -1,5 +1,7 @@
 #include "shell/SequencePorts.h"
 
+#include "shell/OpenDesign.h"
+
 #include "shell/Startup.h"
 #include "shell/UnitSystem.h"
 #include "shell/clsRegisty.h"
@@ -212,6 +214,10 @@ ProgramSequencePorts::ProgramSequencePorts(Startup& startup)
              startup.runLog(), existing(startup.gobjOutputs(), "the outputs object"), agmaWindow_, &chart_}
 {
     ports_.centreDistanceOffers = &startup.centreDistanceOffers();
+    // The pair's involute form allowance follows the sheet's clearance boxes
+    // (their window is loaded by now), and its default the pitch the steps read.
+    ports_.pairInputsRead = [&startup] { followDesignFormAllowance(startup); };
+    connectDesignFormAllowance(startup);
 }
 
 std::optional<sequence::AllowablePowers>

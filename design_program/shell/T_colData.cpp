@@ -1,5 +1,6 @@
 #include "shell/T_colData.h"
 
+#include "shell/OpenDesign.h"
 #include "shell/RunNotes.h"
 #include "shell/Startup.h"
 #include "shell/clsRegisty.h"
@@ -220,6 +221,16 @@ public:
         startup_.agmaWindow().lblRecordKey_Change(1);
     }
     void designValuesPlaced() override { startup_.centreDistanceOffers().designRead(); }
+    void designValuesRead(bool centreDistanceTyped) override
+    {
+        if (!centreDistanceTyped && centreDistanceShowsItsOwnOffer(startup_))
+            startup_.centreDistanceOffers().offerRead();
+        followDesignFormAllowance(startup_);
+    }
+    bool centreDistanceTypedAsOffered() override
+    {
+        return !startup_.centreDistanceOffers().offerStands() && centreDistanceShowsItsOwnOffer(startup_);
+    }
     void refreshNotesWindow() override
     {
         forms::Form* notes = startup_.windows().find(QStringLiteral("frmRunNotes"));
@@ -802,6 +813,7 @@ bool T_colData::ReadFile(std::string& FileName)
     makeActive(FileName, isDefault);
     eventsBack.runNow();
     host_.agmaRecordKeysRead();
+    host_.designValuesRead(read.centreDistanceTyped);
     return true;
 }
 
@@ -853,6 +865,10 @@ T_colData::ReadRecords T_colData::placeRecords(const QString& text)
         }
         if (!read.keys.insert(key).second)
             badRecords.error(read.records, KeyAlreadyUsed, "Key already read: " + key.toStdString());
+        if (key == QLatin1String(TypedCentreDistanceKey)) {
+            read.centreDistanceTyped = record.value.trimmed() == QLatin1String("1");
+            continue;
+        }
         if (!byKey_.contains(key)) {
             read.unrecognised.push_back(key);
             continue;
@@ -953,6 +969,11 @@ std::string T_colData::designText() const
             writer.number(control->value().toInt());
         else
             writer.text(encodeSavedText(control->value().toString()));
+        writer.endRecord();
+    }
+    if (host_.centreDistanceTypedAsOffered()) {
+        writer.text(TypedCentreDistanceKey);
+        writer.text("1");
         writer.endRecord();
     }
     return text.str();

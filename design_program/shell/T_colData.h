@@ -48,7 +48,22 @@ public:
     virtual void designValuesPlaced() = 0;
     // Shows the gear-set notes window again when it is visible, then the main window.
     virtual void refreshNotesWindow() = 0;
+    // A design's values were put in the windows. The centre distance box's
+    // offer comes back where the box shows the standard distance of the
+    // design's own pair as offered, unless the file marked that text as
+    // typed; what follows the design (the involute form allowance) follows it.
+    virtual void designValuesRead(bool centreDistanceTyped) { (void)centreDistanceTyped; }
+    // Whether the design to be written holds, as a typed actual distance, the
+    // text the program offers for its pair's standard one: the file must mark
+    // it, or it would be read back as the offer.
+    virtual bool centreDistanceTypedAsOffered() { return false; }
 };
+
+// The record that marks a centre distance typed with the text of its pair's
+// standard distance as offered ("1"). Older builds report it as a line they
+// do not know and read the distance as typed; files without it read that
+// text as the offer.
+inline constexpr const char* TypedCentreDistanceKey = "frmMain_txtOCDTyped";
 
 // A text file that OpenFile opened: for input (in) or output (out). Output
 // goes through an atomic file, which close() commits only when everything was
@@ -165,6 +180,7 @@ private:
         std::vector<QString> unrecognised; // keys that are not this program's, in file order
         std::vector<QString> refused; // a line for each value its field refused, in file order
         bool cut = false;                  // the file ends inside a record
+        bool centreDistanceTyped = false;  // the file marks its centre distance as typed
         QString cutKey;                    // the key of that record, left out
     };
 

@@ -2,6 +2,7 @@
 
 #include "shell/AuxiliaryFields.h"
 #include "shell/ModeLabels.h"
+#include "shell/OpenDesign.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmOptions.h"
 #include "shell/Startup.h"
@@ -22,6 +23,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScopeExit.h"
 #include "shell/Clipboard.h"
 #include "shell/Launcher.h"
 #include "shell/MHTMLHelp.h"
@@ -123,6 +125,9 @@ void openManufacturingOutputs(Startup& startup, forms::Form& main)
     manufacturing.setLeft(main.left());
     startup.manufacturingWindow().EditScreen();
     model::T_Set& pair = *startup.Oset();
+    // The defaults are worked with their own clearance; the pair then holds
+    // the design's again, the one the sheet takes, however this ends.
+    const auto designsAgain = runtime::onScopeExit([&startup] { followDesignFormAllowance(startup); });
     // A fortieth of the normal module, in inches in both unit systems as the
     // panel reads it. The defaults are worked with the clearance that moves
     // with them, as the frame shows it.

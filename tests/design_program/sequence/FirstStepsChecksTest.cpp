@@ -381,8 +381,8 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
     // choice writes it. Internal: (30 - 20) / 20 = 0.5 in. Helical at 30
     // degrees, Pd 10 normal: 50 / (20 cos 30) = 2.8867513 in, offered as
     // "2.887" (73.323 mm); the offer left so stands for the standard itself
-    // and the pair runs unshifted. The same text typed (or read from a file)
-    // stands as it is: transverse pressure angle atan(tan 20 / cos 30) =
+    // and the pair runs unshifted. The same text typed stands as it is (a
+    // design file marks it typed, or it is read as the offer): transverse pressure angle atan(tan 20 / cos 30) =
     // 22.79588 degrees, at 2.887 in cos(phi_o) = 2.8867513 cos 22.79588 /
     // 2.887, the sum (inv phi_o - inv 22.79588) * 50 / (2 tan 20) = +0.0024871;
     // at 73.323 mm = 2.8867323 in, -0.0001906.
@@ -434,6 +434,63 @@ TEST(FirstStepsChecksTest, CentreDistanceCaptions)
         f.nextUntil("Tooth Thickness");
         EXPECT_EQ(f.get("lblStandardOCD"), c.standard);
         EXPECT_EQ(f.get("lblAddShiftTotal"), c.shiftTotal);
+    }
+}
+
+// Whether the centre distance box shows its own pair's standard distance as
+// the program offers it, in the display unit and the offer's format, worked
+// from the boxes alone. 20/30 at Pd 10 transverse: 2.5 in ("2.500"), 63.5 mm
+// with module 2.54 ("63.500"); internal (30 - 20) / 20 = 0.5 in ("0.500");
+// helical 30 degrees at Pd 10 normal: 50 / (20 cos 30) = 2.8867513 in
+// ("2.887"); Pd 10 transverse keeps 2.5 in whatever the helix.
+TEST(FirstStepsChecksTest, TheBoxShowsItsOwnStandardAsOfferedWorkedFromTheBoxesAlone)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool shows;
+        bool metric = false;
+        const char* mode = "1";
+        const char* mesh = "1";
+        const char* helix = nullptr;
+        const char* dpPlane = "1";
+        const char* gearTeeth = "30";
+    };
+    const Case cases[] = {
+        {"offer", "2.500", true},
+        {"blanks round it", " 2.500 ", true},
+        {"the number, not the offer's text", "2.5", false},
+        {"rounded the other way", "2.501", false},
+        {"standard way", "2.500", false, false, "0"},
+        {"deviation", "2.500", false, false, "2"},
+        {"metric offer", "63.500", true, true},
+        {"inches in metric", "2.500", false, true},
+        {"internal", "0.500", true, false, "1", "-1"},
+        {"internal, the external's text", "2.500", false, false, "1", "-1"},
+        {"mesh neither", "2.500", false, false, "1", "0"},
+        {"helical, normal pitch", "2.887", true, false, "1", "1", "30", "0"},
+        {"helical, transverse pitch", "2.500", true, false, "1", "1", "30", "1"},
+        {"no gear teeth", "0.000", false, false, "1", "1", nullptr, "1", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstStepsFixture f;
+        f.set("txtNumTeeth", c.gearTeeth, 1);
+        f.set("txtDP", c.metric ? "2.54" : "10");
+        f.set("lblDPPlane", c.dpPlane);
+        if (c.helix != nullptr) {
+            f.set("lblToothOrient", "1");
+            f.set("txtHelixAngleDEG", c.helix);
+        }
+        f.set("lblMeshOption", c.mesh);
+        f.set("lblOCDHowInput", c.mode);
+        f.set("txtOCD", c.text);
+        // The pair the program holds is another, and stays as it is.
+        f.Oset.oPinion->aaNumberOfTeeth(17);
+        f.Oset.oGear->aaNumberOfTeeth(53);
+        const Units& units = c.metric ? static_cast<const Units&>(f.metricUnits) : f.units;
+        EXPECT_EQ(boxShowsItsOwnStandard(f.controls, units), c.shows);
+        EXPECT_EQ(f.Oset.oGear->N(), 53);
     }
 }
 

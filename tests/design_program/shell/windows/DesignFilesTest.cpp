@@ -121,6 +121,8 @@ public:
     void agmaRecordKeysRead() override { agmaEvents.emplace_back("materials"); }
     void refreshNotesWindow() override { ++notesRefreshed; }
     void designValuesPlaced() override { ++valuesPlaced; }
+    void designValuesRead(bool centreDistanceTyped) override { valuesRead.push_back(centreDistanceTyped); }
+    bool centreDistanceTypedAsOffered() override { return typedAsOffered; }
 
     RecordingRunLog log;
     std::string caption;
@@ -130,6 +132,9 @@ public:
     int notesRefreshed = 0;
     std::vector<std::string> agmaEvents;
     int valuesPlaced = 0;
+    // Whether each design read marked its centre distance as typed.
+    std::vector<bool> valuesRead;
+    bool typedAsOffered = false;
 };
 
 class DesignFiles : public ::testing::Test {
@@ -326,6 +331,30 @@ TEST_F(DesignFiles, TheMismatchReportListsUnknownAndMissingKeysWhenAsked)
     settings.FileVersionCheck(0);
     ASSERT_TRUE(files->FileOpen(folder.file("old.cnd").string()));
     EXPECT_EQ(host.reports.size(), 1u) << "no report unless asked for";
+}
+
+// A centre distance typed with the text the program offers for its pair is
+// marked by a record of its own after the controls', so that it is not read
+// back as the offer. The mark is no line the reader reports as unknown, nor
+// one it misses in files without it; anything but "1" marks nothing.
+TEST_F(DesignFiles, ACentreDistanceTypedAsOfferedIsMarkedAndTheMarkIsRead)
+{
+    settings.FileVersionCheck(1);
+    start();
+    ASSERT_EQ(host.valuesRead, std::vector<bool>{false}) << "the default design holds no mark";
+    EXPECT_EQ(files->designText(), defaultDesign) << "no mark unless asked for";
+    host.typedAsOffered = true;
+    const std::string marked = files->designText();
+    EXPECT_EQ(marked, defaultDesign + "\"frmMain_txtOCDTyped\",\"1\"\r\n");
+
+    const auto path = folder.file("typed.cnd");
+    for (const auto& [value, typed] : {std::pair{"1", true}, {"0", false}, {"yes", false}, {" 1 ", true}}) {
+        SCOPED_TRACE(value);
+        writeFile("typed.cnd", defaultDesign + record("frmMain_txtOCDTyped", value));
+        ASSERT_TRUE(files->FileOpen(path.string()));
+        EXPECT_EQ(host.valuesRead.back(), typed);
+    }
+    EXPECT_THAT(host.reports, IsEmpty()) << "the mark is known, and a file without it misses nothing";
 }
 
 TEST_F(DesignFiles, AValueItsFieldRefusesIsToldInTheMismatchReport)

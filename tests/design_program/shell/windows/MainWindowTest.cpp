@@ -8,6 +8,9 @@
 #include "shell/Clipboard.h"
 #include "design_program/model/ReferencePairs.h"
 #include "forms/TabStrip.h"
+#include "model/T_Gear.h"
+#include "outputs/T_MFGOutputs.h"
+#include "sequence/T_StateNavigator.h"
 #include "resources/windows/MainWindowLayout.h"
 
 #include <QTest>
@@ -253,16 +256,110 @@ TEST_F(MainWindow, ManufacturingOutputsOpenOnTheMainWindowsPlaceAndGiveItBackWhe
     EXPECT_EQ(manufacturing.left(), 900);
     EXPECT_EQ(manufacturing.top(), 600);
     EXPECT_NE(startup->gobjMFGOutputs(), nullptr);
-    // The allowance is 0.025 over the normal diametral pitch of 10.
+    // The default allowance is 0.025 over the normal diametral pitch of 10,
+    // and the default counts are worked with it; the pair keeps the design's
+    // own, the sheet's box (the default design's is empty: none).
     for (int member : {0, 1}) {
         EXPECT_EQ(manufacturing.get<forms::TextBox>(QStringLiteral("txtTIFdef"), member).text(), "0.0025");
+        ASSERT_EQ(manufacturing.get<forms::TextBox>(QStringLiteral("txtTIF"), member).text(), "");
+        cindrel::model::T_Gear& gear = startup->Oset()->member(member);
+        EXPECT_EQ(gear.InvoluteFormAllowance(), 0.0);
+        gear.aaInvoluteFormAllowance(0.0025);
         EXPECT_EQ(manufacturing.get<forms::TextBox>(QStringLiteral("txtTeethSpanneddef"), member).text(),
-                  QString::number(startup->Oset()->member(member).SpanMeasNumbTeethBest()));
+                  QString::number(gear.SpanMeasNumbTeethBest()));
+        gear.aaInvoluteFormAllowance(0.0);
     }
     manufacturing.unload(forms::UnloadReason::FormControlMenu);
     EXPECT_TRUE(main().visible());
     EXPECT_FALSE(manufacturing.visible());
     EXPECT_EQ(startup->gobjMFGOutputs(), nullptr);
+}
+
+// The involute form allowance is the open design's: what the sheet's
+// clearance boxes hold (an empty box none), read with the design, kept as the
+// boxes change and by the manufacturing window's defaults; where a box holds
+// no allowance, the default 0.025 / Pd_n of the pitch read last. So the
+// counts the pair gives are those the sheet's run log names.
+TEST_F(MainWindow, TheInvoluteFormAllowanceFollowsTheOpenDesign)
+{
+    const auto allowances = [&] {
+        return std::vector<double>{startup->Oset()->member(0).InvoluteFormAllowance(),
+                                   startup->Oset()->member(1).InvoluteFormAllowance()};
+    };
+    const auto design = [&](const char* name, const char* pinion, const char* gear) {
+        std::string text = fileText(CINDREL_DEFAULT_DESIGN);
+        for (const auto& [key, value] : {std::pair{"frmMFGOutputs_txtTIF#0", pinion}, {"frmMFGOutputs_txtTIF#1", gear}}) {
+            const std::string empty = std::string("\"") + key + "\",\"\"";
+            text.replace(text.find(empty), empty.size(), std::string("\"") + key + "\",\"" + value + "\"");
+        }
+        std::ofstream(folder.file(name), std::ios::binary) << text;
+        return QString::fromStdString(folder.file(name).string());
+    };
+    const auto open = [&](const QString& path) {
+        if (startup->gobjColData()->DataChanged())
+            dialogs.answerMessageBox(dialogs::ButtonNo);
+        dialogs.answerFile(path);
+        on<forms::MenuItem>("mnuFileOpen").click();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(allowances(), (std::vector<double>{0, 0})) << "the default design's boxes are empty";
+    cindrel::model::testing::setUpPair(*startup->Oset(), cindrel::model::testing::spurPairInputs());
+    open(design("second.cnd", "0.05", " 0.004 "));
+    EXPECT_EQ(allowances(), (std::vector<double>{0.05, 0.004}));
+
+    forms::Form& manufacturing = window("frmMFGOutputs");
+    const auto tif = [&](int member) -> forms::TextBox& {
+        return manufacturing.get<forms::TextBox>(QStringLiteral("txtTIF"), member);
+    };
+    on<forms::MenuItem>("mnuMFGOutputs").click();
+    ASSERT_TRUE(manufacturing.visible());
+    EXPECT_EQ(allowances(), (std::vector<double>{0.05, 0.004})) << "the defaults' own clearance is not kept";
+    // A span over more teeth than any that fits the gear: the run log names
+    // the most that fit, as the pair counts them before the sheet is built.
+    const auto counts = startup->Oset()->member(1).SpanCountsThatFit();
+    ASSERT_TRUE(counts.has_value());
+    manufacturing.get<forms::TextBox>(QStringLiteral("txtTeethSpanned"), 1)
+        .setText(QString::number(counts->second + 1));
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    manufacturing.get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(startup->gobjMFGOutputs()->MFGArray().has_value());
+    EXPECT_EQ(allowances(), (std::vector<double>{0.05, 0.004}));
+    const std::string runLog = window("frmMisc").get<forms::TextBox>(QStringLiteral("txtNotes")).text().toStdString();
+    EXPECT_THAT(runLog, HasSubstr("(" + std::to_string(counts->second) + " teeth max.)")) << runLog;
+    int formRows = 0;
+    for (const auto& row : *startup->gobjMFGOutputs()->MFGArray()) {
+        if (row[0] != "True involute form diameter (in) ")
+            continue;
+        ++formRows;
+        for (int member : {0, 1})
+            EXPECT_NEAR(std::stod(row[static_cast<std::size_t>(member) + 1]),
+                        2 * startup->Oset()->member(member).InvoluteFormRadius(), 0.00006);
+    }
+    EXPECT_EQ(formRows, 1);
+
+    // Typed, or moved from the defaults, the box is the allowance at once.
+    tif(0).setText(QStringLiteral("0.01"));
+    EXPECT_EQ(allowances(), (std::vector<double>{0.01, 0.004}));
+    manufacturing.get<forms::TextBox>(QStringLiteral("txtTIFdef"), 1).onDblClick();
+    EXPECT_EQ(tif(1).text(), "0.0025");
+    EXPECT_EQ(allowances(), (std::vector<double>{0.01, 0.0025}));
+    manufacturing.unload(forms::UnloadReason::FormControlMenu);
+    ASSERT_TRUE(main().visible());
+
+    // A box that holds no allowance: the default of the pitch held (Pd 10),
+    // then of the pitch the steps read (the default design's Pd 8).
+    open(design("third.cnd", "abc", "-0.01"));
+    EXPECT_EQ(allowances(), (std::vector<double>{0.0025, 0.0025}));
+    startup->gobjStateNavigator()->cmdNext_Click();
+    startup->gobjStateNavigator()->cmdNext_Click();
+    ASSERT_EQ(startup->gobjStateNavigator()->CurrentState().Name, "Center Distance");
+    EXPECT_EQ(allowances(), (std::vector<double>{0.025 / 8, 0.025 / 8}));
+    // File New: the default design's empty boxes, none.
+    if (startup->gobjColData()->DataChanged())
+        dialogs.answerMessageBox(dialogs::ButtonNo);
+    on<forms::MenuItem>("mnuNew").click();
+    EXPECT_EQ(allowances(), (std::vector<double>{0, 0}));
 }
 
 TEST_F(MainWindow, PreferencesOpenTheOptionsDialogOnTheAskedTab)

@@ -667,11 +667,12 @@ TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
 }
 
 // A design opened while the box shows the program's offer keeps its own
-// distance, even when its text is the offer's: the offer ends with the
-// reading, and a read distance is never taken for an offer. 21/43 at Pd 8
-// normal, 15 degrees, offers 4.141 in; 21/45 stands at 66 / (16 cos 15) =
-// 4.2705142 in, shown as 4.271.
-TEST_F(StepsWalk, ADesignsCentreDistanceStandsWhateverItsText)
+// distance: the offer ends with the reading, and another pair's offer is
+// never taken for this one's. Its own pair's offer, as the box shows it, is
+// the offer again, unless the file marks it typed. 21/43 at Pd 8 normal, 15
+// degrees, offers 4.141 in; 21/45 stands at 66 / (16 cos 15) = 4.2705142 in,
+// shown as 4.271.
+TEST_F(StepsWalk, ADesignsCentreDistanceStandsAsReadUnlessItIsItsOwnOffer)
 {
     const auto box = [&] { return main().get<forms::TextBox>(QStringLiteral("txtOCD")).text(); };
     next();
@@ -681,8 +682,6 @@ TEST_F(StepsWalk, ADesignsCentreDistanceStandsWhateverItsText)
     select("optOCDHowInput", 1);
     ASSERT_EQ(box(), QStringLiteral("4.141"));
 
-    // Two designs of 21/45 in one housing: at 4.141 in, the text of the
-    // offer still shown, and at 4.271 in, the text of their own standard.
     const auto saved = folder.file("offered.cnd");
     dialogs.answerFile(QString::fromStdString(saved.string()));
     main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
@@ -690,22 +689,27 @@ TEST_F(StepsWalk, ADesignsCentreDistanceStandsWhateverItsText)
     const std::string design = fileText(saved);
     ASSERT_NE(design.find("\"frmMain_txtOCD\",\"4.141\"\r\n"), std::string::npos);
     ASSERT_NE(design.find("\"frmMain_lblOCDHowInput\",\"1\"\r\n"), std::string::npos);
-    const auto housing = [&](const char* name, const char* distance) {
+    EXPECT_EQ(design.find("frmMain_txtOCDTyped"), std::string::npos) << "the offer is no typed distance";
+    const auto housing = [&](const char* name, const char* distance, bool typed) {
         std::string text = design;
         const std::string teeth = "\"frmMain_txtNumTeeth#1\",\"43\"";
         text.replace(text.find(teeth), teeth.size(), "\"frmMain_txtNumTeeth#1\",\"45\"");
         const std::string ocd = "\"frmMain_txtOCD\",\"4.141\"";
         text.replace(text.find(ocd), ocd.size(), std::string("\"frmMain_txtOCD\",\"") + distance + "\"");
+        if (typed)
+            text += "\"frmMain_txtOCDTyped\",\"1\"\r\n";
         std::ofstream(folder.file(name), std::ios::binary) << text;
         return folder.file(name);
     };
+    const double standard = 66 / (16 * std::cos(15 * M_PI / 180));
     const struct {
         const char* distance;
+        bool typed;
         double inches;
-    } designs[] = {{"4.141", 4.141}, {"4.271", 4.271}};
+    } designs[] = {{"4.141", false, 4.141}, {"4.271", false, standard}, {"4.271", true, 4.271}};
     for (const auto& d : designs) {
-        SCOPED_TRACE(d.distance);
-        dialogs.answerFile(QString::fromStdString(housing("housing.cnd", d.distance).string()));
+        SCOPED_TRACE(std::string(d.distance) + (d.typed ? ", marked typed" : ""));
+        dialogs.answerFile(QString::fromStdString(housing("housing.cnd", d.distance, d.typed).string()));
         main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
         QCoreApplication::processEvents();
         ASSERT_EQ(current(), "Startup Screen") << "the design was read";
@@ -718,6 +722,108 @@ TEST_F(StepsWalk, ADesignsCentreDistanceStandsWhateverItsText)
         next();
         expectOn("Tooth Thickness", 3);
         EXPECT_DOUBLE_EQ(navigator().Oset().DC_O(0), d.inches);
+    }
+}
+
+// A design saved and opened again through the File menu is rated as it was:
+// every number of the steps' tables comes back, whether the box held the
+// offer (the exact standard) or a typed distance, including one whose text is
+// the offer of this pair (its file marks it typed) or of another pair. The
+// pair shown before the opening is another one, the default design's.
+// 21/45 helical, 15 degrees: at Pd 8 normal 66 / (16 cos 15) = 4.2705142 in
+// ("4.271"); at module 3, 3 x 66 / (2 cos 15) = 102.4922 mm ("102.492").
+// 21/43 at Pd 8 offers "4.141".
+TEST_F(StepsWalk, ADesignReopensAtTheDistanceItWasRatedAt)
+{
+    const auto box = [&] { return main().get<forms::TextBox>(QStringLiteral("txtOCD")).text(); };
+    const double standardInches = 66 / (16 * std::cos(15 * M_PI / 180));
+    const double standardMm = 3 * 66 / (2 * std::cos(15 * M_PI / 180));
+    // The steps write boxes of the design (the hob's pressure angles): a
+    // design walked since it was read or saved is asked about first.
+    const auto notSaved = [&] {
+        if (startup->gobjColData()->DataChanged())
+            dialogs.answerMessageBox(dialogs::ButtonNo);
+    };
+    const struct Case {
+        const char* name;
+        bool metric;
+        const char* typed; // none: the offer left as it is
+        double inches;
+        bool marked;
+    } cases[] = {
+        {"offer", false, nullptr, standardInches, false},
+        {"metric offer", true, nullptr, standardMm / 25.4, false},
+        {"typed, this pair's offer", false, "4.271", 4.271, true},
+        {"typed, this pair's offer in mm", true, "102.492", 102.492 / 25.4, true},
+        {"typed, another pair's offer", false, "4.141", 4.141, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(current(), "Startup Screen");
+        next();
+        expectOn("Main Inputs", 1);
+        fillMainInputs({c.metric, true});
+        type("txtNumTeeth", "45", 1);
+        next();
+        expectOn("Center Distance", 2);
+        select("optMesh", 0);
+        select("optOCDHowInput", 0);
+        select("optOCDHowInput", 1);
+        ASSERT_EQ(box(), QString::fromLatin1(c.metric ? "102.492" : "4.271"));
+        // Typed over the offer, as a user does: the box is emptied first.
+        if (c.typed != nullptr) {
+            type("txtOCD", "");
+            type("txtOCD", c.typed);
+        }
+        next();
+        expectOn("Tooth Thickness", 3);
+        ASSERT_DOUBLE_EQ(navigator().Oset().DC_O(0), c.inches);
+        const cindrel::results::ResultTable mainTable = *navigator().state("Main Inputs").StateString;
+        const cindrel::results::ResultTable centreTable = *navigator().state("Center Distance").StateString;
+
+        const auto saved = folder.file("rated.cnd");
+        std::filesystem::remove(saved);
+        dialogs.answerFile(QString::fromStdString(saved.string()));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fileText(saved).find("\"frmMain_txtOCDTyped\",\"1\"\r\n") != std::string::npos, c.marked);
+
+        // The default design's pair is read and rated before the file comes back.
+        notSaved();
+        main().get<forms::MenuItem>(QStringLiteral("mnuNew")).click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(current(), "Startup Screen");
+        next();
+        next();
+        acknowledgeMessages();
+        expectOn("Center Distance", 2);
+        ASSERT_NE(main().get<forms::Label>(QStringLiteral("lblStandardOCD")).caption().left(3), QStringLiteral("4.2"));
+        notSaved();
+        dialogs.answerFile(QString::fromStdString(saved.string()));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+        QCoreApplication::processEvents();
+        acknowledgeMessages();
+        ASSERT_EQ(current(), "Startup Screen");
+        next();
+        next();
+        expectOn("Center Distance", 2);
+        EXPECT_EQ(box(), QString::fromLatin1(c.typed != nullptr ? c.typed : c.metric ? "102.492" : "4.271"));
+        next();
+        expectOn("Tooth Thickness", 3);
+        EXPECT_DOUBLE_EQ(navigator().Oset().DC_O(0), c.inches);
+        EXPECT_TRUE(*navigator().state("Main Inputs").StateString == mainTable);
+        EXPECT_TRUE(*navigator().state("Center Distance").StateString == centreTable);
+
+        // Saved again as opened, it marks the same.
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileSave")).click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fileText(saved).find("\"frmMain_txtOCDTyped\",\"1\"\r\n") != std::string::npos, c.marked);
+
+        notSaved();
+        main().get<forms::MenuItem>(QStringLiteral("mnuNew")).click();
+        QCoreApplication::processEvents();
+        acknowledgeMessages();
+        EXPECT_EQ(dialogs.unusedAnswers(), 0u);
     }
 }
 
