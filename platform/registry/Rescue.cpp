@@ -122,13 +122,12 @@ bool reachesRoot(const std::map<std::int64_t, KeyRow>& keys, std::int64_t id)
 // Adds the keys to the target in id order, a parent always before its
 // children; a key whose name its parent already has merges with that key.
 // Returns the target's id for each old id.
-std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std::int64_t, KeyRow>& keys, bool keepIds)
+std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std::int64_t, KeyRow>& keys)
 {
     std::map<std::int64_t, std::int64_t> placed;
     Statement existing(target, "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2");
-    // Ids are kept in a new store; in one with keys of its own they are new.
-    Statement insert(target, keepIds ? "INSERT INTO registry_keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)"
-                                     : "INSERT INTO registry_keys(id, parent, name, folded) VALUES (NULL, ?2, ?3, ?4)");
+    // Ids are kept, as the new store holds no keys of its own.
+    Statement insert(target, "INSERT INTO registry_keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)");
     // Parents may have larger ids than children only in damaged data: place
     // in rounds until nothing more can be placed.
     for (bool progress = true; progress;) {
@@ -158,7 +157,7 @@ std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std
             sqlite3_bind_text(insert.get(), 3, key.name.c_str(), static_cast<int>(key.name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert.get(), 4, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(insert.get()) == SQLITE_DONE) {
-                placed[id] = keepIds ? id : sqlite3_last_insert_rowid(target);
+                placed[id] = id;
                 progress = true;
             }
         }
@@ -200,64 +199,26 @@ std::string foldCase(std::string_view name)
     return folded;
 }
 
-std::string immutableUri(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const std::string path = std::filesystem::absolute(file, error).string();
-    static const char* digits = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri.push_back(static_cast<char>(c));
-            continue;
-        }
-        uri.push_back('%');
-        uri.push_back(digits[c >> 4]);
-        uri.push_back(digits[c & 0xF]);
-    }
-    return uri + "?immutable=1";
-}
-
-
-RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, bool addOnly)
+RescueResult rescueInto(sqlite3* target, sqlite3* source)
 {
     RescueResult result;
-    // Read as it stands, creating no file beside it, unless it has a journal
-    // of its own whose changes count.
-    std::filesystem::path journal = damaged;
-    journal += "-wal";
-    std::error_code error;
-    const bool hasJournal = std::filesystem::exists(journal, error);
-    const std::string name = hasJournal ? damaged.string() : immutableUri(damaged);
-    const int flags = SQLITE_OPEN_READONLY | (hasJournal ? 0 : SQLITE_OPEN_URI);
-    sqlite3* source = nullptr;
-    if (sqlite3_open_v2(name.c_str(), &source, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(source);
-        return result;
-    }
-    sqlite3_busy_timeout(source, 1000);
     Statement values(source, "SELECT key_id, name, type, data FROM registry_values WHERE seq = ?1");
     const std::map<std::int64_t, KeyRow> keys = readableKeys(source);
     result.readable = values.ready() && !keys.empty();
-    if (!result.readable) {
-        sqlite3_close_v2(source);
+    if (!result.readable)
         return result;
-    }
 
     if (sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         result.writeFailure = writeFailureOf(target);
         // Counted, so that the log says how many were lost.
         Statement count(source, "SELECT count(*) FROM registry_values");
         result.lostValues = count.step() == SQLITE_ROW ? static_cast<int>(count.integer(0)) : 0;
-        sqlite3_close_v2(source);
         return result;
     }
-    const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys, !addOnly);
-    Statement upsert(target, addOnly ? "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
-                                       "VALUES (NULL, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) DO NOTHING"
-                                     : "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
-                                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
-                                       "DO UPDATE SET type = excluded.type, data = excluded.data");
+    const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys);
+    Statement upsert(target, "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
+                             "DO UPDATE SET type = excluded.type, data = excluded.data");
     // The values the table's index still lists: one the table no longer
     // gives up was there, and is lost, not "never there".
     std::set<std::int64_t> listed;
@@ -294,7 +255,6 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, b
         result.lostValues += result.keptValues;
         result.keptValues = 0;
     }
-    sqlite3_close_v2(source);
     return result;
 }
 

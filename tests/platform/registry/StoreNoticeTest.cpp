@@ -153,19 +153,6 @@ const Refusal Refusals[] = {
          return folder / "registry.sqlite3";
      },
      [](const fs::path&) { return "The name is a named pipe, not a settings file." + DefaultsUsed; }, "(missing)"},
-    {"a named pipe at the journal's name",
-     [](const fs::path& folder) {
-         handToNobody(folder);
-         savedStore(folder / "registry.sqlite3");
-         ::chmod((folder / "registry.sqlite3").c_str(), 0666);
-         ::mkfifo((folder / "registry.sqlite3-journal").c_str(), 0666);
-         return folder / "registry.sqlite3";
-     },
-     [](const fs::path& folder) {
-         return "Beside it, " + (folder / "registry.sqlite3-journal").string() +
-                " is a named pipe, where the settings store keeps its journal." + SavedRead;
-     },
-     "Saved"},
     {"a folder at the name",
      [](const fs::path& folder) {
          handToNobody(folder);
