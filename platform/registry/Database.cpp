@@ -941,6 +941,15 @@ bool Database::takeLock(int& descriptor)
             descriptor = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0) {
             const int error = errno;
+            struct stat standing {};
+            if (error == EACCES && ::lstat(name.c_str(), &standing) == 0 && standing.st_uid != ::geteuid()) {
+                stopWritingFromNowOn(status::IoFailed,
+                                     "Beside it, its lock file " + name + " belongs to another user and may not be "
+                                     "opened. Whoever owns the folder " +
+                                         std::filesystem::path(name).parent_path().string() +
+                                         " can remove it; the store makes a new one.");
+                return false;
+            }
             const std::string kind = runtime::specialFileKind(name);
             stopWritingFromNowOn(status::IoFailed, kind.empty() ? "Its lock file " + name + " cannot be opened (" +
                                                                       std::strerror(error) + ")."
