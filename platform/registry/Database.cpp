@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ constexpr std::string_view ChangesFromNowOn = " Changes made from now on in this
 constexpr std::size_t WriteVersionByte = 18;
 constexpr std::size_t ReadVersionByte = 19;
 constexpr std::size_t CounterOffset = 24;
+// The user version: the store's mark of its own (see writeImage).
+constexpr std::size_t LineageOffset = 60;
 constexpr std::size_t ValidForOffset = 92;
 constexpr std::size_t HeaderSize = 100;
 
@@ -594,14 +597,72 @@ void Database::reloadIfChanged()
     FileRead read = readFile();
     if (read.kind != FileRead::Kind::Read)
         return;
-    std::string damage;
-    const std::string bytes = read.bytes;
     // Damage, or another program's database, is met by the next change.
-    if (adopt(std::move(read.bytes), &damage) == Adopted::Store) {
-        held_ = read.stamp;
-        image_ = bytes;
-        heldPath_ = read.path;
+    std::string damage;
+    adoptRead(read, &damage);
+}
+
+Database::Adopted Database::adoptRead(const FileRead& read, std::string* damage)
+{
+    const std::string previous = image_;
+    const Stamp previousStamp = held_;
+    const Adopted adopted = adopt(read.bytes, damage);
+    if (adopted != Adopted::Store)
+        return adopted;
+    held_ = read.stamp;
+    image_ = read.bytes;
+    heldPath_ = read.path;
+    const std::uint32_t before = bigEndian(previous, LineageOffset);
+    const std::uint32_t now = bigEndian(image_, LineageOffset);
+    if (before != 0 && now != before && previousStamp.known)
+        followAnotherStore(previous, previousStamp);
+    return adopted;
+}
+
+void Database::followAnotherStore(const std::string& previous, const Stamp& previousStamp)
+{
+    // Another store, not the one this program held changed by another
+    // program: made anew at the name after this one was deleted (it is to
+    // hold what this one held as well), or an older file put there. Told
+    // apart by the new file's birth, which the file system may not keep.
+    struct statx born {};
+    const bool known = ::statx(AT_FDCWD, heldPath_.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) == 0 &&
+                       (born.stx_mask & STATX_BTIME) != 0;
+    if (!known) {
+        const std::string told = "The settings store " + file_.string() +
+                                 " was deleted while the program ran, and another file is now at its name. This file "
+                                 "system keeps no birth times, so whether that file was made anew since cannot be "
+                                 "told: the settings the program had read were not added to it. Changes are kept in "
+                                 "it from now on.";
+        log("registry: " + told);
+        notice(told);
+        return;
     }
+    const bool madeAfter = born.stx_btime.tv_sec > previousStamp.changed.tv_sec ||
+                           (born.stx_btime.tv_sec == previousStamp.changed.tv_sec &&
+                            born.stx_btime.tv_nsec >= static_cast<std::uint32_t>(previousStamp.changed.tv_nsec));
+    if (!madeAfter) {
+        log("registry: another file took the place of " + file_.string() +
+            " while the program ran; the settings are read from it and changes kept there from now on");
+        return;
+    }
+    sqlite3* held = databaseOf(previous);
+    const RescueResult added = held != nullptr ? rescueInto(db_, held, true) : RescueResult{};
+    sqlite3_close_v2(held);
+    const std::string kept = "the " + std::to_string(added.keptValues) +
+                             " settings the program had read were added to it where it had none of its own";
+    if (added.readable && added.writeFailure.empty() && added.lostValues == 0) {
+        log("registry: " + file_.string() + " was deleted while the program ran; another program started a new one "
+            "meanwhile, and " + kept);
+        return;
+    }
+    const std::string told = "The settings store " + file_.string() +
+                             " was deleted while the program ran, and another program started a new one meanwhile: " +
+                             (added.readable ? kept + ", and " + std::to_string(added.lostValues) + " could not be"
+                                             : std::string("the settings the program had read could not be added")) +
+                             ". Changes are kept in the new one.";
+    log("registry: " + told);
+    notice(told);
 }
 
 std::string Database::resolvedName() const
@@ -622,6 +683,9 @@ Status Database::write(const std::function<Status()>& work)
         refusalLogged_ = true;
         return refusal_ != status::Success ? refusal_ : status::AccessDenied;
     }
+    // A folder taken away with the store is made again, as at the start.
+    if (std::error_code error; file_.has_parent_path() && !std::filesystem::exists(file_.parent_path(), error))
+        std::filesystem::create_directories(file_.parent_path(), error);
     int lock = -1;
     const bool locked = takeLock(lock);
     const auto release = runtime::onScopeExit([lock] {
@@ -669,6 +733,15 @@ Status Database::write(const std::function<Status()>& work)
     const Status persisted = persist();
     if (persisted != status::Success)
         restoreHeld();
+    else if (remaking_ && !remadeTold_) {
+        remadeTold_ = true;
+        const std::string told = "The settings store " + file_.string() +
+                                 " was deleted while the program ran. It was made again from the settings the "
+                                 "program had read, and changes are kept in it.";
+        log("registry: " + told);
+        notice(told);
+    }
+    remaking_ = false;
     return persisted;
 }
 
@@ -719,17 +792,10 @@ bool Database::catchUp()
         stopWritingFromNowOn(status::IoFailed, "While the program ran, " + read.reason);
         return false;
     case FileRead::Kind::Missing:
-        if (held_.known && !remadeTold_) {
-            // Made anew from what this program holds, with the change.
-            remadeTold_ = true;
-            const std::string told = "The settings store " + file_.string() +
-                                     " was deleted while the program ran. It was made again from the settings the "
-                                     "program had read, and changes are kept in it.";
-            log("registry: " + told);
-            notice(told);
-        }
+        // Made anew from what this program holds, with the change: told once written.
+        remaking_ = held_.known;
+        // What the program holds stays its to fall back on.
         held_ = Stamp{};
-        image_.clear();
         if (!read.path.empty())
             heldPath_ = read.path;
         return true;
@@ -743,11 +809,9 @@ bool Database::catchUp()
         return true;
     }
     std::string damage;
-    const std::string bytes = read.bytes;
-    switch (adopt(std::move(read.bytes), &damage)) {
+    const bool sameFile = held_.known && read.stamp.device == held_.device && read.stamp.inode == held_.inode;
+    switch (adoptRead(read, &damage)) {
     case Adopted::Store:
-        held_ = read.stamp;
-        image_ = bytes;
         return true;
     case Adopted::NotASettingsStore:
         stopWritingFromNowOn(status::IoFailed, "While the program ran, another file took its place, which is not a "
@@ -760,7 +824,12 @@ bool Database::catchUp()
     case Adopted::Damaged:
         break;
     }
-    read.bytes = bytes;
+    // Another file that is no database at all is not this store damaged.
+    if (!sameFile && !isDatabaseHeader(read.bytes) && held_.known) {
+        stopWritingFromNowOn(status::IoFailed,
+                             "While the program ran, another file took its place, which is not a settings store.");
+        return false;
+    }
     if (const std::string failed = replaceDamaged(read, damage); !failed.empty()) {
         stopWritingFromNowOn(status::IoFailed, "While the program ran, it was damaged, and no new one could be made in "
                                                "its place (" + failed + ").");
@@ -841,6 +910,23 @@ std::string Database::persistQuietly()
 
 int Database::writeImage()
 {
+    // Each store carries a mark of its own from its first write on, so that
+    // another store put at the name is known from this one changed.
+    if (bigEndian(image_, LineageOffset) == 0) {
+        int code = SQLITE_OK;
+        if (collectRows(db_, "PRAGMA user_version", &code) == "0" && code == SQLITE_OK) {
+            std::uint32_t mark = 0;
+            while (mark == 0 && ::getrandom(&mark, sizeof mark, 0) == static_cast<ssize_t>(sizeof mark)) {
+            }
+            if (mark == 0)
+                mark = static_cast<std::uint32_t>(::getpid()) | 1u;
+            // Kept within the range a signed 32-bit user version reads back.
+            mark &= 0x7fffffffu;
+            if (mark == 0)
+                mark = 1;
+            sqlite3_exec(db_, ("PRAGMA user_version = " + std::to_string(mark)).c_str(), nullptr, nullptr, nullptr);
+        }
+    }
     sqlite3_int64 size = 0;
     std::string bytes;
     if (unsigned char* data = sqlite3_serialize(db_, "main", &size, SQLITE_SERIALIZE_NOCOPY); data != nullptr) {
@@ -896,6 +982,8 @@ int Database::writeImage()
 
 Status Database::writeFailed(int error)
 {
+    const std::string gone = remaking_ ? "It was deleted while the program ran, and no new one could be made. " : "";
+    remaking_ = false;
     switch (error) {
     case EEXIST:
         // Something was put at the name by a program that takes no lock.
@@ -904,7 +992,7 @@ Status Database::writeFailed(int error)
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        stopWritingFromNowOn(status::IoFailed, "It can no longer be written: the disk is full.");
+        stopWritingFromNowOn(status::IoFailed, gone + "It can no longer be written: the disk is full.");
         return status::IoFailed;
     case EACCES:
     case EPERM:
@@ -914,12 +1002,12 @@ Status Database::writeFailed(int error)
             reason = runtime::fileProblemReason(file_.string(), error);
         if (reason.empty())
             reason = "It can no longer be written (" + std::string(std::strerror(error)) + ").";
-        stopWritingFromNowOn(status::AccessDenied, reason);
-        return status::AccessDenied;
+        stopWritingFromNowOn(status::IoFailed, gone + reason);
+        return status::IoFailed;
     }
     default:
         stopWritingFromNowOn(status::IoFailed,
-                             "It can no longer be written (" + std::string(std::strerror(error)) + ").");
+                             gone + "It can no longer be written (" + std::string(std::strerror(error)) + ").");
         return status::IoFailed;
     }
 }

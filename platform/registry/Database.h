@@ -144,6 +144,10 @@ private:
     FileRead readFile() const;
     // Makes `bytes` the database answered from; the outcome.
     Adopted adopt(std::string bytes, std::string* damage);
+    // The same for a file read, which becomes the file held; when it is
+    // another store than the one held, followAnotherStore.
+    Adopted adoptRead(const FileRead& read, std::string* damage);
+    void followAnotherStore(const std::string& previous, const Stamp& previousStamp);
     bool openImage(std::string bytes, sqlite3*& db, std::string* damage, bool* foreign);
     bool prepare();
     void swapIn(sqlite3* db);
@@ -203,6 +207,8 @@ private:
     std::set<std::string> besideTold_;
     bool unflushedTold_ = false;
     bool remadeTold_ = false;
+    // The change under way makes the store again, deleted since it was read.
+    bool remaking_ = false;
     int transactionDepth_ = 0;
 };
 

@@ -122,12 +122,13 @@ bool reachesRoot(const std::map<std::int64_t, KeyRow>& keys, std::int64_t id)
 // Adds the keys to the target in id order, a parent always before its
 // children; a key whose name its parent already has merges with that key.
 // Returns the target's id for each old id.
-std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std::int64_t, KeyRow>& keys)
+std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std::int64_t, KeyRow>& keys, bool keepIds)
 {
     std::map<std::int64_t, std::int64_t> placed;
     Statement existing(target, "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2");
-    // Ids are kept, as the new store holds no keys of its own.
-    Statement insert(target, "INSERT INTO registry_keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)");
+    // Ids are kept in a new store; in one with keys of its own they are new.
+    Statement insert(target, keepIds ? "INSERT INTO registry_keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)"
+                                     : "INSERT INTO registry_keys(id, parent, name, folded) VALUES (NULL, ?2, ?3, ?4)");
     // Parents may have larger ids than children only in damaged data: place
     // in rounds until nothing more can be placed.
     for (bool progress = true; progress;) {
@@ -157,7 +158,7 @@ std::map<std::int64_t, std::int64_t> addKeys(sqlite3* target, const std::map<std
             sqlite3_bind_text(insert.get(), 3, key.name.c_str(), static_cast<int>(key.name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert.get(), 4, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(insert.get()) == SQLITE_DONE) {
-                placed[id] = id;
+                placed[id] = keepIds ? id : sqlite3_last_insert_rowid(target);
                 progress = true;
             }
         }
@@ -199,7 +200,7 @@ std::string foldCase(std::string_view name)
     return folded;
 }
 
-RescueResult rescueInto(sqlite3* target, sqlite3* source)
+RescueResult rescueInto(sqlite3* target, sqlite3* source, bool addOnly)
 {
     RescueResult result;
     Statement values(source, "SELECT key_id, name, type, data FROM registry_values WHERE seq = ?1");
@@ -215,10 +216,12 @@ RescueResult rescueInto(sqlite3* target, sqlite3* source)
         result.lostValues = count.step() == SQLITE_ROW ? static_cast<int>(count.integer(0)) : 0;
         return result;
     }
-    const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys);
-    Statement upsert(target, "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
-                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
-                             "DO UPDATE SET type = excluded.type, data = excluded.data");
+    const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys, !addOnly);
+    Statement upsert(target, addOnly ? "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
+                                       "VALUES (NULL, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) DO NOTHING"
+                                     : "INSERT INTO registry_values(seq, key_id, name, folded, type, data) "
+                                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key_id, folded) "
+                                       "DO UPDATE SET type = excluded.type, data = excluded.data");
     // The values the table's index still lists: one the table no longer
     // gives up was there, and is lost, not "never there".
     std::set<std::int64_t> listed;

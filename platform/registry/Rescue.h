@@ -27,6 +27,8 @@ struct RescueResult {
 // `target`, whose tables must exist: keys keep their ids and values their
 // order. Rows are read one by one by their row number, so a damaged page or
 // index costs only the rows on it.
-RescueResult rescueInto(sqlite3* target, sqlite3* source);
+// With `addOnly`, the target is a store in use: its keys keep their ids,
+// the others' get new ones, and a value it has already stays as it is.
+RescueResult rescueInto(sqlite3* target, sqlite3* source, bool addOnly = false);
 
 } // namespace registry::detail

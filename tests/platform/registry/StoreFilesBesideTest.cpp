@@ -345,10 +345,10 @@ TEST_F(StoreFilesBeside, AHoldersChangeAfterTheStoreWasDeletedIsKeptAndTold)
     EXPECT_FALSE(fs::exists(at.string() + "-journal"));
     EXPECT_EQ(filesWith(folder.path(), "-journal.aside-").size(), 1u);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0], "The settings store " + at.string() +
+    EXPECT_NE(told[0].find("-journal was left by an earlier program"), std::string::npos) << told[0];
+    EXPECT_EQ(told[1], "The settings store " + at.string() +
                            " was deleted while the program ran. It was made again from the settings the program had "
                            "read, and changes are kept in it.");
-    EXPECT_NE(told[1].find("-journal was left by an earlier program"), std::string::npos) << told[1];
     Store after(at);
     EXPECT_EQ(countAs(after, "saved"), ValueCount);
     EXPECT_EQ(width(after), 800u);
