@@ -287,6 +287,7 @@ Database::Database(std::filesystem::path file, Logger logger)
     case Adopted::Store:
         held_ = read.stamp;
         image_ = bytes;
+        holdFile();
         if (std::string problem = writeProblem(); !problem.empty()) {
             tellUser(problem, SavedSettingsRead);
             log("registry: " + file_.string() + " is read-only; saved settings are read, changes are not kept");
@@ -331,6 +332,7 @@ Database::Database(std::filesystem::path file, Logger logger)
                 held_ = again.stamp;
                 image_ = againBytes;
                 heldPath_ = again.path;
+                holdFile();
                 return;
             }
         }
@@ -360,7 +362,31 @@ void Database::cannotUse(const std::string& reason, Status refusal)
     refuseWrites(refusal, userNotice_);
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+    if (heldDescriptor_ >= 0)
+        ::close(heldDescriptor_);
+}
+
+void Database::holdFile()
+{
+    if (heldDescriptor_ >= 0)
+        ::close(heldDescriptor_);
+    heldDescriptor_ = -1;
+    if (!held_.known)
+        return;
+    const int descriptor = ::open(heldPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    if (descriptor >= 0 && ::fstat(descriptor, &opened) == 0 &&
+        static_cast<std::uint64_t>(opened.st_dev) == held_.device &&
+        static_cast<std::uint64_t>(opened.st_ino) == held_.inode) {
+        heldDescriptor_ = descriptor;
+        return;
+    }
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
 
 Database::FileRead Database::readFile() const
 {
@@ -561,7 +587,7 @@ void Database::close()
 
 void Database::refresh()
 {
-    if (transactionDepth_ > 0 || temporary_ || heldPath_.empty() || !held_.known)
+    if (transactionDepth_ > 0 || temporary_ || heldPath_.empty())
         return;
     reloadIfChanged();
 }
@@ -573,6 +599,14 @@ void Database::reloadIfChanged()
     struct stat now {};
     if (::lstat(heldPath_.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         return;
+    // A store made at the name since, by another program.
+    if (!held_.known) {
+        std::string damage;
+        const FileRead read = readFile();
+        if (read.kind == FileRead::Kind::Read)
+            adoptRead(read, &damage);
+        return;
+    }
     Stamp looked = held_;
     looked.device = static_cast<std::uint64_t>(now.st_dev);
     looked.inode = static_cast<std::uint64_t>(now.st_ino);
@@ -580,7 +614,11 @@ void Database::reloadIfChanged()
     looked.modified = now.st_mtim;
     looked.changed = now.st_ctim;
     bool same = looked.sameFile(held_);
-    if (same && held_.recent) {
+    // While the file held stays open here its inode number is given to no
+    // other file: the same number at the name is the same file, and the
+    // times and size tell a change made in it. Without it, a file put in
+    // place within the clock's step could pass for it: the counter is read.
+    if (same && held_.recent && heldDescriptor_ < 0) {
         const int descriptor = ::open(heldPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat opened {};
         const std::optional<std::uint32_t> counter =
@@ -612,6 +650,7 @@ Database::Adopted Database::adoptRead(const FileRead& read, std::string* damage)
     held_ = read.stamp;
     image_ = read.bytes;
     heldPath_ = read.path;
+    holdFile();
     const std::uint32_t before = bigEndian(previous, LineageOffset);
     const std::uint32_t now = bigEndian(image_, LineageOffset);
     if (before != 0 && now != before && previousStamp.known)
@@ -806,6 +845,7 @@ bool Database::catchUp()
     // Byte for byte: no stamp can pass for a look that could not measure.
     if (held_.known && read.bytes == image_) {
         held_ = read.stamp;
+        holdFile();
         return true;
     }
     std::string damage;
@@ -977,6 +1017,7 @@ int Database::writeImage()
         held_.counter = counter;
         held_.recent = true;
     }
+    holdFile();
     return 0;
 }
 

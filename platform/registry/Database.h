@@ -152,6 +152,8 @@ private:
     bool prepare();
     void swapIn(sqlite3* db);
     void reloadIfChanged();
+    // Opens the file held (heldPath_, held_) and keeps it open.
+    void holdFile();
     // The file at the name read again under the lock, and made the
     // database answered from when another program changed it; false when
     // changes end here (told).
@@ -192,6 +194,8 @@ private:
     StoreFollower* follower_ = nullptr;
     // The file last read or written, and its bytes.
     Stamp held_;
+    // The file held, kept open so that its inode number stays its own.
+    int heldDescriptor_ = -1;
     std::string image_;
     std::string heldPath_;
     bool readOnly_ = false;

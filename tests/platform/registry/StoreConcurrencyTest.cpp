@@ -1,6 +1,7 @@
 #include "registry/Store.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/WatchedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -125,5 +126,21 @@ TEST(StoreConcurrency, ProgramsChangingAtOnceLoseNothing)
                 ASSERT_EQ(store.queryValue(key, writerValueName(writer, i), value), status::Success) << writer << " " << i;
                 EXPECT_EQ(value.asNumber32(), static_cast<std::uint32_t>(i));
             }
+    }
+}
+
+// Another program's change is seen by the next read, however soon it comes:
+// changes made within one step of the file system's clock, each a new file
+// of the same size, are told apart.
+TEST(StoreConcurrency, EachChangeOfAnotherProgramIsSeenByTheNextRead)
+{
+    TemporaryFolder folder;
+    const auto file = folder.file("shared.sqlite3");
+    Store writer(file);
+    ASSERT_EQ(testsupport::setWidth(writer, 1), status::Success);
+    Store reader(file);
+    for (std::uint32_t change = 2; change < 300; ++change) {
+        ASSERT_EQ(testsupport::setWidth(writer, change), status::Success);
+        ASSERT_EQ(testsupport::width(reader), change);
     }
 }
