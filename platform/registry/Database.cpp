@@ -597,8 +597,19 @@ void Database::reloadIfChanged()
     // One look at the name, never a wait: a file gone, or something else
     // there, leaves what the program holds to be read.
     struct stat now {};
-    if (::lstat(heldPath_.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
+    if (::lstat(heldPath_.c_str(), &now) != 0)
         return;
+    if (!S_ISREG(now.st_mode)) {
+        // What the program holds is still read; no change can be kept there.
+        if (readOnly_)
+            return;
+        const FileRead read = readFile();
+        if (read.kind == FileRead::Kind::Special)
+            stopWritingFromNowOn(status::IoFailed, "While the program ran, it was replaced by " + read.what + ".");
+        else if (read.kind == FileRead::Kind::Refused)
+            stopWritingFromNowOn(status::AccessDenied, read.reason);
+        return;
+    }
     // A store made at the name since, by another program.
     if (!held_.known) {
         std::string damage;
@@ -743,6 +754,7 @@ Status Database::write(const std::function<Status()>& work)
             return failure(code, "starting a change");
     }
     ++transactionDepth_;
+    const sqlite3_int64 rowsBefore = sqlite3_total_changes64(db_);
     Status result = status::IoFailed;
     {
         // An error raised by the work undoes it before it passes on.
@@ -755,7 +767,8 @@ Status Database::write(const std::function<Status()>& work)
         undo.release();
     }
     --transactionDepth_;
-    if (result != status::Success) {
+    // A change that changed nothing writes nothing.
+    if (result != status::Success || sqlite3_total_changes64(db_) == rowsBefore) {
         Query rollback(*this, Sql::Rollback);
         rollback.step();
         return result;

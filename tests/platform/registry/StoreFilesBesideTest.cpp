@@ -232,8 +232,9 @@ TEST_F(StoreFilesBeside, AnotherUsersJournalOrLogIsLeftAndTold)
         GTEST_SKIP() << "files of another user are made by the super-user";
     constexpr uid_t Nobody = 65534;
     for (const mode_t folderMode : {mode_t{0777}, mode_t{01777}}) {
-        for (const char* suffix : {"-journal", "-wal"}) {
+        for (const char* suffix : {"-journal", "-wal", "-journal link"}) {
             SCOPED_TRACE(std::string(suffix) + (folderMode == 0777 ? " in a folder anyone may write" : " in a sticky one"));
+            const bool link = std::string(suffix).ends_with(" link");
             told.clear();
             const fs::path work = folder.file(std::to_string(folderMode) + suffix);
             fs::create_directory(work);
@@ -243,21 +244,29 @@ TEST_F(StoreFilesBeside, AnotherUsersJournalOrLogIsLeftAndTold)
                 Store store(at);
                 ASSERT_EQ(writeAllAs(store, "saved"), status::Success);
             }
-            const fs::path planted = at.string() + suffix;
-            // A journal that would roll every value back, or a log of pages.
+            const fs::path planted = at.string() + (link ? "-journal" : suffix);
+            // A journal that would roll every value back, a log of pages, or
+            // a link to a file of the user's, where a journal would be written.
             const std::string plantedBytes =
                 std::string(suffix) == "-journal" ? hotJournalOf(at) : std::string(32768, '\x37');
             ASSERT_FALSE(plantedBytes.empty());
-            putFile(planted, plantedBytes);
-            ASSERT_EQ(::chown(planted.c_str(), Nobody, Nobody), 0);
-            ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+            const fs::path content = link ? folder.file("mine") : planted;
+            putFile(content, plantedBytes);
+            if (link) {
+                fs::create_symlink(content, planted);
+                ASSERT_EQ(::lchown(planted.c_str(), Nobody, Nobody), 0);
+            } else {
+                ASSERT_EQ(::chown(planted.c_str(), Nobody, Nobody), 0);
+                ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+            }
             {
                 auto store = open(at);
                 EXPECT_EQ(countAs(*store, "saved"), ValueCount);
                 EXPECT_EQ(setWidth(*store, 700), status::Success);
                 EXPECT_EQ(setWidth(*store, 800), status::Success);
             }
-            EXPECT_EQ(testsupport::fileText(planted), plantedBytes);
+            EXPECT_EQ(testsupport::fileText(content), plantedBytes);
+            EXPECT_EQ(fs::is_symlink(planted), link);
             ASSERT_EQ(told.size(), 1u);
             EXPECT_EQ(told.front(), "Beside the settings store " + at.string() + ", " + planted.string() +
                                         " belongs to another user. It is left where it is and not used: the store "
