@@ -444,3 +444,60 @@ TEST_F(StoreFilesBeside, AChangeWhoseFolderCouldNotBeFlushedIsToldKeptButNotFlus
         EXPECT_EQ(width(after), 700u);
     }
 }
+
+// The lock file beside the store is another user's: one anyone may open is
+// used, and told once, with the folder and the cure; one this user may not
+// open ends the run's changes, told the same way; the saved settings are
+// read either way.
+TEST_F(StoreFilesBeside, ALockFileOfAnotherUserIsTold)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user are made by the super-user";
+    ::chmod(folder.path().c_str(), 0755);
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool kept;
+        const char* told;
+    } cases[] = {
+        {"open to all", 0666, true, " belongs to another user, who can keep this user's changes from being kept."},
+        {"open to its owner only", 0600, false, " belongs to another user and may not be opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = folder.file(c.name);
+        fs::create_directory(work);
+        ::chmod(work.c_str(), 01777);
+        const fs::path at = work / "registry.sqlite3";
+        {
+            Store store(at);
+            ASSERT_EQ(setWidth(store, 640), status::Success);
+        }
+        // The store is the user's, the lock file another's.
+        ASSERT_EQ(::chown(at.c_str(), 65534, 65534), 0);
+        const fs::path lock = at.string() + ".lock";
+        ASSERT_EQ(::chown(lock.c_str(), 4242, 4242), 0);
+        ASSERT_EQ(::chmod(lock.c_str(), c.mode), 0);
+        const int exitCode = testsupport::asUnprivilegedUser([&] {
+            std::vector<std::string> notices;
+            int failures = 0;
+            {
+                Store store(at, [](std::string_view) {});
+                store.setNoticeHandler([&](const std::string& notice) { notices.push_back(notice); });
+                if (width(store) != 640)
+                    failures |= 1;
+                if ((setWidth(store, 700) == status::Success) != c.kept || (setWidth(store, 800) == status::Success) != c.kept)
+                    failures |= 2;
+            }
+            if (notices.size() != 1 || notices.front().find(lock.string() + c.told) == std::string::npos ||
+                notices.front().find("Whoever owns the folder " + work.string() + " can remove it") == std::string::npos)
+                failures |= 4;
+            return failures;
+        });
+        if (exitCode == 77)
+            GTEST_SKIP() << "no user without privileges can be become";
+        EXPECT_EQ(exitCode, 0) << "bits: 1 not read, 2 kept or refused wrongly, 4 not told once";
+        Store after(at);
+        EXPECT_EQ(width(after), c.kept ? 800u : 640u);
+    }
+}
