@@ -610,21 +610,19 @@ void Database::reloadIfChanged()
             stopWritingFromNowOn(status::AccessDenied, read.reason);
         return;
     }
-    // A store made at the name since, by another program.
-    if (!held_.known) {
-        std::string damage;
-        const FileRead read = readFile();
-        if (read.kind == FileRead::Kind::Read)
-            adoptRead(read, &damage);
-        return;
-    }
     Stamp looked = held_;
+    looked.known = true;
     looked.device = static_cast<std::uint64_t>(now.st_dev);
     looked.inode = static_cast<std::uint64_t>(now.st_ino);
     looked.size = static_cast<std::int64_t>(now.st_size);
     looked.modified = now.st_mtim;
     looked.changed = now.st_ctim;
-    bool same = looked.sameFile(held_);
+    // A file at the name that could not be taken is read again only once it changes.
+    if (looked.sameFile(passedOver_))
+        return;
+    // Else a store made at the name since, by another program, or another
+    // program's change: read.
+    bool same = held_.known && looked.sameFile(held_);
     // While the file held stays open here its inode number is given to no
     // other file: the same number at the name is the same file, and the
     // times and size tell a change made in it. Without it, a file put in
@@ -648,7 +646,8 @@ void Database::reloadIfChanged()
         return;
     // Damage, or another program's database, is met by the next change.
     std::string damage;
-    adoptRead(read, &damage);
+    if (adoptRead(read, &damage) != Adopted::Store)
+        passedOver_ = read.stamp;
 }
 
 Database::Adopted Database::adoptRead(const FileRead& read, std::string* damage)

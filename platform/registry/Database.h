@@ -194,6 +194,9 @@ private:
     StoreFollower* follower_ = nullptr;
     // The file last read or written, and its bytes.
     Stamp held_;
+    // A file found at the name by a read that could not be taken (damaged,
+    // or no settings store), not read again while it stands as it was.
+    Stamp passedOver_;
     // The file held, kept open so that its inode number stays its own.
     int heldDescriptor_ = -1;
     std::string image_;
