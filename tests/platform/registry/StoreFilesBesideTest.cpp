@@ -78,12 +78,17 @@ int countAs(Store& store, const std::string& version)
 
 // What an older build's interrupted write leaves beside `file` (as SQLite
 // wrote it: every value made "unfinished"): the journal's bytes. The file
-// itself is put back as it was.
-std::string hotJournalOf(const fs::path& file)
+// itself is put back as it was; `unfinished`, when given, receives what the
+// write left in it.
+std::string hotJournalOf(const fs::path& file, std::string* unfinished = nullptr)
 {
     const std::string before = testsupport::fileText(file);
-    if (!testsupport::interruptedOlderBuildWrite(file, "UPDATE registry_values SET data = CAST('unfinished' AS BLOB)"))
+    if (!testsupport::interruptedOlderBuildWrite(
+            file, "UPDATE registry_values SET data = CAST('unfinished-' || CAST(substr(name, 2) AS INTEGER) || "
+                  "replace(hex(zeroblob(60)), '00', 'x') AS BLOB)"))
         return {};
+    if (unfinished != nullptr)
+        *unfinished = testsupport::fileText(file);
     const std::string journal = testsupport::fileText(file.string() + "-journal");
     fs::remove(file.string() + "-journal");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
@@ -119,24 +124,27 @@ struct StoreFilesBeside : ::testing::Test, testsupport::WatchedStore {
 } // namespace
 
 // An older build was killed in the middle of a change, its hot journal left
-// at the name. Whatever stands at the name with it (the store itself, a
-// backup whose counter is the journal's + 1, a backup forked from the store
-// with a change of its own, another program's database), the journal is
-// never replayed: the file is read as it stands, every one of its values,
-// the journal (the user's own) moved aside and kept, and that told once.
+// at the name. Whatever stands at the name with it (the store as the write
+// left it, a backup whose counter is the journal's + 1, a backup forked from
+// the store with a change of its own, another program's database), the
+// journal is never replayed: the file is read as it stands, every one of its
+// values, the journal (the user's own) moved aside and kept, and that told
+// once.
 TEST_F(StoreFilesBeside, AJournalIsNeverReplayedIntoWhatStandsAtTheName)
 {
     const struct {
         const char* name;
-        // What is put at the name, from the store as saved.
-        std::string (*atTheName)(const fs::path& work, const std::string& saved);
+        // What is put at the name, from the store as saved and as the
+        // killed write left it.
+        std::string (*atTheName)(const fs::path& work, const std::string& saved, const std::string& unfinished);
         // The version every value reads as; empty: another program's
         // database, not a settings store, left as it is.
         const char* expected;
     } cases[] = {
-        {"the store itself", [](const fs::path&, const std::string& saved) { return saved; }, "saved"},
+        {"the store as the killed write left it",
+         [](const fs::path&, const std::string&, const std::string& unfinished) { return unfinished; }, "unfinished"},
         {"a backup one change behind, its counter the journal's + 1",
-         [](const fs::path& work, const std::string& saved) {
+         [](const fs::path& work, const std::string& saved, const std::string&) {
              std::string backup = testsupport::fileText(work / "backup.sqlite3");
              const std::uint32_t counter = changeCounter(saved) + 1;
              for (const std::size_t at : {std::size_t{24}, std::size_t{92}})
@@ -146,7 +154,7 @@ TEST_F(StoreFilesBeside, AJournalIsNeverReplayedIntoWhatStandsAtTheName)
          },
          "backup"},
         {"a backup forked from the store with a change of its own",
-         [](const fs::path& work, const std::string& saved) {
+         [](const fs::path& work, const std::string& saved, const std::string&) {
              putFile(work / "fork.sqlite3", saved);
              {
                  Store fork(work / "fork.sqlite3", [](std::string_view) {});
@@ -156,7 +164,7 @@ TEST_F(StoreFilesBeside, AJournalIsNeverReplayedIntoWhatStandsAtTheName)
          },
          "saved"},
         {"another program's database",
-         [](const fs::path& work, const std::string&) {
+         [](const fs::path& work, const std::string&, const std::string&) {
              sqlite3* db = nullptr;
              const fs::path other = work / "other.db";
              sqlite3_open(other.c_str(), &db);
@@ -185,15 +193,18 @@ TEST_F(StoreFilesBeside, AJournalIsNeverReplayedIntoWhatStandsAtTheName)
             ASSERT_EQ(writeAllAs(store, "saved"), status::Success);
         }
         const std::string saved = testsupport::fileText(at);
-        const std::string journal = hotJournalOf(at);
+        std::string unfinished;
+        const std::string journal = hotJournalOf(at, &unfinished);
         ASSERT_FALSE(journal.empty());
-        const std::string standing = c.atTheName(work, saved);
+        const std::string standing = c.atTheName(work, saved, unfinished);
         putFile(at, standing);
         putFile(at.string() + "-journal", journal);
         {
             auto store = open(at);
             if (*c.expected != '\0') {
                 EXPECT_EQ(countAs(*store, c.expected), ValueCount);
+                // The fork's own change stands as well.
+                EXPECT_EQ(width(*store), std::string(c.name).find("forked") != std::string::npos ? 1234u : 0u);
                 EXPECT_EQ(setWidth(*store, 700), status::Success);
                 EXPECT_EQ(store->userNotice(), "");
             } else {
