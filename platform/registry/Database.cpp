@@ -47,6 +47,8 @@ constexpr std::size_t CounterOffset = 24;
 constexpr std::size_t LineageOffset = 60;
 constexpr std::size_t ValidForOffset = 92;
 constexpr std::size_t HeaderSize = 100;
+// The largest file read as a store: settings of many years take a few MB.
+constexpr off_t MostBytesRead = off_t{256} * 1024 * 1024;
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS registry_keys(
@@ -162,6 +164,8 @@ int readWhole(int descriptor, std::string& bytes)
             return errno;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (static_cast<off_t>(bytes.size()) > MostBytesRead)
+            return EFBIG;
     }
 }
 
@@ -445,6 +449,15 @@ Database::FileRead Database::readFile() const
         read.kind = FileRead::Kind::Special;
         read.what = "something other than a file";
         read.reason = "The name is not a settings file.";
+        return read;
+    }
+    // Read whole into memory: a file far larger than any settings store
+    // (someone else's file at the name) is not.
+    if (status.st_size > MostBytesRead) {
+        read.kind = FileRead::Kind::Unreadable;
+        read.error = EFBIG;
+        read.reason = "It is " + std::to_string(status.st_size / (1024 * 1024)) +
+                      " MB, far larger than a settings store, and is not read.";
         return read;
     }
     if (const int error = readWhole(descriptor, read.bytes); error != 0) {
