@@ -5,8 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -94,6 +98,93 @@ struct StoreOfSize {
         state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
     }
 };
+
+// A folder in memory where the system has one, so that the flushes to disk
+// cost nothing there and what is measured is the change's own work.
+struct StoreInMemoryOfSize {
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    explicit StoreInMemoryOfSize(int values)
+    {
+        std::string pattern = "/dev/shm/gearsuite-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            pattern = (std::filesystem::temp_directory_path() / "gearsuite-bench-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr)
+                throw std::runtime_error("cannot create a folder for the store");
+        }
+        folder = pattern;
+        file = folder / "registry.sqlite3";
+        registry::Store store(file);
+        store.inTransaction([&] {
+            for (int i = 0; i < values; ++i) {
+                registry::Handle key = 0;
+                store.createKey(registry::root::CurrentUser,
+                                "Software\\Tesmark\\Cindrel\\Window" + std::to_string(i / 10), registry::access::All,
+                                key);
+                store.setValue(key, "Setting" + std::to_string(i), registry::Value::text("value " + std::to_string(i)));
+                store.closeKey(key);
+            }
+            return registry::status::Success;
+        });
+    }
+    ~StoreInMemoryOfSize()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    StoreInMemoryOfSize(const StoreInMemoryOfSize&) = delete;
+    StoreInMemoryOfSize& operator=(const StoreInMemoryOfSize&) = delete;
+};
+
+// About 1,200 settings make the 100 KB store the limit is set for.
+constexpr int HundredKilobytes = 1200;
+
+// One change to a 100 KB store: the lock, the file read again, the change,
+// the whole written and put in place; the flushes cost nothing here
+// (a folder in memory), so this is the work besides them. At most 5 ms.
+void ChangeWithoutFlushes(benchmark::State& state)
+{
+    const StoreInMemoryOfSize stored(static_cast<int>(state.range(0)));
+    registry::Store store(stored.file);
+    registry::Handle key = 0;
+    store.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
+    std::uint32_t value = 0;
+    for (auto _ : state)
+        store.setValue(key, "GraphSizeFont", registry::Value::number32(++value));
+    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(stored.file)) / 1024.0;
+}
+BENCHMARK(ChangeWithoutFlushes)->Arg(HundredKilobytes)->Unit(benchmark::kMillisecond);
+
+// The same on the disk the temporary folder is on, its two flushes included.
+void ChangeOnDisk(benchmark::State& state)
+{
+    const StoreOfSize stored(static_cast<int>(state.range(0)));
+    registry::Store store(stored.file);
+    registry::Handle key = 0;
+    store.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
+    std::uint32_t value = 0;
+    for (auto _ : state)
+        store.setValue(key, "GraphSizeFont", registry::Value::number32(++value));
+    stored.reportSize(state);
+}
+BENCHMARK(ChangeOnDisk)->Arg(HundredKilobytes)->Unit(benchmark::kMillisecond);
+
+// A read of a 100 KB store, as the windows read their settings: the look at
+// the file and the answer from memory. At most 20 us.
+void ReadFrom100kStore(benchmark::State& state)
+{
+    const StoreInMemoryOfSize stored(static_cast<int>(state.range(0)));
+    registry::Store store(stored.file);
+    for (auto _ : state) {
+        registry::Handle key = 0;
+        registry::Value value;
+        store.openKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Window7", registry::access::Read, key);
+        store.queryValue(key, "Setting75", value);
+        store.closeKey(key);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(ReadFrom100kStore)->Arg(HundredKilobytes)->Unit(benchmark::kMicrosecond);
 
 // What the program pays at start: opening the store, with its integrity check.
 void OpenStore(benchmark::State& state)

@@ -200,56 +200,20 @@ std::string foldCase(std::string_view name)
     return folded;
 }
 
-std::string immutableUri(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const std::string path = std::filesystem::absolute(file, error).string();
-    static const char* digits = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri.push_back(static_cast<char>(c));
-            continue;
-        }
-        uri.push_back('%');
-        uri.push_back(digits[c >> 4]);
-        uri.push_back(digits[c & 0xF]);
-    }
-    return uri + "?immutable=1";
-}
-
-
-RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, bool addOnly)
+RescueResult rescueInto(sqlite3* target, sqlite3* source, bool addOnly)
 {
     RescueResult result;
-    // Read as it stands, creating no file beside it, unless it has a journal
-    // of its own whose changes count.
-    std::filesystem::path journal = damaged;
-    journal += "-wal";
-    std::error_code error;
-    const bool hasJournal = std::filesystem::exists(journal, error);
-    const std::string name = hasJournal ? damaged.string() : immutableUri(damaged);
-    const int flags = SQLITE_OPEN_READONLY | (hasJournal ? 0 : SQLITE_OPEN_URI);
-    sqlite3* source = nullptr;
-    if (sqlite3_open_v2(name.c_str(), &source, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(source);
-        return result;
-    }
-    sqlite3_busy_timeout(source, 1000);
     Statement values(source, "SELECT key_id, name, type, data FROM registry_values WHERE seq = ?1");
     const std::map<std::int64_t, KeyRow> keys = readableKeys(source);
     result.readable = values.ready() && !keys.empty();
-    if (!result.readable) {
-        sqlite3_close_v2(source);
+    if (!result.readable)
         return result;
-    }
 
     if (sqlite3_exec(target, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         result.writeFailure = writeFailureOf(target);
         // Counted, so that the log says how many were lost.
         Statement count(source, "SELECT count(*) FROM registry_values");
         result.lostValues = count.step() == SQLITE_ROW ? static_cast<int>(count.integer(0)) : 0;
-        sqlite3_close_v2(source);
         return result;
     }
     const std::map<std::int64_t, std::int64_t> placed = addKeys(target, keys, !addOnly);
@@ -294,7 +258,6 @@ RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, b
         result.lostValues += result.keptValues;
         result.keptValues = 0;
     }
-    sqlite3_close_v2(source);
     return result;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,11 +10,6 @@ namespace registry::detail {
 
 // Key and value names compared without regard to ASCII letter case.
 std::string foldCase(std::string_view name);
-
-// A file URI that opens the file read-only as it stands ("immutable"):
-// every byte outside the plain set escaped, so that "?", "#" and "%" in
-// folder names stay part of the path.
-std::string immutableUri(const std::filesystem::path& file);
 
 struct RescueResult {
     // False when not even the store's tables could be found in the file.
@@ -29,12 +23,12 @@ struct RescueResult {
 };
 
 // Reads every key and value that can still be read from the damaged store
-// `damaged`, opened for reading only so that it stays as it is, and adds
-// them to the store open in `target`, whose tables must exist: keys keep their
-// ids and values their order. Rows are read one by one by their row number,
-// so a damaged page or index costs only the rows on it.
+// open (in memory) as `source` and adds them to the new store open in
+// `target`, whose tables must exist: keys keep their ids and values their
+// order. Rows are read one by one by their row number, so a damaged page or
+// index costs only the rows on it.
 // With `addOnly`, the target is a store in use: its keys keep their ids,
 // the others' get new ones, and a value it has already stays as it is.
-RescueResult rescueInto(sqlite3* target, const std::filesystem::path& damaged, bool addOnly = false);
+RescueResult rescueInto(sqlite3* target, sqlite3* source, bool addOnly = false);
 
 } // namespace registry::detail

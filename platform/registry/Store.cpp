@@ -106,7 +106,7 @@ private:
 
 } // namespace
 
-struct Store::Impl {
+struct Store::Impl : detail::StoreFollower {
     struct OpenKey {
         std::int64_t id;
         std::uint32_t access;
@@ -117,30 +117,38 @@ struct Store::Impl {
     std::unordered_map<Handle, std::int64_t> rootIds;
     Handle nextHandle = FirstKeyHandle;
     std::vector<std::string_view> names;
+    // The paths of the open keys while the store swaps its database.
+    std::unordered_map<Handle, std::optional<std::vector<std::string>>> swapping;
 
     Impl(std::filesystem::path file, Logger logger) : database(std::move(file), std::move(logger))
     {
+        database.setFollower(this);
         loadRoots();
     }
+    ~Impl() { database.setFollower(nullptr); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
-    // Before each call that reaches the file: when the store's file was
-    // taken from under it (deleted, or something else at its name), the
-    // store goes on with the file now there, and each open handle with the
-    // key of the same path in it (a key that file lacks reads as deleted).
-    void followStoreFile(bool beforeWrite)
+    // When the store reads another program's change, each open handle goes
+    // on with the key of the same path in it (a key it lacks reads as
+    // deleted; one deleted before stays so).
+    void beforeSwap() override
     {
-        if (!database.fileAtNameChanged(beforeWrite))
-            return;
-        std::unordered_map<Handle, std::optional<std::vector<std::string>>> paths;
+        swapping.clear();
         for (const auto& [handle, key] : handles)
-            paths[handle] = pathOf(key.id);
-        if (!database.followFileAtName())
-            return;
+            swapping[handle] = key.id == NoKey ? std::nullopt : pathOf(key.id);
+    }
+    void afterSwap() override
+    {
         rootIds.clear();
         loadRoots();
         for (auto& [handle, key] : handles)
-            key.id = idOfPath(paths[handle]);
+            key.id = idOfPath(swapping[handle]);
+        swapping.clear();
     }
+
+    // Before each read: another program's change is read.
+    void followStoreFile() { database.refresh(); }
 
     // The folded names from the root down to a key; none when it is gone.
     std::optional<std::vector<std::string>> pathOf(std::int64_t id)
@@ -185,10 +193,9 @@ struct Store::Impl {
     void loadRoots()
     {
         readRoots();
-        // Written only when missing, so that opening needs no write. A store
-        // that may not be written has its roots already, or none to find; a
-        // temporary one gets them, as they are no caller's write.
-        if (rootIds.size() == std::size(Roots) || (database.readOnly() && !database.temporary()))
+        // Made in memory when missing, and written by the first change:
+        // opening writes nothing.
+        if (rootIds.size() == std::size(Roots))
             return;
         insertRoots();
         readRoots();
@@ -376,7 +383,7 @@ void Store::setNoticeHandler(NoticeHandler handler)
 Status Store::openKey(Handle key, std::string_view subKey, std::uint32_t accessMask, Handle& result)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(false);
+    impl_->followStoreFile();
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -394,7 +401,7 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
                         Disposition* disposition)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(true);
+    impl_->followStoreFile();
     result = 0;
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
@@ -413,6 +420,9 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
     }
     bool created = false;
     const Status written = impl_->database.write([&] {
+        // Found again: another program's change may have been read since.
+        if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
+            return found;
         if (const Status parent = impl_->keyStatus(base); parent != status::Success)
             return parent;
         std::int64_t current = base;
@@ -459,7 +469,7 @@ Status Store::connectRegistry(std::string_view machineName, Handle rootKey, Hand
 Status Store::queryValue(Handle key, std::string_view valueName, Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(false);
+    impl_->followStoreFile();
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -504,13 +514,14 @@ Status Store::queryValue(Handle key, std::string_view valueName, std::uint32_t* 
 Status Store::setValue(Handle key, std::string_view valueName, const Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(true);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
     if (!validValueName(valueName))
         return status::InvalidParameter;
     return impl_->database.write([&] {
+        if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
+            return found;
         if (const Status exists = impl_->keyStatus(id); exists != status::Success)
             return exists;
         Query upsert(impl_->database, Sql::UpsertValue);
@@ -524,13 +535,14 @@ Status Store::setValue(Handle key, std::string_view valueName, const Value& valu
 Status Store::deleteValue(Handle key, std::string_view valueName)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(true);
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
         return found;
     if (!validValueName(valueName))
         return status::InvalidParameter;
     return impl_->database.write([&] {
+        if (const Status found = impl_->keyOf(key, access::SetValue, id); found != status::Success)
+            return found;
         Query erase(impl_->database, Sql::DeleteValue);
         erase.bind(1, id).bind(2, foldCase(valueName));
         const int code = erase.step();
@@ -545,7 +557,6 @@ Status Store::deleteValue(Handle key, std::string_view valueName)
 Status Store::deleteKey(Handle key, std::string_view subKey)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(true);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -554,6 +565,8 @@ Status Store::deleteKey(Handle key, std::string_view subKey)
     if (impl_->names.empty() && isRoot(key))
         return status::AccessDenied;
     return impl_->database.write([&] {
+        if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
+            return found;
         std::int64_t id = 0;
         if (const Status walked = impl_->walk(base, id); walked != status::Success)
             return walked;
@@ -571,7 +584,6 @@ Status Store::deleteKey(Handle key, std::string_view subKey)
 Status Store::deleteTree(Handle key, std::string_view subKey)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(true);
     std::int64_t base = 0;
     if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
         return found;
@@ -579,6 +591,8 @@ Status Store::deleteTree(Handle key, std::string_view subKey)
         return parsed;
     const bool keepTop = impl_->names.empty();
     return impl_->database.write([&] {
+        if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
+            return found;
         std::int64_t id = 0;
         if (const Status walked = impl_->walk(base, id); walked != status::Success)
             return walked;
@@ -597,7 +611,7 @@ Status Store::deleteTree(Handle key, std::string_view subKey)
 Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(false);
+    impl_->followStoreFile();
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::EnumerateSubKeys, id); found != status::Success)
         return found;
@@ -616,7 +630,7 @@ Status Store::enumKey(Handle key, std::uint32_t index, std::string& name)
 Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Value& value)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(false);
+    impl_->followStoreFile();
     std::int64_t id = 0;
     if (const Status found = impl_->keyOf(key, access::QueryValue, id); found != status::Success)
         return found;
@@ -637,7 +651,7 @@ Status Store::enumValue(Handle key, std::uint32_t index, std::string& name, Valu
 Status Store::inTransaction(const std::function<Status()>& work)
 {
     const NoticeAfterCall tell(impl_->database);
-    impl_->followStoreFile(true);
+    impl_->followStoreFile();
     return impl_->database.write(work);
 }
 

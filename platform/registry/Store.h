@@ -18,9 +18,10 @@ using Logger = std::function<void(std::string_view message)>;
 using NoticeHandler = std::function<void(const std::string& notice)>;
 
 // The per-user registry: keys below five predefined roots, typed values, and
-// the status numbers callers test. It lives in one SQLite database per user;
-// every write is its own transaction, so several programs may write at once
-// and a crash loses nothing committed.
+// the status numbers callers test. It lives in one SQLite file per user,
+// read whole into memory and replaced whole at each change, under a lock
+// file beside it: several programs may change it at once, each building on
+// the others' changes, and a crash or kill leaves the old file or the new one.
 //
 // Key paths are separated by "\"; one leading and one trailing "\" are
 // ignored. Key and value names compare without regard to ASCII letter case and
@@ -30,41 +31,38 @@ using NoticeHandler = std::function<void(const std::string& notice)>;
 // Not thread-safe: one Store per thread (and per process after a fork).
 class Store {
 public:
-    // Opens (or creates) the database, waiting up to 5 s in all for other
-    // programs that hold it. A file that is not a database or fails its
-    // integrity check is renamed with a ".damaged-<timestamp>" suffix and
-    // replaced by a fresh one that holds every value still readable from it;
-    // the logger (stderr when none is given) is told how many values were
-    // kept and how many lost; when no new file can take them, the damaged
-    // one stays at the name for the next start, and what it holds is read
-    // for this run. A journal beside the file is replayed into it only when
-    // it was written for it (its first page tells); another's is moved
-    // aside, told, and the file read as it stands. Another program's
-    // database at the name (it has tables, none of the store's) is neither
-    // changed nor moved: every key reads as missing and every write fails
-    // (1016), told as a user
-    // notice. A file that may only be read, or that stays
-    // locked past the wait (its write lock as well), is read, and every
-    // write fails (5 and 1016). A lock that outlasts the wait (5 s) later in
-    // the run ends the run's writes alike, from that write on: each later
-    // one fails at once (1016), and once a read met such a lock, no
-    // statement waits again (a read that cannot go on gives 1016). When
-    // the file cannot be used at all, every key reads as missing, so that the
-    // callers' defaults stand, and every write fails with 1016. A write that
-    // fails is logged (of a store that keeps no changes at all, the first);
-    // none is ever reported as kept when it was not. A named pipe, socket,
-    // device or folder at the name is never opened (a pipe would block).
-    // The user's own links, to the file or a folder on the way, are
-    // followed; a link another user planted in a shared folder is not.
-    // The file taken from under the open store during the run is followed
-    // at the next call: a deleted store is made again at its name, holding
-    // what it held (another program that had it open then takes the new
-    // file for the same store), and one another program started anew there
-    // meanwhile is given what it held where it has none of its own; another
-    // settings file put there is used from then on; anything else there (a folder, a planted link, a file
-    // that is no settings store, another program's database included and
-    // left as it is, or may not be written) ends the run's changes, told
-    // once as a user notice, the open file still read.
+    // Reads the file whole, or starts empty where there is none yet (the
+    // first change makes it); nothing is written at the opening. A file that
+    // is not a database or fails its integrity check is copied aside with a
+    // ".damaged-<timestamp>" suffix and replaced by a new one that holds every
+    // value still readable from it; the logger (stderr when none is given) is
+    // told how many values were kept and how many lost; when no new file can
+    // take them, the damaged one stays at the name for the next start, and
+    // what it holds is read for this run. A journal, write-ahead log or
+    // shared-memory file beside the file is never opened: the user's own is
+    // moved aside, another user's left, and either told once, the file read
+    // as it stands. Another program's database at the name (it has tables,
+    // none of the store's) is neither changed nor moved: every key reads as
+    // missing and every write fails (1016), told as a user notice. A file or
+    // folder that may not be written is read, and every write fails (5).
+    // Each change waits up to 5 s for another program's change; one that
+    // waits longer ends the run's changes: it and each later one fail at
+    // once (1016), told once. Reads never wait. When the file cannot be used
+    // at all, every key reads as missing, so that the callers' defaults
+    // stand, and every write fails with 1016. A write that fails is logged
+    // (of a store that keeps no changes at all, the first); none is ever
+    // reported as kept when it was not. A named pipe, socket, device or
+    // folder at the name is never opened. The user's own links, to the file
+    // or a folder on the way, are followed; a link another user planted in a
+    // shared folder is not.
+    // Another program's change is read before the next call. A store deleted
+    // during the run is made again at the next change from what the program
+    // holds, with the change, told once; one another program started anew
+    // there meanwhile is given what it held where it has none of its own;
+    // another settings file put there is used from then on; anything else
+    // there (a folder, a planted link, a file that is no settings store,
+    // another program's database included and left as it is) ends the run's
+    // changes, told once as a user notice, what the program holds still read.
     explicit Store(std::filesystem::path databaseFile, Logger logger = {});
     ~Store();
     Store(const Store&) = delete;
@@ -80,18 +78,18 @@ public:
     // Why this store keeps no changes this run, for the programs to tell the
     // user once: the store's path and the reason (a link another user
     // planted, something other than a file at its name, a folder or file
-    // this user may not write, a lock held past the wait, at the opening or
-    // later in the run, the file taken from under it during the run and
-    // nothing usable in its place). Empty while changes are kept, and after
-    // damage a new file replaced.
+    // this user may not write, a lock held past the wait, the file taken from
+    // under it during the run and nothing usable in its place). Empty while
+    // changes are kept, and after damage a new file replaced.
     const std::string& userNotice() const;
     // Gives `handler` the user notice once, for the program to show: at once
     // when there is one already, else as soon as the call that met its
     // cause (a lock held past the wait during the run) is over. It gets as
-    // well, once each, the notices that end no changes: another file's
-    // journal moved aside from beside the store, a change kept whose folder
-    // could not be flushed to disk, what a program holding a store taken
-    // away could not keep of it. An empty handler stops it; a notice handed
+    // well, once each, the notices that end no changes: a journal or log
+    // beside the store moved aside or left, a lock file of another user's, a
+    // change kept whose folder could not be flushed to disk, a store made
+    // again after it was deleted, what a program holding a store taken away
+    // could not add to the one at its name. An empty handler stops it; a notice handed
     // over is not handed over again. What the handler throws is logged.
     void setNoticeHandler(NoticeHandler handler);
 
@@ -128,8 +126,9 @@ public:
     Status enumKey(Handle key, std::uint32_t index, std::string& name);
     Status enumValue(Handle key, std::uint32_t index, std::string& name, Value& value);
 
-    // Runs `work` as one transaction: committed when it returns 0, rolled back
-    // otherwise (the status is returned). Store calls made inside join it.
+    // Runs `work` as one change: kept when it returns 0 (written only when
+    // it changed anything), undone otherwise (the status is returned). Store
+    // calls made inside join it.
     Status inTransaction(const std::function<Status()>& work);
 
 private:

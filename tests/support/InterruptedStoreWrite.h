@@ -1,6 +1,5 @@
 #pragma once
 
-#include "registry/Store.h"
 #include "support/ChildProcess.h"
 
 #include <sqlite3.h>
@@ -8,7 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
+#include <string>
 #include <string_view>
 
 namespace testsupport {
@@ -26,25 +25,29 @@ inline int unlinkThatKillsAtTheJournal(const char* path)
 
 } // namespace detail
 
-// Another program's change to the store, killed in the moment its commit has
-// reached the file and its journal is about to be removed: the journal stands
-// hot at the name, the file holds the unfinished change. True when it ended so.
-inline bool interruptedStoreWrite(const std::filesystem::path& file, const std::function<void(registry::Store&)>& change)
+// A write of an older build, which changed the database file in place
+// through SQLite with a rollback journal, killed in the moment its commit
+// has reached the file and its journal is about to be removed: the journal
+// stands hot at the name, the file holds the unfinished change. `sql` is run
+// as one transaction. True when it ended so.
+inline bool interruptedOlderBuildWrite(const std::filesystem::path& file, const std::string& sql)
 {
     const int exitCode = inChildProcess([&] {
-        registry::Store store(file, [](std::string_view) {});
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 1;
         sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
         if (system == nullptr || system->iVersion < 3 ||
             system->xSetSystemCall(system, "unlink",
                                    reinterpret_cast<sqlite3_syscall_ptr>(&detail::unlinkThatKillsAtTheJournal)) !=
                 SQLITE_OK)
             return 1;
-        change(store);
+        sqlite3_exec(db, ("BEGIN; " + sql + "; COMMIT;").c_str(), nullptr, nullptr, nullptr);
         return 2;
     });
     std::error_code error;
-    return exitCode == detail::KilledAtTheJournal &&
-           std::filesystem::exists(file.string() + "-journal", error);
+    return exitCode == detail::KilledAtTheJournal && std::filesystem::exists(file.string() + "-journal", error);
 }
 
 } // namespace testsupport

@@ -196,8 +196,6 @@ const WriterCase Writers[] = {
     {"drawing program's log", "", logged},
     {"design program's run notes", "", runNoted},
     {"settings store", "", stored},
-    {"settings store's journal", "-journal", stored},
-    {"settings store's write-ahead log", "-wal", stored},
     {"settings store in a folder behind the link", "", stored, "/sub/settings"},
     {"appending writer", "", appended},
     {"atomic writer", "", replaced},

@@ -111,8 +111,8 @@ TEST_F(CindrelRun, AStoreThatCannotBeUsedIsToldOnceAtStart)
     EXPECT_EQ(count("a change was not kept"), 1u) << errors;
 }
 
-// Another program holds the store's write lock (a write under way, the store
-// in WAL mode, so the program opens and reads it) from before the start, or
+// Another program holds the store's lock (a change under way; the program
+// opens and reads the store without it) from before the start, or
 // from when the disclaimer shows: the first change that meets it waits for
 // it once, and one message box tells that no change is kept; every later
 // change of the run (window places at the end among them) is refused
@@ -125,11 +125,12 @@ TEST_F(CindrelRun, AStoreLockedByAnotherProgramIsToldOnceAndWaitedForOnce)
         const char* when;
         bool beforeStart;
         const char* consequence;
-        // The store's lines on the error output: the lock, and after one
-        // met at the opening, the first change refused.
+        // The store's lines on the error output: the lock. The opening
+        // reads without it, so a lock held from before the start is met by
+        // the first change too.
         std::size_t storeLines;
     } cases[] = {
-        {"before the start", true, "The saved settings are read; changes made in this run are not kept.", 2},
+        {"before the start", true, "Changes made from now on in this run are not kept.", 1},
         {"from the disclaimer on", false, "Changes made from now on in this run are not kept.", 1},
     };
     for (const auto& c : cases) {

@@ -120,11 +120,11 @@ TEST_F(VantropeRun, SeveralProgramsOnOneSettingsStore)
     EXPECT_EQ(endWithSignal(*next, SIGTERM), 0);
 }
 
-// Another program holds the store's write lock (a write under way) through
-// the whole run: the drawing program meets it once, while the store opens,
-// and tries the store no more; the many saves at its end (settings, zooms,
-// window places) are refused at once, so it ends long before their waits of
-// 5 s each would let it.
+// Another program holds the store's lock (a change under way) through the
+// whole run: the drawing program meets it once, at its first change (the
+// opening reads without it), and tries the store no more; the many saves at
+// its end (settings, zooms, window places) are refused at once, so it ends
+// long before their waits of 5 s each would let it.
 TEST_F(VantropeRun, AStoreLockedByAnotherProgramIsWaitedForOnce)
 {
     const std::filesystem::path file = store.path() / "registry.sqlite3";
@@ -147,8 +147,8 @@ TEST_F(VantropeRun, AStoreLockedByAnotherProgramIsWaitedForOnce)
     const std::string errors = process->readAllStandardError().toStdString();
     EXPECT_EQ(testsupport::occurrences(errors, "registry: " + file.string() + " stayed locked by another program"), 1u)
         << errors;
-    EXPECT_EQ(testsupport::occurrences(errors, "registry: "), 2u)
-        << "the lock, and the first change refused: " << errors;
+    EXPECT_EQ(testsupport::occurrences(errors, "registry: "), 1u)
+        << "the lock, met by the first change (the opening reads without it): " << errors;
 }
 
 // The settings store deleted while the program runs, as a user or a tidying

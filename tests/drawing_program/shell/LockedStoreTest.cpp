@@ -201,21 +201,22 @@ TEST_F(LockedStore, AStoreReplacedByAFolderIsToldOnceAlsoWhenTheEndMeetsIt)
     }
 }
 
-// Held already when the program starts: met while the store opens, and told
-// in the message window at start, in front of the drawing.
-TEST_F(LockedStore, ALockHeldAtStartIsToldOnceAtStart)
+// Held already when the program starts: the start reads the store without
+// waiting, and the first save meets the lock, waits for it once and is told
+// in the message window.
+TEST_F(LockedStore, ALockHeldAtStartIsToldOnceByTheFirstSave)
 {
     const testsupport::StoreWriteLock other(file);
     ASSERT_TRUE(other.held()) << other.error();
     start();
-    EXPECT_TRUE(startup->messages().isVisible());
-    EXPECT_EQ(occurrences(shown(), notice("The saved settings are read; changes made in this run are not kept.")), 1u)
-        << shown();
+    EXPECT_FALSE(startup->messages().isVisible());
 
     tickLogged(0);
+    EXPECT_TRUE(startup->messages().isVisible());
+    EXPECT_EQ(occurrences(shown(), notice("Changes made from now on in this run are not kept.")), 1u) << shown();
     startup->EndProgram();
     EXPECT_EQ(occurrences(shown(), "Module; "), 1u) << shown();
-    EXPECT_EQ(logged.size(), 2u) << "the opening's line and one for every refused change";
+    EXPECT_EQ(logged.size(), 1u) << "one line for every refused change";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "registry/Store.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/WatchedStore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace registry;
 
 namespace {
 
-constexpr int WritesPerProcess = 1000;
 
 // One writer process: its own values under a shared key, and a shared counter
 // raised read-modify-write. Exits 0 only when every call succeeded.
@@ -28,14 +29,14 @@ std::string writerValueName(int writer, int i)
     return name;
 }
 
-[[noreturn]] void writeFromChild(const std::filesystem::path& file, int writer)
+[[noreturn]] void writeFromChild(const std::filesystem::path& file, int writer, int writes)
 {
     bool ok = true;
     {
         Store store(file);
         Handle key = 0;
         ok = store.createKey(root::CurrentUser, "Concurrent", access::All, key) == status::Success;
-        for (int i = 0; ok && i < WritesPerProcess; ++i) {
+        for (int i = 0; ok && i < writes; ++i) {
             const std::string name = writerValueName(writer, i);
             ok = store.setValue(key, name, Value::number32(static_cast<std::uint32_t>(i))) == status::Success;
             ok = ok && store.inTransaction([&] {
@@ -80,39 +81,66 @@ struct FolderInMemory {
 
 } // namespace
 
-TEST(StoreConcurrency, TwoProcessesWritingAtOnceLoseNothing)
+// Two and five programs changing the store at the same moment: each change
+// lands on the others', so no value and no count is lost.
+TEST(StoreConcurrency, ProgramsChangingAtOnceLoseNothing)
 {
-    TemporaryFolder onDisk;
-    const FolderInMemory inMemory;
-    const auto file = (inMemory.path.empty() ? onDisk.path() : inMemory.path) / "shared.sqlite3";
-    { Store create(file); }
+    const struct {
+        int programs;
+        int writes;
+    } cases[] = {{2, 1000}, {5, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.programs) + " programs");
+        TemporaryFolder onDisk;
+        const FolderInMemory inMemory;
+        const auto file = (inMemory.path.empty() ? onDisk.path() : inMemory.path) / "shared.sqlite3";
+        { Store create(file); }
 
-    pid_t children[2];
-    for (int writer = 0; writer < 2; ++writer) {
-        children[writer] = fork();
-        ASSERT_GE(children[writer], 0);
-        if (children[writer] == 0)
-            writeFromChild(file, writer);
-    }
-    for (pid_t child : children) {
-        int exitStatus = -1;
-        ASSERT_EQ(waitpid(child, &exitStatus, 0), child);
-        EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0);
-    }
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < c.programs; ++writer) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                writeFromChild(file, writer, c.writes);
+            children.push_back(child);
+        }
+        for (pid_t child : children) {
+            int exitStatus = -1;
+            ASSERT_EQ(waitpid(child, &exitStatus, 0), child);
+            EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0);
+        }
 
-    Store store(file);
-    Handle key = 0;
-    ASSERT_EQ(store.openKey(root::CurrentUser, "Concurrent", access::Read, key), status::Success);
-    Value value;
-    ASSERT_EQ(store.queryValue(key, "Counter", value), status::Success);
-    EXPECT_EQ(value.asNumber32(), 2u * WritesPerProcess);
-    int count = 0;
-    std::string name;
-    while (store.enumValue(key, static_cast<std::uint32_t>(count), name, value) == status::Success)
-        ++count;
-    EXPECT_EQ(count, 2 * WritesPerProcess + 1);
-    for (int writer = 0; writer < 2; ++writer) {
-        ASSERT_EQ(store.queryValue(key, writerValueName(writer, WritesPerProcess - 1), value), status::Success);
-        EXPECT_EQ(value.asNumber32(), 999u);
+        Store store(file);
+        Handle key = 0;
+        ASSERT_EQ(store.openKey(root::CurrentUser, "Concurrent", access::Read, key), status::Success);
+        Value value;
+        ASSERT_EQ(store.queryValue(key, "Counter", value), status::Success);
+        EXPECT_EQ(value.asNumber32(), static_cast<std::uint32_t>(c.programs * c.writes));
+        int count = 0;
+        std::string name;
+        while (store.enumValue(key, static_cast<std::uint32_t>(count), name, value) == status::Success)
+            ++count;
+        EXPECT_EQ(count, c.programs * c.writes + 1);
+        for (int writer = 0; writer < c.programs; ++writer)
+            for (int i = 0; i < c.writes; ++i) {
+                ASSERT_EQ(store.queryValue(key, writerValueName(writer, i), value), status::Success) << writer << " " << i;
+                EXPECT_EQ(value.asNumber32(), static_cast<std::uint32_t>(i));
+            }
+    }
+}
+
+// Another program's change is seen by the next read, however soon it comes:
+// changes made within one step of the file system's clock, each a new file
+// of the same size, are told apart.
+TEST(StoreConcurrency, EachChangeOfAnotherProgramIsSeenByTheNextRead)
+{
+    TemporaryFolder folder;
+    const auto file = folder.file("shared.sqlite3");
+    Store writer(file);
+    ASSERT_EQ(testsupport::setWidth(writer, 1), status::Success);
+    Store reader(file);
+    for (std::uint32_t change = 2; change < 300; ++change) {
+        ASSERT_EQ(testsupport::setWidth(writer, change), status::Success);
+        ASSERT_EQ(testsupport::width(reader), change);
     }
 }

@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,50 +92,27 @@ TEST_F(StoreLockedDuringRun, TheFirstChangeMetByTheLockEndsTheChangesOfTheRunOnc
     EXPECT_EQ(after.userNotice(), "");
 }
 
-// A write lock already held when the store opens is waited for there, once,
-// and told as soon as the program asks; no change of the run waits again.
-TEST_F(StoreLockedDuringRun, AWriteLockHeldAtTheOpeningIsMetThereNotByEveryChange)
+// Reading needs no lock: a change under way in another program when the
+// store opens costs the opening and every read nothing, and the first change
+// meets it, waits its 5 s once and ends the changes of the run.
+TEST_F(StoreLockedDuringRun, ALockHeldAtTheOpeningHoldsUpNoReadAndIsMetByTheFirstChange)
 {
     const testsupport::StoreWriteLock other(file);
     ASSERT_TRUE(other.held()) << other.error();
+    const auto start = std::chrono::steady_clock::now();
     Store store(file, logger());
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged.front().find("stayed locked by another program"), std::string::npos) << logged.front();
-    const std::string notice = "Settings changes cannot be kept in " + file.string() + LockedFor +
-                               " The saved settings are read; changes made in this run are not kept.";
-    EXPECT_EQ(store.userNotice(), notice);
+    for (int read = 0; read < ManyChanges; ++read)
+        EXPECT_EQ(width(store), 640u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(store.userNotice(), "");
 
     store.setNoticeHandler(noticeHandler());
-    EXPECT_EQ(told, std::vector<std::string>{notice});
     expectEveryChangeRefused(store);
+    const std::string notice = "Settings changes cannot be kept in " + file.string() + LockedFor +
+                               " Changes made from now on in this run are not kept.";
+    EXPECT_EQ(told, std::vector<std::string>{notice});
     EXPECT_EQ(width(store), 640u);
-    EXPECT_EQ(told.size(), 1u);
-    EXPECT_EQ(logged.size(), 2u) << "the opening's line and one for every refused change";
-}
-
-// A store still in the rollback journal mode (as while another program
-// creates it), opened for reading past that program's write; the program
-// then takes the file whole, so that reads too must wait: the first read
-// waits for it once and gives the default, and no later read waits.
-TEST_F(StoreLockedDuringRun, AReadMetByTheLockEndsTheWaitsOfTheRun)
-{
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; UPDATE registry_values SET type = type;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    Store store(file, logger());
-    EXPECT_EQ(width(store), 640u) << "read beside the other program's write";
-    logged.clear();
-
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT; BEGIN EXCLUSIVE; UPDATE registry_values SET type = type;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
-    for (int read = 0; read < ManyChanges; ++read)
-        EXPECT_EQ(width(store), 0u) << "the default";
-    EXPECT_EQ(setWidth(store, 800), status::IoFailed);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
     EXPECT_EQ(logged.size(), 1u) << "one line for every refused change";
 }
 

@@ -153,19 +153,17 @@ const Refusal Refusals[] = {
          return folder / "registry.sqlite3";
      },
      [](const fs::path&) { return "The name is a named pipe, not a settings file." + DefaultsUsed; }, "(missing)"},
-    {"a named pipe at the journal's name",
+    {"a file far larger than a store at the name",
      [](const fs::path& folder) {
          handToNobody(folder);
-         savedStore(folder / "registry.sqlite3");
-         ::chmod((folder / "registry.sqlite3").c_str(), 0666);
-         ::mkfifo((folder / "registry.sqlite3-journal").c_str(), 0666);
-         return folder / "registry.sqlite3";
+         const fs::path file = folder / "registry.sqlite3";
+         std::ofstream(file) << "x";
+         fs::resize_file(file, std::uintmax_t{300} * 1024 * 1024);
+         handToNobody(file);
+         return file;
      },
-     [](const fs::path& folder) {
-         return "Beside it, " + (folder / "registry.sqlite3-journal").string() +
-                " is a named pipe, where the settings store keeps its journal." + SavedRead;
-     },
-     "Saved"},
+     [](const fs::path&) { return "It is 300 MB, far larger than a settings store, and is not read." + DefaultsUsed; },
+     "(missing)"},
     {"a folder at the name",
      [](const fs::path& folder) {
          handToNobody(folder);

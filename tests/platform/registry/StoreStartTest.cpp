@@ -1,5 +1,6 @@
 #include "registry/Store.h"
 
+#include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,33 +110,36 @@ TEST(StoreStart, ProcessesOpeningOneNewFileAtOnceAllKeepTheirWrites)
 
 namespace {
 
-// How another program holds the store's file.
+// How another program holds the store.
 enum class Lock {
-    // A write under way, its change not yet committed: others may read but
-    // not write.
-    Writing,
-    // The file taken whole: others may not even read.
-    Exclusive,
+    // A change of this suite's store under way: its lock file held.
+    Changing,
+    // An older build's program, which wrote the file in place through
+    // SQLite, holding the file whole: no one else could even read it.
+    OlderBuildExclusive,
 };
 
 // In a child: takes the lock, tells the parent through `ready`, holds it
 // for `holdFor`, then lets go.
 [[noreturn]] void holdLock(const std::filesystem::path& file, Lock lock, int ready, std::chrono::milliseconds holdFor)
 {
+    int failed = 0;
     sqlite3* db = nullptr;
-    const char* take = lock == Lock::Writing
-                           ? "BEGIN IMMEDIATE; UPDATE registry_values SET type = type;"
-                           : "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE registry_values SET type = type;";
-    // Like any program that writes the store, the holder waits for readers
-    // (the store being opened) to let go before its commit.
-    int failed = sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_busy_timeout(db, 10000) != SQLITE_OK ||
-                 sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK;
+    std::optional<testsupport::StoreWriteLock> changing;
+    if (lock == Lock::Changing) {
+        changing.emplace(file);
+        failed = !changing->held();
+    } else {
+        failed = sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+                 sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE registry_values SET type = type;",
+                              nullptr, nullptr, nullptr) != SQLITE_OK;
+    }
     const char signal = failed ? 'x' : 'k';
     (void)!write(ready, &signal, 1);
-    if (!failed) {
+    if (!failed)
         usleep(static_cast<useconds_t>(holdFor.count() * 1000));
-        failed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
-    }
+    if (db != nullptr)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     _exit(failed);
 }
@@ -148,20 +154,13 @@ struct LockAtStartTest : ::testing::Test {
     Logger logger = [this](std::string_view message) { logged.emplace_back(message); };
     pid_t holder = -1;
 
-    // A store with one saved value, in the rollback journal mode the store
-    // keeps.
+    // A store with one saved value.
     void SetUp() override
     {
-        {
-            Store first(file, logger);
-            Handle key = 0;
-            ASSERT_EQ(first.createKey(root::CurrentUser, "Software\\Saved", access::All, key), status::Success);
-            ASSERT_EQ(first.setValue(key, "Width", Value::number32(640)), status::Success);
-        }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        Store first(file, logger);
+        Handle key = 0;
+        ASSERT_EQ(first.createKey(root::CurrentUser, "Software\\Saved", access::All, key), status::Success);
+        ASSERT_EQ(first.setValue(key, "Width", Value::number32(640)), status::Success);
     }
 
     // Starts a child that holds the lock, and returns once it holds it.
@@ -194,100 +193,75 @@ struct LockAtStartTest : ::testing::Test {
 
     void TearDown() override { waitForHolder(); }
 
-    // One message since the last look, whatever the number of refused
-    // changes, says that a change was not kept.
-    void expectOneLoggedChangeNotKept()
+    std::uint32_t savedWidth(Store& store)
     {
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_NE(logged.front().find("not kept"), std::string::npos) << logged.front();
-        logged.clear();
-    }
-
-    // What the programs tell the user: the store and why.
-    void expectToldLockedWith(const Store& store, const std::string& consequence)
-    {
-        EXPECT_EQ(store.userNotice(), "Settings changes cannot be kept in " + file.string() +
-                                          ". Another program kept it locked for more than 5 seconds. " + consequence);
-    }
-
-    // After the holder let go: the file is where it was, with its value.
-    void expectTheFileUntouched()
-    {
-        waitForHolder();
-        EXPECT_EQ(countDamagedCopies(folder.path()), 0);
-        Store after(file, logger);
         Handle key = 0;
-        ASSERT_EQ(after.openKey(root::CurrentUser, "Software\\Saved", access::Read, key), status::Success);
         Value value;
-        ASSERT_EQ(after.queryValue(key, "Width", value), status::Success);
-        EXPECT_EQ(value.asNumber32(), 640u);
+        if (store.openKey(root::CurrentUser, "Software\\Saved", access::Read, key) != status::Success ||
+            store.queryValue(key, "Width", value) != status::Success)
+            return 0;
+        return value.asNumber32().value_or(0);
     }
 };
 
 } // namespace
 
-TEST_F(LockAtStartTest, ALockReleasedWithinTheWaitIsWaitedFor)
+// The opening reads without a lock; the first change waits for another
+// program's change under way, and is kept after it.
+TEST_F(LockAtStartTest, AChangeUnderWayElsewhereIsWaitedForByTheNextChange)
 {
-    for (const Lock how : {Lock::Writing, Lock::Exclusive}) {
-        lock(how, std::chrono::milliseconds(1500));
-        const auto start = std::chrono::steady_clock::now();
-        Store store(file, logger);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-
-        Handle key = 0;
-        ASSERT_EQ(store.openKey(root::CurrentUser, "Software\\Saved", access::All, key), status::Success);
-        Value value;
-        ASSERT_EQ(store.queryValue(key, "Width", value), status::Success);
-        EXPECT_EQ(value.asNumber32(), 640u);
-        EXPECT_EQ(store.setValue(key, "Height", Value::number32(480)), status::Success);
-        EXPECT_TRUE(logged.empty()) << logged.front();
-        waitForHolder();
-    }
+    lock(Lock::Changing, std::chrono::milliseconds(1500));
+    auto start = std::chrono::steady_clock::now();
+    Store store(file, logger);
+    EXPECT_EQ(savedWidth(store), 640u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(store.setValue(root::CurrentUser, "Height", Value::number32(480)), status::Success);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    waitForHolder();
 }
 
-TEST_F(LockAtStartTest, AWriteLockHeldPastTheWaitLeavesTheSavedValuesToReadAndRefusesEveryWrite)
+// A lock past the wait, held by another program: the saved values read, the
+// first change refused after the wait, the run's other changes at once, one
+// line logged and one notice.
+TEST_F(LockAtStartTest, AChangeUnderWayPastTheWaitEndsTheChangesOfTheRun)
 {
-    lock(Lock::Writing, PastTheWait);
+    lock(Lock::Changing, PastTheWait);
     {
         Store store(file, logger);
-        ASSERT_FALSE(logged.empty());
-        EXPECT_NE(logged.back().find("stayed locked"), std::string::npos) << logged.back();
-        logged.clear();
-
+        EXPECT_EQ(savedWidth(store), 640u);
         Handle key = 0;
-        ASSERT_EQ(store.openKey(root::CurrentUser, "Software\\Saved", access::All, key), status::Success);
-        Value value;
-        ASSERT_EQ(store.queryValue(key, "Width", value), status::Success);
-        EXPECT_EQ(value.asNumber32(), 640u);
-
-        EXPECT_EQ(store.setValue(key, "Width", Value::number32(800)), status::IoFailed);
+        EXPECT_EQ(store.setValue(root::CurrentUser, "Width", Value::number32(800)), status::IoFailed);
         EXPECT_EQ(store.createKey(root::CurrentUser, "Software\\New", access::All, key), status::IoFailed);
         EXPECT_EQ(store.deleteTree(root::CurrentUser, "Software"), status::IoFailed);
-        expectOneLoggedChangeNotKept();
-        expectToldLockedWith(store, "The saved settings are read; changes made in this run are not kept.");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged.front().find("not kept"), std::string::npos) << logged.front();
+        EXPECT_EQ(store.userNotice(), "Settings changes cannot be kept in " + file.string() +
+                                          ". Another program kept it locked for more than 5 seconds. Changes made "
+                                          "from now on in this run are not kept.");
+        EXPECT_EQ(savedWidth(store), 640u);
     }
-    expectTheFileUntouched();
+    waitForHolder();
+    EXPECT_EQ(countDamagedCopies(folder.path()), 0);
 }
 
-TEST_F(LockAtStartTest, AnExclusiveLockHeldPastTheWaitLeavesTheDefaultsAndRefusesEveryWrite)
+// An older build's program holding the file whole through SQLite's locks
+// holds up nothing: the store is read as it stands and a change replaces it.
+TEST_F(LockAtStartTest, AnOlderBuildsLockOnTheFileHoldsUpNothing)
 {
-    lock(Lock::Exclusive, PastTheWait);
+    lock(Lock::OlderBuildExclusive, PastTheWait);
+    const auto start = std::chrono::steady_clock::now();
     {
         Store store(file, logger);
-        ASSERT_FALSE(logged.empty());
-        EXPECT_NE(logged.back().find("cannot use"), std::string::npos) << logged.back();
-        logged.clear();
-
-        // Nothing could be read: every key reads as missing, so the callers' defaults stand.
-        Handle key = 0;
-        EXPECT_EQ(store.openKey(root::CurrentUser, "Software\\Saved", access::All, key), status::FileNotFound);
-        EXPECT_EQ(store.createKey(root::CurrentUser, "Software\\Saved", access::All, key), status::IoFailed);
-        EXPECT_EQ(store.setValue(root::CurrentUser, "Direct", Value::number32(1)), status::IoFailed);
-        EXPECT_EQ(store.deleteValue(root::CurrentUser, "Direct"), status::IoFailed);
-        expectOneLoggedChangeNotKept();
-        expectToldLockedWith(store, "The defaults are used, and changes made in this run are not kept.");
-        Value value;
-        EXPECT_EQ(store.queryValue(root::CurrentUser, "Direct", value), status::FileNotFound);
+        EXPECT_EQ(savedWidth(store), 640u);
+        EXPECT_EQ(store.setValue(root::CurrentUser, "Height", Value::number32(480)), status::Success);
+        EXPECT_EQ(store.userNotice(), "");
     }
-    expectTheFileUntouched();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    Store after(file, logger);
+    Value value;
+    EXPECT_EQ(after.queryValue(root::CurrentUser, "Height", value), status::Success);
+    EXPECT_EQ(savedWidth(after), 640u);
+    EXPECT_TRUE(logged.empty()) << logged.front();
 }

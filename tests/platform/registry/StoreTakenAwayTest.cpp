@@ -59,10 +59,11 @@ struct StoreTakenAway : ::testing::Test, testsupport::WatchedStore {
 } // namespace
 
 // Deleted while the program runs, the store is made again at its name at
-// the next call, holding what the program had read from it (a key another
-// program registered included), and the change is kept; so are the changes
-// of a second program on the deleted store, through a key held open, and
-// nothing but the store is left in its folder once both have ended.
+// the next change, holding what the program had read from it (a key another
+// program registered included), and the change is kept, told once; so are
+// the changes of a second program on the deleted store, through a key held
+// open, and nothing but the store and its lock file is left in its folder
+// once both have ended.
 TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
 {
     const struct {
@@ -90,7 +91,7 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
             ASSERT_EQ(store->createKey(root::CurrentUser, "Software\\Saved", access::All, held), status::Success);
 
             deletion.remove(at);
-            EXPECT_EQ(number(*store, "Software\\Saved", "Width"), 640u) << "read from the file made again";
+            EXPECT_EQ(number(*store, "Software\\Saved", "Width"), 640u) << "read from what the program holds";
             EXPECT_EQ(setWidth(*store, 700), status::Success);
             EXPECT_EQ(store->setValue(held, "Height", Value::number32(480)), status::Success);
             EXPECT_EQ(setNumber(*peer, "Software\\Peer", "Zoom", 3), status::Success);
@@ -99,10 +100,12 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
             EXPECT_EQ(peer->userNotice(), "");
             EXPECT_TRUE(loggedWith("was deleted while the program ran")) << (logged.empty() ? "" : logged.front());
             // The peer finds the store made again from the file it had, not another's.
-            EXPECT_TRUE(loggedWith("another program made it again")) << logged.back();
             EXPECT_FALSE(loggedWith("another file took the place")) << logged.back();
         }
-        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_EQ(told, std::vector<std::string>{"The settings store " + at.string() +
+                                                 " was deleted while the program ran. It was made again from the "
+                                                 "settings the program had read, and changes are kept in it."});
+        told.clear();
         Store after(at);
         EXPECT_EQ(number(after, "Software\\Saved", "Width"), 700u);
         EXPECT_EQ(number(after, "Software\\Saved", "Height"), 480u);
@@ -111,20 +114,22 @@ TEST_F(StoreTakenAway, ADeletedStoreIsMadeAgainAndKeepsTheChange)
         EXPECT_EQ(after.userNotice(), "");
     }
     for (const auto& deletion : deletions)
-        EXPECT_EQ(namesIn(folder.file(deletion.name)), std::set<std::string>{"registry.sqlite3"}) << deletion.name;
+        EXPECT_EQ(namesIn(folder.file(deletion.name)), (std::set<std::string>{"registry.sqlite3", "registry.sqlite3.lock"}))
+            << deletion.name;
 }
 
 // Deleted as the program ends, with no call after it: no journal stands at
-// the name between writes, so none is left for the next file there.
+// the name between changes, so none is left for the next file there; only
+// the lock file, which is never replaced.
 TEST_F(StoreTakenAway, AStoreDeletedAfterItsLastCallLeavesNoJournals)
 {
     {
         auto store = open(file);
         ASSERT_EQ(setWidth(*store, 640), status::Success);
-        ASSERT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
+        ASSERT_EQ(namesIn(folder.path()), (std::set<std::string>{"registry.sqlite3", "registry.sqlite3.lock"}));
         fs::remove(file);
     }
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{});
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3.lock"});
     EXPECT_TRUE(told.empty());
 }
 
@@ -187,7 +192,7 @@ TEST_F(StoreTakenAway, AFolderAtTheNameEndsTheChangesOfTheRunOnce)
                                    ". While the program ran, it was replaced by a folder." + FromNowOn;
         ASSERT_EQ(told, std::vector<std::string>{notice});
         EXPECT_EQ(store->userNotice(), notice);
-        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
+        EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"registry.sqlite3", "registry.sqlite3.lock"}));
         EXPECT_TRUE(fs::is_empty(file));
 
         const auto start = std::chrono::steady_clock::now();
@@ -203,7 +208,7 @@ TEST_F(StoreTakenAway, AFolderAtTheNameEndsTheChangesOfTheRunOnce)
         ASSERT_EQ(logged.size(), 1u) << logged.back();
         EXPECT_NE(logged.front().find("replaced by a folder"), std::string::npos) << logged.front();
     }
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"registry.sqlite3", "registry.sqlite3.lock"}));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(fs::is_empty(file));
 }
@@ -257,6 +262,7 @@ TEST_F(StoreTakenAway, AnotherSettingsFileAtTheNameTakesTheChanges)
             EXPECT_EQ(setWidth(*store, 700), status::Success);
             EXPECT_EQ(store->userNotice(), "");
             EXPECT_TRUE(loggedWith("another file took the place")) << (logged.empty() ? "" : logged.back());
+            EXPECT_FALSE(loggedWith("were added to it")) << logged.back();
         }
         EXPECT_TRUE(told.empty()) << told.front();
         Store after(at);
@@ -516,188 +522,6 @@ TEST_F(StoreTakenAway, ProgramsHoldingTheStoreKeepWhatTheySayTheyKeptWhenAThirdS
         for (const std::string& name : namesIn(work))
             EXPECT_FALSE(name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) << name;
     }
-}
-
-namespace {
-
-// A program of an earlier build: the store open in WAL mode, read once.
-struct EarlierBuildProgram {
-    sqlite3* db = nullptr;
-    explicit EarlierBuildProgram(const fs::path& at)
-    {
-        sqlite3_open(at.c_str(), &db);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; SELECT count(*) FROM registry_values",
-                     nullptr, nullptr, nullptr);
-    }
-    ~EarlierBuildProgram() { sqlite3_close(db); }
-    EarlierBuildProgram(const EarlierBuildProgram&) = delete;
-    EarlierBuildProgram& operator=(const EarlierBuildProgram&) = delete;
-};
-
-// The journal mode byte of a database file's header: 1 rollback, 2 WAL.
-int journalModeByte(const fs::path& at)
-{
-    std::ifstream in(at, std::ios::binary);
-    char header[20] = {};
-    in.read(header, sizeof header);
-    return in ? header[18] : -1;
-}
-
-} // namespace
-
-// A store of an earlier build, in WAL mode: its committed pages still in the
-// log (its program killed), or its program still running. It opens with its
-// values; while that program has it, changes go through the shared log; the
-// first program to have it alone switches it back, and no log is left.
-TEST_F(StoreTakenAway, AStoreOfTheEarlierBuildInWalModeKeepsItsValues)
-{
-    {
-        Store first(file);
-        ASSERT_EQ(setWidth(first, 640), status::Success);
-    }
-    // Killed with a change in the log.
-    const int killed = testsupport::inChildProcess([&] {
-        EarlierBuildProgram earlier(file);
-        Store store(file, [](std::string_view) {});
-        const bool kept = setWidth(store, 700) == status::Success;
-        _exit(kept ? 0 : 1);
-        return 1;
-    });
-    ASSERT_EQ(killed, 0);
-    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
-    {
-        auto store = open(file);
-        EXPECT_EQ(width(*store), 700u);
-    }
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
-    EXPECT_EQ(journalModeByte(file), 1);
-
-    // Still running.
-    {
-        auto earlier = std::make_unique<EarlierBuildProgram>(file);
-        auto store = open(file);
-        EXPECT_EQ(width(*store), 700u);
-        EXPECT_EQ(setWidth(*store, 800), status::Success);
-        EXPECT_TRUE(loggedWith("write-ahead log mode")) << (logged.empty() ? "" : logged.front());
-        Store peer(file);
-        EXPECT_EQ(width(peer), 800u);
-        earlier.reset();
-        EXPECT_EQ(setWidth(*store, 900), status::Success);
-    }
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"registry.sqlite3"});
-    Store after(file);
-    EXPECT_EQ(width(after), 900u);
-    EXPECT_EQ(journalModeByte(file), 1);
-    EXPECT_TRUE(told.empty()) << told.front();
-}
-
-// An earlier build's program still has a deleted store open, its log and
-// index at the name: a program starting then neither pairs a new file with
-// them nor lets SQLite delete them. It says why, keeps no changes, and the
-// earlier program's log is left to it.
-TEST_F(StoreTakenAway, AnotherFilesLogInUseAtTheNameIsNotPairedWithANewStore)
-{
-    {
-        Store first(file);
-        ASSERT_EQ(setWidth(first, 640), status::Success);
-    }
-    EarlierBuildProgram earlier(file);
-    ASSERT_EQ(sqlite3_exec(earlier.db, "UPDATE registry_values SET type = type", nullptr, nullptr, nullptr), SQLITE_OK);
-    const auto walBefore = fs::file_size(file.string() + "-wal");
-    fs::remove(file);
-    {
-        auto store = open(file);
-        EXPECT_EQ(setWidth(*store, 700), status::IoFailed);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told.front(), "Settings changes cannot be kept in " + file.string() + ". Beside it, " +
-                                    file.string() + "-wal is the journal of an earlier file of that name, which a "
-                                    "program still has open; the settings store can be written again once no "
-                                    "program has that file open. The defaults are used, and changes made in this "
-                                    "run are not kept.");
-    }
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(fs::file_size(file.string() + "-wal"), walBefore);
-    EXPECT_EQ(sqlite3_exec(earlier.db, "SELECT count(*) FROM registry_values", nullptr, nullptr, nullptr), SQLITE_OK);
-}
-
-// A program that ended between copying what it held and removing the copy
-// left a hidden full copy of the settings beside the store: removed at the
-// next opening, with its journal, whatever process id its name carries (a
-// live one included). A copy its maker still holds stays, however old and
-// whatever id it carries, and so do its journal and a journal held itself.
-TEST_F(StoreTakenAway, CopiesNoProgramHoldsAreRemovedAtTheNextOpening)
-{
-    const pid_t ended = ::fork();
-    if (ended == 0)
-        _exit(0);
-    ::waitpid(ended, nullptr, 0);
-    const std::string gone = std::to_string(ended);
-    const std::string copy = ".registry.sqlite3.";
-    const std::set<std::string> left = {copy + "held-" + gone + "-1",
-                                        copy + "held-" + gone + "-2-journal",
-                                        copy + "new-" + gone + "-3",
-                                        copy + "held-" + std::to_string(::getpid()) + "-4",
-                                        copy + "held-1-5",
-                                        copy + "held-" + gone + "-6.making"};
-    const std::set<std::string> held = {copy + "held-" + gone + "-7", copy + "new-" + gone + "-8",
-                                        copy + "held-" + gone + "-9-journal"};
-    const std::set<std::string> staying = {copy + "held-" + gone + "-7-journal", ".other.sqlite3.held-" + gone + "-10",
-                                           "registry.sqlite3.held-" + gone + "-11"};
-    for (const auto& names : {left, held, staying})
-        for (const std::string& name : names)
-            std::ofstream(folder.file(name)) << "settings";
-    for (const std::string& name : held)
-        fs::last_write_time(folder.file(name), fs::file_time_type::clock::now() - std::chrono::hours(2));
-
-    // Their maker: another program holding its copies as the store does,
-    // until told to end.
-    std::vector<std::string> paths;
-    for (const std::string& name : held)
-        paths.push_back(folder.file(name).string());
-    int ready[2];
-    int end[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(end), 0);
-    const pid_t maker = ::fork();
-    if (maker == 0) {
-        ::close(ready[0]);
-        ::close(end[1]);
-        for (const std::string& path : paths) {
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = 0;
-            lock.l_len = 1;
-            const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-            if (descriptor < 0 || ::fcntl(descriptor, F_OFD_SETLK, &lock) != 0)
-                _exit(1);
-        }
-        char byte = 'h';
-        if (::write(ready[1], &byte, 1) != 1)
-            _exit(1);
-        while (::read(end[0], &byte, 1) > 0) {
-        }
-        _exit(0);
-    }
-    ::close(ready[1]);
-    ::close(end[0]);
-    char byte = 0;
-    const bool holding = ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
-    if (holding) {
-        auto store = open(file);
-        EXPECT_EQ(setWidth(*store, 640), status::Success);
-    }
-    ::close(end[1]);
-    ::waitpid(maker, nullptr, 0);
-    ASSERT_TRUE(holding);
-
-    std::set<std::string> expected = staying;
-    expected.insert(held.begin(), held.end());
-    expected.insert("registry.sqlite3");
-    EXPECT_EQ(namesIn(folder.path()), expected);
-    EXPECT_TRUE(told.empty()) << told.front();
 }
 
 // A program holds the store when it is deleted and another starts a new one
