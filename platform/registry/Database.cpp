@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -600,7 +601,13 @@ void Database::close()
 
 void Database::refresh()
 {
-    if (transactionDepth_ > 0 || temporary_ || heldPath_.empty())
+    if (transactionDepth_ > 0)
+        return;
+    // A change not kept whose undoing ran out of memory: undone before
+    // anything is read.
+    if (restorePending_)
+        restoreHeld();
+    if (temporary_ || heldPath_.empty())
         return;
     reloadIfChanged();
 }
@@ -737,6 +744,13 @@ Status Database::write(const std::function<Status()>& work)
 {
     if (transactionDepth_ > 0)
         return work();
+    // What the program holds is put back first to what the file holds: a
+    // change would otherwise be written on top of one that was not kept.
+    if (restorePending_) {
+        restoreHeld();
+        if (restorePending_)
+            throw std::bad_alloc();
+    }
     if (readOnly_) {
         // Once: a program saves many settings, and each would say the same.
         if (!refusalLogged_)
@@ -794,16 +808,29 @@ Status Database::write(const std::function<Status()>& work)
             return failed;
         }
     }
-    const Status persisted = persist();
+    Status persisted = status::IoFailed;
+    try {
+        persisted = persist();
+    } catch (...) {
+        // Nothing was put at the name (the write raises nothing once it is
+        // there): the change is not kept, in the file nor in memory.
+        restoreHeld();
+        remaking_ = false;
+        throw;
+    }
     if (persisted != status::Success)
         restoreHeld();
     else if (remaking_ && !remadeTold_) {
-        remadeTold_ = true;
-        const std::string told = "The settings store " + file_.string() +
-                                 " was deleted while the program ran. It was made again from the settings the "
-                                 "program had read, and changes are kept in it.";
-        log("registry: " + told);
-        notice(told);
+        try {
+            const std::string told = "The settings store " + file_.string() +
+                                     " was deleted while the program ran. It was made again from the settings the "
+                                     "program had read, and changes are kept in it.";
+            log("registry: " + told);
+            notice(told);
+            remadeTold_ = true;
+        } catch (const std::bad_alloc&) {
+            // Kept all the same: told at the next change that can say it.
+        }
     }
     remaking_ = false;
     return persisted;
@@ -830,16 +857,31 @@ Status Database::setUp(const std::function<Status()>& work)
     return result;
 }
 
-void Database::restoreHeld()
+void Database::restoreHeld() noexcept
 {
-    std::string damage;
-    bool foreign = false;
-    sqlite3* db = nullptr;
-    if (image_.empty() || !openImage(image_, db, &damage, &foreign)) {
-        sqlite3_close_v2(db);
-        db = emptyDatabase();
+    // Never an empty database in place of one that could not be made again
+    // now (memory): the next change would write it over the file. Until it
+    // is done, each look tries again.
+    restorePending_ = true;
+    try {
+        sqlite3* db = nullptr;
+        if (image_.empty()) {
+            db = emptyDatabase();
+        } else {
+            std::string damage;
+            bool foreign = false;
+            if (!openImage(image_, db, &damage, &foreign)) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+        }
+        if (db == nullptr)
+            return;
+        swapIn(db);
+        restorePending_ = statements_[0] == nullptr;
+    } catch (...) {
+        // Tried again at the next look.
     }
-    swapIn(db);
 }
 
 bool Database::catchUp()
@@ -1015,19 +1057,26 @@ int Database::writeImage()
     runtime::AtomicFile out(file_.string(), expected);
     if (out.isOpen())
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Taken before the file is put in place: from there on nothing may raise,
+    // or a change kept would be told as not kept.
+    std::string target = out.target();
     const int error = out.isOpen() ? out.commit() : out.error();
     if (error != 0 && out.placed() == runtime::Placed::Nothing)
         return error;
     if (error != 0 && !unflushedTold_) {
-        unflushedTold_ = true;
-        const std::string told = "A settings change was kept in " + file_.string() +
-                                 ", but its folder could not be flushed to disk (" + std::strerror(error) +
-                                 "), so a crash soon may lose it.";
-        log("registry: " + told);
-        notice(told);
+        try {
+            const std::string told = "A settings change was kept in " + file_.string() +
+                                     ", but its folder could not be flushed to disk (" + std::strerror(error) +
+                                     "), so a crash soon may lose it.";
+            log("registry: " + told);
+            notice(told);
+            unflushedTold_ = true;
+        } catch (const std::bad_alloc&) {
+            // Kept all the same; told by the next change whose flush fails.
+        }
     }
     image_ = std::move(bytes);
-    heldPath_ = out.target();
+    heldPath_ = std::move(target);
     held_ = Stamp{};
     struct stat written {};
     if (::lstat(heldPath_.c_str(), &written) == 0 && out.committed().kind == runtime::ExpectedTarget::Kind::File &&

@@ -175,7 +175,7 @@ private:
     // No file can be used this run: the defaults stand, told.
     void cannotUse(const std::string& reason, Status refusal);
     // Back to the file as last read or written, after a change not kept.
-    void restoreHeld();
+    void restoreHeld() noexcept;
     bool takeLock(int& descriptor);
     void settleBeside();
     Status lockedPastTheWait();
@@ -216,6 +216,8 @@ private:
     bool remadeTold_ = false;
     // The change under way makes the store again, deleted since it was read.
     bool remaking_ = false;
+    // A change not kept is still in memory: restoreHeld ran out of memory.
+    bool restorePending_ = false;
     int transactionDepth_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "registry/Database.h"
 #include "registry/Rescue.h"
+#include "runtime/ScopeExit.h"
 
 #include <sqlite3.h>
 
@@ -418,6 +419,10 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
         result = impl_->allocateHandle(id, accessMask);
         return status::Success;
     }
+    // The handle is taken before the change: once the key is made nothing
+    // may fail for want of memory, or a key made would be told as not made.
+    const Handle reserved = impl_->allocateHandle(NoKey, accessMask);
+    auto unreserve = runtime::onScopeExit([&] { impl_->handles.erase(reserved); });
     bool created = false;
     const Status written = impl_->database.write([&] {
         // Found again: another program's change may have been read since.
@@ -442,9 +447,11 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
     });
     if (written != status::Success)
         return written;
+    unreserve.release();
+    impl_->handles.at(reserved).id = id;
     if (disposition)
         *disposition = created ? Disposition::CreatedNewKey : Disposition::OpenedExistingKey;
-    result = impl_->allocateHandle(id, accessMask);
+    result = reserved;
     return status::Success;
 }
 

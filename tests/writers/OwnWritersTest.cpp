@@ -288,8 +288,8 @@ const Allowed AllowedWriters[] = {
     {"platform/runtime/AtomicFile.cpp", nullptr,
      "the guarded open and the atomic writer themselves: every other writer goes through them"},
     {"platform/registry/Database.cpp", "SQLite open",
-     "the settings store: SQLite is given the file the path guard resolves, and follows no link itself"},
-    {"platform/registry/Rescue.cpp", "SQLite open", "reads a damaged settings store read-only, to rescue its values"},
+     "the settings store: SQLite opens databases in memory only; the file is read whole and written by the runtime "
+     "writer"},
     {"platform/shell/ProgramFolders.cpp", "QTemporaryFile",
      "asks whether the program folder may be written: a new name made exclusively (never through a link) and "
      "removed at once"},
