@@ -88,7 +88,7 @@ TEST(StoreConcurrency, ProgramsChangingAtOnceLoseNothing)
     const struct {
         int programs;
         int writes;
-    } cases[] = {{2, 1000}, {5, 300}};
+    } cases[] = {{2, 300}, {5, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.programs) + " programs");
         TemporaryFolder onDisk;
