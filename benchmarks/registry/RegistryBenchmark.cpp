@@ -70,27 +70,34 @@ void WriteLong(benchmark::State& state)
 }
 BENCHMARK(WriteLong)->Unit(benchmark::kMicrosecond);
 
-// A store file holding `values` settings of the usual kind (short names,
+// Fills a store file with `values` settings of the usual kind (short names,
 // short texts) spread over keys of ten values each, as windows and lists keep
-// them; its size is reported with each result.
+// them, in one change.
+void fillWithSettings(const std::filesystem::path& file, int values)
+{
+    registry::Store store(file);
+    store.inTransaction([&] {
+        for (int i = 0; i < values; ++i) {
+            registry::Handle key = 0;
+            store.createKey(registry::root::CurrentUser,
+                            "Software\\Tesmark\\Cindrel\\Window" + std::to_string(i / 10), registry::access::All,
+                            key);
+            store.setValue(key, "Setting" + std::to_string(i), registry::Value::text("value " + std::to_string(i)));
+            store.closeKey(key);
+        }
+        return registry::status::Success;
+    });
+}
+
+// A store file holding `values` settings (fillWithSettings); its size is
+// reported with each result.
 struct StoreOfSize {
     TemporaryFolder folder;
     std::filesystem::path file = folder.file("registry.sqlite3");
 
     explicit StoreOfSize(int values)
     {
-        registry::Store store(file);
-        store.inTransaction([&] {
-            for (int i = 0; i < values; ++i) {
-                registry::Handle key = 0;
-                store.createKey(registry::root::CurrentUser,
-                                "Software\\Tesmark\\Cindrel\\Window" + std::to_string(i / 10), registry::access::All,
-                                key);
-                store.setValue(key, "Setting" + std::to_string(i), registry::Value::text("value " + std::to_string(i)));
-                store.closeKey(key);
-            }
-            return registry::status::Success;
-        });
+        fillWithSettings(file, values);
     }
 
     void reportSize(benchmark::State& state) const
@@ -114,18 +121,7 @@ struct StoreInMemoryOfSize {
         }
         folder = pattern;
         file = folder / "registry.sqlite3";
-        registry::Store store(file);
-        store.inTransaction([&] {
-            for (int i = 0; i < values; ++i) {
-                registry::Handle key = 0;
-                store.createKey(registry::root::CurrentUser,
-                                "Software\\Tesmark\\Cindrel\\Window" + std::to_string(i / 10), registry::access::All,
-                                key);
-                store.setValue(key, "Setting" + std::to_string(i), registry::Value::text("value " + std::to_string(i)));
-                store.closeKey(key);
-            }
-            return registry::status::Success;
-        });
+        fillWithSettings(file, values);
     }
     ~StoreInMemoryOfSize()
     {

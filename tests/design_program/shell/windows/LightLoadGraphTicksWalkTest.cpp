@@ -6,6 +6,7 @@
 #include "forms/TextBox.h"
 #include "printing/PrinterOutput.h"
 #include "printing/ReportDocument.h"
+#include "support/TextRecordingDevice.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -34,74 +35,14 @@ public:
     std::optional<printing::ReportDocument> printed;
 };
 
-// A paint engine that keeps the texts drawn, with the left end of each
-// one's baseline, and nothing else.
-class TextKeeper : public QPaintEngine {
-public:
-    TextKeeper() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyTransform)
-            transform_ = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& at, const QTextItem& item) override
-    {
-        const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        texts.push_back({item.text(), transform_.mapRect(box)});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    struct Text {
-        QString text;
-        QRectF box;
-    };
-    std::vector<Text> texts;
-
-private:
-    QTransform transform_;
-};
-
-class TextKeepingDevice : public QPaintDevice {
-public:
-    TextKeepingDevice(QSize size, int dotsPerInch) : size_(size), dpi_(dotsPerInch) {}
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable TextKeeper engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return size_.width();
-        case PdmHeight: return size_.height();
-        case PdmWidthMM: return qRound(size_.width() * 25.4 / dpi_);
-        case PdmHeightMM: return qRound(size_.height() * 25.4 / dpi_);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return dpi_;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    QSize size_;
-    int dpi_;
-};
+using testsupport::DrawnText;
+using testsupport::RecordingDevice;
 
 // The numbers a chart draws right-aligned at the leftmost column: the
 // values up a graph's Y axis, bottom to top.
-std::vector<QString> yAxisValuesOf(const std::vector<TextKeeper::Text>& texts)
+std::vector<QString> yAxisValuesOf(const std::vector<DrawnText>& texts)
 {
-    std::vector<TextKeeper::Text> numbers;
+    std::vector<DrawnText> numbers;
     for (const auto& text : texts) {
         bool isNumber = false;
         text.text.toDouble(&isNumber);
@@ -114,7 +55,7 @@ std::vector<QString> yAxisValuesOf(const std::vector<TextKeeper::Text>& texts)
     double rightEdge = numbers.front().box.right();
     for (const auto& number : numbers)
         rightEdge = std::min(rightEdge, number.box.right());
-    std::vector<TextKeeper::Text> column;
+    std::vector<DrawnText> column;
     for (const auto& number : numbers)
         if (std::abs(number.box.right() - rightEdge) < 0.5)
             column.push_back(number);
@@ -184,7 +125,7 @@ TEST_F(LightLoadGraphTicks, TheToothDeflectionGraphsValuesDifferOnScreenAndOnThe
         int dotsPerInch;
     };
     for (const Drawn& drawn : {Drawn{"screen", screen.size(), 96}, Drawn{"printed", QSize(936, 864), 288}}) {
-        TextKeepingDevice device(drawn.size, drawn.dotsPerInch);
+        RecordingDevice device(drawn.size, drawn.dotsPerInch);
         QPainter painter(&device);
         mainChart().draw(painter, QRectF(QPointF(0, 0), QSizeF(drawn.size)));
         painter.end();
