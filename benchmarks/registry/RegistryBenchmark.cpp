@@ -135,12 +135,12 @@ struct StoreInMemoryOfSize {
 // About 1,200 settings make the 100 KB store the limit is set for.
 constexpr int HundredKilobytes = 1200;
 
-// One change to a 100 KB store: the lock, the file read again, the change,
-// the whole written and put in place; the flushes cost nothing here
-// (a folder in memory), so this is the work besides them. At most 5 ms.
-void ChangeWithoutFlushes(benchmark::State& state)
+// One change to a store of the given size: the lock, the file read again,
+// the change, the whole written and put in place.
+template <class Stored>
+void changeTheStore(benchmark::State& state)
 {
-    const StoreInMemoryOfSize stored(static_cast<int>(state.range(0)));
+    const Stored stored(static_cast<int>(state.range(0)));
     registry::Store store(stored.file);
     registry::Handle key = 0;
     store.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
@@ -149,20 +149,14 @@ void ChangeWithoutFlushes(benchmark::State& state)
         store.setValue(key, "GraphSizeFont", registry::Value::number32(++value));
     state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(stored.file)) / 1024.0;
 }
+
+// A 100 KB store in a folder in memory, where the flushes cost nothing: the
+// change's work besides them. At most 5 ms.
+void ChangeWithoutFlushes(benchmark::State& state) { changeTheStore<StoreInMemoryOfSize>(state); }
 BENCHMARK(ChangeWithoutFlushes)->Arg(HundredKilobytes)->Unit(benchmark::kMillisecond);
 
 // The same on the disk the temporary folder is on, its two flushes included.
-void ChangeOnDisk(benchmark::State& state)
-{
-    const StoreOfSize stored(static_cast<int>(state.range(0)));
-    registry::Store store(stored.file);
-    registry::Handle key = 0;
-    store.createKey(registry::root::CurrentUser, "Software\\Tesmark\\Cindrel\\Preferences", registry::access::All, key);
-    std::uint32_t value = 0;
-    for (auto _ : state)
-        store.setValue(key, "GraphSizeFont", registry::Value::number32(++value));
-    stored.reportSize(state);
-}
+void ChangeOnDisk(benchmark::State& state) { changeTheStore<StoreOfSize>(state); }
 BENCHMARK(ChangeOnDisk)->Arg(HundredKilobytes)->Unit(benchmark::kMillisecond);
 
 // A read of a 100 KB store, as the windows read their settings: the look at
