@@ -175,8 +175,10 @@ void Startup::startRunNotesFile()
     const std::string inUserFolder =
         QDir(shellservices::userDataFolder()).filePath(RunNotesFileName).toStdString();
     // Where the folder is the cause (a link the guard does not follow, a
-    // folder that may not be written), the user hears of the move once,
-    // with the folder, the reason and the cure, as any refused writer says.
+    // folder that may not be written), the run log says so with the folder,
+    // the reason and the cure. A refused link is told to the user as well,
+    // once, as any refused writer's: a program folder the user may not write
+    // is the usual install, where the notes belong in the user's folder.
     const std::string folderProblem = runNotesFolderProblem(
         inProgramFolder, shellservices::isFolderWritable(QString::fromStdString(
                              std::filesystem::path(inProgramFolder).parent_path().string())));
@@ -187,7 +189,7 @@ void Startup::startRunNotesFile()
                                   : runNotesMovedNotice(inProgramFolder, inUserFolder, folderProblem);
     if (userError == 0) {
         runNotesMoved_ = moved;
-        if (!folderProblem.empty())
+        if (!folderProblem.empty() && !runtime::unfollowedLink(inProgramFolder).empty())
             dialogs::messageBox(QString::fromStdString(moved), dialogs::OKOnly + dialogs::IconExclamation);
         return;
     }

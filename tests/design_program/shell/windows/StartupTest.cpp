@@ -573,7 +573,6 @@ TEST_F(StartedProgram, AProgramFolderThatMayNotBeWrittenSendsRunNotesToTheUsersF
     const auto readOnly = folder.file("not-a-folder");
     std::ofstream(readOnly) << "";
     shellservices::setProgramFolderOverride(QString::fromStdString(readOnly.string()));
-    dialogs.answerMessageBox(dialogs::ButtonOK); // the run notes moved
     dialogs.answerMessageBox(dialogs::ButtonOK); // no default design there
     answerDisclaimer(true, true);
     const auto notesFile = folder.file("user") / "RunNotes.dat";
@@ -583,9 +582,9 @@ TEST_F(StartedProgram, AProgramFolderThatMayNotBeWrittenSendsRunNotesToTheUsersF
                               " may not be written: the run notes cannot go there. To keep the run notes beside "
                               "the program, let this user write that folder.";
     EXPECT_NE(fileText(notesFile).find("\"2, " + moved + "\""), std::string::npos) << fileText(notesFile);
-    const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front().text.toStdString(), moved);
+    // The usual install: said in the run log, with no box at every start.
+    for (const auto& box : dialogs.requestsOf<dialogs::MessageBoxRequest>())
+        EXPECT_EQ(box.text.toStdString().find("The run notes go to"), std::string::npos) << box.text.toStdString();
     EXPECT_EQ(startup->gobjRegisty()->UserFilesLocation(), (folder.file("user") / "outputs").string() + "/");
 }
 
