@@ -1,5 +1,6 @@
 #include "mesh/clsMesh.h"
 
+#include "log/MessageLogger.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
@@ -115,13 +116,21 @@ void clsMesh::zeroRotations()
 void clsMesh::ReadInputs(bool ZeroOffsets)
 {
     refusal_.clear();
-    const bool ended = runtime::reportingNumberedOrMemoryErrors(services_.element.log, "clsMesh", "ReadInputs",
-                                                                [&] { readInputs(ZeroOffsets); });
+    std::string failure;
+    const bool ended = runtime::reportingNumberedOrMemoryErrors(services_.element.log, "clsMesh", "ReadInputs", [&] {
+        try {
+            readInputs(ZeroOffsets);
+        } catch (const std::exception& error) {
+            failure = runtime::errorTextOf(error).description;
+            throw;
+        }
+    });
     // A read that failed midway left the elements with part of the inputs:
-    // what stood on the surface is no drawing of them.
+    // what stood on the surface is no drawing of them. The reason is said on
+    // the drawing itself, as the message window may be switched off.
     if (!ended && refusal_.empty())
         runtime::reportingNumberedOrMemoryErrors(services_.element.log, "clsMesh", "ReadInputs", [&] {
-            refuse("The drawing failed; the message window tells why.");
+            refuse(failure.empty() ? std::string("The drawing failed.") : "The drawing failed: " + asSentence(failure));
         });
 }
 

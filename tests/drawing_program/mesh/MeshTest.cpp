@@ -446,7 +446,9 @@ TEST_F(Meshes, AReadThatDrawsNothingLeavesNoEarlierDrawing)
     };
     master->LoadAndDraw(1);
     ASSERT_EQ(surface.notices.size(), 2u);
-    EXPECT_EQ(surface.notices.back(), "Nothing is drawn. The drawing failed; the message window tells why.");
+    // Said on the drawing itself: the message window may be switched off.
+    EXPECT_EQ(surface.notices.back(),
+              "Nothing is drawn. The drawing failed: " + runtime::errorDescription(runtime::Overflow) + ".");
     ASSERT_EQ(log.reports.size(), 1u);
     EXPECT_EQ(log.reports[0], (Report{"clsMesh", "ReadInputs", "6", runtime::errorDescription(runtime::Overflow), ""}));
 
