@@ -550,14 +550,20 @@ private:
         return std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(),
                            [number](const auto& shown) { return shown.first == number; });
     }
-    bool toldOf(std::string_view word) const
+    // A warning of contact on the fillet: a message naming the contact and the
+    // fillet or the form, other than a J factor's failure (which names the fillet).
+    bool toldOfContactOnTheFillet() const
     {
-        return std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(),
-                           [word](const auto& shown) { return mentions(shown.second, word); });
+        return std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(), [](const auto& shown) {
+            const std::string& text = shown.second;
+            return shown.first != 4113 && shown.first != 4114 && mentions(text, "contact") &&
+                   (mentions(text, "fillet") || mentions(text, "form"));
+        });
     }
 
     void checkMessages()
     {
+        checkRunLog();
         if (bareErrorsExcused_)
             return;
         for (const auto& [number, text] : run_.messages.shown)
@@ -568,6 +574,10 @@ private:
         for (const auto& text : run_.shell.messages)
             if (hasErrorNumber(text))
                 add("no error number in any message", text.substr(0, 160));
+    }
+
+    void checkRunLog()
+    {
         if (!kNoErrorInTheRunLogAlone)
             return;
         const auto onScreen = [&](const std::string& description) {
@@ -728,7 +738,7 @@ private:
             // An undercut member's form is where the trochoid meets the involute: not worked here.
             if (formRoll <= 0 || formRoll <= *lowest)
                 continue;
-            if (!toldOf("fillet"))
+            if (!toldOfContactOnTheFillet())
                 add("the hob's form short of the mate's lowest contact, or told",
                     std::string(i == 0 ? "pinion" : "gear") + " form radius " +
                         typed(std::hypot(formRoll, hand_.rb[k])) + ", lowest contact " +
