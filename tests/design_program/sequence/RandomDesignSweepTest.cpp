@@ -29,8 +29,12 @@
 #include <string_view>
 #include <vector>
 
-namespace cindrel::sequence {
+// Its own namespace: the test files may be compiled together in one unit.
+namespace cindrel::sequence::design_sweep {
 namespace {
+
+using testing::agmaControl;
+using testing::RatingStepsFixture;
 
 // ---- Faults known today ----
 // Each switch turns on the checks of one fault once its fix is merged. Off,
@@ -874,4 +878,4 @@ TEST(RandomDesignSweep, EveryDesignStopsWithWordsOrMeshesWithWholeTeeth)
 }
 
 } // namespace
-} // namespace cindrel::sequence
+} // namespace cindrel::sequence::design_sweep
