@@ -52,10 +52,13 @@ TEST_F(RecentFilesCount, OkAndApplyRefuseACountOutsideOneToTwentyHoweverItGotThe
     settings().RecentFileNumberOf(6);
     dialogs.answerEveryMessageBox(dialogs::ButtonOK);
     struct Case {
-        const char* pasted;
-        const char* said;
+        std::string pasted;
+        std::string said;
     };
     const Case cases[] = {
+        // A pasted page is quoted by its first 40 characters.
+        {std::string(10000, '0') + "40000", "Number of recent files on File menu takes a whole number from 1 to 20, not \"" +
+                                                std::string(40, '0') + "\xe2\x80\xa6\"."},
         {"40000", "Number of recent files on File menu takes a whole number from 1 to 20, not \"40000\"."},
         {"100000", "Number of recent files on File menu takes a whole number from 1 to 20, not \"100000\"."},
         {"-3", "Number of recent files on File menu takes a whole number from 1 to 20, not \"-3\"."},
@@ -65,9 +68,9 @@ TEST_F(RecentFilesCount, OkAndApplyRefuseACountOutsideOneToTwentyHoweverItGotThe
     };
     for (const char* button : {"cmdOK", "cmdApply"})
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(button) + " " + c.pasted);
+            SCOPED_TRACE(std::string(button) + " " + c.pasted.substr(0, 40));
             options().get<forms::TabStrip>(QStringLiteral("tabOptions")).setSelectedTab(4);
-            countBox().setText(QString::fromUtf8(c.pasted));
+            countBox().setText(QString::fromStdString(c.pasted));
             const std::size_t before = dialogs.requestsOf<dialogs::MessageBoxRequest>().size();
             press(button);
             const auto said = dialogs.requestsOf<dialogs::MessageBoxRequest>();
