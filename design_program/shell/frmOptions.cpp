@@ -334,7 +334,9 @@ void FillOptionsDialog(Startup& startup)
 
     for (const UserInfoBox& box : UserInfoBoxes)
         control<forms::TextBox>(startup, box.box).setText(QString::fromStdString(store.UserInfo(box.value)));
-    control<forms::TextBox>(startup, "txtRecentFiles").setText(QString::number(store.RecentFileNumberOf()));
+    // The count the list keeps: a count stored outside what the box takes
+    // (by an older build) is shown as kept, not refused at the next OK.
+    control<forms::TextBox>(startup, "txtRecentFiles").setText(QString::number(store.recentFilesKept()));
     control<forms::TextBox>(startup, "txtGraphFontSize").setText(QString::number(store.Graphfontsize()));
 
     control<forms::Label>(startup, "lblDiamRad").setCaption(QString::number(store.DiamRad()));

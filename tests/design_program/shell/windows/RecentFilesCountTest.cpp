@@ -80,6 +80,13 @@ TEST_F(RecentFilesCount, OkAndApplyRefuseACountOutsideOneToTwentyHoweverItGotThe
             EXPECT_EQ(options().get<forms::TabStrip>(QStringLiteral("tabOptions")).selectedTab(), 0);
             EXPECT_EQ(settings().RecentFileNumberOf(), 6);
         }
+    // A count an older build stored outside the box's range shows as the
+    // count the list keeps.
+    options().unload();
+    settings().RecentFileNumberOf(40000);
+    EXPECT_EQ(countBox().text(), QStringLiteral("20"));
+    press("cmdApply");
+    EXPECT_EQ(settings().RecentFileNumberOf(), 20);
     for (const auto& [pasted, stored] : {std::pair{"1", 1}, {"20", 20}, {"19.5", 20}, {" 7 ", 7}}) {
         countBox().setText(QString::fromLatin1(pasted));
         press("cmdApply");
