@@ -46,7 +46,8 @@ void printPageFrames(printing::ReportPrinter& printer, ReportHost& host)
 {
     printer.setFontName(QStringLiteral("Arial"));
     printer.setFontSize(10);
-    const std::string fileName = plain(host.ActiveFileName(true, false));
+    const std::string fileName = plain(designFileName(host, true));
+    const std::string footerName = plain(designFileNameOrUnsaved(host));
     const QDateTime now = host.Now();
     const QString printed = printedStamp(now);
     const std::string version = versionNumbers(host.ProgramVersion());
@@ -58,7 +59,8 @@ void printPageFrames(printing::ReportPrinter& printer, ReportHost& host)
         printer.setTextAlign(Alignment::Centre);
         printer.setFontSize(14);
         printer.setFontBold(true);
-        printer.text(q("Cindrel manufacturing outputs: " + fileName));
+        printer.text(q(fileName.empty() ? std::string("Cindrel manufacturing outputs")
+                                        : "Cindrel manufacturing outputs: " + fileName));
         printer.setFontBold(false);
         printer.setCurrentX(printer.marginLeft());
         printer.setCurrentY(printer.pageHeight() - printer.marginBottom() + 150);
@@ -66,7 +68,7 @@ void printPageFrames(printing::ReportPrinter& printer, ReportHost& host)
         printer.setFontSize(6);
         printer.text(printed);
         printer.setTextAlign(Alignment::Right);
-        printer.text(q("Data File Name: " + fileName));
+        printer.text(q("Data File Name: " + footerName));
         printer.setTextAlign(Alignment::Left);
         printer.text(q("\rZRK Inc.: rev;" + version));
         printer.setTextAlign(Alignment::Centre);

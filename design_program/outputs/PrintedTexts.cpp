@@ -1,5 +1,7 @@
 #include "outputs/PrintedTexts.h"
 
+#include "outputs/ReportHost.h"
+
 #include "dialogs/DialogTypes.h"
 #include "dialogs/MessageBox.h"
 #include "runtime/RuntimeError.h"
@@ -8,6 +10,20 @@
 #include <QStringList>
 
 namespace cindrel::outputs::printed {
+
+std::string designFileName(ReportHost& host, bool withExtension)
+{
+    const std::string active = host.ActiveFileName(true, true);
+    if (active.empty() || active == host.DefaultFileName() || active == "Cindrel.def")
+        return {};
+    return host.ActiveFileName(withExtension, false);
+}
+
+std::string designFileNameOrUnsaved(ReportHost& host)
+{
+    const std::string name = designFileName(host, true);
+    return name.empty() ? std::string("not saved") : name;
+}
 
 std::string plain(const std::string& text)
 {

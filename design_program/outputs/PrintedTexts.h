@@ -6,8 +6,20 @@
 #include <exception>
 #include <string>
 
+namespace cindrel::outputs {
+class ReportHost;
+}
+
 // Texts that the printed results report and the manufacturing printout share.
 namespace cindrel::outputs::printed {
+
+// The design's file as a printout names it, as the main window's caption
+// does: the active file's name, or nothing while the design is the new one,
+// read from the default design, which is the program's read-only template
+// and no file of the design's.
+std::string designFileName(ReportHost& host, bool withExtension);
+// The footer's file text: designFileName, or "not saved" for the new design.
+std::string designFileNameOrUnsaved(ReportHost& host);
 
 // Data texts print as they stand: the markup characters in them are escaped.
 std::string plain(const std::string& text);

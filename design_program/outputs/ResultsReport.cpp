@@ -214,10 +214,13 @@ void clsQXOutputs::PrintPageFrames()
     printing::ReportPrinter& printer = reportPrinter();
     printer.setFontName(QStringLiteral("Arial"));
     printer.setFontSize(10);
-    const std::string fileName = reportHost_ != nullptr ? reportHost_->ActiveFileName(true, false) : std::string();
+    const std::string fileName =
+        reportHost_ != nullptr ? printed::designFileNameOrUnsaved(*reportHost_) : std::string("not saved");
     std::string title = "Cindrel results:";
-    if (reportHost_ != nullptr && reportHost_->ActiveFileName(true, true) != reportHost_->DefaultFileName())
-        title.append(" ").append(reportHost_->ActiveFileName(false, false));
+    if (reportHost_ != nullptr) {
+        if (const std::string name = printed::designFileName(*reportHost_, false); !name.empty())
+            title.append(" ").append(name);
+    }
     const QDateTime now = reportHost_ != nullptr ? reportHost_->Now() : QDateTime::currentDateTime();
     const QString printed = printedStamp(now);
     const std::string version = versionNumbers(reportHost_ != nullptr ? reportHost_->ProgramVersion() : std::string());

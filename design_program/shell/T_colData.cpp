@@ -327,6 +327,8 @@ QString decodeLineBreaks(const QString& stored) { return decodeMarkers(stored, f
 
 QString decodeSavedText(const QString& stored) { return decodeMarkers(stored, true); }
 
+bool isRecordAddedLater(const QString& key) { return key == QLatin1String(TypedCentreDistanceKey); }
+
 // --- DesignRecordSplitter --------------------------------------------------
 
 bool DesignRecordSplitter::atEnd()
@@ -791,24 +793,35 @@ bool T_colData::ReadFile(std::string& FileName)
         return false;
     note("Have read " + FileName);
 
-    const ReadRecords read = placeRecords(decodeFileText(*bytes));
-    if (read.records > 0 && read.placed == 0 && !entries_.empty()) {
+    const QString text = decodeFileText(*bytes);
+    // Surveyed before anything is placed: a file that holds no value of this
+    // program changes nothing.
+    const RecordSurvey survey = surveyRecords(text);
+    if (survey.records > 0 && survey.keys.empty() && !entries_.empty()) {
         message(FileName + " is not a Cindrel design file: none of its lines holds a value of this program. " +
                 "Nothing was changed.");
         return false;
     }
-    // A design file the program wrote ends with a whole record: one that
-    // does not was cut short (a full disk, a broken copy), and the design
-    // read from it lacks whatever came after the cut.
-    if (read.cut) {
-        const std::string cutRecord =
-            read.cutKey.isEmpty() ? std::string("The cut record") : "The cut record, " + read.cutKey.toStdString() + ",";
-        note(FileName + " ends inside a record: the file was cut short; " + cutRecord + " was left out");
-        message(FileName + " ends inside a record: the file was cut short, and the values after the cut are " +
-                    "missing. " + cutRecord + " was left out. What the file holds before the cut was read; every " +
-                    "other value stays as it was.",
-                dialogs::OKOnly, "Design file cut short");
+    // What the file lacks takes the default design's value, never the value
+    // of the design shown before: a design is the file's values over the
+    // default design's, however it was opened.
+    std::set<QString> absent;
+    for (const Entry& entry : entries_)
+        if (!survey.keys.contains(entry.key))
+            absent.insert(entry.key);
+    std::vector<DesignRecord> defaults;
+    bool defaultsRead = isDefault;
+    if (!isDefault && !absent.empty()) {
+        defaults = defaultRecords(absent);
+        defaultsRead = !defaults.empty();
     }
+    const ReadRecords read = placeRecords(text, defaults);
+    // In the order a design file holds them.
+    std::vector<QString> lacking;
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
+        if (!read.keys.contains(entry->key) && !isRecordAddedLater(entry->key))
+            lacking.push_back(entry->key);
+    tellLackingRecords(FileName, read, lacking, defaultsRead);
     reportMismatch(FileName, read);
     makeActive(FileName, isDefault);
     eventsBack.runNow();
@@ -841,12 +854,123 @@ std::optional<std::string> T_colData::readDesignBytes(const std::string& FileNam
     return bytes;
 }
 
-T_colData::ReadRecords T_colData::placeRecords(const QString& text)
+T_colData::RecordSurvey T_colData::surveyRecords(const QString& text) const
+{
+    RecordSurvey survey;
+    DesignRecordSplitter splitter(text);
+    while (!splitter.atEnd()) {
+        const DesignRecord record = splitter.next();
+        ++survey.records;
+        if (splitter.endsInsideRecord() && splitter.atEnd())
+            break;
+        if (record.fields >= 2 && byKey_.contains(record.key))
+            survey.keys.insert(record.key);
+    }
+    return survey;
+}
+
+std::vector<DesignRecord> T_colData::defaultRecords(const std::set<QString>& keys)
+{
+    const auto unread = [this](const std::string& why) {
+        note("The default design " + defaultFileName_ + " could not be read (" + why +
+             "): the values a design file lacks keep the values shown");
+        return std::vector<DesignRecord>();
+    };
+    if (const int number = runtime::specialFileError(defaultFileName_))
+        return unread(runtime::errorDescription(number));
+    std::ifstream in(defaultFileName_, std::ios::in | std::ios::binary);
+    if (!in.is_open())
+        return unread("it cannot be opened");
+    std::error_code sizeError;
+    if (const std::uintmax_t size = fs::file_size(defaultFileName_, sizeError); !sizeError && size > MaximumDesignFileSize)
+        return unread("it is too large to be a design file");
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return unread("it cannot be read");
+    }
+    if (in.bad() || bytes.size() > MaximumDesignFileSize)
+        return unread("it cannot be read");
+    const QString text = decodeFileText(bytes);
+    // A later record of a key wins, as it does when the default design is read.
+    std::map<QString, std::size_t> held;
+    std::vector<DesignRecord> records;
+    DesignRecordSplitter splitter(text);
+    while (!splitter.atEnd()) {
+        DesignRecord record = splitter.next();
+        if (splitter.endsInsideRecord() && splitter.atEnd())
+            break;
+        if (record.fields < 2 || !keys.contains(record.key))
+            continue;
+        if (const auto found = held.find(record.key); found != held.end()) {
+            records[found->second] = std::move(record);
+            continue;
+        }
+        held[record.key] = records.size();
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void T_colData::tellLackingRecords(const std::string& FileName, const ReadRecords& read,
+                                   const std::vector<QString>& lacking, bool defaultsRead)
+{
+    const bool isDefault = isDefaultDesign(FileName);
+    const std::string whence = isDefault || !defaultsRead
+                                   ? std::string("keep the values shown before")
+                                   : "were taken from the default design (" + lastPartOf(defaultFileName_) + ")";
+    // A design file the program wrote ends with a whole record: one that
+    // does not was cut short (a full disk, a broken copy), and the design
+    // read from it lacks whatever came after the cut.
+    if (read.cut) {
+        const std::string cutRecord =
+            read.cutKey.isEmpty() ? std::string("The cut record") : "The cut record, " + read.cutKey.toStdString() + ",";
+        note(FileName + " ends inside a record: the file was cut short; " + cutRecord + " was left out");
+        message(FileName + " ends inside a record: the file was cut short, and the values after the cut are " +
+                    "missing. " + cutRecord + " was left out. What the file holds before the cut was read; the " +
+                    std::to_string(lacking.size()) + " values it lacks " + whence + ".",
+                dialogs::OKOnly, "Design file cut short");
+        return;
+    }
+    if (lacking.empty())
+        return;
+    // Every build wrote these records: a file without them was cut at a line
+    // end or damaged, which the user must hear of whatever the options say.
+    constexpr std::size_t Named = 5;
+    std::string named;
+    for (std::size_t i = 0; i < std::min(lacking.size(), Named); ++i)
+        named += (i == 0 ? "" : ", ") + lacking[i].toStdString();
+    if (lacking.size() > Named)
+        named += ", \u2026";
+    note(FileName + " lacks " + std::to_string(lacking.size()) + " records of a design file: " + named);
+    message(FileName + " lacks " + std::to_string(lacking.size()) + " of the " + std::to_string(entries_.size()) +
+                " values every Cindrel design file holds (" + named + "): it was cut short or damaged. What the " +
+                "file holds was read; the values it lacks " + whence + ". Check the design before you rate it.",
+            dialogs::OKOnly, "Design file incomplete");
+}
+
+T_colData::ReadRecords T_colData::placeRecords(const QString& text, const std::vector<DesignRecord>& defaults)
 {
     ReadRecords read;
     BadRecordLog badRecords(host_);
     DesignRecordSplitter splitter(text);
     bool placing = false;
+    // Before the file's values: the file's own reactions come last, as they
+    // would after the default design was read whole.
+    for (const DesignRecord& record : defaults) {
+        if (!placing) {
+            placing = true;
+            host_.designValuesPlaced();
+        }
+        try {
+            placeValue(record.key, record.value, record.valueQuoted, read.refused);
+        } catch (const std::exception& error) {
+            const runtime::ErrorText failure = runtime::errorTextOf(error);
+            note("The default design's value of " + record.key.toStdString() + " could not be placed: " +
+                 failure.description);
+        }
+    }
     while (!splitter.atEnd()) {
         const DesignRecord record = splitter.next();
         ++read.records;

@@ -65,6 +65,11 @@ public:
 // text as the offer.
 inline constexpr const char* TypedCentreDistanceKey = "frmMain_txtOCDTyped";
 
+// Records written only by later builds: a file without them is whole, since
+// the builds before wrote none. Every other saved control's record is in
+// every design file the program ever wrote.
+bool isRecordAddedLater(const QString& key);
+
 // A text file that OpenFile opened: for input (in) or output (out). Output
 // goes through an atomic file, which close() commits only when everything was
 // written; an output file dropped without close() leaves the target as it
@@ -108,6 +113,15 @@ private:
     int closeError_ = 0;
     // Why the folder of a file to be made cannot take it; empty when it can.
     std::string folderProblem_;
+};
+
+// One record of a design file as the reader takes it: the key, the value and
+// how many fields the record held (fields after the second are skipped).
+struct DesignRecord {
+    QString key;
+    QString value;
+    bool valueQuoted = false;
+    std::size_t fields = 0;
 };
 
 // The saved controls of the design windows and the design files that keep
@@ -207,8 +221,25 @@ private:
     // The steps of ReadFile. The file's bytes, or nothing when it cannot be
     // opened or read (the user has been told).
     std::optional<std::string> readDesignBytes(const std::string& FileName);
-    // Places each record's value in its control and notes the values refused.
-    ReadRecords placeRecords(const QString& text);
+    // The keys of this program's values a design's text holds, as the
+    // reader would place them (the record a cut file ends inside left out),
+    // and the count of its records; nothing is placed.
+    struct RecordSurvey {
+        std::size_t records = 0;
+        std::set<QString> keys;
+    };
+    RecordSurvey surveyRecords(const QString& text) const;
+    // The default design's records for the keys asked, in its file order;
+    // none when it cannot be read (the run log says why).
+    std::vector<DesignRecord> defaultRecords(const std::set<QString>& keys);
+    // Places the `defaults` first, then each record's value in its control,
+    // and notes the values refused.
+    ReadRecords placeRecords(const QString& text, const std::vector<DesignRecord>& defaults);
+    // Tells the user, once, that the file read lacks records every design
+    // file holds and where their values came from; the cut file's message
+    // says it when the file ends inside a record.
+    void tellLackingRecords(const std::string& FileName, const ReadRecords& read, const std::vector<QString>& lacking,
+                            bool defaultsRead);
     // Shows the file's lines the program does not know and the program's
     // values the file lacks, when the settings ask for that check.
     void reportMismatch(const std::string& FileName, const ReadRecords& read);
@@ -230,15 +261,6 @@ private:
     std::string active_;
     // Files opened through OpenFile and not yet ended, by absolute path.
     std::set<std::string> openFiles_;
-};
-
-// One record of a design file as the reader takes it: the key, the value and
-// how many fields the record held (fields after the second are skipped).
-struct DesignRecord {
-    QString key;
-    QString value;
-    bool valueQuoted = false;
-    std::size_t fields = 0;
 };
 
 // Splits a design file's text into records, in time that grows with the

@@ -239,6 +239,11 @@ void clsRegisty::RecentFileNumberOf(std::int32_t value)
     io_.WriteLong(Preferences, "RecentFileNumberOf", value);
 }
 
+std::size_t clsRegisty::recentFilesKept()
+{
+    return static_cast<std::size_t>(std::clamp(RecentFileNumberOf(), FewestRecentFiles, MostRecentFiles));
+}
+
 bool clsRegisty::ShowErrors()
 {
     // Stored as a true/false text, so it is read as one (a whole-number read
@@ -330,14 +335,11 @@ void clsRegisty::RUF_AddFile2Coll(const std::string& path)
     const auto listed = std::find(recentFiles_.begin(), recentFiles_.end(), path);
     if (listed != recentFiles_.end())
         recentFiles_.erase(listed);
-    if (recentFiles_.empty()) {
-        recentFiles_.push_back(path);
-    } else {
-        const std::int32_t length = RecentFileNumberOf();
-        if (length >= 1 && static_cast<std::size_t>(length) == recentFiles_.size())
-            recentFiles_.erase(recentFiles_.begin() + (length - 1));
-        recentFiles_.insert(recentFiles_.begin(), path);
-    }
+    // A list longer than is kept (the number was lowered) loses its oldest entries.
+    const std::size_t length = recentFilesKept();
+    while (recentFiles_.size() >= length)
+        recentFiles_.pop_back();
+    recentFiles_.insert(recentFiles_.begin(), path);
     RUF_2Menu();
     RUF_2Registry();
 }
@@ -349,9 +351,9 @@ void clsRegisty::RUF_2Registry()
     SaveTogether([this] { writeRecentFiles(); });
 }
 
-bool clsRegisty::recentFilesStoredAs(std::int16_t length)
+bool clsRegisty::recentFilesStoredAs(std::size_t length)
 {
-    const std::size_t count = length < 1 ? 0 : std::min(recentFiles_.size(), static_cast<std::size_t>(length));
+    const std::size_t count = std::min(recentFiles_.size(), length);
     registry::Handle key = 0;
     if (io_.store().openKey(registry::root::CurrentUser, std::string(BasePath) + RecentFilesKey, registry::access::Read,
                             key) != registry::status::Success)
@@ -376,7 +378,7 @@ void clsRegisty::writeRecentFiles()
 {
     registry::Handle key = 0;
     try {
-        const std::int16_t length = runtime::toInt16(RecentFileNumberOf());
+        const std::size_t length = recentFilesKept();
         // Emptied and written again, the list would be the same: nothing is written.
         if (recentFilesStoredAs(length))
             return;
@@ -388,7 +390,7 @@ void clsRegisty::writeRecentFiles()
             io_.store().closeKey(key);
             key = 0;
         }
-        for (int i = 1; i <= length && static_cast<std::size_t>(i) <= recentFiles_.size(); ++i)
+        for (std::size_t i = 1; i <= length && i <= recentFiles_.size(); ++i)
             io_.WriteString(RecentFilesKey, "File" + std::to_string(i), recentFiles_[i - 1]);
     } catch (const runtime::RuntimeError&) {
         if (key != 0)
@@ -416,8 +418,9 @@ void clsRegisty::RUF_FromRegistry()
 void clsRegisty::RUF_2Menu()
 {
     std::vector<std::string> captions;
-    captions.reserve(recentFiles_.size());
-    for (std::size_t i = 0; i < recentFiles_.size(); ++i)
+    const std::size_t listed = std::min(recentFiles_.size(), recentFilesKept());
+    captions.reserve(listed);
+    for (std::size_t i = 0; i < listed; ++i)
         captions.push_back(recentFileCaption(static_cast<int>(i + 1), recentFiles_[i]));
     if (host_ != nullptr)
         host_->showRecentFiles(captions);

@@ -2,6 +2,7 @@
 
 #include "shell/T_RegistryIO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,6 +77,12 @@ public:
     void UserFilesLocation(std::string_view value);
     std::int32_t RecentFileNumberOf();
     void RecentFileNumberOf(std::int32_t value);
+    // The recent files the File menu lists and the store keeps: the stored
+    // number within FewestRecentFiles to MostRecentFiles (a number stored
+    // outside, by hand or by an older build, keeps the list all the same).
+    static constexpr std::int32_t FewestRecentFiles = 1;
+    static constexpr std::int32_t MostRecentFiles = 20;
+    std::size_t recentFilesKept();
     bool ShowErrors();
     void ShowErrors(bool value);
 
@@ -111,7 +118,7 @@ private:
     void writeRecentFiles();
     // Whether the store holds exactly the list writeRecentFiles would leave:
     // File1, File2, ... up to `length` entries, texts, and no other value.
-    bool recentFilesStoredAs(std::int16_t length);
+    bool recentFilesStoredAs(std::size_t length);
 
     runtime::RunLog& runLog_;
     T_RegistryIO io_;

@@ -587,6 +587,9 @@ bool frmMFGOutputs::ApplyEditedValues()
         box.setFocus();
         return false;
     };
+    const auto quoted = [](const forms::TextBox& box) {
+        return QString::fromStdString(runtime::quotedTypedText(box.text().toStdString()));
+    };
     const auto notANumber = [](const char* caption, const QString& name, const forms::TextBox& box) {
         return QString::fromStdString(
             runtime::notANumberMessage(QString::fromLatin1(caption).arg(name).toStdString(), box.text().toStdString()));
@@ -608,16 +611,16 @@ bool frmMFGOutputs::ApplyEditedValues()
         const bool noPinOffered = control<forms::ComboBox>(window, "cmbPin", member).text().isEmpty();
         const bool leftEmpty = noPinOffered && pinBox.text().trimmed().isEmpty();
         if (!leftEmpty && (!(*pin > 0) || !std::isfinite(*pin / lengthFactor)))
-            return refuse(pinBox, QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not \"%2\".")
-                                      .arg(name, pinBox.text()));
+            return refuse(pinBox, QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not %2.")
+                                      .arg(name, quoted(pinBox)));
         auto& tifBox = control<forms::TextBox>(window, "txtTIF", member);
         const std::optional<double> tif = typedIn(tifBox);
         if (!tif)
             return refuse(tifBox, notANumber("The true involute form clearance of the %1", name, tifBox));
         if (*tif < 0 || !std::isfinite(*tif))
             return refuse(tifBox, QStringLiteral("The true involute form clearance of the %1 must be a number of 0 or more "
-                                                 "(in), not \"%2\".")
-                                      .arg(name, tifBox.text()));
+                                                 "(in), not %2.")
+                                      .arg(name, quoted(tifBox)));
         auto& spanBox = control<forms::TextBox>(window, "txtTeethSpanned", member);
         const std::optional<double> spanned = typedIn(spanBox);
         if (!spanned)
@@ -626,8 +629,8 @@ bool frmMFGOutputs::ApplyEditedValues()
         const double teeth = runtime::roundHalfEven(*spanned);
         if (!(teeth >= 1 && teeth <= 32767))
             return refuse(spanBox, QStringLiteral("The number of teeth for span measure of the %1 must be a whole number from 1 "
-                                                  "to 32767, not \"%2\".")
-                                       .arg(name, spanBox.text()));
+                                                  "to 32767, not %2.")
+                                       .arg(name, quoted(spanBox)));
         // The pin is typed in display units, the clearance in inches; the table holds inches.
         read[member] = {*pin / lengthFactor, *tif, static_cast<std::int16_t>(teeth)};
     }

@@ -2,6 +2,7 @@
 
 #include "shell/Startup.h"
 #include "shell/T_RegistryIO.h"
+#include "shell/clsRegisty.h"
 
 #include "outputs/clsQXOutputs.h"
 
@@ -94,9 +95,15 @@ struct NumberBox {
     // graph font size stores 0 for an empty box, as its own limits take it;
     // no file menu holds no recent files, so there an empty box is no number.
     std::optional<double> (*typed)(std::string_view);
+    // The whole numbers the box takes, rounded as stored; a box without
+    // limits leaves them to its setting.
+    bool limited = false;
+    std::int32_t least = 0;
+    std::int32_t most = 0;
 };
 constexpr NumberBox NumberBoxes[] = {
-    {"txtRecentFiles", "Number of recent files on File menu", 0, runtime::typedNumber},
+    {"txtRecentFiles", "Number of recent files on File menu", 0, runtime::typedNumber, true,
+     clsRegisty::FewestRecentFiles, clsRegisty::MostRecentFiles},
     {"txtGraphFontSize", "Font size on graphs", 1, runtime::typedBoxValue},
 };
 
@@ -119,17 +126,35 @@ std::int32_t typedWhole(const NumberBox& box, const QString& text)
     return runtime::toInt32(runtime::roundHalfEven(*number));
 }
 
-// A box that is no number is refused before anything is stored: its tab is
-// shown, the message names it, and the focus goes into it.
+// Why the box's text cannot be stored, or nothing when it can: no number,
+// or a number outside what the box takes, however the text got there (typed,
+// pasted, put there by the mouse).
+std::optional<std::string> numberBoxFault(const NumberBox& box, const std::string& text)
+{
+    const std::optional<double> number = box.typed(text);
+    if (!number)
+        return runtime::notANumberMessage(box.caption, text);
+    if (!box.limited)
+        return std::nullopt;
+    const double whole = runtime::roundHalfEven(*number);
+    if (whole >= box.least && whole <= box.most)
+        return std::nullopt;
+    return std::string(box.caption) + " takes a whole number from " + std::to_string(box.least) + " to " +
+           std::to_string(box.most) + ", not " + runtime::quotedTypedText(text) + ".";
+}
+
+// A box whose text cannot be stored is refused before anything is stored:
+// its tab is shown, the message names it, and the focus goes into it.
 bool refusedNumberBox(Startup& startup)
 {
     for (const NumberBox& box : NumberBoxes) {
         auto& typed = control<forms::TextBox>(startup, box.box);
-        if (box.typed(typed.text().toStdString()))
+        const std::optional<std::string> fault = numberBoxFault(box, typed.text().toStdString());
+        if (!fault)
             continue;
         control<forms::TabStrip>(startup, "tabOptions").setSelectedTab(box.tab);
-        dialogs::messageBox(QString::fromStdString(runtime::notANumberMessage(box.caption, typed.text().toStdString())),
-                            dialogs::OKOnly | dialogs::IconExclamation, dialog(startup).caption());
+        dialogs::messageBox(QString::fromStdString(*fault), dialogs::OKOnly | dialogs::IconExclamation,
+                            dialog(startup).caption());
         runtime::ignoringAnyException([&typed] { typed.setFocus(); });
         return true;
     }
@@ -309,7 +334,9 @@ void FillOptionsDialog(Startup& startup)
 
     for (const UserInfoBox& box : UserInfoBoxes)
         control<forms::TextBox>(startup, box.box).setText(QString::fromStdString(store.UserInfo(box.value)));
-    control<forms::TextBox>(startup, "txtRecentFiles").setText(QString::number(store.RecentFileNumberOf()));
+    // The count the list keeps: a count stored outside what the box takes
+    // (by an older build) is shown as kept, not refused at the next OK.
+    control<forms::TextBox>(startup, "txtRecentFiles").setText(QString::number(store.recentFilesKept()));
     control<forms::TextBox>(startup, "txtGraphFontSize").setText(QString::number(store.Graphfontsize()));
 
     control<forms::Label>(startup, "lblDiamRad").setCaption(QString::number(store.DiamRad()));

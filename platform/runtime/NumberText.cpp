@@ -302,9 +302,28 @@ std::optional<double> typedBoxValue(std::string_view text) {
     return typedNumber(text);
 }
 
+std::string quotedTypedText(std::string_view text) {
+    // Characters are counted by their first bytes: a UTF-8 continuation byte
+    // (10xxxxxx) never starts one, so no character is cut in two.
+    std::size_t characters = 0;
+    std::size_t end = 0;
+    for (; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            continue;
+        if (characters == QuotedTextLength)
+            break;
+        ++characters;
+    }
+    std::string quoted("\"");
+    quoted.append(text.substr(0, end));
+    if (end < text.size())
+        quoted.append("\u2026");
+    return quoted.append("\"");
+}
+
 std::string notANumberMessage(std::string_view caption, std::string_view text) {
     std::string message(caption);
-    return message.append(": \"").append(text).append("\" is not a number.");
+    return message.append(": ").append(quotedTypedText(text)).append(" is not a number.");
 }
 
 std::string numberText(double value) { return generalText(DecimalDigits::of(value), 15); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +49,15 @@ std::optional<double> typedNumber(std::string_view text);
 // only, otherwise typedNumber.
 std::optional<double> typedBoxValue(std::string_view text);
 
+// A typed text as a message quotes it: in double quotes, and past
+// QuotedTextLength characters (UTF-8) cut there and ended with "…", so
+// that a pasted page makes no message a page long.
+inline constexpr std::size_t QuotedTextLength = 40;
+std::string quotedTypedText(std::string_view text);
+
 // The one message for a box whose text is no typed number, naming the box as
-// its caption does: notANumberMessage("The pressure angle", "14,5") is
+// its caption does and quoting the text as quotedTypedText does:
+// notANumberMessage("The pressure angle", "14,5") is
 // The pressure angle: "14,5" is not a number.
 std::string notANumberMessage(std::string_view caption, std::string_view text);
 

@@ -33,7 +33,9 @@ TEST_F(CommandLineName, ADesignNamedByBytesThatAreNotUtf8IsOpenedAndSavedBack)
 {
     const std::string design = (folder.path() / "lat\xe9.cnd").string();
     std::ofstream(design, std::ios::binary) << "\"frmMain_txtDP\",\"10\"\r\n";
-    ASSERT_EQ(runOn("check frmDisclaimer chkDebugMode 1\n"
+    // The file lacks every other record: told once, at start.
+    ASSERT_EQ(runOn("answer-message 1\n"
+                    "check frmDisclaimer chkDebugMode 1\n"
                     "click frmDisclaimer cmdAgree 1\n"
                     "menu frmMain mnuFileSave\n"
                     "close frmMain\n",
@@ -44,6 +46,7 @@ TEST_F(CommandLineName, ADesignNamedByBytesThatAreNotUtf8IsOpenedAndSavedBack)
     const std::string notes = fileText(programFolder() / "RunNotes.dat");
     EXPECT_THAT(notes, HasSubstr("have read " + design));
     EXPECT_THAT(notes, Not(HasSubstr("not found")));
+    EXPECT_THAT(notes, HasSubstr(design + " lacks 174 records of a design file"));
     EXPECT_EQ(firstRecentFile(folder.file("registry.sqlite3")), design);
     // Saved whole: the default design's records with the file's one value.
     const std::string saved = fileText(design);

@@ -37,9 +37,11 @@ TEST_F(CindrelRun, TheDesignNamedOnTheCommandLineIsOpenedAtStart)
     const auto design = folder.file("pair one.cnd");
     std::ofstream(design, std::ios::binary) << "\"frmMain_lblRunNotes\",\"Pinion ~dblquotesA~dblquotes\"\r\n";
     // The whole command line, blanks and all, is the one design file. The
-    // records the file lacks keep the default design's values, read first:
-    // nothing is changed, and closing asks nothing.
-    ASSERT_EQ(run("check frmDisclaimer chkDebugMode 1\n"
+    // records the file lacks keep the default design's values, read first,
+    // and the user is told so once: nothing is changed, and closing asks
+    // nothing.
+    ASSERT_EQ(run("answer-message 1\n"
+                  "check frmDisclaimer chkDebugMode 1\n"
                   "click frmDisclaimer cmdAgree 1\n"
                   "close frmMain\n",
                   {QString::fromStdString(folder.file("pair").string()), QStringLiteral("one.cnd")}),

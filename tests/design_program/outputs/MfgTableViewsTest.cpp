@@ -51,7 +51,7 @@ public:
         return withFolder ? "/designs/" + std::string(withExtension ? "ring.cnd" : "ring")
                           : std::string(withExtension ? "ring.cnd" : "ring");
     }
-    std::string DefaultFileName() override { return "/program/Cindrel.def"; }
+    std::string DefaultFileName() override { return defaultFile; }
     std::string ProgramVersion() override { return "2.01.3"; }
     void BeginBusy() override {}
     void EndBusy() override {}
@@ -63,6 +63,7 @@ public:
     int printerDialogs = 0;
     std::map<std::string, std::string> info;
     std::string runNotes = "Nothing";
+    std::string defaultFile = "/program/Cindrel.def";
 };
 
 class KeptOutput : public printing::PrinterOutput {
@@ -270,6 +271,18 @@ TEST_F(MfgViews, NotesComeFromTheNotesBoxOrTheGearSetNotes)
             EXPECT_THAT(body, ::testing::Contains(*c.printed));
         }
     }
+}
+
+// The new design, read from the default design (the program's read-only
+// template), is named as the main window's caption names it: by no file.
+TEST_F(MfgViews, TheNewDesignIsNamedByNoFile)
+{
+    report.defaultFile = "/designs/ring.cnd";
+    preview(SmallTable);
+    EXPECT_TRUE(find(0, "Cindrel manufacturing outputs"));
+    EXPECT_TRUE(find(0, "Data File Name: not saved"));
+    for (const std::string& text : texts(0))
+        EXPECT_EQ(text.find("ring.cnd"), std::string::npos) << text;
 }
 
 TEST_F(MfgViews, EveryPageCarriesTitleAndFooter)

@@ -227,12 +227,15 @@ TEST_F(ResultsReport, NoHeadingIsLeftAloneAtTheFootOfAPage)
     }
 }
 
-TEST_F(ResultsReport, TheDefaultDesignTitlesTheReportWithoutAName)
+// The default design is the program's read-only template, no file of the
+// design's: named by none, as the main window's caption names it.
+TEST_F(ResultsReport, TheDefaultDesignIsNamedByNoFile)
 {
     report.defaultFile = "/designs/Bevel pair.gdf";
     outputs.PrintDocument(true);
     EXPECT_TRUE(find(0, "Cindrel results:"));
-    EXPECT_TRUE(find(0, "File: Bevel pair.gdf"));
+    EXPECT_TRUE(find(0, "File: not saved"));
+    EXPECT_FALSE(find(0, "File: Bevel pair.gdf"));
 }
 
 TEST_F(ResultsReport, NoDoneStepsGiveOnePageSayingSo)

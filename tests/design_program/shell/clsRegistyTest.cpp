@@ -218,19 +218,24 @@ TEST_F(SettingsTest, AddingRecentFiles)
     EXPECT_THAT(settings->RecentFiles(), ElementsAre("/d/f.cnd", "/d/e.cnd", "/d/A.cnd", "/d/a.cnd", "/d/c.cnd"));
 }
 
-TEST_F(SettingsTest, ALoweredLengthTrimsOnlyWhatIsWritten)
+// A lowered count drops the oldest entries at the next file, from the menu
+// and the store alike; a count stored outside 1 to 20 (by hand, or pasted
+// into an older build's options) is taken as the nearest of the two.
+TEST_F(SettingsTest, ALoweredCountTrimsTheListAndACountOutsideIsClamped)
 {
     addFiles({"/d/1.cnd", "/d/2.cnd", "/d/3.cnd", "/d/4.cnd", "/d/5.cnd"});
     settings->RecentFileNumberOf(3);
     settings->RUF_AddFile2Coll("/d/6.cnd");
-    EXPECT_EQ(settings->RecentFiles().size(), 6u);
-    EXPECT_EQ(host.menu.size(), 6u);
+    EXPECT_THAT(settings->RecentFiles(), ElementsAre("/d/6.cnd", "/d/5.cnd", "/d/4.cnd"));
+    EXPECT_EQ(host.menu.size(), 3u);
     EXPECT_THAT(storedNames("Files\\RecentFiles"), ElementsAre("File1", "File2", "File3"));
 
-    settings->RecentFileNumberOf(0);
-    settings->RUF_AddFile2Coll("/d/7.cnd");
-    EXPECT_EQ(settings->RecentFiles().size(), 7u);
-    EXPECT_THAT(storedNames("Files\\RecentFiles"), IsEmpty());
+    for (const std::int32_t stored : {0, -3}) {
+        settings->RecentFileNumberOf(stored);
+        settings->RUF_AddFile2Coll("/d/7.cnd");
+        EXPECT_THAT(settings->RecentFiles(), ElementsAre("/d/7.cnd")) << stored;
+        EXPECT_THAT(storedNames("Files\\RecentFiles"), ElementsAre("File1")) << stored;
+    }
 }
 
 TEST_F(SettingsTest, LongPathsAreKeptWhole)
@@ -305,15 +310,22 @@ TEST_F(SettingsTest, SavingTogetherKeepsWhatCameBeforeAnError)
     EXPECT_EQ(stored("Preferences", "ShowErrors"), std::nullopt);
 }
 
-TEST_F(SettingsTest, ATooLongListLengthIsReportedNotThrown)
+// 40000 and 70000 overflow a 16-bit count: the list is written all the
+// same, twenty entries at most, and nothing is reported.
+TEST_F(SettingsTest, ACountBeyondTwentyStillKeepsTheList)
 {
-    settings->RecentFileNumberOf(70000);
-    settings->RUF_2Registry();
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0].module, "clsRegistry");
-    EXPECT_EQ(log.errors[0].routine, "RUF_2Registry");
-    EXPECT_EQ(log.errors[0].errorNumber, "6");
-    settings->RecentFileNumberOf(5);
+    for (const std::int32_t stored : {40000, 70000, 100000}) {
+        settings->RecentFileNumberOf(stored);
+        for (int file = 1; file <= 25; ++file)
+            settings->RUF_AddFile2Coll("/d/" + std::to_string(file) + ".cnd");
+        EXPECT_EQ(settings->RecentFiles().size(), 20u) << stored;
+        EXPECT_EQ(settings->RecentFiles().front(), "/d/25.cnd");
+        EXPECT_EQ(storedNames("Files\\RecentFiles").size(), 20u) << stored;
+    }
+    EXPECT_THAT(log.errors, IsEmpty());
+    reopen();
+    EXPECT_EQ(settings->RecentFiles().size(), 20u);
+    EXPECT_EQ(settings->RecentFiles().back(), "/d/6.cnd");
 }
 
 } // namespace

@@ -265,3 +265,33 @@ TEST(NumberText, NonFiniteIsOverflow) {
     EXPECT_EQ(errorNumberOf([] { numberText(std::numeric_limits<double>::quiet_NaN()); }), Overflow);
     EXPECT_EQ(errorNumberOf([] { singleText(std::numeric_limits<float>::infinity()); }), Overflow);
 }
+
+// A message quotes at most 40 characters of a typed text and marks a cut
+// with an ellipsis; a character of several bytes is never cut in two.
+TEST(QuotedTypedText, QuotesShortTextsWholeAndCutsLongOnes) {
+    const std::string forty(40, '7');
+    const std::string ellipsis = "\xe2\x80\xa6";
+    const struct {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"", "\"\""},
+        {"14,5", "\"14,5\""},
+        {forty, "\"" + forty + "\""},
+        {forty + "8", "\"" + forty + ellipsis + "\""},
+        {std::string(10000, '9'), "\"" + std::string(40, '9') + ellipsis + "\""},
+        // 39 digits and a degree sign (two bytes) make 40 characters.
+        {std::string(39, '1') + "\xc2\xb0", "\"" + std::string(39, '1') + "\xc2\xb0\""},
+        {std::string(39, '1') + "\xc2\xb0" "x", "\"" + std::string(39, '1') + "\xc2\xb0" + ellipsis + "\""},
+        {std::string(40, '1') + "\xc2\xb0", "\"" + std::string(40, '1') + ellipsis + "\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quotedTypedText(c.text), c.quoted) << c.text.size();
+}
+
+TEST(NotANumberMessage, QuotesAPastedPageByItsStart) {
+    EXPECT_EQ(notANumberMessage("The pressure angle", "14,5"), "The pressure angle: \"14,5\" is not a number.");
+    const std::string pasted = "x" + std::string(9999, '5');
+    const std::string message = notANumberMessage("The pressure angle", pasted);
+    EXPECT_EQ(message, "The pressure angle: \"x" + std::string(39, '5') + "\xe2\x80\xa6\" is not a number.");
+}

@@ -235,6 +235,7 @@ TEST_F(StartedProgram, NotesWithQuotesComeBackAndLookingAtThemChangesNothing)
     const auto design = folder.file("notes.cnd");
     std::ofstream(design, std::ios::binary)
         << "\"frmMain_lblRunNotes\",\"Pinion ~dblquotesA~dblquotes~crlfsecond line\"\r\n";
+    dialogs.answerMessageBox(dialogs::ButtonOK); // the notes alone: the file lacks the rest
     ASSERT_TRUE(startup->gobjColData()->FileOpen(design.string()));
     forms::Form& notes = window("frmRunNotes");
     notes.show();

@@ -196,6 +196,19 @@ protected:
         return "\"" + key + "\",\"" + value + "\"\r\n";
     }
 
+    // The default design with one value changed: a whole design file.
+    std::string designWith(const std::string& key, const std::string& value) const
+    {
+        std::string design = defaultDesign;
+        const std::string line = "\"" + key + "\",";
+        const std::size_t at = design.find(line);
+        if (at == std::string::npos)
+            ADD_FAILURE() << "no record " << key;
+        else
+            design.replace(at, design.find("\r\n", at) + 2 - at, record(key, value));
+        return design;
+    }
+
     // Every key, with the values of a small spur pair.
     const std::string defaultDesign =
         record("frmMFGOutputs_txtMFGNotes", "") + "\"frmMFGOutputs_chkUseMFGNotes\",0\r\n" +
@@ -291,9 +304,13 @@ TEST_F(DesignFiles, EveryValueComesBackAsItWasSaved)
 
 TEST_F(DesignFiles, AReactionThatChangesAnotherSavedControlLeavesTheDesignChanged)
 {
-    writeFile("late.cnd", record("frmMain_txtPADeg", "20") + record("frmMain_lblPADMS", "143000"));
+    std::string late = designWith("frmMain_lblPADMS", "143000");
+    // The packed angle read last, after the box it refills.
+    late.erase(late.find(record("frmMain_lblPADMS", "143000")), record("frmMain_lblPADMS", "143000").size());
+    writeFile("late.cnd", late + record("frmMain_lblPADMS", "143000"));
     start();
     ASSERT_TRUE(files->FileOpen(folder.file("late.cnd").string()));
+    EXPECT_THAT(messages(), IsEmpty());
     EXPECT_EQ(text("frmMain", "txtPADeg").text(), "14");
     EXPECT_TRUE(files->DataChanged());
 }
@@ -311,7 +328,11 @@ TEST_F(DesignFiles, TheMismatchReportListsUnknownAndMissingKeysWhenAsked)
                              record("frmAGMA_txtLife#1", "7"));
     start();
     EXPECT_THAT(host.reports, IsEmpty()) << "the default design fits";
+    text("frmAGMA", "txtLife", 1).setText(QStringLiteral("9"));
+    dialogs.answerMessageBox(dialogs::ButtonNo); // not saving the change
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     ASSERT_TRUE(files->FileOpen(folder.file("old.cnd").string()));
+    EXPECT_EQ(text("frmAGMA", "txtLife", 1).text(), "54000000") << "the default design's, not the one shown";
     const std::string separator(39, '_');
     const std::string expected =
         folder.file("old.cnd").string() + "\r\n" + separator + "\r\n" +
@@ -329,8 +350,87 @@ TEST_F(DesignFiles, TheMismatchReportListsUnknownAndMissingKeysWhenAsked)
     EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "21") << "what fits is read all the same";
 
     settings.FileVersionCheck(0);
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     ASSERT_TRUE(files->FileOpen(folder.file("old.cnd").string()));
     EXPECT_EQ(host.reports.size(), 1u) << "no report unless asked for";
+    EXPECT_EQ(messages().size(), 3u) << "the lacking record is told either way";
+}
+
+// A file cut at a line end lacks the records after the cut: each takes the
+// default design's value, never the value of the design shown before, and
+// the user is told once, whatever the option for the mismatch report says.
+// A value the file holds wins over the default's reaction (the packed angle
+// refills the angle box): the default's values come first. A file that
+// lacks only a record later builds added (an older build's whole file) is
+// no short file.
+TEST_F(DesignFiles, RecordsAShortFileLacksTakeTheDefaultDesignsValuesAndAreTold)
+{
+    start();
+    std::string earlier = designWith("frmMain_txtNumTeeth#0", "30");
+    earlier.replace(earlier.find(record("frmMain_txtNumTeeth#1", "40")), record("frmMain_txtNumTeeth#1", "40").size(),
+                    record("frmMain_txtNumTeeth#1", "60"));
+    writeFile("earlier.cnd", earlier);
+    // 22/44, cut after its fourth record: the gear's teeth come fifth.
+    std::string whole = designWith("frmMain_txtNumTeeth#0", "22");
+    whole.replace(whole.find(record("frmMain_txtNumTeeth#1", "40")), record("frmMain_txtNumTeeth#1", "40").size(),
+                  record("frmMain_txtNumTeeth#1", "44"));
+    std::size_t cut = 0;
+    for (int line = 0; line < 4; ++line)
+        cut = whole.find("\r\n", cut) + 2;
+    writeFile("short.cnd", whole.substr(0, cut));
+    // Lacks the packed angle, holds the box it refills.
+    std::string unpacked = designWith("frmMain_txtPADeg", "14.5");
+    unpacked.erase(unpacked.find(record("frmMain_lblPADMS", "200000")), record("frmMain_lblPADMS", "200000").size());
+    writeFile("unpacked.cnd", unpacked);
+
+    for (const int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        settings.FileVersionCheck(option);
+        const std::size_t reports = host.reports.size();
+        ASSERT_TRUE(files->FileOpen(folder.file("earlier.cnd").string()));
+        ASSERT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "60");
+        label("frmMain", "lblRunNotes").setCaption(QStringLiteral("Earlier pair"));
+        check("frmMain", "chkMetricUnits").setCheckValue(1);
+        const std::size_t shown = messages().size();
+        dialogs.answerMessageBox(dialogs::ButtonNo); // not saving the changes
+        dialogs.answerMessageBox(dialogs::ButtonOK);
+        const std::string path = folder.file("short.cnd").string();
+        ASSERT_TRUE(files->FileOpen(path));
+        ASSERT_EQ(messages().size(), shown + 2) << "asked to save, then told once";
+        EXPECT_EQ(messages().back().title, "Design file incomplete");
+        EXPECT_EQ(messages().back().text.toStdString(),
+                  path + " lacks 10 of the 14 values every Cindrel design file holds (frmMain_txtNumTeeth#1, "
+                         "frmMain_lblPADMS, frmMain_chkMetricUnits, frmMain_txtPADeg, frmAGMA_txtInps, \u2026): it "
+                         "was cut short or damaged. What the file holds was read; the values it lacks were taken "
+                         "from the default design (Cindrel.def). Check the design before you rate it.");
+        EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "22");
+        EXPECT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "40") << "the default design's, never 60";
+        EXPECT_EQ(label("frmMain", "lblRunNotes").caption(), "Nothing") << "held before the cut";
+        EXPECT_EQ(check("frmMain", "chkMetricUnits").checkValue(), 0);
+        EXPECT_FALSE(files->DataChanged());
+        EXPECT_EQ(host.reports.size(), reports + (option == 1 ? 1 : 0)) << "the full list only when asked for";
+    }
+
+    const std::size_t shown = messages().size();
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    ASSERT_TRUE(files->FileOpen(folder.file("unpacked.cnd").string()));
+    EXPECT_EQ(text("frmMain", "txtPADeg").text(), "14.5") << "the file's value, after the default's reaction";
+    ASSERT_EQ(messages().size(), shown + 1);
+    EXPECT_THAT(messages().back().text.toStdString(), HasSubstr("lacks 1 of the 14 values"));
+
+    // An older build's whole file holds no mark of a typed centre distance.
+    writeFile("older.cnd", whole);
+    ASSERT_TRUE(files->FileOpen(folder.file("older.cnd").string()));
+    EXPECT_EQ(messages().size(), shown + 1) << "nothing told";
+    EXPECT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "44");
+
+    // Without a default design to take them from, the values stay and the words say so.
+    std::filesystem::remove(defaultPath());
+    dialogs.answerMessageBox(dialogs::ButtonOK);
+    ASSERT_TRUE(files->FileOpen(folder.file("short.cnd").string()));
+    EXPECT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "44");
+    EXPECT_THAT(messages().back().text.toStdString(), HasSubstr("the values it lacks keep the values shown before"));
+    EXPECT_THAT(host.log.notes, Contains(HasSubstr("could not be read")));
 }
 
 // A centre distance typed with the text the program offers for its pair is
@@ -379,13 +479,18 @@ TEST_F(DesignFiles, AValueItsFieldRefusesIsToldInTheMismatchReport)
     EXPECT_EQ(check("frmMain", "chkMetricUnits").checkValue(), 0);
 }
 
-TEST_F(DesignFiles, AnEmptyDesignFileKeepsEveryValueAndMissesEveryKey)
+TEST_F(DesignFiles, AnEmptyDesignFileIsToldAndTakesTheDefaultDesign)
 {
     settings.FileVersionCheck(1);
     writeFile("empty.cnd", "");
+    writeFile("other.cnd", designWith("frmMain_txtNumTeeth#1", "55"));
     start();
+    ASSERT_TRUE(files->FileOpen(folder.file("other.cnd").string()));
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     ASSERT_TRUE(files->FileOpen(folder.file("empty.cnd").string()));
     EXPECT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "40");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_THAT(messages()[0].text.toStdString(), HasSubstr("lacks 14 of the 14 values"));
     ASSERT_EQ(host.reports.size(), 1u);
     for (const std::string& key : fileOrder)
         EXPECT_THAT(host.reports[0], HasSubstr("\r\n" + key)) << key;
@@ -412,7 +517,7 @@ TEST_F(DesignFiles, DamagedRecordsAreSkippedAndReported)
         {"a record cut short at the end", record("frmMain_txtNumTeeth#0", "27") + "\"frmMain_chkMetricUnits\"", "27", 0, 0, true},
         {"bare values and LF line ends", "frmMain_txtNumTeeth#0, 28 \n\"frmMain_chkMetricUnits\",1\n", "28", 1, 0},
         {"binary bytes around a good record", std::string("\x01\xff\xfe\0,\x80\r\n", 8) + record("frmMain_txtNumTeeth#0", "29"), "29", 0, 0},
-        {"cut inside a value", record("frmMain_chkMetricUnits", "1") + "\"frmMain_txtNumTeeth#0\",\"3", "29", 1, 0, true},
+        {"cut inside a value", record("frmMain_chkMetricUnits", "1") + "\"frmMain_txtNumTeeth#0\",\"3", "20", 1, 0, true},
         {"cut inside an unquoted value", record("frmMain_txtNumTeeth#0", "32") + "\"frmMain_chkMetricUnits\",\"1", "32", 0, 0, true},
         {"cut after the key's comma", record("frmMain_txtNumTeeth#0", "30") + "\"frmMain_chkMetricUnits\",", "30", 0, 0, true},
         {"the last line end lost only", record("frmMain_chkMetricUnits", "1") + "\"frmMain_txtNumTeeth#0\",\"31\"", "31", 1, 0},
@@ -423,10 +528,10 @@ TEST_F(DesignFiles, DamagedRecordsAreSkippedAndReported)
         writeFile("damaged.cnd", test.content);
         std::string name = folder.file("damaged.cnd").string();
         const std::size_t shown = messages().size();
-        if (test.cut)
-            dialogs.answerMessageBox(dialogs::ButtonOK);
+        dialogs.answerMessageBox(dialogs::ButtonOK);
         EXPECT_TRUE(files->ReadFile(name)) << test.what;
-        EXPECT_EQ(messages().size(), shown + (test.cut ? 1 : 0)) << test.what;
+        ASSERT_EQ(messages().size(), shown + 1) << test.what << ": one message, whether cut or short";
+        EXPECT_EQ(messages().back().title, test.cut ? "Design file cut short" : "Design file incomplete") << test.what;
         EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), test.teeth) << test.what;
         EXPECT_EQ(check("frmMain", "chkMetricUnits").checkValue(), test.metric) << test.what;
         EXPECT_EQ(host.log.errors.size(), static_cast<std::size_t>(test.errors)) << test.what;
@@ -438,8 +543,9 @@ TEST_F(DesignFiles, DamagedRecordsAreSkippedAndReported)
 }
 
 // The default design cut inside the pinion's teeth: what it holds before the
-// cut is read, the cut record ("2" of "20") is left out, the rest keeps the
-// values it had, and the user is told, the file and the record named.
+// cut is read, the cut record ("2" of "20") is left out, the rest takes the
+// default design's values, never those shown before, and the user is told,
+// the file and the record named.
 TEST_F(DesignFiles, ADesignCutInsideAValueIsToldAndReadAsFarAsItGoes)
 {
     start();
@@ -458,10 +564,10 @@ TEST_F(DesignFiles, ADesignCutInsideAValueIsToldAndReadAsFarAsItGoes)
     EXPECT_EQ(messages()[1].text.toStdString(),
               path + " ends inside a record: the file was cut short, and the values after the cut are missing. "
                      "The cut record, frmMain_txtNumTeeth#0, was left out. What the file holds before the cut was "
-                     "read; every other value stays as it was.");
-    EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "23");
-    EXPECT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "55");
-    EXPECT_EQ(text("frmMain", "txtPADeg").text(), "14.5");
+                     "read; the 11 values it lacks were taken from the default design (Cindrel.def).");
+    EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "20");
+    EXPECT_EQ(text("frmMain", "txtNumTeeth", 1).text(), "40");
+    EXPECT_EQ(text("frmMain", "txtPADeg").text(), "20");
     EXPECT_EQ(label("frmMain", "lblRunNotes").caption(), "Nothing"); // before the cut
     EXPECT_EQ(files->ActiveFileName(true, true), path);
     EXPECT_EQ(host.stepsBack, 1);
@@ -491,17 +597,15 @@ TEST_F(DesignFiles, EachLineIsReadInItsOwnEncoding)
          QStringLiteral("Gr\u00F6\u00DF" "e"), QStringLiteral("\u00B0")},
         {"UTF-8 only", record("frmMain_lblRunNotes", notes) + record("frmMFGOutputs_txtMFGNotes", notes), notesText, notesText},
         {"cut inside a character", record("frmMain_lblRunNotes", notes) + "\"frmMFGOutputs_txtMFGNotes\",\"ab\xE4\xB8",
-         notesText, QStringLiteral("kept"), true},
+         notesText, QString(), true},
     };
     for (const Case& test : cases) {
         text("frmMFGOutputs", "txtMFGNotes").setText(QStringLiteral("kept"));
         writeFile("encodings.cnd", test.content);
         std::string name = folder.file("encodings.cnd").string();
-        const std::size_t shown = messages().size();
-        if (test.cut)
-            dialogs.answerMessageBox(dialogs::ButtonOK);
+        dialogs.answerMessageBox(dialogs::ButtonOK); // each file lacks records
         EXPECT_TRUE(files->ReadFile(name)) << test.what;
-        EXPECT_EQ(messages().size(), shown + (test.cut ? 1 : 0)) << test.what;
+        EXPECT_EQ(messages().back().title, test.cut ? "Design file cut short" : "Design file incomplete") << test.what;
         EXPECT_EQ(label("frmMain", "lblRunNotes").caption(), test.runNotes) << test.what;
         EXPECT_EQ(text("frmMFGOutputs", "txtMFGNotes").text(), test.mfgNotes) << test.what;
     }
@@ -509,7 +613,8 @@ TEST_F(DesignFiles, EachLineIsReadInItsOwnEncoding)
 
 // A file cut at any byte: a record is read, whole and in its own encoding,
 // exactly when the cut lies at or after its closing quote; a record cut
-// before that keeps its box as it was, never a part of the value.
+// before that gives its box the default design's value, never a part of the
+// value nor the value shown before.
 TEST_F(DesignFiles, ACutAtAnyByteReadsTheRecordsBeforeItWholeAndNoPartOfTheCutOne)
 {
     start();
@@ -520,14 +625,15 @@ TEST_F(DesignFiles, ACutAtAnyByteReadsTheRecordsBeforeItWholeAndNoPartOfTheCutOn
         std::function<QString()> value;
         QString before;
         QString read;
+        QString byDefault;
     };
     const std::vector<Box> boxes = {
         {record("frmMain_lblRunNotes", notes), [&] { return label("frmMain", "lblRunNotes").caption(); },
-         QStringLiteral("before"), notesText},
+         QStringLiteral("before"), notesText, QStringLiteral("Nothing")},
         {record("frmMFGOutputs_txtMFGNotes", notes), [&] { return text("frmMFGOutputs", "txtMFGNotes").text(); },
-         QStringLiteral("kept"), notesText},
+         QStringLiteral("kept"), notesText, QString()},
         {record("frmMain_txtNumTeeth#0", "31"), [&] { return text("frmMain", "txtNumTeeth", 0).text(); },
-         QStringLiteral("23"), QStringLiteral("31")},
+         QStringLiteral("23"), QStringLiteral("31"), QStringLiteral("20")},
     };
     std::string whole;
     std::vector<std::size_t> closingQuoteEnds; // the length of a cut file that just holds the closing quote
@@ -544,7 +650,11 @@ TEST_F(DesignFiles, ACutAtAnyByteReadsTheRecordsBeforeItWholeAndNoPartOfTheCutOn
         std::string name = folder.file("scan.cnd").string();
         files->ReadFile(name);
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const QString expected = cut >= closingQuoteEnds[i] ? boxes[i].read : boxes[i].before;
+            // Before the first closing quote the file holds no value: it is no
+            // design, and nothing changes.
+            const QString expected = cut >= closingQuoteEnds[i]   ? boxes[i].read
+                                     : cut >= closingQuoteEnds[0] ? boxes[i].byDefault
+                                                                  : boxes[i].before;
             EXPECT_EQ(boxes[i].value(), expected) << "cut after byte " << cut << ", record " << i;
         }
     }
@@ -553,6 +663,7 @@ TEST_F(DesignFiles, ACutAtAnyByteReadsTheRecordsBeforeItWholeAndNoPartOfTheCutOn
 TEST_F(DesignFiles, AFileOfBadRecordsListsTheFirstFiveFaultsAndCountsTheRest)
 {
     start();
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK); // each file lacks records
     struct Case {
         const char* what;
         std::string badRecord;   // repeated 1000 times after a good record
@@ -580,7 +691,7 @@ TEST_F(DesignFiles, AFileOfBadRecordsListsTheFirstFiveFaultsAndCountsTheRest)
                                 [&](const std::string& note) { return note.find(test.summary) != std::string::npos; }),
                   1)
             << test.what;
-        EXPECT_LE(host.log.notes.size(), 4u) << test.what << ": the summary and the reader's own notes";
+        EXPECT_LE(host.log.notes.size(), 4u) << test.what << ": the summary, the records lacked and the reader's own notes";
     }
 }
 
@@ -653,7 +764,7 @@ TEST_F(DesignFiles, AFailedOpenChangesNeitherNameNorCaptionNorRecentFiles)
 
 TEST_F(DesignFiles, OpeningADesignNamesTheWindowStepsBackAndListsTheFile)
 {
-    writeFile("pair one.CND", record("frmMain_txtNumTeeth#0", "31"));
+    writeFile("pair one.CND", designWith("frmMain_txtNumTeeth#0", "31"));
     start();
     ASSERT_TRUE(files->FileOpen(folder.file("pair one.CND").string()));
     EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "31");
@@ -677,7 +788,7 @@ TEST_F(DesignFiles, AFileWithAnotherExtensionIsOnlyLoggedAndDroppedFromTheRecent
 
 TEST_F(DesignFiles, TheCommandLineDesignIsReadAtStartAndAnUnreadableOneFallsBackToTheDefault)
 {
-    writeFile("start.cnd", record("frmMain_txtNumTeeth#0", "33"));
+    writeFile("start.cnd", designWith("frmMain_txtNumTeeth#0", "33"));
     start(folder.file("start.cnd").string());
     EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "33");
     EXPECT_EQ(host.caption, "Cindrel;   start");
@@ -786,7 +897,7 @@ TEST_F(DesignFiles, DecliningToOverwriteAsksAgainAndACancelWritesNothing)
 
 TEST_F(DesignFiles, AFailedWriteKeepsTheDesignChangedAndTheNameAsItWas)
 {
-    writeFile("pair.cnd", record("frmMain_txtNumTeeth#0", "20"));
+    writeFile("pair.cnd", designWith("frmMain_txtNumTeeth#0", "20"));
     start(folder.file("pair.cnd").string());
     text("frmMain", "txtNumTeeth", 0).setText(QStringLiteral("21"));
     const std::string nowhere = folder.file("no folder").string() + "/x.cnd";
@@ -810,7 +921,7 @@ TEST_F(DesignFiles, NewAndOpenStopWhenTheAskedForSaveDoesNotHappen)
     EXPECT_EQ(messages().at(0).text, "Save current data?");
     EXPECT_EQ(messages().at(0).title, "Cindrel, Save?");
 
-    writeFile("other.cnd", record("frmMain_txtNumTeeth#0", "30"));
+    writeFile("other.cnd", designWith("frmMain_txtNumTeeth#0", "30"));
     dialogs.answerMessageBox(dialogs::ButtonCancel);
     EXPECT_FALSE(files->FileOpen(folder.file("other.cnd").string()));
     EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "17");
@@ -824,7 +935,7 @@ TEST_F(DesignFiles, NewAndOpenStopWhenTheAskedForSaveDoesNotHappen)
 
 TEST_F(DesignFiles, OpenWithoutAPathAsksForTheFile)
 {
-    writeFile("asked.cnd", record("frmMain_txtNumTeeth#0", "32"));
+    writeFile("asked.cnd", designWith("frmMain_txtNumTeeth#0", "32"));
     start();
     dialogs.cancelFile();
     EXPECT_FALSE(files->FileOpen(""));

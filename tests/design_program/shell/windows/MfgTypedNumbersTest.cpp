@@ -15,6 +15,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -53,10 +54,19 @@ TEST_F(MfgTypedNumbers, ATextThatIsNoNumberOrNoPinOrSpanIsRefusedByNameAndTheTab
     struct Case {
         const char* box;
         int member;
-        const char* typed;
-        const char* said;
+        std::string typed;
+        std::string said;
     };
+    // A pasted page is quoted by its first 40 characters.
+    const std::string pastedNegative = "-" + std::string(9998, '0') + "1";
+    const std::string pastedWord = "x" + std::string(9999, '5');
+    const std::string ellipsis = "\xe2\x80\xa6";
     const Case cases[] = {
+        {"txtPinDiam", 0, pastedNegative,
+         "The measuring pin diameter of the pinion must be a number greater than 0, not \"-" + std::string(39, '0') +
+             ellipsis + "\"." MoveHint},
+        {"txtTIF", 1, pastedWord,
+         "The true involute form clearance of the gear: \"x" + std::string(39, '5') + ellipsis + "\" is not a number."},
         {"txtPinDiam", 0, "0,216", "The measuring pin diameter of the pinion: \"0,216\" is not a number."},
         {"txtPinDiam", 1, "0,5", "The measuring pin diameter of the gear: \"0,5\" is not a number."},
         {"txtTIF", 1, "0,0025", "The true involute form clearance of the gear: \"0,0025\" is not a number."},
@@ -72,10 +82,10 @@ TEST_F(MfgTypedNumbers, ATextThatIsNoNumberOrNoPinOrSpanIsRefusedByNameAndTheTab
          "The true involute form clearance of the pinion must be a number of 0 or more (in), not \"-0.001\"." MoveHint},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.substr(0, 40));
         menu("mnuEditValues");
         moveDefaults();
-        box(c.box, c.member).setText(QString::fromLatin1(c.typed));
+        box(c.box, c.member).setText(QString::fromStdString(c.typed));
         const std::size_t before = messages();
         menu("mnuViewGrid");
         ASSERT_EQ(messages(), before + 1);

@@ -415,6 +415,7 @@ TEST_F(ModeLabels, ADesignFileRebuildsThePanelsFromItsLabels)
                                                "\"frmMain_lblPowerHowInput\",\"2\"\r\n"
                                                "\"frmMain_lblSubShear\",\"1\"\r\n";
     std::string name = design.string();
+    dialogs.answerMessageBox(dialogs::ButtonOK); // the labels alone: the file lacks the rest
     ASSERT_TRUE(startup->gobjColData()->ReadFile(name));
 
     EXPECT_EQ(combo("cmbToothOrient").listIndex(), 1);

@@ -55,9 +55,9 @@ protected:
 };
 
 // A file cut short and a file of a few records: what the file holds is read,
-// and every record it lacks keeps the default design's value, never the
-// window's own placeholder. Saved again, the design is the default one with
-// the file's values.
+// every record it lacks keeps the default design's value, never the
+// window's own placeholder, and the user is told once. Saved again, the
+// design is the default one with the file's values.
 TEST_F(NamedDesignStart, RecordsTheNamedDesignLacksKeepTheDefaultDesignsValues)
 {
     struct Case {
@@ -82,11 +82,9 @@ TEST_F(NamedDesignStart, RecordsTheNamedDesignLacksKeepTheDefaultDesignsValues)
 
         std::vector<dialogs::MessageBoxRequest> told = messages();
         told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(before));
-        ASSERT_EQ(told.size(), c.cut ? 1u : 0u);
-        if (c.cut) {
-            EXPECT_EQ(told[0].title, QStringLiteral("Design file cut short"));
-            EXPECT_THAT(told[0].text.toStdString(), HasSubstr("every other value stays as it was"));
-        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, c.cut ? QStringLiteral("Design file cut short") : QStringLiteral("Design file incomplete"));
+        EXPECT_THAT(told[0].text.toStdString(), HasSubstr("values it lacks were taken from the default design (Cindrel.def)."));
         EXPECT_EQ(files().ActiveFileName(true, true), design.string());
         EXPECT_EQ(window("frmMain").caption().toStdString(),
                   "Cindrel;   " + design.stem().string());
@@ -117,10 +115,12 @@ TEST_F(NamedDesignStart, AByteOrderMarkIsNoPartOfTheFirstRecord)
         SCOPED_TRACE(c.name);
         const auto design = folder.file(std::string(c.name) + ".cnd");
         writeFile(design, "\xef\xbb\xbf\"frmMain_lblRunNotes\",\"" + c.notes + "\"\r\n\"frmMain_txtDP\",\"10\"\r\n");
+        const std::size_t before = messages().size();
         ASSERT_NO_FATAL_FAILURE(startWith(design.string()));
         EXPECT_EQ(text("lblRunNotes"), QString::fromUtf8("Caf\xc3\xa9"));
         EXPECT_EQ(text("txtDP"), QStringLiteral("10"));
-        EXPECT_THAT(messages(), IsEmpty());
+        ASSERT_EQ(messages().size(), before + 1) << "the file lacks records";
+        EXPECT_THAT(messages().back().text.toStdString(), HasSubstr("lacks 173 of the 175 values"));
         EXPECT_EQ(files().designText(), defaultDesignWith({{"frmMain_lblRunNotes", "Caf\xc3\xa9"}, {"frmMain_txtDP", "10"}}));
     }
 }
@@ -131,7 +131,7 @@ TEST_F(NamedDesignStart, AByteOrderMarkIsNoPartOfTheFirstRecord)
 TEST_F(NamedDesignStart, ANameThatIsNotUtf8IsOpenedAndSavedBackByItsBytes)
 {
     const std::string design = (folder.path() / "lat\xe9.cnd").string();
-    writeFile(design, "\"frmMain_txtDP\",\"10\"\r\n");
+    writeFile(design, defaultDesignWith({{"frmMain_txtDP", "10"}}));
     ASSERT_NO_FATAL_FAILURE(startWith(design));
     EXPECT_THAT(messages(), IsEmpty());
     EXPECT_EQ(text("txtDP"), QStringLiteral("10"));

@@ -116,7 +116,7 @@ TEST_F(ResultsReportWalk, TheDefaultDesignsReportHoldsEveryPrintedStepInOrderAnd
         const std::string number = "Page " + std::to_string(page + 1) + " of " + std::to_string(pages);
         EXPECT_EQ(std::count(pageTexts.begin(), pageTexts.end(), number), 1) << number;
         EXPECT_EQ(std::count(pageTexts.begin(), pageTexts.end(), "Cindrel results:"), 1) << "the default design";
-        EXPECT_EQ(std::count(pageTexts.begin(), pageTexts.end(), "File: Cindrel.def"), 1);
+        EXPECT_EQ(std::count(pageTexts.begin(), pageTexts.end(), "File: not saved"), 1) << "never the template's name";
     }
     auto at = all.begin();
     for (const std::string& heading : headings) {
