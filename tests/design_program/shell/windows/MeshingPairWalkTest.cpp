@@ -180,12 +180,13 @@ TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedAtToothProportions)
                                 "Distance, or lengthen the addenda."));
         EXPECT_FALSE(rated());
     }
-    // The largest offered meets, barely: its contact ratio is below 1.
+    // The largest offered meets, barely: a contact ratio of 0.00005, and a
+    // gear's J loaded at its tip, told as on any such pair.
     ASSERT_NO_FATAL_FAILURE(openAt("meets.cnd", "3.9909"));
     walkTo("Agma on Main");
     EXPECT_EQ(current(), "Agma on Main") << messagesShown();
-    ASSERT_EQ(told().size(), 1u) << messagesShown();
-    EXPECT_THAT(told()[0], ::testing::StartsWith("The contact ratio is 0.0000, less than 1"));
+    EXPECT_THAT(told(), ElementsAre(::testing::StartsWith("The contact ratio is 0.0000, less than 1"),
+                                    ::testing::StartsWith("Gear - Invalid J geometry factor")));
 }
 
 // At 3.70 in: length of action 1.873458 - sqrt(13.69 - 12.417505) = 0.745407
