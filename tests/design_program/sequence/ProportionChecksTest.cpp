@@ -303,9 +303,8 @@ const CheckCase checkCases[] = {
              "the I and J factors and the stresses rated from them put the whole load on one tooth. Nothing is rated "
              "past this step."}},
      "Tooth Proportions"},
-    // At addendum factor 1.3 (dedendum 1.55): tips at 2.13 and 4.13 in, Z =
-    // 1.002206 + 1.716101 - 2.052121 = 0.666186 in, 2.2566; at 1.1: 0.944906
-    // + 1.638998 - 2.052121 = 0.531783 in, 1.8014, rated.
+    // At addendum factor 1.1: Z = 0.959172 + 1.662451 - 2.052121 = 0.569503
+    // in, 1.9291, rated.
     {"ContactRatioJustUnderTwoIsRated",
      pair(40, 80),
      {{"txtODDim", "1.1", 0}, {"txtODDim", "1.1", 1}},
