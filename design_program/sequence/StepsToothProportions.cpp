@@ -304,11 +304,13 @@ bool refusedContactPastABaseCircle(T_StateNavigator& navigator, const T_Set& Ose
         return true;
     };
     const bool meanRadius = Oset.Mf() > 1;
-    if (Oset.Mf() > 0 && !(Oset.RM() > pinion.Rb()))
+    if (Oset.Mf() != 0 && !(Oset.RM() > pinion.Rb()))
         return refuse("The pinion's mean radius of contact, " + length(Oset.RM()) +
                       ", lies inside its base circle, " + length(pinion.Rb()) +
                       ". Give the pinion a longer addendum, or the gear a shorter one.");
-    const double pinionCurvature = meanRadius ? runtime::squareRoot(checkFinite(Oset.RM() * Oset.RM() - pinion.Rb() * pinion.Rb()))
+    const double mean = Oset.RM();
+    const double base = pinion.Rb();
+    const double pinionCurvature = meanRadius ? runtime::squareRoot(checkFinite(mean * mean - base * base))
                                               : Oset.lineOfActionDistance(2);
     if (!(pinionCurvature > 0))
         return refuse("The pinion's lowest point of single tooth contact, one base pitch (" + length(Oset.PB()) +

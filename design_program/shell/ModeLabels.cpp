@@ -248,8 +248,9 @@ void connectCentreDistanceOffers(Startup& startup, forms::Form& main, forms::Lab
         main.get<forms::TextBox>(QString::fromLatin1(name), index).onChange.connect([followPair] {
             followPair("PairBox_Change");
         });
-    for (const char* name : {"lblPADMS", "lblHelixAngleDMS", "lblToothOrient", "lblHAHowMeasured", "lblPAHowMeasured",
-                             "lblPAPlane", "lblDPPlane"})
+    for (const char* name :
+         {"lblPADMS", "lblHelixAngleDMS", "lblToothOrient", "lblHAHowMeasured", "lblPAHowMeasured", "lblPAPlane",
+          "lblDPPlane"})
         label(main, name).onChange.connect([followPair] { followPair("PairLabel_Change"); });
     box.onChange.connect([state] {
         if (!state->writing)
