@@ -93,6 +93,17 @@ public:
     // negative distance's cause in its own words.
     double lineOfActionDistance(std::int16_t Index) const;
     double Z() const;
+    // The base radii an operating centre distance must exceed: their sum, or
+    // on a ring pair the ring's less the pinion's. At or inside it the pair
+    // has no operating pressure angle.
+    double BaseRadiiSpan() const;
+    // Z at another operating centre distance (inches, past BaseRadiiSpan),
+    // the teeth as they are.
+    double LengthOfActionAt(double centreDistance) const;
+    // The operating centre distance at which Z is 0: the teeth of an external
+    // pair meet below it, a ring pair's above it. 0 for a ring pair whose
+    // teeth meet at every distance past the base radii.
+    double MeshingLimitDistance() const;
     double MP() const;
     double Lmin() const;
     double Mn() const;

@@ -164,6 +164,31 @@ double T_Set::Z() const {
                        IntExt() * geometry.centreDistance * std::sin(geometry.pressureAngle));
 }
 
+double T_Set::BaseRadiiSpan() const {
+    const double cosPressureAngle = std::cos(Phi());
+    return checkFinite(IntExt() * baseRadius(oPinion->Rp_s(), cosPressureAngle) +
+                       baseRadius(oGear->Rp_s(), cosPressureAngle));
+}
+
+// Z = Lp + s Lg - s sqrt(C^2 - B^2), with s the pair's kind and B the span
+// of the base radii: the distance between the tangent points grows with C,
+// which shortens the contact of an external pair and lengthens a ring pair's.
+double T_Set::LengthOfActionAt(double centreDistance) const {
+    const double span = BaseRadiiSpan();
+    const double betweenTangentPoints = squareRoot(checkFinite(centreDistance * centreDistance - span * span));
+    return checkFinite(tipRollLength(*oPinion) + IntExt() * tipRollLength(*oGear) -
+                       IntExt() * betweenTangentPoints);
+}
+
+double T_Set::MeshingLimitDistance() const {
+    // Z is 0 where the tangent points lie s Lp + Lg apart.
+    const double apart = checkFinite(IntExt() * tipRollLength(*oPinion) + tipRollLength(*oGear));
+    if (!(apart > 0))
+        return 0;
+    const double span = BaseRadiiSpan();
+    return squareRoot(checkFinite(apart * apart + span * span));
+}
+
 double T_Set::transverseContactRatio(double lengthOfAction, double basePitch) {
     return checkFinite(divide(lengthOfAction, basePitch));
 }

@@ -324,6 +324,45 @@ std::string spreadDetails(const T_Set& Oset, const Units& units, bool deviation)
     return text + ".";
 }
 
+// A distance past the base radii and within the spread: what the step accepts.
+bool acceptedDistance(const T_Set& Oset, double inches)
+{
+    const double ratio = runtime::divide(inches, Oset.DC_s());
+    return !(ratio > LargestSpread || ratio < SmallestSpread) && Oset.DC_s() * ratio > Oset.BaseRadiiSpan();
+}
+
+// The operating distance at or inside the base radii, the span it must
+// exceed, and the least distance the step takes, in the way it was typed.
+std::string insideBaseRadiiText(const T_Set& Oset, const Units& units, bool deviation)
+{
+    const double lf = units.LengthFactor();
+    std::string unit = tables::unitName(units.LengthUnits());
+    unit.insert(unit.begin(), ' ');
+    const auto length = [&](double inches) { return runtime::formatNumber(inches * lf, SpreadPattern) + unit; };
+    const double standard = Oset.DC_s();
+    const double distance = Oset.DC_O(0);
+    const bool ring = Oset.IntExt() == -1;
+    std::string text = ": ";
+    if (deviation)
+        text += "the deviation of " + length(distance - standard) + " gives ";
+    text += length(distance) + ", at or inside the " + (ring ? "difference" : "sum") + " of the base radii, " +
+            length(Oset.BaseRadiiSpan()) + " (" +
+            (ring ? "gear " + length(Oset.oGear->Rb()) + " less pinion " + length(Oset.oPinion->Rb())
+                  : "pinion " + length(Oset.oPinion->Rb()) + " + gear " + length(Oset.oGear->Rb())) +
+            "). There the line of action has no length, the pair has no operating pressure angle and its teeth "
+            "cannot mesh. The center distance must exceed it";
+    const double smallestSpread = SmallestSpread * standard;
+    const double least = Oset.BaseRadiiSpan() > smallestSpread ? Oset.BaseRadiiSpan() : smallestSpread;
+    const auto accepted = [&Oset](double inches) { return acceptedDistance(Oset, inches); };
+    if (const auto typed = typedCentreDistance(Oset, least, true, false, lf, accepted)) {
+        text += "; the smallest accepted, to four decimals, is " + *typed + unit;
+        if (deviation)
+            if (const auto shift = typedCentreDistance(Oset, least, true, true, lf, accepted))
+                text += ": a deviation of " + *shift + unit;
+    }
+    return text + ".";
+}
+
 NumberBoxes centerDistanceBoxes(const T_StateNavigator& navigator, const T_State&)
 {
     const double mode = inputsOf(navigator).modeValue("lblOCDHowInput");
@@ -372,6 +411,12 @@ bool checkCenterDistance(T_StateNavigator& navigator, T_State&)
         return stop(2027);
     if (Oset.DC_O(0) == 0)
         return stop(3017);
+    if (!(Oset.DC_O(0) > Oset.BaseRadiiSpan())) {
+        const bool deviation = inputsOf(navigator).modeValue("lblOCDHowInput") == 2;
+        navigator.ports().messages.show(3005, resources::ResourceStrings(3005) +
+                                                  insideBaseRadiiText(Oset, navigator.ports().units, deviation));
+        return false;
+    }
     const double ratio = Oset.DC_O(-1);
     if (ratio > LargestSpread || ratio < SmallestSpread) {
         const bool deviation = inputsOf(navigator).modeValue("lblOCDHowInput") == 2;
@@ -453,6 +498,28 @@ StepHandler centerDistanceStep()
 std::string standardCentreDistanceText(double inches, double lengthFactor)
 {
     return runtime::formatNumber(inches * lengthFactor, StandardCentreDistancePattern);
+}
+
+bool centreDistanceAccepted(const model::T_Set& pair, double inches) { return acceptedDistance(pair, inches); }
+
+std::optional<std::string> typedCentreDistance(const model::T_Set& pair, double inches, bool upward, bool deviation,
+                                               double lengthFactor, const std::function<bool(double)>& accepted)
+{
+    const double standard = pair.DC_s();
+    // In ten-thousandths, the messages' last digit, rounded toward the side
+    // that is accepted and stepped on while the text reads back refused.
+    const double perUnit = 1e4;
+    const double shown = runtime::checkFinite((deviation ? inches - standard : inches) * lengthFactor * perUnit);
+    double steps = upward ? std::ceil(shown) : std::floor(shown);
+    for (int tries = 0; tries < 4; ++tries, steps += upward ? 1 : -1) {
+        const std::string text = runtime::formatNumber(steps / perUnit, SpreadPattern);
+        const double typed = runtime::divide(runtime::toNumber(text), lengthFactor);
+        // Read back as the step reads it: a ratio to the standard distance.
+        const double ratio = runtime::divide(deviation ? standard + typed : typed, standard);
+        if (accepted(standard * ratio))
+            return text;
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -3,8 +3,13 @@
 #include "sequence/Ports.h"
 #include "sequence/StepHandlers.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace cindrel::model {
+class T_Set;
+}
 
 namespace cindrel::sequence {
 
@@ -20,6 +25,18 @@ StepHandler centerDistanceStep();
 // A standard centre distance (inches) as the centre distance step shows it
 // and offers it, in display units without the unit: "4.732".
 std::string standardCentreDistanceText(double inches, double lengthFactor);
+
+// Whether the Center Distance step accepts this operating centre distance
+// (inches) for the pair: past its base radii and within the spread of 0.8
+// to 1.25 times its standard distance.
+bool centreDistanceAccepted(const model::T_Set& pair, double inches);
+
+// A centre distance near `inches` as a user would type it in the display
+// unit (four decimals, or the deviation from the standard distance), rounded
+// up or down and stepped on until the distance it reads back as is
+// `accepted`; none when a few steps do not reach one.
+std::optional<std::string> typedCentreDistance(const model::T_Set& pair, double inches, bool upward, bool deviation,
+                                               double lengthFactor, const std::function<bool(double)>& accepted);
 
 // The standard centre distance (inches) of the pair that the main window's
 // boxes hold (teeth, pitch, helix, planes and mesh, read as the steps read

@@ -2,6 +2,7 @@
 
 #include "sequence/AgmaHandOver.h"
 #include "sequence/StepInputs.h"
+#include "sequence/StepsMainInputs.h"
 #include "sequence/StepsHobs.h"
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace cindrel::sequence {
@@ -216,6 +218,116 @@ void warnOfContactBelowOne(T_StateNavigator& navigator, const T_Set& Oset)
     navigator.ports().messages.show(0, text);
 }
 
+// A length of action of zero or less: the tip circles do not overlap along
+// the line of action, and no tooth ever touches the mate's. Told with the
+// distance past which they do (below it on an external pair, above it on a
+// ring pair, where the tangent points part as the distance grows), as the
+// Center Distance step would take it typed.
+bool refusedTeethThatDoNotMeet(T_StateNavigator& navigator, const T_Set& Oset)
+{
+    const double lengthOfAction = Oset.Z();
+    if (lengthOfAction > 0)
+        return false;
+    const NavigatorPorts& ports = navigator.ports();
+    const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
+    const std::string unit = " " + tables::unitName(ports.units.LengthUnits());
+    const double lf = ports.units.LengthFactor();
+    const bool ring = Oset.IntExt() == -1;
+    const bool deviation = StepInputs(ports.controls, ports.units).modeValue("lblOCDHowInput") == 2;
+    std::string text = "Tooth Proportions: the teeth do not meet at this center distance, " + length(Oset.DC_O(0)) +
+                       ". The length of action is " + length(lengthOfAction) +
+                       ": the tip circles of the two members do not overlap along the line of action, so no tooth "
+                       "ever touches a tooth of the mate, and nothing can be rated. ";
+    const double limit = Oset.MeshingLimitDistance();
+    const auto meets = [&Oset](double inches) {
+        return centreDistanceAccepted(Oset, inches) && Oset.LengthOfActionAt(inches) > 0;
+    };
+    const std::optional<std::string> typed =
+        limit > 0 ? typedCentreDistance(Oset, limit, ring, false, lf, meets) : std::nullopt;
+    if (typed) {
+        text += std::string("The ") + (ring ? "smallest" : "largest") + " center distance at which they meet is " +
+                *typed + unit;
+        if (deviation)
+            if (const auto shift = typedCentreDistance(Oset, limit, ring, true, lf, meets))
+                text += " (a deviation of " + *shift + unit + ")";
+        text += std::string(": give a ") + (ring ? "larger" : "smaller") +
+                " one at Center Distance, or lengthen the addenda.";
+    } else {
+        text += std::string("They meet only at center distances ") + (ring ? "above " : "below ") + length(limit) +
+                ", which the Center Distance step does not accept: lengthen the addenda.";
+    }
+    ports.messages.show(0, text);
+    return true;
+}
+
+// Above a contact ratio of 2 at least two pairs of teeth always share the
+// load: there is no point of single tooth contact, where the I and J factors
+// and every stress rated from them put the whole load on one tooth. The
+// scoring's load share would hold, but the rest would not: the pair stops.
+bool refusedHighContactRatio(T_StateNavigator& navigator, const T_Set& Oset)
+{
+    const double ratio = Oset.MP();
+    if (!(ratio > 2))
+        return false;
+    const NavigatorPorts& ports = navigator.ports();
+    const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
+    const std::string plane = Oset.Psi() != 0 ? "transverse " : "";
+    ports.messages.show(3039, text(3039) + "This pair's " + plane + "contact ratio is " +
+                                  runtime::formatNumber(ratio, "0.0000") + " (length of action " + length(Oset.Z()) +
+                                  " over base pitch " + length(Oset.PB()) +
+                                  "): two or more pairs of teeth always share the load, so there is no point of "
+                                  "single tooth contact, where the I and J factors and the stresses rated from them "
+                                  "put the whole load on one tooth. Nothing is rated past this step.");
+    return true;
+}
+
+// The radii of curvature where the I factor takes them must be positive: a
+// point of contact at or beyond where the line of action touches a member's
+// base circle lies where that member's flank has no involute, and its
+// contact stress cannot be rated. Most often the mate's tips reach below
+// the member's base circle (interference), as on a 7-tooth pinion at 14.5
+// degrees, whose lowest point of single tooth contact then lies past it.
+bool refusedContactPastABaseCircle(T_StateNavigator& navigator, const T_Set& Oset)
+{
+    const NavigatorPorts& ports = navigator.ports();
+    const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
+    const T_Gear& pinion = *Oset.oPinion;
+    const double betweenTangentPoints = Oset.lineOfActionDistance(6);
+    const auto refuse = [&](const std::string& reason) {
+        std::string words = "Tooth Proportions: the contact stress of this pair cannot be rated. " + reason;
+        if (contactBelowBase(pinion))
+            words += " The gear's tips reach below the pinion's base circle: the pair interferes, and the gear's "
+                     "tips would cut into the pinion's flanks.";
+        if (contactBelowBase(*Oset.oGear))
+            words += " The pinion's tips reach below the gear's base circle: the pair interferes.";
+        ports.messages.show(0, words);
+        return true;
+    };
+    const bool meanRadius = Oset.Mf() > 1;
+    if (Oset.Mf() != 0 && !(Oset.RM() > pinion.Rb()))
+        return refuse("The pinion's mean radius of contact, " + length(Oset.RM()) +
+                      ", lies inside its base circle, " + length(pinion.Rb()) +
+                      ". Give the pinion a longer addendum, or the gear a shorter one.");
+    const double mean = Oset.RM();
+    const double base = pinion.Rb();
+    const double pinionCurvature = meanRadius ? runtime::squareRoot(checkFinite(mean * mean - base * base))
+                                              : Oset.lineOfActionDistance(2);
+    if (!(pinionCurvature > 0))
+        return refuse("The pinion's lowest point of single tooth contact, one base pitch (" + length(Oset.PB()) +
+                      ") below where its tips leave contact, lies " + length(-pinionCurvature) +
+                      " beyond the point where the line of action touches the pinion's base circle: the pinion's "
+                      "flank has no involute there to carry the load. Give the pinion more teeth, a larger pressure "
+                      "angle, or a longer addendum (shortening the gear's to match).");
+    const double gearCurvature = checkFinite(betweenTangentPoints - Oset.IntExt() * pinionCurvature);
+    if (!(gearCurvature > 0))
+        return refuse("At the pinion's lowest point of single tooth contact the gear's flank lies " +
+                      length(-gearCurvature) +
+                      " beyond the point where the line of action touches the gear's base circle, where it has no "
+                      "involute to carry the load. Give the pinion a shorter addendum, or the pair a larger pressure "
+                      "angle.");
+    return false;
+}
+
 // A full circular root as typed that does not lie below the tip, or that
 // lies past the centre, makes no tooth, and the sheet would show it. Both
 // members' are told in one message; the user is put in the first one's box.
@@ -291,14 +403,15 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
         return stop(3007);
     if (refusedTypedRoots(navigator, Oset))
         return false;
+    if (refusedTeethThatDoNotMeet(navigator, Oset) || refusedHighContactRatio(navigator, Oset) ||
+        refusedContactPastABaseCircle(navigator, Oset))
+        return false;
     warnOfTipsPastTheTypedRoot(navigator, gear);
     warnOfTipsPastTheTypedRoot(navigator, pinion);
     if (contactBelowBase(pinion))
         navigator.showResourceMessage(3022);
     if (contactBelowBase(gear))
         navigator.showResourceMessage(3023);
-    if (Oset.MP() > 2)
-        navigator.showResourceMessage(3039);
     warnOfContactBelowOne(navigator, Oset);
 
     if (navigator.HobMode == 0) {

@@ -1,6 +1,7 @@
 #include "shell/ModeLabels.h"
 
 #include "shell/AuxiliaryFields.h"
+#include "shell/SequencePorts.h"
 #include "shell/Startup.h"
 
 #include "sequence/StepsMainInputs.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace cindrel::shell {
 
@@ -226,11 +228,30 @@ void connectCentreDistanceOffers(Startup& startup, forms::Form& main, forms::Lab
             });
             centreMode.setCaption(QString::number(k));
         });
-    label(main, "lblStandardOCD").onChange.connect([&centreMode, state, offer] {
-        offer("lblStandardOCD_Change", [&](const model::T_Set& pair, double lengthFactor) {
-            return state->offers.pairShown(std::abs(modeOf(centreMode)), pair.DC_s(), lengthFactor);
+    // The offer is the standard of the pair the boxes hold, which the pair
+    // the program holds becomes only at the main inputs' Next: a pair edited
+    // and saved without it keeps its own offer, not the pair's before it.
+    const auto followPair = [&startup, &centreMode, state, offer](std::string_view routine) {
+        if (!state->offers.offerStands())
+            return;
+        offer(routine, [&](const model::T_Set& pair, double lengthFactor) {
+            FormControls controls(startup.windows());
+            DisplayUnits units(startup.units());
+            const double standard = sequence::standardCentreDistanceOfBoxes(controls, units).value_or(pair.DC_s());
+            return state->offers.pairShown(std::abs(modeOf(centreMode)), standard, lengthFactor);
         });
-    });
+    };
+    label(main, "lblStandardOCD").onChange.connect([followPair] { followPair("lblStandardOCD_Change"); });
+    for (const auto& [name, index] : {std::pair{"txtNumTeeth", 0}, {"txtNumTeeth", 1}, {"txtDP", -1},
+                                      {"txtPADeg", -1}, {"txtPARad", -1}, {"txtHelixAngleDEG", -1},
+                                      {"txtHelixAngleRAD", -1}})
+        main.get<forms::TextBox>(QString::fromLatin1(name), index).onChange.connect([followPair] {
+            followPair("PairBox_Change");
+        });
+    for (const char* name :
+         {"lblPADMS", "lblHelixAngleDMS", "lblToothOrient", "lblHAHowMeasured", "lblPAHowMeasured", "lblPAPlane",
+          "lblDPPlane"})
+        label(main, name).onChange.connect([followPair] { followPair("PairLabel_Change"); });
     box.onChange.connect([state] {
         if (!state->writing)
             state->offers.edited();

@@ -112,10 +112,25 @@ TEST(FirstStepsChecksTest, MessagesInOrderAndTheStepReached)
         {"no such centre-distance mode", set("lblOCDHowInput", "4"), {}, {}, {3017}, "Center Distance"},
         {"largest spread", typedCentreDistance("3.125"), {}, {}, {}, "Tooth Proportions"},
         // At 0.8 of the distance PC_o = pi / (20 / (2 * 0.8)) = 0.2513 in, less
-        // than the two maximum thicknesses 0.310 in: the teeth interfere.
-        {"smallest compression", typedCentreDistance("2.0"), {}, {}, {0}, "Tooth Proportions"},
+        // than the two maximum thicknesses 0.310 in: the teeth interfere. At
+        // 40 degrees the base radii sum to 2.5 cos 40 = 1.9151 in, inside 2.0.
+        {"smallest compression",
+         [=](FirstStepsFixture& f) {
+             typedCentreDistance("2.0")(f);
+             f.set("txtPADeg", "40");
+         },
+         {}, {}, {0}, "Tooth Proportions"},
         {"spread too large", typedCentreDistance("3.12525"), {}, {}, {3004}, "Center Distance"},
-        {"compression too small", typedCentreDistance("1.99975"), {}, {}, {3005}, "Center Distance"},
+        {"compression too small",
+         [=](FirstStepsFixture& f) {
+             typedCentreDistance("1.99975")(f);
+             f.set("txtPADeg", "40");
+         },
+         {}, {}, {3005}, "Center Distance"},
+        // At 20 degrees the base radii sum to 2.5 cos 20 = 2.34923155 in: a
+        // distance a hair inside has no operating pressure angle; past it has.
+        {"just inside the base radii", typedCentreDistance("2.3492315"), {}, {}, {3005}, "Center Distance"},
+        {"past the base radii", typedCentreDistance("2.3493"), {}, {}, {0}, "Tooth Proportions"},
         {"no pinion thickness", {}, [](FirstStepsFixture& f, double) { thicknesses(f, "", "", "0.15", "0.155"); },
          {}, {4230}, "Tooth Thickness"},
         {"no gear thickness", {}, [](FirstStepsFixture& f, double) { thicknesses(f, "0.15", "0.155", "0", "0"); },
@@ -297,6 +312,10 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
         f.set("lblDPPlane", "0");
     };
     const std::string tooSmall = "The center distance you have input is too small: ";
+    const std::string noMesh = "There the line of action has no length, the pair has no operating pressure angle and "
+                               "its teeth cannot mesh. The center distance must exceed it; the smallest accepted, to "
+                               "four decimals, is ";
+    const auto pressureAngle40 = [](FirstStepsFixture& f) { f.set("txtPADeg", "40"); };
     const std::string tooLarge = "The center distance spread you have input is too large: ";
     const struct {
         const char* name;
@@ -310,24 +329,53 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
         // A deviation's message gives the limit as a distance too.
         const char* distanceLimit = nullptr;
     } cases[] = {
-        {"external, too small", {}, false, "1", "1.9", 3005,
-         tooSmall + "1.9000 in, where the standard center distance of this pair is 2.5000 in. The smallest accepted "
+        // At 20 degrees the base radii, 1 cos 20 = 0.9396926 and 1.5 cos 20 =
+        // 1.4095389 in, sum to 2.3492316 in, past 0.8 times the standard:
+        // the least distance accepted is the first past them, 2.3493 in.
+        {"external, inside the base radii", {}, false, "1", "1.9", 3005,
+         tooSmall + "1.9000 in, at or inside the sum of the base radii, 2.3492 in (pinion 0.9397 in + gear 1.4095 "
+                    "in). " + noMesh + "2.3493 in.",
+         "2.3493"},
+        // At 40 degrees they sum to 2.5 cos 40 = 1.9151111 in, inside 2.0.
+        {"external, too small", pressureAngle40, false, "1", "1.95", 3005,
+         tooSmall + "1.9500 in, where the standard center distance of this pair is 2.5000 in. The smallest accepted "
                     "is 2.0000 in (0.8 times the standard).",
          "2.0000"},
         {"external, too large", {}, false, "1", "3.2", 3004,
          tooLarge + "3.2000 in, where the standard center distance of this pair is 2.5000 in. The largest accepted "
                     "is 3.1250 in (1.25 times the standard).",
          "3.1250"},
-        {"metric, too small", {}, true, "1", "40", 3005,
-         tooSmall + "40.0000 mm, where the standard center distance of this pair is 63.5000 mm. The smallest "
+        // 2.3492316 in is 59.670481 mm: 59.6705 mm lies past it.
+        {"metric, inside the base radii", {}, true, "1", "40", 3005,
+         tooSmall + "40.0000 mm, at or inside the sum of the base radii, 59.6705 mm (pinion 23.8682 mm + gear "
+                    "35.8023 mm). " + noMesh + "59.6705 mm.",
+         "59.6705"},
+        // 1.9151111 in is 48.6438 mm.
+        {"metric, too small", pressureAngle40, true, "1", "49.5", 3005,
+         tooSmall + "49.5000 mm, where the standard center distance of this pair is 63.5000 mm. The smallest "
                     "accepted is 50.8000 mm (0.8 times the standard).",
          "50.8000"},
+        // Internal: the base radii differ by 0.5 cos 20 = 0.4698463 in.
+        {"internal, inside the base radii", internal, false, "1", "0.46", 3005,
+         tooSmall + "0.4600 in, at or inside the difference of the base radii, 0.4698 in (gear 1.4095 in less pinion "
+                    "0.9397 in). " + noMesh + "0.4699 in.",
+         "0.4699"},
         // Read as an external pair, 0.7 in would be too small against 2.5 in.
         {"internal, too large", internal, false, "1", "0.7", 3004,
          tooLarge + "0.7000 in, where the standard center distance of this pair is 0.5000 in. The largest accepted "
                     "is 0.6250 in (1.25 times the standard).",
          "0.6250"},
-        {"helical deviation, too small", helical, false, "2", "-0.6", 3005,
+        // Transverse pressure angle atan(tan 20 / cos 30) = 22.795877 degrees:
+        // base radii 1.0645081 and 1.5967621 in, sum 2.6612702 in, a
+        // deviation of -0.2254812 in; -0.2254 in gives 2.6613513 in.
+        {"helical deviation, inside the base radii", helical, false, "2", "-0.6", 3005,
+         tooSmall + "the deviation of -0.6000 in gives 2.2868 in, at or inside the sum of the base radii, 2.6613 in "
+                    "(pinion 1.0645 in + gear 1.5968 in). " + noMesh + "2.6613 in: a deviation of -0.2254 in.",
+         "-0.2254", "2.6613"},
+        {"helical deviation, too small", [=](FirstStepsFixture& f) {
+             helical(f);
+             f.set("txtPADeg", "40");
+         }, false, "2", "-0.6", 3005,
          tooSmall + "the deviation of -0.6000 in gives 2.2868 in, where the standard center distance of this pair is "
                     "2.8868 in. The smallest accepted is 2.3095 in (0.8 times the standard): a deviation of -0.5773 in.",
          "-0.5773", "2.3095"},

@@ -32,6 +32,8 @@ struct CheckCase {
     std::function<void(model::T_Set&)> beforeGearHobTable = {};
     // Both members' least and greatest standard normal thickness, where given.
     std::optional<std::array<double, 2>> thickness = std::nullopt;
+    // The operating centre distance (in), where not the standard one.
+    std::optional<double> distance = std::nullopt;
 };
 
 // Teeth 0.150 and 0.155 in thick, both members.
@@ -171,15 +173,11 @@ const CheckCase checkCases[] = {
              "With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well."}},
      "Agma on Main"},
     // The gear's addendum at 15 / Pd puts its tips at 3.5 in, past the
-    // pinion's centre 3 in away: no hob cuts the pinion a root that deep.
+    // pinion's centre 3 in away: so long a tooth runs with more than two
+    // pairs in mesh, and the pair stops before any hob is asked to cut it.
     {"TipsPastTheCentreLeaveNoHobAddendumToClear", pair(20, 40),
      {{"txtODDim", "15", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "1.25", 1}, {"lblFilletType", "1", 0}},
-     {{3022}, {3039},
-      {3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
-             "-1.3750 in). Pinion Hob: no hob addendum cuts the pinion's roots clear of the gear's tips and leaves a "
-             "tooth; choose \"Full Circular\" in the pinion's Root Form box and give its root in the Dedendum box."},
-      {4113}},
-     "Agma on Main"},
+     {{3039}}, "Tooth Proportions"},
     {"InternalRingTipsClearOfTheStandardPinionHob", model::testing::internalPairInputs(),
      {{"txtODDim", "0.8", 1}, {"lblFilletType", "1", 0}}, {}, "Agma on Main", false, {}, toleratedThickness},
     // 20/40 at Pd 10, the gear's tips at 2.1 in, against a pinion hob typed
@@ -286,8 +284,11 @@ const CheckCase checkCases[] = {
     {"InternalRingRootBeyondItsTip", model::testing::internalPairInputs(),
      {{"txtODDim", "0.8", 1}, {"lblWholeDepthHowInput", "1", 1}, {"txtWholeDepth", "-0.5", 1}}, {{3010}, {4114}},
      "Agma on Main"},
-    // 40/80 at addendum factor 1.4 (dedendum 1.65): contact ratio 2.39.
-    {"HighContactRatio",
+    // 40/80 at addendum factor 1.4 (dedendum 1.65): tips at 2.14 and 4.14 in
+    // roll sqrt(2.14^2 - (2 cos 20)^2) = 1.023480 and sqrt(4.14^2 - (4 cos
+    // 20)^2) = 1.735293 in along the line of action, 6 sin 20 = 2.052121 in
+    // between the tangent points: Z = 0.706652 in over pb = 0.295213 in, 2.3937.
+    {"HighContactRatioStops",
      pair(40, 80),
      {{"txtODDim", "1.4", 0},
       {"txtODDim", "1.4", 1},
@@ -295,8 +296,42 @@ const CheckCase checkCases[] = {
       {"lblWholeDepthHowInput", "1", 1},
       {"txtWholeDepth", "1.65", 0},
       {"txtWholeDepth", "1.65", 1}},
-     {{3039}},
+     {{3039, "You have designed a High Contact Ratio Gear which this version cannot calculate; (Mp > 2;  Z / Pb > "
+             "2).  You can increase the pressure angle, or decrease the tooth number while increasing the size of "
+             "the teeth. This pair's contact ratio is 2.3937 (length of action 0.7067 in over base pitch 0.2952 in): "
+             "two or more pairs of teeth always share the load, so there is no point of single tooth contact, where "
+             "the I and J factors and the stresses rated from them put the whole load on one tooth. Nothing is rated "
+             "past this step."}},
+     "Tooth Proportions"},
+    // At addendum factor 1.1: Z = 0.959172 + 1.662451 - 2.052121 = 0.569503
+    // in, 1.9291, rated.
+    {"ContactRatioJustUnderTwoIsRated",
+     pair(40, 80),
+     {{"txtODDim", "1.1", 0}, {"txtODDim", "1.1", 1}},
+     {},
      "Agma on Main"},
+    // Internal 20/60 at Pd 10, the pinion's addendum 0.3 / Pd, the ring's
+    // 0.8 / Pd: tip roll lengths sqrt(1.03^2 - 0.939693^2) = 0.421756 and
+    // sqrt(2.92^2 - 2.819078^2) = 0.761051 in, base radii 2.819078 - 0.939693
+    // = 1.879385 in apart. A ring pair's contact grows with the distance:
+    // Z = 0.421756 - 0.761051 + sqrt(C^2 - 1.879385^2), at 2 - 0.1 = 1.9 in
+    // -0.060168 in; 0 at sqrt(0.339295^2 + 1.879385^2) = 1.909767 in, a
+    // deviation of -0.090233 in: -0.0902 in gives +0.000187 in.
+    {"RingTeethThatDoNotMeetAreToldTheSmallestDistanceThatMeshes", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.1", -1}},
+     {{0, "Tooth Proportions: the teeth do not meet at this center distance, 1.9000 in. The length of action is "
+          "-0.0602 in: the tip circles of the two members do not overlap along the line of action, so no tooth ever "
+          "touches a tooth of the mate, and nothing can be rated. The smallest center distance at which they meet is "
+          "1.9098 in (a deviation of -0.0902 in): give a larger one at Center Distance, or lengthen the addenda."}},
+     "Tooth Proportions", false, {}, std::nullopt, 1.9},
+    // At 1.9098 in: Z = 0.000187 in, a contact ratio of 0.0006; the ring's
+    // J, loaded at its tip, is told invalid as on any such pair.
+    {"RingTeethAtTheDistanceOfferedMeet", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.0902", -1}},
+     {{0, "The contact ratio is 0.0006, less than 1: one pair of teeth leaves contact before the next pair takes up "
+          "the load, and the gears will not run smoothly. Lengthen the addenda or shorten the edge breaks."},
+      {4114}},
+     "Agma on Main", false, {}, std::nullopt, 1.9098},
     // Contact ratios below 1, worked by hand from the involute geometry:
     // Z = sqrt(Rop^2 - Rbp^2) + IntExt sqrt(Rog^2 - Rbg^2) - IntExt C sin phi_t
     // over the base pitch pi cos phi_t / Pd_t. At addenda 0.3 / Pd (the least
@@ -327,20 +362,21 @@ const CheckCase checkCases[] = {
      "Agma on Main"},
     // A 1 in face: 0.5293 + 0.6591 = 1.1884, the face overlap carries the load on.
     {"HelicalFaceOverlapMakesUpForTheTransverseRatio", helical(1.0), shortAddenda, {}, "Agma on Main"},
-    {"InvalidIWarnsWithoutHobs", pair(6, 60), negativeI, {{3022}, {4112, "Invalid I geometry factor"}}, "Agma on Main"},
-    // The pinion's hob cuts 1.25 / Pd deep, not the 1.55 typed: the gear's
-    // tips at 1.5 / Pd reach 0.025 in past its roots.
-    {"InvalidIStopsThePinionHob", pair(6, 60), with(negativeI, {{"lblFilletType", "1", 0}}),
-     {{3022}, {3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth "
-                     "(clearance -0.0250 in). Pinion Hob: a Hob Addendum of 1.5 or more cuts the pinion's roots "
-                     "clear of the gear's tips."}, {4112}},
-     "Pinion Hob"},
-    {"InvalidIStopsTheGearHobWithItsValue", pair(6, 60), with(negativeI, {{"lblFilletType", "1", 1}}),
-     {{3022}, {4112, "Invalid I geometry factor\r\nI = -0.018"}}, "Gear Hob"},
-    // Both hobbed: the pinion's hob step takes no I; the gear's does.
-    {"BothHobbedTakeIOnTheGearHob", pair(6, 60),
-     with(negativeI, {{"lblFilletType", "1", 0}, {"lblFilletType", "1", 1}}),
-     {{3022}, {3011}, {4112, "Invalid I geometry factor\r\nI = -0.018"}}, "Gear Hob"},
+    // 6/60 at Pd 10: the pinion's tip, 0.4 in, rolls sqrt(0.4^2 - 0.281908^2)
+    // = 0.283774 in along the line of action, less than the base pitch
+    // 0.295213 in: its lowest point of single contact lies 0.011439 in past
+    // the tangent point of its base circle, where the I factor would take a
+    // negative radius of curvature. Refused before any hob or I.
+    {"ContactPastThePinionsBaseIsRefused", pair(6, 60), negativeI,
+     {{0, "Tooth Proportions: the contact stress of this pair cannot be rated. The pinion's lowest point of single "
+          "tooth contact, one base pitch (0.2952 in) below where its tips leave contact, lies 0.0114 in beyond the "
+          "point where the line of action touches the pinion's base circle: the pinion's flank has no involute there "
+          "to carry the load. Give the pinion more teeth, a larger pressure angle, or a longer addendum (shortening "
+          "the gear's to match). The gear's tips reach below the pinion's base circle: the pair interferes, and the "
+          "gear's tips would cut into the pinion's flanks."}},
+     "Tooth Proportions"},
+    {"ContactPastThePinionsBaseIsRefusedBeforeItsHobs", pair(6, 60),
+     with(negativeI, {{"lblFilletType", "1", 0}, {"lblFilletType", "1", 1}}), {{0}}, "Tooth Proportions"},
     {"PinionHobWithoutAddendum", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobAddendum", "0", 0}}, {{3009}},
      "Pinion Hob"},
     {"PinionHobWithNegativeThickness", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobTThk", "-1.5", 0}},
@@ -403,6 +439,8 @@ TEST_P(ProportionChecksTest, MessagesInOrderAndWhereTheStepEnds)
 {
     const CheckCase& c = GetParam();
     model::testing::setUpPair(Oset, c.pair);
+    if (c.distance)
+        Oset.aaOperatingCenterDistance(0, *c.distance);
     if (c.thickness)
         for (const int member : {0, 1})
             for (const int limit : {0, 1})

@@ -472,9 +472,11 @@ TEST(RatingTables, AFailedJIsMarkedAndNamedAndGivesNoBendingStress)
 }
 
 // 6/60 with the gear's addendum at 1.5 and dedenda 1.55 / 1.25: the pinion's
-// radius of curvature at its lowest point of single contact is negative, and
-// so is I (-0.018). No contact stress is worked out from it.
-TEST(RatingTables, AFailedIIsMarkedAndGivesNoContactStress)
+// radius of curvature at its lowest point of single contact would be
+// negative (its tip rolls 0.283774 in, less than the 0.295213 in base
+// pitch), and so would I. The pair stops at its proportions: no I is taken
+// and no stress is worked out.
+TEST(RatingTables, ContactPastTheBaseCircleStopsBeforeAnyIIsTaken)
 {
     model::testing::PairInputs sixToSixty;
     sixToSixty.pinionTeeth = 6;
@@ -486,14 +488,21 @@ TEST(RatingTables, AFailedIIsMarkedAndGivesNoContactStress)
     f.set("txtWholeDepth", "1.55", 0);
     f.set("txtWholeDepth", "1.25", 1);
     f.start(5, fromToothProportions());
-    // The load table is built as its step is accepted.
-    ASSERT_TRUE(f.nextTo(steps::ScoringInputs)) << f.current();
-    const std::vector<int> shown = f.messageNumbers();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), 4112), shown.end());
-    EXPECT_EQ(f.navigator->IFactor, -0.018);
+    EXPECT_FALSE(f.nextTo(steps::ScoringInputs));
+    EXPECT_EQ(f.current(), steps::ToothProportions);
+    EXPECT_FALSE(f.navigator->IFactorTaken);
+    EXPECT_TRUE(f.runLog.errors.empty());
+}
 
-    EXPECT_EQ(f.cell(steps::ToothProportions, "Eye", PinionValue), "failed");
-    EXPECT_THAT(f.cell(steps::ToothProportions, "Eye", Description), ::testing::HasSubstr("I factor failed"));
+// A failed I, however it came, is marked and gives no contact stress.
+TEST(RatingTables, AFailedIIsMarkedAndGivesNoContactStress)
+{
+    RatingTables f;
+    f.start();
+    ASSERT_TRUE(f.nextTo(steps::HorsepowerAndCP));
+    f.navigator->IFactor = -0.018;
+    f.navigator->IFactorTaken = true;
+    f.next();
     for (int column : {PinionValue, GearValue})
         EXPECT_EQ(f.cell(steps::HorsepowerAndCP, "SCLPS", column), "I failed");
     EXPECT_THAT(f.cell(steps::HorsepowerAndCP, "SCLPS", Description), ::testing::HasSubstr("I factor failed"));

@@ -1,0 +1,288 @@
+#include "design_program/shell/windows/DefaultDesignText.h"
+#include "design_program/shell/windows/WalkedProgram.h"
+
+#include "forms/MenuItem.h"
+#include "forms/OptionButton.h"
+#include "forms/TextBox.h"
+#include "shell/T_colData.h"
+#include "model/T_Set.h"
+#include "results/ResultTable.h"
+#include "sequence/T_StateNavigator.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The default design (20/40, Pd 8, 20 degrees, spur, addenda 1 / Pd less a
+// 0.003 in tolerance, no edge breaks) opened from the File menu at other
+// distances or teeth, and walked by Next. Worked by hand: base radii 1.25
+// cos 20 = 1.174616 and 2.5 cos 20 = 2.349232 in, their sum 3.523848 in;
+// least tips 1.372 and 2.622 in, whose roll lengths along the line of
+// action are sqrt(1.372^2 - 1.174616^2) = 0.708986 and sqrt(2.622^2 -
+// 2.349232^2) = 1.164472 in; base pitch pi cos 20 / 8 = 0.369016 in. At a
+// distance C the tangent points lie sqrt(C^2 - 3.523848^2) apart, and the
+// length of action is 1.873458 in less that.
+class MeshingPairWalk : public WalkedProgram {
+protected:
+    static constexpr const char* AnalysesStep = "Scoring and SubShear Inputs";
+
+    void SetUp() override
+    {
+        WalkedProgram::SetUp();
+        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    }
+
+    void open(const char* name, const std::map<std::string, std::string>& changed)
+    {
+        const auto design = folder.file(name);
+        std::ofstream(design, std::ios::binary) << designText(changed);
+        // The steps write boxes of the design: a walked design asks to be saved first.
+        if (startup->gobjColData()->DataChanged())
+            dialogs.answerMessageBox(dialogs::ButtonNo);
+        dialogs.answerFile(QString::fromStdString(design.string()));
+        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(current(), "Startup Screen") << messagesShown();
+        mark();
+    }
+    void openAt(const char* name, const char* distance)
+    {
+        open(name, {{"frmMain_lblOCDHowInput", "1"}, {"frmMain_txtOCD", distance}});
+    }
+
+    // Next until this step, or until a step stays where it is.
+    void walkTo(const std::string& step)
+    {
+        for (int presses = 0; presses < 20 && current() != step; ++presses) {
+            const std::string before = current();
+            next();
+            if (current() == before)
+                return;
+        }
+    }
+
+    std::vector<std::string> titles()
+    {
+        std::vector<std::string> all;
+        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
+            all.push_back(request.title.toStdString());
+        return all;
+    }
+    // No box titled as a fatal error and no error number, whatever was told.
+    void expectNoBareError()
+    {
+        for (const std::string& title : titles())
+            EXPECT_THAT(title, ::testing::Not(HasSubstr("FATAL"))) << messagesShown();
+        for (const std::string& text : messages()) {
+            EXPECT_THAT(text, ::testing::Not(HasSubstr("FATAL"))) << text;
+            EXPECT_THAT(text, ::testing::Not(::testing::ContainsRegex("Error [0-9]"))) << text;
+        }
+    }
+
+    static std::string textOf(forms::Form& form, const char* name, int index)
+    {
+        const forms::Control* control = form.find(QString::fromLatin1(name), index);
+        return control != nullptr ? control->value().toString().toStdString() : "(no " + std::string(name) + ")";
+    }
+    std::string cell(const std::string& step, const std::string& key, int column)
+    {
+        const cindrel::results::ResultTable& table = *navigator().state(step).StateString;
+        return cindrel::results::cellText(table.at(rowOf(table, key), column),
+                                          [this](const cindrel::results::LabelRef& label) {
+                                              return textOf(window(label.window.c_str()), label.name.c_str(),
+                                                            label.index);
+                                          });
+    }
+
+    bool rated() { return navigator().state("Horsepower and CP").StateString.has_value(); }
+
+    // The message boxes told since the last mark.
+    void mark() { marked_ = messages().size(); }
+    std::vector<std::string> told()
+    {
+        const std::vector<std::string> all = messages();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(marked_, all.size())), all.end()};
+    }
+
+private:
+    std::size_t marked_ = 0;
+};
+
+// cos phi_o = 3.523848 / 3.8: 21.978 degrees. Length of action 1.873458 -
+// sqrt(3.8^2 - 3.523848^2) = 0.451312 in, contact ratio 1.2230: nothing to
+// tell, rated to the end.
+TEST_F(MeshingPairWalk, TheDefaultDesignAtThreePointEightIsRatedToTheEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(openAt("at 3.80.cnd", "3.80"));
+    walkTo(AnalysesStep);
+    ASSERT_EQ(current(), AnalysesStep) << messagesShown();
+    EXPECT_EQ(cell("Center Distance", "Phi_o", 1).substr(0, 6), "21.978");
+    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.223");
+    press(main(), "cmdFinished");
+    EXPECT_EQ(current(), "Scoring and SubShear Graphs");
+    EXPECT_THAT(told(), ::testing::IsEmpty());
+}
+
+// 3.5 in lies inside the 3.523848 in of the base radii; 3.5239 is the least
+// four-decimal distance past it, and within 0.8 x 3.75 = 3.0 to 4.6875 in.
+TEST_F(MeshingPairWalk, ADistanceInsideTheBaseCirclesIsRefusedAtCenterDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(openAt("at 3.50.cnd", "3.5"));
+    walkTo(AnalysesStep);
+    EXPECT_EQ(current(), "Center Distance");
+    EXPECT_THAT(told(),
+                ElementsAre("The center distance you have input is too small: 3.5000 in, at or inside the sum of the "
+                            "base radii, 3.5238 in (pinion 1.1746 in + gear 2.3492 in). There the line of action has "
+                            "no length, the pair has no operating pressure angle and its teeth cannot mesh. The "
+                            "center distance must exceed it; the smallest accepted, to four decimals, is 3.5239 "
+                            "in."));
+    EXPECT_FALSE(rated());
+
+    // The distance it offers is taken.
+    ASSERT_NO_FATAL_FAILURE(openAt("at 3.5239.cnd", "3.5239"));
+    next();
+    next();
+    next();
+    EXPECT_EQ(current(), "Tooth Thickness") << messagesShown();
+}
+
+// At 4.0 in the tangent points lie sqrt(16 - 12.417505) = 1.892749 in
+// apart: length of action -0.019291 in. It is 0 at sqrt(1.873458^2 +
+// 3.523848^2) = 3.990908 in; at 3.9909 in it is +0.000017 in. At 4.6875
+// in, the largest spread the step takes, -1.217683 in.
+TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedAtToothProportions)
+{
+    const struct {
+        const char* distance;
+        const char* shown;
+        const char* length;
+    } cases[] = {{"4.0", "4.0000", "-0.0193"}, {"4.6875", "4.6875", "-1.2177"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        ASSERT_NO_FATAL_FAILURE(openAt("apart.cnd", c.distance));
+        walkTo(AnalysesStep);
+        EXPECT_EQ(current(), "Tooth Proportions");
+        EXPECT_THAT(told(),
+                    ElementsAre(std::string("Tooth Proportions: the teeth do not meet at this center distance, ") +
+                                c.shown + " in. The length of action is " + c.length +
+                                " in: the tip circles of the two members do not overlap along the line of action, "
+                                "so no tooth ever touches a tooth of the mate, and nothing can be rated. The largest "
+                                "center distance at which they meet is 3.9909 in: give a smaller one at Center "
+                                "Distance, or lengthen the addenda."));
+        EXPECT_FALSE(rated());
+    }
+    // The largest offered meets, barely: a contact ratio of 0.00005, and a
+    // gear's J loaded at its tip, told as on any such pair.
+    ASSERT_NO_FATAL_FAILURE(openAt("meets.cnd", "3.9909"));
+    walkTo("Agma on Main");
+    EXPECT_EQ(current(), "Agma on Main") << messagesShown();
+    EXPECT_THAT(told(), ElementsAre(::testing::StartsWith("The contact ratio is 0.0000, less than 1"),
+                                    ::testing::StartsWith("Gear - Invalid J geometry factor")));
+}
+
+// At 3.70 in: length of action 1.873458 - sqrt(13.69 - 12.417505) = 0.745407
+// in over the base pitch 0.369016 in, 2.0200. At 3.75 in: 1.6012.
+TEST_F(MeshingPairWalk, AHighContactRatioStopsWithItsNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(openAt("at 3.70.cnd", "3.70"));
+    walkTo(AnalysesStep);
+    EXPECT_EQ(current(), "Tooth Proportions");
+    ASSERT_EQ(told().size(), 1u) << messagesShown();
+    EXPECT_THAT(told()[0], ::testing::StartsWith("You have designed a High Contact Ratio Gear"));
+    EXPECT_THAT(told()[0], HasSubstr("This pair's contact ratio is 2.0200 (length of action 0.7454 in over base "
+                                         "pitch 0.3690 in)"));
+    EXPECT_THAT(told()[0], HasSubstr("Nothing is rated past this step."));
+    EXPECT_FALSE(rated());
+    expectNoBareError();
+}
+
+// 14.5 degrees, pinion tips at 7/16 + 0.122 = 0.5595 and 10/16 + 0.122 =
+// 0.747 in, base radii 0.423570 and 0.605106 in: tip roll lengths 0.365559
+// and 0.438032 in, against the base pitch pi cos 14.5 / 8 = 0.380191 in. The
+// 7-tooth pinion's lowest point of single contact falls 0.014632 in past its
+// base circle's tangent point; the 10-tooth pinion's lies 0.057842 in short
+// of it, and only the gear's tips reach below its base circle (start of
+// contact 0.782438 - 1.008315 = -0.225877 in).
+TEST_F(MeshingPairWalk, AnInterferingSevenToothPinionIsRefusedAndATenToothOneRated)
+{
+    const auto withPinion = [&](const char* name, const char* teeth) {
+        return open(name, {{"frmMain_txtNumTeeth#0", teeth}, {"frmMain_txtPADeg", "14.5"},
+                           {"frmMain_txtPARad", "0.2530727"}});
+    };
+    ASSERT_NO_FATAL_FAILURE(withPinion("seven.cnd", "7"));
+    walkTo(AnalysesStep);
+    EXPECT_EQ(current(), "Tooth Proportions");
+    EXPECT_THAT(told(),
+                ElementsAre("Tooth Proportions: the contact stress of this pair cannot be rated. The pinion's lowest "
+                            "point of single tooth contact, one base pitch (0.3802 in) below where its tips leave "
+                            "contact, lies 0.0146 in beyond the point where the line of action touches the pinion's "
+                            "base circle: the pinion's flank has no involute there to carry the load. Give the pinion "
+                            "more teeth, a larger pressure angle, or a longer addendum (shortening the gear's to "
+                            "match). The gear's tips reach below the pinion's base circle: the pair interferes, and "
+                            "the gear's tips would cut into the pinion's flanks."));
+    EXPECT_FALSE(rated());
+    expectNoBareError();
+
+    ASSERT_NO_FATAL_FAILURE(withPinion("ten.cnd", "10"));
+    walkTo(AnalysesStep);
+    ASSERT_EQ(current(), AnalysesStep) << messagesShown();
+    press(main(), "cmdFinished");
+    EXPECT_EQ(current(), "Scoring and SubShear Graphs") << messagesShown();
+    EXPECT_THAT(told(), ::testing::Contains("Tips of gear teeth contacting below base radius of pinion"));
+    expectNoBareError();
+}
+
+// The offer made for 20/40 (3.750), the gear then given 50 teeth without
+// Next: the box and the file hold 20/50's own offer, (20 + 50) / 16 = 4.375
+// in, which is rated exactly. A distance the user typed stays.
+TEST_F(MeshingPairWalk, AnEditedPairIsSavedWithItsOwnOffer)
+{
+    const auto box = [&] { return main().get<forms::TextBox>(QStringLiteral("txtOCD")).text(); };
+    next();
+    next();
+    ASSERT_EQ(current(), "Center Distance");
+    main().get<forms::OptionButton>(QStringLiteral("optOCDHowInput"), 1).setSelected(true);
+    ASSERT_EQ(box(), QStringLiteral("3.750"));
+    press(main(), "cmdPrevious");
+    ASSERT_EQ(current(), "Main Inputs");
+    main().get<forms::TextBox>(QStringLiteral("txtNumTeeth"), 1).setText(QStringLiteral("50"));
+    EXPECT_EQ(box(), QStringLiteral("4.375"));
+
+    const auto saved = folder.file("edited.cnd");
+    dialogs.answerFile(QString::fromStdString(saved.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileSaveAs")).click();
+    QCoreApplication::processEvents();
+    const std::string design = fileText(saved);
+    EXPECT_THAT(design, HasSubstr("\"frmMain_txtOCD\",\"4.375\"\r\n"));
+    EXPECT_THAT(design, ::testing::Not(HasSubstr("frmMain_txtOCDTyped")));
+
+    if (startup->gobjColData()->DataChanged())
+        dialogs.answerMessageBox(dialogs::ButtonNo);
+    dialogs.answerFile(QString::fromStdString(saved.string()));
+    main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(current(), "Startup Screen") << messagesShown();
+    walkTo("Tooth Thickness");
+    ASSERT_EQ(current(), "Tooth Thickness") << messagesShown();
+    EXPECT_EQ(navigator().Oset().DC_O(0), 4.375);
+
+    // Typed, the distance is the user's and stays as the pair changes.
+    press(main(), "cmdPrevious");
+    ASSERT_EQ(current(), "Center Distance");
+    main().get<forms::TextBox>(QStringLiteral("txtOCD")).setText(QStringLiteral("4.4"));
+    press(main(), "cmdPrevious");
+    ASSERT_EQ(current(), "Main Inputs");
+    main().get<forms::TextBox>(QStringLiteral("txtNumTeeth"), 1).setText(QStringLiteral("48"));
+    EXPECT_EQ(box(), QStringLiteral("4.4"));
+}
+
+} // namespace
