@@ -44,17 +44,17 @@ using testing::RatingStepsFixture;
 
 // Waits for Center Distance to refuse a distance at or inside the base
 // circles (Rb1 + Rb2; a ring pair Rb2 - Rb1). Off: such designs are not checked.
-constexpr bool kRefusesCentreInsideBaseCircles = false;
+constexpr bool kRefusesCentreInsideBaseCircles = true;
 // Waits for Tooth Proportions to stop a pair whose length of action is zero
 // or less. Off: such designs are not checked.
-constexpr bool kStopsTeethThatNeverMeet = false;
+constexpr bool kStopsTeethThatNeverMeet = true;
 // Waits for the high contact ratio message to match what follows: no "cannot
 // calculate" for a pair that is then rated.
-constexpr bool kHighContactRatioWordsMatch = false;
+constexpr bool kHighContactRatioWordsMatch = true;
 // Waits for a pair with contact below a base circle to be refused with words
 // or rated with the notice: no "FATAL ERROR" box, no error number, and I, J
 // and stresses that hold. Off: those checks are not made on such designs.
-constexpr bool kInterferingPairWithoutBareErrors = false;
+constexpr bool kInterferingPairWithoutBareErrors = true;
 // Waits for normal = transverse x cos(psi_o) at the operating circle, for
 // thickness and backlash. Off: not checked on a helical pair at a distance
 // other than its standard one (where cos psi_o and cos psi differ).
