@@ -1,3 +1,4 @@
+#include "GoldenTables.h"
 #include "ProportionsFixture.h"
 
 #include "model/T_Gear.h"
@@ -212,6 +213,31 @@ TEST(FilletContact, AnUndercutPinionIsSaidToBeUndercut)
     const std::vector<std::string> told = w.textsStartingWith("Pinion Hob: the pinion is undercut");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("at a radius of 0.4719 in"), std::string::npos) << told[0];
+}
+
+// 7/40 at Pd 8, 14.5 deg: the gear's tips (2.625 in) meet the line of action
+// 2.9375 sin 14.5 - sqrt(2.625^2 - (2.5 cos 14.5)^2) = -0.280599 in short of
+// the pinion's tangent point, a roll angle of -37.9567 deg. The
+// even radius Rb / cos(atan(roll)) would show 0.508 in, above the pitch circle.
+TEST(LowestContact, BelowTheBaseCircleShowsNoRadius)
+{
+    PairInputs in;
+    in.pinionTeeth = 7;
+    in.normalDiametralPitch = 8;
+    in.normalPressureAngleDegrees = 14.5;
+    Walk w;
+    w.start(in, {});
+    w.walk();
+    EXPECT_TRUE(w.shown(3022));
+    const results::ResultTable& table = *w.navigator->state("Tooth Proportions").StateString;
+    EXPECT_EQ(cellOfKey(table, "The_lc", results::ResultRow::PinionValue), "-37.957");
+    EXPECT_EQ(cellOfKey(table, "R_lc", results::ResultRow::PinionValue), "below base circle, no involute");
+    EXPECT_NE(cellOfKey(table, "R_lc", results::ResultRow::GearValue), "below base circle, no involute");
+    // The model's radius is the base circle's, where the involute ends; the form never lies inside it.
+    const model::T_Gear& pinion = *w.Oset.oPinion;
+    EXPECT_TRUE(pinion.LowestContactBelowBase(0));
+    EXPECT_DOUBLE_EQ(pinion.R_lc(0), pinion.Rb());
+    EXPECT_GE(pinion.InvoluteFormRadius(), pinion.Rb());
 }
 
 } // namespace
