@@ -263,10 +263,11 @@ public:
     double LPSTC(std::int32_t MinMaxLPSTC) const;
     double The_od(std::int32_t MinMaxRO, std::int16_t MinusEdgeBreak) const;
     double The_lc(std::int32_t MinMaxLC) const;
-    // The radius of the lowest point of contact, the mate's tips at the limit
-    // The_lc(other limit) takes. Where that point lies below the base circle
-    // (a negative roll angle) the contact is on no involute: the base radius,
-    // where the involute ends, not the mirror of the roll angle above it.
+    // The radius of the lowest point of contact: R_lc(0) with the mate's
+    // largest tip (the lowest), R_lc(1) with its smallest. Where that point
+    // lies below the base circle (a negative roll angle) the contact is on no
+    // involute: the base radius, where the involute ends, not the mirror of
+    // the roll angle above it.
     double R_lc(std::int32_t MinMaxRLC) const;
     // Whether the lowest point of contact of R_lc(MinMaxRLC) lies below the
     // base circle, where the member has no involute.
