@@ -445,6 +445,13 @@ void T_Deflections::Run::HertzDeflection(const Member& p, const Member& g, doubl
     for (int i = 1; i <= Positions; ++i) {
         // Each value is missing when a value it depends on is missing or its step failed.
         deltaP[i] = deltaG[i] = QH[i] = MissingValue;
+        // Past the crossover of a pointed tooth's involutes there is no tooth
+        // to load: nothing deflects there, and nothing failed (Tooth
+        // Proportions tells the pointed tooth).
+        if (!(p.s[i] > 0) || !(g.s[i] > 0)) {
+            deltaH[i] = deltaT[i] = MissingValue;
+            continue;
+        }
         if (!isMissing(p.Q[i]) && !isMissing(kp))
             reported(shell, routine, [&] { deltaP[i] = checkFinite(divide(WOP, EP) * p.Q[i] * kp); });
         if (!isMissing(g.Q[i]) && !isMissing(kp))

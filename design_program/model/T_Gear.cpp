@@ -98,8 +98,10 @@ double T_Gear::TTK_o(std::int32_t TTKHE, std::int32_t MinMaxTTKo) const {
     return runtime::checkFinite(runtime::divide(thickness, bothMinimumThicknesses) * 100.0);
 }
 
+// At the operating pitch circle the helix angle is Psi_O, not Psi: normal
+// and transverse are turned there by cos Psi_O, both ways.
 double T_Gear::TTK_on(std::int32_t MinMaxTTKon) const {
-    return runtime::checkFinite(std::cos(pair_.Psi()) * TTK_o(1, MinMaxTTKon));
+    return runtime::checkFinite(std::cos(pair_.Psi_O()) * TTK_o(1, MinMaxTTKon));
 }
 
 double T_Gear::TTK_s(std::int32_t MinMaxTTKs) const {
@@ -157,8 +159,11 @@ void T_Gear::aaToothThickness(std::int32_t Percent_Actual, std::int32_t MinMaxTT
             const double radius = OperStand != 0 ? Rp_s() : Rp_o();
             TTKin = 2.0 * radius * MMath::ArcSin(runtime::divide(TTKin, 2.0 * radius));
         }
-        if (NormTrans == 0)
-            TTKin = runtime::divide(TTKin, std::cos(pair_.Psi()));
+        if (NormTrans == 0) {
+            // The helix angle of the circle the thickness was typed at.
+            const double helix = OperStand == 1 ? pair_.Psi() : pair_.Psi_O();
+            TTKin = runtime::divide(TTKin, std::cos(helix));
+        }
         if (OperStand == 1) {
             // Carried along the involute from the standard to the operating circle.
             const double halfAngle = runtime::divide(TTKin, 2.0 * Rp_s());

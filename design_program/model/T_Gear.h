@@ -170,7 +170,8 @@ public:
     double InvoluteFormAllowance() const { return involuteFormAllowance_; }
     // The true involute form radius: the lower of the two lowest-contact
     // radii less the allowance; on an internal gear, whose flank runs
-    // outward, the higher plus it.
+    // outward, the higher plus it. Never inside the base circle, where no
+    // involute is.
     double InvoluteFormRadius() const;
     // The diameter at which the anvils of a centred span over NumberOfTeeth
     // touch the flanks at one limit, on the jaws' common normal:
@@ -262,7 +263,15 @@ public:
     double LPSTC(std::int32_t MinMaxLPSTC) const;
     double The_od(std::int32_t MinMaxRO, std::int16_t MinusEdgeBreak) const;
     double The_lc(std::int32_t MinMaxLC) const;
+    // The radius of the lowest point of contact: R_lc(0) with the mate's
+    // largest tip (the lowest), R_lc(1) with its smallest. Where that point
+    // lies below the base circle (a negative roll angle) the contact is on no
+    // involute: the base radius, where the involute ends, not the mirror of
+    // the roll angle above it.
     double R_lc(std::int32_t MinMaxRLC) const;
+    // Whether the lowest point of contact of R_lc(MinMaxRLC) lies below the
+    // base circle, where the member has no involute.
+    bool LowestContactBelowBase(std::int32_t MinMaxRLC) const;
     double RadiusFromRollAngle(double rollAngle) const;
     double RollAngleFromRadius(double Radius) const;
     double The_p() const;
@@ -298,6 +307,9 @@ public:
     // nearest: the least clearance the pair can be made with.
     double Clearance() const;
     double ClearanceRoRb(std::int32_t MinMaxClearance) const;
+    // The normal width of the tooth's top at its thinnest: the minimum
+    // thickness carried to the larger addendum's tip, turned normal by the
+    // tip circle's helix angle. Zero or less: the tooth is pointed.
     double TopLand(std::int16_t WithEdgeBreak) const;
 
     // Allowable stresses

@@ -267,11 +267,10 @@ bool computeAgmaFactor(T_Gear& gear, std::int16_t tipLoaded, AgmaValues& v) {
     v.R_noGen = divide(v.r_nc * std::cos(v.phiN), std::cos(v.Phi_nGen));
 
     const double sinPhiN = std::sin(v.phiN);
-    const double formAlong =
-        checkFinite(v.R_nGen / P * sinPhiN - divide(hob.Addendum() - hob.BAHFromProtuberance(), sinPhiN));
-    const double formAcross = v.r_nb / P;
-    s.Rtangent = checkFinite(squareRoot(checkFinite(formAlong * formAlong + formAcross * formAcross)) -
-                             v.r_n / P + gear.Rp_s());
+    // Where the fillet meets the involute: the hob's form at the thickness J
+    // is worked at, from its shifted reference line (or, undercut, where the
+    // trochoid crosses the involute).
+    s.Rtangent = hob.FormCutAt(0).radius;
 
     if (!iterateCriticalPoint(v)) {
         gear.shell().reportError("T_Gear", RoutineName, "0",

@@ -546,7 +546,7 @@ double T_Gear::InvoluteFormRadius() const {
     const double atMax = R_lc(1), atMin = R_lc(0);
     if (IntExt == -1)
         return runtime::checkFinite(std::max(atMax, atMin) + involuteFormAllowance_);
-    return runtime::checkFinite(std::min(atMax, atMin) - involuteFormAllowance_);
+    return std::max(Rb(), runtime::checkFinite(std::min(atMax, atMin) - involuteFormAllowance_));
 }
 
 std::pair<double, double> T_Gear::involuteFlank(std::int32_t MinMax) const {

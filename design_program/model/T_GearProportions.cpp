@@ -272,7 +272,16 @@ double T_Gear::HPSTC(std::int32_t MinMaxHPSTC) const {
 }
 
 double T_Gear::R_lc(std::int32_t MinMaxRLC) const {
-    return runtime::divide(Rb(), std::cos(std::atan(The_lc(otherLimit(MinMaxRLC)))));
+    const double rollAngle = The_lc(otherLimit(MinMaxRLC));
+    // The radius is even in the roll angle: below the base circle it would
+    // mirror a point above it.
+    if (rollAngle < 0)
+        return Rb();
+    return runtime::divide(Rb(), std::cos(std::atan(rollAngle)));
+}
+
+bool T_Gear::LowestContactBelowBase(std::int32_t MinMaxRLC) const {
+    return The_lc(otherLimit(static_cast<std::int32_t>(limitIndex(MinMaxRLC)))) < 0;
 }
 
 double T_Gear::RLC() const { return runtime::divide(Rb(), std::cos(std::atan(The_lc(0)))); }
@@ -337,12 +346,16 @@ double T_Gear::ClearanceRoRb(std::int32_t MinMaxClearance) const {
 }
 
 double T_Gear::TopLand(std::int16_t WithEdgeBreak) const {
-    const double tip = Ro(0, 1, 0);
+    // The larger addendum: the tip where the tooth is narrowest.
+    const double tip = Ro(0, 1, 1);
     const double tipPressureAngle = MMath::ArcCos(runtime::divide(Rb(), tip));
     const double operatingAngle = pair_.Phi_o();
     const double halfAngle = runtime::divide(TTK_o(1, 0), 2.0 * operatingPitchRadius(operatingAngle));
+    // Normal to the tooth at the tip, where the helix angle is that of the tip circle.
+    const double tipHelix =
+        pair_.Psi() == 0.0 ? 0.0 : std::atan(runtime::tangent(pair_.Psi()) * runtime::divide(tip, Rp_s()));
     double width = 2.0 * tip * (halfAngle + IntExt * (inv(operatingAngle) - inv(tipPressureAngle))) *
-                   std::cos(pair_.Psi());
+                   std::cos(tipHelix);
     if (WithEdgeBreak != 0)
         width -= 2.0 * EGB(1);
     return runtime::checkFinite(width);

@@ -9,7 +9,9 @@
 #include "runtime/ScopeExit.h"
 
 #include <cmath>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace cindrel::model {
 
@@ -126,6 +128,117 @@ double T_Hob::RootRadiusCutAt(std::int32_t MinMaxTTKsn) const {
 double T_Hob::RootRadiusCutBy(double addendum, double thickness, std::int32_t MinMaxTTKsn) const {
     const T_Gear& member = gear();
     return checkFinite(member.Rp_s() + member.IntExt * (RackShiftFor(thickness, MinMaxTTKsn) - addendum));
+}
+
+namespace {
+
+double involute(double angle) { return std::tan(angle) - angle; }
+
+// The generating rack in the transverse plane, rolled on the pitch circle:
+// its reference line x outside the pitch line, a tooth of thickness t on it
+// centred on the line of centres, flanks at phi, an edge round of radius
+// rho tangent to the tip line a below the reference line, its centre above
+// the end of the tip's half flat (so a protuberance is where the hob puts it).
+struct TransverseRack {
+    double Rp, Rb, phi, t, a, rho, x, halfFlat;
+
+    double roundCentreDepth() const { return Rp + x - a + rho; } // height of the round's centre
+    double roundCentreAcross() const { return halfFlat; }
+    // The gear-frame point the round generates with the rack moved s to the
+    // side its right flank faces: the point of the round farthest from the
+    // pitch point along the line through it and the centre (the common
+    // normal passes through the pitch point), the gear turned back by s / Rp.
+    std::pair<double, double> filletPoint(double s) const {
+        const double cx = roundCentreAcross() + s, cy = roundCentreDepth();
+        const double dx = cx, dy = cy - Rp;
+        const double d = std::hypot(dx, dy);
+        const double qx = cx + rho * dx / d, qy = cy + rho * dy / d;
+        return {std::hypot(qx, qy), std::atan2(qy, qx) + s / Rp};
+    }
+    // The polar angle of the involute the flank generates, at radius r.
+    double involuteAngle(double r) const {
+        const double throughPitchPoint = -(t / 2.0 - x * std::tan(phi));
+        return MMath::HalfPi + throughPitchPoint / Rp - (involute(std::acos(Rb / r)) - involute(phi));
+    }
+};
+
+// Where the edge round's path crosses the involute of an undercut member.
+// The round generates from the root (its centre on the line of centres)
+// outward; the involute begins above the highest crossing. The path past
+// the round's tangent point with the flank lies in what the flank cuts
+// away and cannot cross it, so the scan may run on past it, as it must for
+// a protuberance, whose round stands outside the flank. Found by stepping,
+// then halving; none where the path never crosses above the base circle.
+std::optional<double> trochoidMeetsInvolute(const TransverseRack& rack) {
+    const double sRoot = -rack.roundCentreAcross();
+    const double sTangent = (rack.Rp - rack.roundCentreDepth()) / std::tan(rack.phi) - rack.roundCentreAcross();
+    const double sEnd = sRoot + 3.0 * (sTangent - sRoot);
+    // The path's angle less the involute's at the same radius; none inside the base circle.
+    const auto gap = [&](double s) -> std::optional<double> {
+        const auto [r, angle] = rack.filletPoint(s);
+        if (!(r > rack.Rb))
+            return std::nullopt;
+        return angle - rack.involuteAngle(r);
+    };
+    constexpr int Steps = 1200;
+    std::optional<double> highest;
+    double previousS = sRoot;
+    std::optional<double> previousGap = gap(sRoot);
+    for (int k = 1; k <= Steps; ++k) {
+        const double s = sRoot + (sEnd - sRoot) * k / Steps;
+        const std::optional<double> g = gap(s);
+        if (g && previousGap && (*g > 0) != (*previousGap > 0)) {
+            double here = s, before = previousS;
+            for (int i = 0; i < 100; ++i) {
+                const double mid = (here + before) / 2.0;
+                const std::optional<double> gMid = gap(mid);
+                if (gMid && (*gMid > 0) == (*g > 0))
+                    here = mid;
+                else
+                    before = mid;
+            }
+            const double radius = rack.filletPoint((here + before) / 2.0).first;
+            if (!highest || radius > *highest)
+                highest = radius;
+        }
+        previousS = s;
+        previousGap = g;
+    }
+    return highest;
+}
+
+} // namespace
+
+T_Hob::FormCut T_Hob::FormCutAt(std::int32_t MinMaxTTKsn) const {
+    const T_Gear& member = gear();
+    const T_Set& pair = member.pair();
+    const double phi = pair.Phi();
+    const double sinPhi = std::sin(phi);
+    const double Rp = member.Rp_s();
+    const double Rb = member.Rb();
+    const double shift = RackShiftFor(hobTTk_, MinMaxTTKsn);
+    const double depth = checkFinite(addendum_ - BAHFromProtuberance() - shift);
+    FormCut form;
+    // Outward on a ring, whose involute the rack's point generates beyond the pitch point.
+    form.alongLineOfAction = checkFinite(Rp * sinPhi - member.IntExt * divide(depth, sinPhi));
+    form.radius = std::hypot(form.alongLineOfAction, Rb);
+    if (member.IntExt == -1 || form.alongLineOfAction > 0)
+        return form;
+    form.undercut = true;
+    // In the transverse plane: the thickness turned by the standard helix
+    // angle; the edge round taken as a circle there.
+    const double cosPsi = std::cos(pair.Psi());
+    const TransverseRack rack{Rp,         Rb,    phi, divide(hobTTk_, cosPsi), addendum_, tipRadius_, shift,
+                              divide(HobHalfFlat_calculated(), cosPsi)};
+    // Where no crossing is found the involute is taken to begin at the base circle.
+    form.radius = checkFinite(trochoidMeetsInvolute(rack).value_or(Rb));
+    return form;
+}
+
+T_Hob::FormCut T_Hob::HighestFormCut() const {
+    const FormCut thinner = FormCutAt(0), thicker = FormCutAt(1);
+    const bool ring = gear().IntExt == -1;
+    return (ring ? thicker.radius < thinner.radius : thicker.radius > thinner.radius) ? thicker : thinner;
 }
 
 void T_Hob::SetDefaultHob(std::int32_t HobOp) {

@@ -57,6 +57,25 @@ public:
     // the thickness, so a thicker tooth leaves a shallower root.
     double RootRadiusCutAt(std::int32_t MinMaxTTKsn) const;
     double RootRadiusCutBy(double addendum, double thickness, std::int32_t MinMaxTTKsn) const;
+    // Where the involute this hob cuts begins, the member cut to one limit
+    // of its thickness (0 the thinner, 1 the thicker). The point of the hob's
+    // flank where its edge round meets it stands d = Addendum - Tip2Flank -
+    // the rack shift of that limit inside the pitch line, and generates the
+    // involute at alongLineOfAction = Rp sin(phi) - d / sin(phi) from the
+    // base circle's tangent point (transverse plane): radius
+    // sqrt(L^2 + Rb^2). Where L is 0 or less the rack point passes the
+    // tangent point and the edge round's path (a trochoid) cuts into the
+    // involute: the member is undercut, and its involute begins where that
+    // path crosses it.
+    struct FormCut {
+        double radius = 0.0;
+        double alongLineOfAction = 0.0;
+        bool undercut = false;
+    };
+    FormCut FormCutAt(std::int32_t MinMaxTTKsn) const;
+    // The form of the limit whose involute begins the farthest out (the
+    // highest on an external member): where the hob leaves the least involute.
+    FormCut HighestFormCut() const;
     // 0 complementary hob, 1 (or anything else) standard hob.
     void SetDefaultHob(std::int32_t HobOp);
     std::string HobSelectionExplanation() const;

@@ -5,6 +5,7 @@
 
 #include "model/MMath.h"
 #include "model/T_Gear.h"
+#include "model/T_Hob.h"
 #include "model/T_Set.h"
 
 #include "runtime/CheckedMath.h"
@@ -166,6 +167,49 @@ std::string T_MFGOutputs::WhyNoSheet() const
              "design again.";
 }
 
+std::string T_MFGOutputs::formNotice(const model::T_Gear& member, double formRadius, bool noForm) const
+{
+    const MfgUnits units = host_.units();
+    const double L = units.LengthFactor;
+    const std::string unit = unitName(units.LengthUnits);
+    const auto diameter = [&](double radius) { return toldLength(2 * radius * L) + " " + unit; };
+    const bool pinion = member.ArrayIndex() == 0;
+    const std::string name = pinion ? "pinion" : "gear", mate = pinion ? "gear" : "pinion";
+    if (noForm) {
+        const double rollAngle = model::MMath::Rad2Deg(std::min(member.The_lc(0), member.The_lc(1)));
+        const std::string rows = member.LowestContactBelowBase(1)
+                                     ? "true involute form diameter and radius at lowest contact are"
+                                     : "true involute form diameter is";
+        return "The " + name + "'s " + rows + " left empty: the " + mate +
+               "'s tips reach below its base circle (roll angle at lowest contact " +
+               runtime::formatNumber(rollAngle, "0.000") + "\u00B0), where it has no involute, so the teeth " +
+               "interfere. More teeth on the " + name + ", a larger pressure angle, a positive rack shift on the " +
+               name + " or a shorter " + mate + " addendum move the contact onto the involute.";
+    }
+    if (member.IntExt == -1)
+        return {};
+    std::string notice;
+    const auto tell = [&](const std::string& sentence) {
+        notice += (notice.empty() ? "" : " ") + sentence;
+    };
+    const double root = std::max(member.RR(0), member.RR(1));
+    if (formRadius < root - 1e-9)
+        tell("The " + name + "'s true involute form diameter, " + diameter(formRadius) +
+             ", lies below its root diameter of " + diameter(root) +
+             ": the tooth has no involute there, and the " + mate + "'s tips reach into its roots.");
+    if (member.HobCutsRoot()) {
+        const double cut = member.oHob->HighestFormCut().radius;
+        if (formRadius < cut - 1e-9)
+            tell("The " + name + "'s true involute form diameter, " + diameter(formRadius) +
+                 ", lies below the diameter down to which its hob cuts the involute, " + diameter(cut) +
+                 (member.R_lc(0) < cut || member.R_lc(1) < cut
+                      ? ": the " + mate + "'s tips run on its fillet. Change the hob at the " +
+                            (pinion ? "Pinion" : "Gear") + " Hob step."
+                      : ": the form allowance takes it there; a smaller allowance keeps it on what the hob cuts."));
+    }
+    return notice;
+}
+
 T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
 {
     // Every row below reads the flanks: a pair without them has no table.
@@ -183,6 +227,15 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     std::array<double, 2> formRadius{};
     for (std::size_t i = 0; i < 2; ++i)
         formRadius[i] = members[i]->InvoluteFormRadius();
+    // Where the mate's tips reach below the base circle there is no form to
+    // give; a form below what the hob cuts or below the root is told.
+    std::array<bool, 2> noForm{};
+    std::string formNotices;
+    for (std::size_t i = 0; i < 2; ++i) {
+        noForm[i] = members[i]->LowestContactBelowBase(0) || members[i]->LowestContactBelowBase(1);
+        if (const std::string notice = formNotice(*members[i], formRadius[i], noForm[i]); !notice.empty())
+            addNotice(formNotices, notice);
+    }
     const std::array<double, 2> pins = PinDiam_;
     GetTolerances();
     const bool helical = pair_.Psi() != 0.0;
@@ -236,7 +289,13 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     lengthRow("Tip diameter (Min) ", [](model::T_Gear& g, std::size_t) { return 2 * g.Ro(0, 1, 0); });
     lengthRow("Root diameter (Max) ", [](model::T_Gear& g, std::size_t) { return 2 * g.RR(1); });
     lengthRow("Root diameter (Min) ", [](model::T_Gear& g, std::size_t) { return 2 * g.RR(0); });
-    lengthRow("True involute form diameter ", [&](model::T_Gear&, std::size_t i) { return 2 * formRadius[i]; });
+    {
+        std::array<std::string, 2> cells;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!noForm[i])
+                cells[i] = formatted(2 * formRadius[i] * L);
+        textRow("True involute form diameter " + length, cells);
+    }
 
     // Each call may replace or extend the member's pin text; the Min call's text is the one shown.
     std::array<std::string, 2> pinText, spanText;
@@ -431,7 +490,13 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     angleRow("Roll Angle @RTangent (\u00B0)",
              [](model::T_Gear& g, std::size_t) { return g.RollAngleFromRadius(g.oStress.Rtangent); });
     lengthRow("Radius Tangent", [](model::T_Gear& g, std::size_t) { return g.oStress.Rtangent; });
-    lengthRow("Radius at Lowest Contact ", [](model::T_Gear& g, std::size_t) { return g.R_lc(1); });
+    {
+        std::array<std::string, 2> cells;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!members[i]->LowestContactBelowBase(1))
+                cells[i] = formatted(members[i]->R_lc(1) * L);
+        textRow("Radius at Lowest Contact " + length, cells);
+    }
     lengthRow("Break edges of teeth (Max) ", [](model::T_Gear& g, std::size_t) { return g.EGB(1); });
     lengthRow("Break edges of teeth (Min) ", [](model::T_Gear& g, std::size_t) { return g.EGB(0); });
     textRow("Radial runout tolerance " + small, RadialRunout_);
@@ -446,6 +511,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
     host_.replaceClipboardText(clipboardText(table));
     if (!(pinText[0].empty() && spanText[0].empty() && pinText[1].empty() && spanText[1].empty()))
         host_.showRunLogText("Pinion; " + pinText[0] + spanText[0] + CrLf + "Gear; " + pinText[1] + spanText[1]);
+    if (!formNotices.empty())
+        addNotice(notices, formNotices);
     leftEmpty_ = std::move(notices);
     return table;
 }

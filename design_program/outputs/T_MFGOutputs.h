@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace cindrel::model {
+class T_Gear;
 class T_Set;
 }
 
@@ -51,7 +52,9 @@ public:
     const std::string& lastFailure() const { return lastFailure_; }
     // The measurements the last built table left empty, for the user: each
     // member and measurement with the limits, the pin or the teeth spanned,
-    // why, and what to change. Empty when every measurement passed its checks.
+    // why, and what to change; then a form diameter left empty or below the
+    // root or the hob's form, and why. Empty when every measurement passed
+    // its checks and every form stands on the involute.
     const std::string& leftEmpty() const { return leftEmpty_; }
     // Which member's pin or span rows the last built table left empty.
     bool pinLeftEmpty(int index) const { return pinLeftEmpty_[member(index)]; }
@@ -101,6 +104,10 @@ private:
     // A length the user is told about: at least four decimals, so that a
     // table of fewer does not name a pin other than the one typed.
     std::string toldLength(double value) const;
+    // Why a member's true involute form diameter is left empty (the mate's
+    // tips reach below its base circle), or where it lies below the member's
+    // root or below what its hob cuts; empty when none of these holds.
+    std::string formNotice(const model::T_Gear& member, double formRadius, bool noForm) const;
 
     model::T_Set& pair_;
     MfgHost& host_;

@@ -328,6 +328,7 @@ bool checkHobDimensions(T_StateNavigator& navigator, const T_Hob& hob, int missi
     if (hob.HobHalfFlat_calculated() < divide(-0.003, navigator.Oset().pd()))
         navigator.showResourceMessage(3015);
     warnOfTipsPastTheCutRoot(navigator, member);
+    warnOfFilletContact(navigator, member);
     return true;
 }
 
@@ -414,8 +415,8 @@ bool showHobFindings(T_StateNavigator& navigator, TableRun& run, bool stopAtFirs
 {
     const T_Set& Oset = navigator.Oset();
     const std::pair<int, std::function<bool()>> findings[] = {
-        {4115, [&] { return Oset.oPinion->TopLand(0) == 0; }},
-        {4116, [&] { return Oset.oGear->TopLand(0) == 0; }},
+        {4115, [&] { return pointedTeeth(*Oset.oPinion); }},
+        {4116, [&] { return pointedTeeth(*Oset.oGear); }},
         {4113, [&] { return navigator.JFactors[0] <= 0; }},
         {4114, [&] { return navigator.JFactors[1] <= 0; }},
     };
@@ -670,6 +671,163 @@ std::string noClearanceText(const T_Gear& member, const TipClearances& clearance
         text += " where the " + memberName(1 - own) + "'s tips reach furthest against the " + memberName(own) +
                 "'s shallowest roots, " + shown(clearances.most) + " where they reach least against its deepest";
     return text + ")";
+}
+
+bool pointedTeeth(const T_Gear& member) { return !(member.TopLand(0) > 0); }
+
+namespace {
+
+// A hob dimension changed for as long as the scope lasts: the cures are
+// tried on the member's own hob, which is put back whatever happens.
+class TriedHob {
+public:
+    explicit TriedHob(T_Hob& hob)
+        : hob_(hob), addendum_(hob.Addendum()), thickness_(hob.HobTTk()), edgeRadius_(hob.TipRadius())
+    {
+    }
+    ~TriedHob()
+    {
+        hob_.Addendum(addendum_);
+        hob_.HobTTk(thickness_);
+        hob_.TipRadius(edgeRadius_);
+    }
+    TriedHob(const TriedHob&) = delete;
+    TriedHob& operator=(const TriedHob&) = delete;
+
+private:
+    T_Hob& hob_;
+    double addendum_, thickness_, edgeRadius_;
+};
+
+// Whether the hob as it now stands leaves the involute down to the radius
+// `contact`, cuts the member and keeps its edge radii apart.
+bool hobClearsContact(const T_Gear& member, const T_Hob& hob, double contact, const HobWording& say)
+{
+    if (!(hob.Addendum() > 0) || !(hob.HobTTk() > 0) || !(hob.TipRadius() >= 0))
+        return false;
+    const HobSize size{hob.Addendum(), hob.HobTTk(), hob.TipRadius(), hob.Protuberance()};
+    if (!hobFaults(member, hob, size, say).empty())
+        return false;
+    if (hob.HobHalfFlat_calculated() < divide(-0.003, member.pair().pd()))
+        return false;
+    return hob.HighestFormCut().radius <= contact + 1e-9;
+}
+
+// A value in the box's units, rounded to four decimals in the direction
+// that cures (up or down), as the box would be typed.
+double roundedForBox(double inches, double shownPerInch, bool up)
+{
+    const double shown = checkFinite(inches * shownPerInch * 1e4);
+    return (up ? std::ceil(shown - 1e-6) : std::floor(shown + 1e-6)) / 1e4;
+}
+
+// The hob dimensions that move the form down to the lowest contact, each
+// alone, as the hob step's boxes take them: tried on the hob and kept only
+// where they cure it.
+std::string filletContactCures(T_Gear& member, double contact, std::int32_t worstLimit, const HobWording& say)
+{
+    T_Hob& hob = *member.oHob;
+    const model::T_Set& Oset = member.pair();
+    const double phi = Oset.Phi();
+    const double phiN = Oset.Phi_n();
+    const double base = member.Rb();
+    // The depth below the pitch line at which the hob's flank must begin: d = a - h - x.
+    const double along = std::sqrt(std::max(0.0, contact * contact - base * base));
+    const double depth = checkFinite((member.Rp_s() * std::sin(phi) - along) * std::sin(phi));
+    const double shift = hob.RackShiftFor(hob.HobTTk(), worstLimit);
+    const double tipToFlank = hob.BAHFromProtuberance();
+    const double shownPerInch = say.shownPerInch();
+    const std::string unit = say.actual() ? " " + say.unit() : std::string();
+    std::vector<std::string> cures;
+    const auto tryCure = [&](const char* caption, double inches, bool up, void (T_Hob::*set)(double)) {
+        if (!std::isfinite(inches) || !(inches > 0))
+            return;
+        const double typed = roundedForBox(inches, shownPerInch, up);
+        TriedHob kept(hob);
+        (hob.*set)(divide(typed, shownPerInch));
+        if (hobClearsContact(member, hob, contact, say))
+            cures.push_back(std::string(caption) + (up ? " of at least " : " of at most ") +
+                            runtime::numberText(typed) + unit);
+    };
+    tryCure("a Hob Addendum", depth + tipToFlank + shift, true, &T_Hob::Addendum);
+    if (hob.Protuberance() == 0)
+        tryCure("a Hob Edge Radius", (hob.Addendum() - shift - depth) / (1 - std::sin(phiN)), false, &T_Hob::TipRadius);
+    // A thinner hob tooth is fed deeper for the same tooth: a more negative rack shift.
+    const double shiftNeeded = hob.Addendum() - tipToFlank - depth;
+    tryCure("a Hob Tooth Thickness", hob.HobTTk() + 2 * (shiftNeeded - shift) * std::tan(phiN), false,
+            &T_Hob::HobTTk);
+    if (!cures.empty() && cures.back().rfind("a Hob Tooth Thickness", 0) == 0)
+        cures.back() += " (the hob is then fed deeper for the same tooth)";
+    std::string text;
+    for (const std::string& cure : cures)
+        text += cure + "; ";
+    return text;
+}
+
+} // namespace
+
+std::string filletContactText(T_StateNavigator& navigator, int i)
+{
+    const NavigatorPorts& ports = navigator.ports();
+    T_Set& Oset = navigator.Oset();
+    T_Gear& member = Oset.member(i);
+    if (!member.HobCutsRoot() || member.IntExt == -1)
+        return {};
+    const T_Hob& hob = *member.oHob;
+    const T_Hob::FormCut thinner = hob.FormCutAt(0), thicker = hob.FormCutAt(1);
+    const std::int32_t worstLimit = thicker.radius > thinner.radius ? 1 : 0;
+    const T_Hob::FormCut& form = worstLimit == 1 ? thicker : thinner;
+    // R_lc(0) is the contact of the mate's largest addendum, the lowest.
+    const std::int32_t contactLimit = member.R_lc(1) < member.R_lc(0) ? 1 : 0;
+    const double contact = member.R_lc(contactLimit);
+    const HobWording say = hobStepWording(ports, Oset, i);
+    const std::string name = memberName(i), mate = memberName(1 - i);
+    const std::string step = i == 0 ? "Pinion Hob" : "Gear Hob";
+    const auto radius = [&](double inches) { return "a radius of " + say.length(inches); };
+    const auto limitName = [](std::int32_t limit) { return limit == 1 ? "thicker" : "thinner"; };
+
+    std::string text;
+    if (thinner.undercut || thicker.undercut) {
+        const T_Hob::FormCut& undercut = thinner.undercut ? thinner : thicker;
+        text = step + ": the " + name + " is undercut by its hob" +
+               (thinner.undercut && thicker.undercut ? std::string()
+                                                     : std::string(" at its ") + limitName(thinner.undercut ? 0 : 1) +
+                                                           " tooth") +
+               ": the path of the hob's edge round cuts into the involute, which begins where that path crosses "
+               "it, at " +
+               radius(undercut.radius) + ".";
+    }
+    // Contact below the base circle is told by 3022 and 3023.
+    const bool contactOnInvolute = !member.LowestContactBelowBase(0) && !member.LowestContactBelowBase(1);
+    if (contactOnInvolute && form.radius > contact + 1e-9) {
+        if (!text.empty())
+            text += "\r\n";
+        const bool limitsDiffer = std::abs(thicker.radius - thinner.radius) > 1e-12;
+        text += step + ": contact on the fillet. The " + name + "'s hob cuts its involute only down to " +
+                radius(form.radius) + (limitsDiffer ? std::string(" (its ") + limitName(worstLimit) + " tooth)" : "") +
+                ", but the " + mate +
+                "'s tips reach down to " + radius(contact) + " on it (at their " +
+                (contactLimit == 0 ? "largest" : "smallest") + " addendum): the teeth would run on the fillet.";
+        const std::string cures = filletContactCures(member, contact, worstLimit, say);
+        text += cures.empty() ? " No single change of the hob's addendum, edge radius or thickness cures it: shorten the " + mate +
+                                    "'s addendum, or choose \"Full Circular\" in the " + name + "'s Root Form box."
+                              : " Any one of these cures it: " + cures + "or a shorter addendum on the " + mate +
+                                    ".";
+    }
+    return text;
+}
+
+void warnOfFilletContact(T_StateNavigator& navigator, int member)
+{
+    const std::string text = filletContactText(navigator, member);
+    if (!text.empty())
+        navigator.ports().messages.show(0, text);
+}
+
+void warnOfFilletContact(T_StateNavigator& navigator)
+{
+    for (const int member : {0, 1})
+        warnOfFilletContact(navigator, member);
 }
 
 StepHandler pinionHobStep()

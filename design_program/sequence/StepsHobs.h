@@ -63,4 +63,20 @@ std::string clearanceText(double value);
 // value where both ends show alike.
 std::string noClearanceText(const model::T_Gear& member, const TipClearances& clearances, const Units& units);
 
+// Whether a member's teeth are pointed: a top land of zero or less, its
+// addendum past the crossover of the involutes (messages 4115 and 4116).
+bool pointedTeeth(const model::T_Gear& member);
+
+// Where the form a member's hob cuts lies past the mate's lowest point of
+// contact on it, the teeth run on the fillet: told with both radii and the
+// hob dimensions that cure it, each worked at the limits where it is worst
+// (the thicker tooth, whose involute begins highest; the mate's largest
+// tip). A member its hob undercuts is said to be undercut. Nothing for a
+// member no hob cuts; no contact on the fillet where the contact lies below
+// the base circle (3022 and 3023 tell that).
+std::string filletContactText(T_StateNavigator& navigator, int member);
+// Shows that text for each hobbed member, at the hob step for its own member.
+void warnOfFilletContact(T_StateNavigator& navigator, int member);
+void warnOfFilletContact(T_StateNavigator& navigator);
+
 } // namespace cindrel::sequence

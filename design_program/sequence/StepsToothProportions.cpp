@@ -420,14 +420,15 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
         if (navigator.IFactorFailed())
             navigator.showResourceMessage(4112);
         navigator.StoreJFactors();
-        if (pinion.TopLand(0) == 0)
+        if (pointedTeeth(pinion))
             navigator.showResourceMessage(4115);
-        if (gear.TopLand(0) == 0)
+        if (pointedTeeth(gear))
             navigator.showResourceMessage(4116);
         for (int member : {0, 1})
             if (navigator.JFactors[member] <= 0)
                 navigator.ports().messages.show(4113 + member, jFailureText(Oset, member));
     }
+    warnOfFilletContact(navigator);
     return true;
 }
 
@@ -517,7 +518,11 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
     pairRow("The_p", [&](const T_Gear& g) { return degrees(g.The_p()); }, [] { return text(4036); });
     pairRow("LPSTC", [&](const T_Gear& g) { return degrees(g.LPSTC(0)); }, [] { return text(4037); });
     pairRow("The_lc", [&](const T_Gear& g) { return degrees(g.The_lc(1)); }, [] { return text(4038); });
-    pairRow("R_lc", [&](const T_Gear& g) { return radius(g.R_lc(0)); },
+    // Below the base circle there is no involute: the radius of the roll
+    // angle's mirror above it would be no point of contact at all.
+    pairRow("R_lc", [&](const T_Gear& g) {
+        return g.LowestContactBelowBase(0) ? std::string("below base circle, no involute") : radius(g.R_lc(0));
+    },
             [&] { return units.LengthUnits() + run.radiusSuffix() + text(4087); });
 
     run.nextRow();

@@ -307,12 +307,13 @@ TEST(T_GearThickness, HelicalNormalThickness) {
         {"no rack shift", [&] { return pinion.TTK_RackshiftCoeff(); }, 0.0},
     });
 
-    // TopLand: Ro = 1.1547005 + 0.1, width 2 Ro (t / (2 Rp_o) + inv φ − inv acos(Rb / Ro)) · cos 30°.
+    // TopLand: Ro = 1.1547005 + 0.1, transverse width 2 Ro (t / (2 Rp_o) + inv φ − inv acos(Rb / Ro))
+    // = 0.0874782, turned normal by the tip helix angle atan(tan 30° · Ro / Rp_s) = 32.1021°.
     // A normal chord of 0.15 becomes its arc on the transverse radius, then the
     // transverse thickness: 2 · 1.1547005 · asin(0.15 / 2.3094011) / cos 30° = 0.1733271.
     pinion.aaAddendumFactor(0, 1.0);
     pinion.aaAddendumFactor(1, 1.0);
-    EXPECT_NEAR(pinion.TopLand(0), 0.0757583, Tol);
+    EXPECT_NEAR(pinion.TopLand(0), 0.0741030, Tol);
     pinion.aaToothThickness(1, 1, 1, 0, 1, 0.15);
     EXPECT_NEAR(pinion.TTK_o(1, 1), 0.1733271, Tol);
 }
@@ -766,6 +767,7 @@ TEST(T_GearHobbedRoots, PinsClearTheRootTheHobCuts) {
 
 TEST_F(T_GearSpurPair, TipInsideTheBaseCircleFailsInsteadOfGivingNaN) {
     pinion.aaAddendumFactor(0, -1.0); // tip 0.9 < Rb 0.9396926
+    pinion.aaAddendumFactor(1, -1.0);
     EXPECT_EQ(errorNumberOf([&] { pinion.The_od(0, -1); }), runtime::InvalidProcedureCall);
     // The top land takes the tip pressure angle as 0 there: 2 · 0.9 · (0.0785398 + 0.0149044).
     EXPECT_NEAR(pinion.TopLand(0), 0.1681996, Tol);

@@ -297,8 +297,10 @@ TEST_F(MfgTableTest, HelicalMetricInternalRows)
         {"Minimum fillet radius (mm) ", "0.762", "1.143", "0"},
         {"Arc tooth thickness (@operating circle)-(Max) (mm) ", "5.080", "4.953", "0"},
         {"Arc tooth thickness (@operating circle)-(Min) (mm) ", "4.978", "4.826", "0"},
-        {"Arc tooth thickness (normal@operating circle)-(Max) (mm) ", "4.907", "4.784", "0"},
-        {"Arc tooth thickness (normal@operating circle)-(Min) (mm) ", "4.809", "4.662", "0"},
+        // Normal at the operating circle by its helix angle: tan psi_o = tan 15 deg x 1.3 / 1.294095,
+        // psi_o = 15.0645 deg; 0.200 x cos psi_o = 0.193127 in = 4.905 mm.
+        {"Arc tooth thickness (normal@operating circle)-(Max) (mm) ", "4.905", "4.783", "0"},
+        {"Arc tooth thickness (normal@operating circle)-(Min) (mm) ", "4.807", "4.660", "0"},
         {"Arc tooth thickness (@pitch circle)-(Max) (mm) ", "5.172", "4.586", "0"},
         {"Arc tooth thickness (@pitch circle)-(Min) (mm) ", "5.071", "4.460", "0"},
         {"Arc tooth thickness (normal@pitch circle)-(Max) (mm) ", "4.996", "4.430", "0"},

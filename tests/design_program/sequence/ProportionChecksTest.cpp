@@ -67,14 +67,15 @@ PairInputs fineModule()
 const std::vector<std::tuple<const char*, const char*, int>> shortAddenda = {{"txtODDim", "0.3", 0},
                                                                            {"txtODDim", "0.3", 1}};
 
-// A tip radius of 0 at the minimum addendum: the top land cannot be worked
-// out and the J routines fail (-999).
+// A tip radius of 0 at both addenda: the top land cannot be worked out and
+// the J routines fail (-999).
 void tipsAtTheCentre(model::T_Set& Oset, bool pinion, bool gear)
 {
     for (int i : {0, 1}) {
         model::T_Gear& member = Oset.member(i);
         if (i == 0 ? pinion : gear)
-            member.aaAddendumFactor(0, -member.Rp_s() * Oset.Pd_n());
+            for (int limit : {0, 1})
+                member.aaAddendumFactor(limit, -member.Rp_s() * Oset.Pd_n());
     }
 }
 
@@ -91,6 +92,13 @@ std::vector<std::tuple<const char*, const char*, int>> with(std::vector<std::tup
     panel.insert(panel.end(), more);
     return panel;
 }
+
+// A 6-tooth pinion cut by the standard hob is undercut (L = 0.3 sin 20 -
+// (0.125 - h) / sin 20 < 0): its involute begins where the edge round's path
+// crosses it.
+const char* const sixToothUndercut =
+    "Pinion Hob: the pinion is undercut by its hob: the path of the hob's edge round cuts into the involute, which "
+    "begins where that path crosses it, at a radius of 0.2907 in.";
 
 // The clearance in the unit shown: -0.005 in, or -0.005 x 25.4 = -0.127 mm.
 const char* const noClearancePinion =
@@ -160,7 +168,13 @@ const CheckCase checkCases[] = {
      {{3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
              "-0.0271 in where the gear's tips reach furthest against the pinion's shallowest roots, -0.0203 in where "
              "they reach least against its deepest). Pinion Hob: a Hob Addendum of 0.7715 or more cuts the pinion's "
-             "roots clear of the gear's tips."}},
+             "roots clear of the gear's tips."},
+      // The short hob leaves the form high: h = 0.03 (1 - sin 20), x = -0.0034342 in at the thicker tooth.
+      {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9712 in "
+          "(its thicker tooth), but the gear's tips reach down to a radius of 0.9428 in on it (at their largest "
+          "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
+          "1.0753; a Hob Tooth Thickness of at most 1.152 (the hob is then fed deeper for the same tooth); or a "
+          "shorter addendum on the gear."}},
      "Agma on Main", false, {}, toleratedThickness},
     // A pinion hob 0.08 in long, pi/20 thick, edge radius 0.065 in: root
     // 0.92 in, 3 - 0.92 - 2.1 = -0.02 in of clearance; 0.1 in clears. Its
@@ -170,7 +184,14 @@ const CheckCase checkCases[] = {
      {{"lblFilletType", "1", 0}, {"txtHobAddendum", "0.8", 0}, {"txtHobEdgeRad", "0.65", 0}},
      {{3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
              "-0.0200 in). Pinion Hob: a Hob Addendum of 1 or more cuts the pinion's roots clear of the gear's tips. "
-             "With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well."}},
+             "With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well."},
+      // The form: h = 0.065 (1 - sin 20), L = sin 20 - (0.08 - h) / sin 20 = 0.233163, radius 0.968190 in;
+      // the gear's tips at 2.1 in reach L = 3 sin 20 - sqrt(2.1^2 - Rb^2) = 0.089070, radius 0.943905 in.
+      // No edge radius reaches (it would be negative), and a longer or thinner hob is pointed.
+      {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9682 in, "
+          "but the gear's tips reach down to a radius of 0.9439 in on it (at their largest addendum): the teeth would "
+          "run on the fillet. No single change of the hob's addendum, edge radius or thickness cures it: shorten the "
+          "gear's addendum, or choose \"Full Circular\" in the pinion's Root Form box."}},
      "Agma on Main"},
     // The gear's addendum at 15 / Pd puts its tips at 3.5 in, past the
     // pinion's centre 3 in away: so long a tooth runs with more than two
@@ -190,7 +211,12 @@ const CheckCase checkCases[] = {
      {{3011, "There is no clearance between the top of the Gear teeth and the roots of the Pinion teeth (clearance "
              "-0.1814 mm where the gear's tips reach furthest against the pinion's shallowest roots, -0.0070 mm where "
              "they reach least against its deepest). Pinion Hob: a Hob Addendum of 2.4675 mm or more cuts the "
-             "pinion's roots clear of the gear's tips."}},
+             "pinion's roots clear of the gear's tips."},
+      {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 24.0894 mm "
+          "(its thicker tooth), but the gear's tips reach down to a radius of 23.9752 mm on it (at their largest "
+          "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
+          "2.6261 mm; a Hob Edge Radius of at most 0.2451 mm; a Hob Tooth Thickness of at most 3.7422 mm (the hob is "
+          "then fed deeper for the same tooth); or a shorter addendum on the gear."}},
      "Agma on Main",
      true, {}, toleratedThickness},
     // The pinion's addendum 1.27 / Pd less 0.003 in: tips at 1.127 and
@@ -397,7 +423,14 @@ const CheckCase checkCases[] = {
      "Pinion Hob",
      true},
     // Edge radius 0.06 in on a 0.125 in addendum: the half flat is -0.009 in.
-    {"PointedPinionHobWarns", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobEdgeRad", "0.6", 0}}, {{3015}},
+    {"PointedPinionHobWarns", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobEdgeRad", "0.6", 0}}, 
+     // h = 0.06 (1 - sin 20): L = sin 20 - (0.125 - h) / sin 20 = 0.091975, radius 0.944183 in, just past
+     // the gear's lowest contact at 0.943905 in.
+     {{3015},
+      {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9442 in, "
+          "but the gear's tips reach down to a radius of 0.9439 in on it (at their largest addendum): the teeth would "
+          "run on the fillet. No single change of the hob's addendum, edge radius or thickness cures it: shorten the "
+          "gear's addendum, or choose \"Full Circular\" in the pinion's Root Form box."}},
      "Agma on Main"},
     {"BothHobbedFindingsOnlyWarn",
      pair(20, 40),

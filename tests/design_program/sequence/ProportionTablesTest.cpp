@@ -332,7 +332,8 @@ TEST_F(ProportionTablesTest, GearOnlyRefusalLeavesTheTablesAndTheClipboard)
     gearHob.check = [check = gearHob.check, &tipsAtTheCentre](T_StateNavigator& navigator, T_State& state) {
         const bool passed = check(navigator, state);
         if (tipsAtTheCentre)
-            navigator.Oset().oPinion->aaAddendumFactor(0, -10);
+            for (int limit : {0, 1})
+                navigator.Oset().oPinion->aaAddendumFactor(limit, -10);
         return passed;
     };
     handlers.set("Gear Hob", gearHob);

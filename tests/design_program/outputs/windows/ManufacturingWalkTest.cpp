@@ -257,8 +257,11 @@ TEST_F(ManufacturingWalk, MetricPinsComeFromTheMetricListAndTheClearanceStaysInI
     EXPECT_THAT(diagnostics(), HasSubstr("Pinion; Pin 5.25 mm, contact radius 31.4602 mm"));
     EXPECT_THAT(diagnostics(), HasSubstr("Gear; Pin 5.25 mm, contact radius 63.2418 mm"));
     EXPECT_THAT(diagnostics(), Not(HasSubstr("0.2066")));
-    // 2 (r - 0.02 in) and 2 (r - 0.0031 in), the default as shown, in millimetres.
-    EXPECT_NEAR(value("True involute form diameter (mm) ", 1), 25.4 * 2 * (PinionLowestContact - 0.02), 0.0003);
+    // 2 (r - 0.0031 in), the default as shown, in millimetres; the pinion's
+    // 0.02 in would put its form inside its base circle (1.25 cos 20 =
+    // 1.1746158 in), where no involute is: the involute runs down to the base
+    // circle, and its diameter is given.
+    EXPECT_NEAR(value("True involute form diameter (mm) ", 1), 25.4 * 2 * 1.1746158, 0.0003);
     EXPECT_NEAR(value("True involute form diameter (mm) ", 2), 25.4 * 2 * (GearLowestContact - 0.0031), 0.0003);
     EXPECT_THAT(diagnostics(), Not(HasSubstr("error in PinMeasure")));
 }
