@@ -103,17 +103,18 @@ TEST(PointedTeeth, ToldAtToothProportionsAndAtEachHobTable)
 
 TEST(PointedTeeth, ToldOnARingPairsPinion)
 {
-    // 126/140 internal, Pd 10: the pinion's addendum 2.0 / Pd on a pi/20 tooth
-    // leaves a top land of 2 Ra (t / (2 Rp) + inv 20 - inv acos(Rb / Ra)) < 0
-    // at Ra = 6.5 in, Rb = 6.3 cos 20.
+    // 126/140 internal, Pd 10: the pinion's addendum 1.2 / Pd on a 0.08 in
+    // tooth leaves a top land of 2 Ra (t / (2 Rp) + inv 20 - inv acos(Rb /
+    // Ra)) = -0.0135 in at Ra = 6.42 in, Rb = 6.3 cos 20. The ring's addendum
+    // at 0.6 / Pd keeps the contact ratio at 1.73, so the pair is rated.
     PairInputs in;
     in.pinionTeeth = 126;
     in.gearTeeth = 140;
     in.internalExternal = -1;
     Walk w;
-    w.start(in, {{"txtODDim", "2", 0}});
+    w.start(in, {{"txtODDim", "1.2", 0}, {"txtODDim", "0.6", 1}}, 0.08);
     w.walk();
-    ASSERT_LT(w.Oset.oPinion->TopLand(0), 0);
+    ASSERT_LT(w.Oset.oPinion->TopLand(0), -0.013);
     EXPECT_TRUE(w.shown(4115));
     EXPECT_FALSE(w.shown(4116));
 }
@@ -215,14 +216,15 @@ TEST(FilletContact, AnUndercutPinionIsSaidToBeUndercut)
     EXPECT_NE(told[0].find("at a radius of 0.4719 in"), std::string::npos) << told[0];
 }
 
-// 7/40 at Pd 8, 14.5 deg: the gear's tips (2.625 in) meet the line of action
-// 2.9375 sin 14.5 - sqrt(2.625^2 - (2.5 cos 14.5)^2) = -0.280599 in short of
-// the pinion's tangent point, a roll angle of -37.9567 deg. The
-// even radius Rb / cos(atan(roll)) would show 0.508 in, above the pitch circle.
+// 10/40 at Pd 8, 14.5 deg (rated with the interference notice): the gear's
+// tips (2.625 in) meet the line of action 3.125 sin 14.5 - sqrt(2.625^2 -
+// (2.5 cos 14.5)^2) = -0.233652 in short of the pinion's tangent point, a
+// roll angle of -22.1244 deg. The even radius Rb / cos(atan(roll)) would
+// show 0.6486 in, above the 0.625 in pitch circle.
 TEST(LowestContact, BelowTheBaseCircleShowsNoRadius)
 {
     PairInputs in;
-    in.pinionTeeth = 7;
+    in.pinionTeeth = 10;
     in.normalDiametralPitch = 8;
     in.normalPressureAngleDegrees = 14.5;
     Walk w;
@@ -230,7 +232,7 @@ TEST(LowestContact, BelowTheBaseCircleShowsNoRadius)
     w.walk();
     EXPECT_TRUE(w.shown(3022));
     const results::ResultTable& table = *w.navigator->state("Tooth Proportions").StateString;
-    EXPECT_EQ(cellOfKey(table, "The_lc", results::ResultRow::PinionValue), "-37.957");
+    EXPECT_EQ(cellOfKey(table, "The_lc", results::ResultRow::PinionValue), "-22.124");
     EXPECT_EQ(cellOfKey(table, "R_lc", results::ResultRow::PinionValue), "below base circle, no involute");
     EXPECT_NE(cellOfKey(table, "R_lc", results::ResultRow::GearValue), "below base circle, no involute");
     // The model's radius is the base circle's, where the involute ends; the form never lies inside it.

@@ -93,13 +93,6 @@ std::vector<std::tuple<const char*, const char*, int>> with(std::vector<std::tup
     return panel;
 }
 
-// A 6-tooth pinion cut by the standard hob is undercut (L = 0.3 sin 20 -
-// (0.125 - h) / sin 20 < 0): its involute begins where the edge round's path
-// crosses it.
-const char* const sixToothUndercut =
-    "Pinion Hob: the pinion is undercut by its hob: the path of the hob's edge round cuts into the involute, which "
-    "begins where that path crosses it, at a radius of 0.2907 in.";
-
 // The clearance in the unit shown: -0.005 in, or -0.005 x 25.4 = -0.127 mm.
 const char* const noClearancePinion =
     "There is no clearance between the top of the Pinion teeth and the roots of the Gear teeth (clearance -0.0050 in)";
