@@ -262,10 +262,14 @@ void readToothThickness(T_StateNavigator& navigator, T_State&)
 // the larger of the two members' maximum breaks, since the mates' flanks
 // touch only where neither is broken away: each face must be wider than
 // twice that break. Told here, naming the edge break boxes, rather than as
-// an error of the analyses after every other result was worked.
+// an error of the analyses after every other result was worked. The
+// deflection is not worked for an internal pair, so nothing holds its breaks
+// to this.
 bool edgeBreaksLeaveAFace(T_StateNavigator& navigator)
 {
     const T_Set& Oset = navigator.Oset();
+    if (Oset.IntExt() != 1)
+        return true;
     const double narrowerFace = std::min(Oset.oPinion->GearFace(), Oset.oGear->GearFace());
     const Units& units = navigator.ports().units;
     const std::string unit = " " + tables::unitName(units.LengthUnits());

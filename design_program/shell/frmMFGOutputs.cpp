@@ -777,6 +777,9 @@ bool frmMFGOutputs::defaultSpanFits(int member)
 
 QString frmMFGOutputs::pinCure(int member)
 {
+    // A pair the sheet cannot be made for has one cure: its reason.
+    if (!refusal_.isEmpty())
+        return refusal_;
     if (defaultPinFits(member))
         return MoveDefaultsFills;
     model::T_Set* pair = startup_.Oset();
@@ -801,6 +804,9 @@ QString frmMFGOutputs::pinCure(int member)
 
 QString frmMFGOutputs::spanCure(int member)
 {
+    // A pair the sheet cannot be made for has one cure: its reason.
+    if (!refusal_.isEmpty())
+        return refusal_;
     if (defaultSpanFits(member))
         return MoveDefaultsFills;
     model::T_Set* pair = startup_.Oset();

@@ -12,9 +12,10 @@ namespace {
 
 using namespace testing;
 
-// The tooth deflection loads each face less the larger of the two members'
-// maximum edge breaks at either end (F - 2 EB, EB = max of both), so each
-// face must be wider than twice either member's maximum break. Tooth
+// The tooth deflection of an external pair loads each face less the larger
+// of the two members' maximum edge breaks at either end (F - 2 EB, EB = max
+// of both), so each face must be wider than twice either member's maximum
+// break. Tooth
 // Thickness refuses a break that leaves no face, naming its box, rather than
 // the analyses stopping on an error after everything else was rated.
 struct EdgeBreakCase {
@@ -25,6 +26,7 @@ struct EdgeBreakCase {
     // Empty when the step passes.
     std::string told;
     int focused;
+    bool internal = false;
 };
 
 TEST(EdgeBreakFaceCheck, ABreakThatLeavesNoFaceIsRefusedAtToothThicknessNamingItsBox)
@@ -55,6 +57,8 @@ TEST(EdgeBreakFaceCheck, ABreakThatLeavesNoFaceIsRefusedAtToothThicknessNamingIt
              "2.54 mm: make each maximum edge break less than 1.27 mm, or widen the faces at Main Inputs.",
          1},
         {"metric, just under", {"2.54", "2.54"}, {"0", "1.26"}, true, "", -1},
+        // No deflection is worked for a ring and its pinion: nothing to refuse.
+        {"an internal pair", {"0.1", "0.1"}, {"0.04", "0.05"}, false, "", -1, true},
     };
     for (const EdgeBreakCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +68,10 @@ TEST(EdgeBreakFaceCheck, ABreakThatLeavesNoFaceIsRefusedAtToothThicknessNamingIt
             f.set("txtFaceWidth", c.faces[i], i);
             f.set("txtMinEdgeBreak", "0", i);
             f.set("txtMaxEdgeBreak", c.maxBreaks[i], i);
+        }
+        if (c.internal) {
+            f.set("lblMeshOption", "-1");
+            f.Oset.aaInternal_External(-1);
         }
         if (c.metric) {
             // 20/40 at module 2.54 is Pd 10; thicknesses 0.150 / 0.155 in.
