@@ -644,7 +644,7 @@ bool frmMFGOutputs::ApplyEditedValues()
             return refuse(tifBox, QStringLiteral("The true involute form clearance of the %1 must be a number of 0 or more "
                                                  "(in), not \"%2\".")
                                       .arg(name, tifBox.text()),
-                          MoveDefaultsFills);
+                          refusal_.isEmpty() ? MoveDefaultsFills : refusal_);
         auto& spanBox = control<forms::TextBox>(window, "txtTeethSpanned", member);
         const std::optional<double> spanned = typedIn(spanBox);
         if (!spanned)
