@@ -89,6 +89,14 @@ std::string quoted(std::string_view text) {
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+// Also false for a modulus past what Cp can be worked from (1e300 psi).
+bool withinModulusBounds(double modulus)
+{
+    return modulus >= FactorsModulusBounds.lowest && modulus <= FactorsModulusBounds.highest;
+}
+
+std::string psi(double value) { return runtime::formatNumber(value, "#,##0"); }
+
 // The fault of a box's text, or nullopt when it holds a number of 0 or more.
 // No factor, stress, modulus, ratio, life or contact count of these boxes is
 // below 0.
@@ -146,6 +154,10 @@ std::string powerFailureMessage(const PowerBox& fault, std::string_view text) {
     std::string reason;
     if (!value || isBlank(text))
         reason = *faultOf(fault.name, text);
+    else if (fault.name == "txtYoungs" && !withinModulusBounds(*value))
+        reason = quoted(text) + " is out of bounds: acceptable values are from " + psi(FactorsModulusBounds.lowest) +
+                 " to " + psi(FactorsModulusBounds.highest) + " psi (steel about " + psi(FactorsModulusBounds.steel) +
+                 " psi)";
     else if (*value <= 0)
         reason = quoted(text) + " is not above 0";
     else if (fault.name == "txtPoissons" && *value >= 1)
@@ -176,7 +188,7 @@ std::optional<PowerBox> elasticDataFault(const std::array<std::string_view, 2>& 
                                          const std::array<std::string_view, 2>& poisson) {
     for (int i : {0, 1}) {
         const std::optional<double> e = typedBoxNumber(modulus[static_cast<std::size_t>(i)]);
-        if (!e || !std::isfinite(*e) || *e <= 0)
+        if (!e || !withinModulusBounds(*e))
             return PowerBox{"txtYoungs", i};
     }
     for (int i : {0, 1}) {

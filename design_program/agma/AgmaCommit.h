@@ -117,10 +117,19 @@ std::string setInputsSlipMessage(int index, std::string_view text);
 // number.` nullopt for an empty box or a number.
 std::optional<std::string> notANumberSlip(std::string_view name, int index, std::string_view text);
 
+// The moduli of elasticity (psi, as the materials page holds them) the
+// factors step rates: the window names these bounds where a modulus gives no Cp.
+struct ModulusBounds {
+    double lowest;
+    double highest;
+    double steel;
+};
+inline constexpr ModulusBounds FactorsModulusBounds{1'000'000, 80'000'000, 30'000'000};
+
 // Why Cp is missing: the first modulus (txtYoungs) or Poisson's ratio
 // (txtPoissons), pinion before gear, that gives no Cp: empty, not a number,
-// a modulus not above 0, a ratio not between 0 and 1. nullopt when all four
-// are sound.
+// a modulus outside FactorsModulusBounds, a ratio not between 0 and 1.
+// nullopt when all four are sound.
 std::optional<PowerBox> elasticDataFault(const std::array<std::string_view, 2>& modulus,
                                          const std::array<std::string_view, 2>& poisson);
 

@@ -383,7 +383,15 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         }
         addNotice(notices, told);
     }
-    lengthRow("Pin diameter ", [&](model::T_Gear&, std::size_t i) { return pins[i]; });
+    // A pin refused at both thicknesses measures nothing on the sheet: the
+    // shop is not handed a size to use with no measurement beside it.
+    {
+        std::array<std::string, 2> cells;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!(pinChecks[i][0].failed() && pinChecks[i][1].failed()))
+                cells[i] = formatted(pins[i] * L);
+        row("Pin diameter " + length, std::move(cells[0]), std::move(cells[1]), TwoValues);
+    }
 
     // [member][limit]
     std::array<std::array<model::T_Gear::SpanChecks, 2>, 2> spanChecks{};
@@ -436,14 +444,25 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
         const std::string advice =
             members[i]->SpanAdvice([&](double inches) { return toldLength(inches * L) + " " + lengthUnit; });
         // No span is over 0 teeth: the count was not given, as a pin of 0 is not.
-        const std::string why = teeth == 0 ? "no number of teeth spanned is given. Enter the number of teeth spanned."
+        // Where no count fits, the advice says what to do instead.
+        const std::string why = teeth == 0 ? std::string("no number of teeth spanned is given.")
+                                                 + (members[i]->SpanCountsThatFit()
+                                                        ? " Enter the number of teeth spanned."
+                                                        : "")
                                            : over + " " + reasons[0]
                                                  + (reasons.size() == 2 ? ", and it " + reasons[1] : std::string())
                                                  + ".";
         addNotice(notices, leftEmptyAt(memberName(i), "span measurement", rows) + why + " " + advice);
         spanLeftEmpty_[i] = true;
     }
-    row("Number of teeth spanned ", wholeNumber(TeethSpanned(0)), wholeNumber(TeethSpanned(1)), TwoValues);
+    // Likewise a count whose span is refused at both thicknesses.
+    {
+        std::array<std::string, 2> counts;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!(spanChecks[i][0].failed() && spanChecks[i][1].failed()))
+                counts[i] = wholeNumber(TeethSpanned(static_cast<int>(i)));
+        row("Number of teeth spanned ", std::move(counts[0]), std::move(counts[1]), TwoValues);
+    }
     lengthRow("Minimum fillet radius ", [](model::T_Gear& g, std::size_t) { return g.oStress.rRf; });
     lengthRow("Arc tooth thickness (@operating circle)-(Max) ",
               [](model::T_Gear& g, std::size_t) { return g.TTK_o(1, 1); });

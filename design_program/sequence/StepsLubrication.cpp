@@ -13,6 +13,7 @@
 #include "model/T_Set.h"
 #include "results/TableRun.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
@@ -32,6 +33,7 @@ using model::T_MiscVars;
 using results::TableRun;
 
 constexpr double MostViscous = 5000;                  // centipoise
+constexpr double AbsoluteZeroF = -459.67;             // degrees F, -273.15 degrees C
 constexpr double FinestRoughness = 3, RoughestRoughness = 200; // microinch RMS
 
 std::int16_t flagValue(bool on) { return on ? model::True : std::int16_t{0}; }
@@ -203,6 +205,20 @@ bool checkLubrication(T_StateNavigator& navigator)
     // friction loses no power. The required hardness is the shear stress
     // times the safety factor: one of 0 or less asks for no hardness at all.
     std::vector<Refusal> refusals;
+    // No temperature lies at or below absolute zero; the held value is in
+    // degrees F whatever was typed, so a typed -273.15 degrees C, a hair off
+    // -459.67 F after the conversion, is refused as well.
+    if (misc.BulkTemp() - AbsoluteZeroF <= 1e-9) {
+        const bool english = englishDisplay(navigator.ports().units);
+        const std::string unit = " " + tables::unitName(navigator.ports().units.TempUnits());
+        const auto shown = [&](double fahrenheit) {
+            return runtime::formatNumber(english ? fahrenheit : model::MMath::FahrenheitToCelsius(fahrenheit),
+                                         "0.0#");
+        };
+        refusals.push_back({"txtLubeTemp", "Lube Bulk Temperature: " + shown(misc.BulkTemp()) + unit +
+                                               " is not above absolute zero, " + shown(AbsoluteZeroF) + unit +
+                                               ". Type the oil's temperature as it enters the mesh."});
+    }
     if (misc.LPE() < 0)
         refusals.push_back({"txtLubeExponent", "Lubricant Pressure Viscosity Exponent: " +
                                                    runtime::numberText(misc.LPE()) +

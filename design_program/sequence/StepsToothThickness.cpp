@@ -8,8 +8,12 @@
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/NumberFormat.h"
+#include "runtime/ResumeNext.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace cindrel::sequence {
 
@@ -254,6 +258,44 @@ void readToothThickness(T_StateNavigator& navigator, T_State&)
     }
 }
 
+// The tooth deflection loads each face less an edge break at either end,
+// the larger of the two members' maximum breaks, since the mates' flanks
+// touch only where neither is broken away: each face must be wider than
+// twice that break. Told here, naming the edge break boxes, rather than as
+// an error of the analyses after every other result was worked. The
+// deflection is not worked for an internal pair, so nothing holds its breaks
+// to this.
+bool edgeBreaksLeaveAFace(T_StateNavigator& navigator)
+{
+    const T_Set& Oset = navigator.Oset();
+    if (Oset.IntExt() != 1)
+        return true;
+    const double narrowerFace = std::min(Oset.oPinion->GearFace(), Oset.oGear->GearFace());
+    const Units& units = navigator.ports().units;
+    const std::string unit = " " + tables::unitName(units.LengthUnits());
+    const auto shown = [&](double inches) { return runtime::formatNumber(inches * units.LengthFactor(), "0.0####"); };
+    std::string told;
+    int first = -1;
+    for (const int i : {0, 1}) {
+        const double edgeBreak = Oset.member(i).EGB(Maximum);
+        if (2 * edgeBreak < narrowerFace)
+            continue;
+        if (first < 0)
+            first = i;
+        told += std::string(told.empty() ? "" : "\r\n") + "Edge Break, Max" + ofMember(i) + ": " + shown(edgeBreak)
+                + unit + " leaves no face to carry the load.";
+    }
+    if (first < 0)
+        return true;
+    told += "\r\nThe tooth deflection is worked on the face width less the larger maximum edge break at each end, "
+            "and the narrower face is " + shown(narrowerFace) + unit + ": make each maximum edge break less than " +
+            shown(narrowerFace / 2) + unit + ", or widen the faces at Main Inputs.";
+    navigator.ports().messages.show(0, told);
+    runtime::ResumeNext next(navigator.ports().runLog, "StateNavigator", "FutureState");
+    next([&] { navigator.ports().controls.setFocus(mainWindowControl("txtMaxEdgeBreak", first)); });
+    return false;
+}
+
 bool checkToothThickness(T_StateNavigator& navigator, T_State&)
 {
     T_Set& Oset = navigator.Oset();
@@ -296,7 +338,7 @@ bool checkToothThickness(T_StateNavigator& navigator, T_State&)
         return stop(4145);
     if (gear.EGB(1) < gear.EGB(0))
         return stop(4146);
-    return true;
+    return edgeBreaksLeaveAFace(navigator);
 }
 
 void toothThicknessTable(T_StateNavigator& navigator, T_State&, TableRun& run, bool&)

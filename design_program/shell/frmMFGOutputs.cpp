@@ -53,6 +53,10 @@ const char* const MemberNames[] = {"pinion", "gear"};
 const QString NotInList = QStringLiteral(" (not in pin list)");
 // The default count when no number of teeth passes the span checks.
 const QString NoSpanFits = QStringLiteral("none fits");
+// Tooth Thickness's mode for a thickness given by a span over a number of teeth.
+constexpr double SpanMeasuredThickness = 3;
+// The cure of a refused box whose default the sheet takes.
+const QString MoveDefaultsFills = QStringLiteral("\"<---  move defaults  <---\" fills in the default values.");
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -516,12 +520,35 @@ void frmMFGOutputs::EditScreen()
         // A pair whose geometry cannot even be judged is left to the build to tell.
         runtime::ignoringAnyException([&] { refusal_ = q(table->WhyNoSheet()); });
     }
+    takeDesignsSpanCounts();
     command(Edit);
     // Said as the window opens, before any default or build could stand for a table.
     if (!refusal_.isEmpty())
         dialogs::messageBox(refusal_, dialogs::OKOnly | dialogs::IconExclamation, form().caption());
     // The notes the table's builds show stand beside the sheet, not over its descriptions.
     runtime::ignoringAnyException([this] { startup_.runLogWindow().placeBesideOnFirstShow(form()); });
+}
+
+void frmMFGOutputs::takeDesignsSpanCounts()
+{
+    auto& windows = startup_.windows();
+    for (int member : {0, 1}) {
+        runtime::ignoringAnyException([&] {
+            // As Tooth Thickness read them at its Next: the sheet opens only
+            // once that step is done, and its panel is not shown meanwhile.
+            const forms::Control* mode =
+                windows.findControl(QStringLiteral("frmMain"), QStringLiteral("lblTThkHowInput"), member);
+            const forms::Control* count =
+                windows.findControl(QStringLiteral("frmMain"), QStringLiteral("txtNumTeethMeas"), member);
+            if (mode == nullptr || count == nullptr
+                || runtime::leadingNumber(mode->value().toString().toStdString()) != SpanMeasuredThickness)
+                return;
+            const std::string typed = count->value().toString().toStdString();
+            const double teeth = runtime::toInt32(runtime::typedBoxValue(typed).value_or(runtime::leadingNumber(typed)));
+            if (teeth >= 1 && teeth <= 32767)
+                control<forms::TextBox>(form(), "txtTeethSpanned", member).setText(QString::number(teeth));
+        });
+    }
 }
 
 void frmMFGOutputs::mnuViewGrid_Click() { command(ViewGrid); }
@@ -577,12 +604,10 @@ bool frmMFGOutputs::ApplyEditedValues()
     outputs::T_MFGOutputs* table = startup_.gobjMFGOutputs();
     if (table == nullptr)
         return false;
-    const auto refuse = [&window](forms::TextBox& box, const QString& message) {
-        // A text that is no number is said as such, and only that.
-        const QString said =
-            typedIn(box)
-                ? message + QStringLiteral("\r\n\r\n\"<---  move defaults  <---\" fills in the default values.")
-                : message;
+    // A number the sheet cannot take is told with the one cure that works
+    // for its box; a text that is no number is said as such, and only that.
+    const auto refuse = [&window](forms::TextBox& box, const QString& message, const QString& cure) {
+        const QString said = typedIn(box) && !cure.isEmpty() ? message + QStringLiteral("\r\n\r\n") + cure : message;
         dialogs::messageBox(said, dialogs::OKOnly | dialogs::IconExclamation, window.caption());
         box.setFocus();
         return false;
@@ -605,32 +630,38 @@ bool frmMFGOutputs::ApplyEditedValues()
         auto& pinBox = control<forms::TextBox>(window, "txtPinDiam", member);
         const std::optional<double> pin = typedIn(pinBox);
         if (!pin)
-            return refuse(pinBox, notANumber("The measuring pin diameter of the %1", name, pinBox));
-        // Where the frame offers no pin, because none fits, an empty box is
-        // no pin: the sheet then tells the member's cure.
-        const bool noPinOffered = control<forms::ComboBox>(window, "cmbPin", member).text().isEmpty();
-        const bool leftEmpty = noPinOffered && pinBox.text().trimmed().isEmpty();
-        if (!leftEmpty && (!(*pin > 0) || !std::isfinite(*pin / lengthFactor)))
-            return refuse(pinBox, QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not %2.")
-                                      .arg(name, quoted(pinBox)));
+            return refuse(pinBox, notANumber("The measuring pin diameter of the %1", name, pinBox), QString());
+        // Where the defaults hold no pin that fits, an empty box is no pin:
+        // the sheet then tells the member's cure.
+        const bool pinLeftEmpty = pinBox.text().trimmed().isEmpty() && !defaultPinFits(member);
+        if (!pinLeftEmpty && (!(*pin > 0) || !std::isfinite(*pin / lengthFactor)))
+            return refuse(pinBox,
+                          QStringLiteral("The measuring pin diameter of the %1 must be a number greater than 0, not %2.")
+                              .arg(name, quoted(pinBox)),
+                          pinCure(member));
         auto& tifBox = control<forms::TextBox>(window, "txtTIF", member);
         const std::optional<double> tif = typedIn(tifBox);
         if (!tif)
-            return refuse(tifBox, notANumber("The true involute form clearance of the %1", name, tifBox));
+            return refuse(tifBox, notANumber("The true involute form clearance of the %1", name, tifBox), QString());
         if (*tif < 0 || !std::isfinite(*tif))
             return refuse(tifBox, QStringLiteral("The true involute form clearance of the %1 must be a number of 0 or more "
                                                  "(in), not %2.")
-                                      .arg(name, quoted(tifBox)));
+                                      .arg(name, quoted(tifBox)),
+                          refusal_.isEmpty() ? MoveDefaultsFills : refusal_);
         auto& spanBox = control<forms::TextBox>(window, "txtTeethSpanned", member);
         const std::optional<double> spanned = typedIn(spanBox);
         if (!spanned)
-            return refuse(spanBox, notANumber("The number of teeth for span measure of the %1", name, spanBox));
-        // A span holds at least one tooth: over none there is nothing to measure.
-        const double teeth = runtime::roundHalfEven(*spanned);
-        if (!(teeth >= 1 && teeth <= 32767))
+            return refuse(spanBox, notANumber("The number of teeth for span measure of the %1", name, spanBox), QString());
+        // A span holds at least one tooth: over none there is nothing to
+        // measure. As for the pin, an empty box is no span where the defaults
+        // hold none that fits.
+        const bool spanLeftEmpty = spanBox.text().trimmed().isEmpty() && !defaultSpanFits(member);
+        const double teeth = spanLeftEmpty ? 0 : runtime::roundHalfEven(*spanned);
+        if (!spanLeftEmpty && !(teeth >= 1 && teeth <= 32767))
             return refuse(spanBox, QStringLiteral("The number of teeth for span measure of the %1 must be a whole number from 1 "
                                                   "to 32767, not %2.")
-                                       .arg(name, quoted(spanBox)));
+                                       .arg(name, quoted(spanBox)),
+                          spanCure(member));
         // The pin is typed in display units, the clearance in inches; the table holds inches.
         read[member] = {*pin / lengthFactor, *tif, static_cast<std::int16_t>(teeth)};
     }
@@ -698,34 +729,108 @@ bool frmMFGOutputs::ApplyEditedValues()
 
 bool frmMFGOutputs::defaultsFitWhatWasLeftEmpty(const outputs::T_MFGOutputs& table)
 {
-    forms::Form& window = form();
-    model::T_Set* pair = startup_.Oset();
-    if (pair == nullptr)
-        return false;
     bool anyEmpty = false;
     for (int member : {0, 1}) {
-        model::T_Gear& gear = pair->member(member);
-        // The defaults move with their own clearance.
-        const std::optional<double> defaultAllowance = typedIn(control<forms::TextBox>(window, "txtTIFdef", member));
         if (table.pinLeftEmpty(member)) {
             anyEmpty = true;
-            QString shown = control<forms::ComboBox>(window, "cmbPin", member).text();
-            if (shown.endsWith(NotInList))
-                shown.chop(NotInList.size());
-            const std::optional<double> pin = runtime::typedBoxValue(shown.toStdString());
-            if (!pin || !withFormAllowance(gear, defaultAllowance, [&] { return gear.PinFitsBothLimits(*pin); }))
+            if (!defaultPinFits(member))
                 return false;
         }
         if (table.spanLeftEmpty(member)) {
             anyEmpty = true;
-            const std::optional<int> teeth =
-                captionNumber(control<forms::TextBox>(window, "txtTeethSpanneddef", member).text());
-            const auto counts = withFormAllowance(gear, defaultAllowance, [&] { return gear.SpanCountsThatFit(); });
-            if (!teeth || !counts || *teeth < counts->first || *teeth > counts->second)
+            if (!defaultSpanFits(member))
                 return false;
         }
     }
     return anyEmpty;
+}
+
+bool frmMFGOutputs::defaultPinFits(int member)
+{
+    forms::Form& window = form();
+    model::T_Set* pair = startup_.Oset();
+    if (pair == nullptr)
+        return false;
+    QString shown = control<forms::ComboBox>(window, "cmbPin", member).text();
+    if (shown.endsWith(NotInList))
+        shown.chop(NotInList.size());
+    const std::optional<double> pin = shown.isEmpty() ? std::nullopt : runtime::typedBoxValue(shown.toStdString());
+    if (!pin)
+        return false;
+    // The defaults move with their own clearance.
+    model::T_Gear& gear = pair->member(member);
+    const std::optional<double> allowance = typedIn(control<forms::TextBox>(window, "txtTIFdef", member));
+    return withFormAllowance(gear, allowance, [&] { return gear.PinFitsBothLimits(*pin); });
+}
+
+bool frmMFGOutputs::defaultSpanFits(int member)
+{
+    forms::Form& window = form();
+    model::T_Set* pair = startup_.Oset();
+    if (pair == nullptr)
+        return false;
+    const std::optional<int> teeth = captionNumber(control<forms::TextBox>(window, "txtTeethSpanneddef", member).text());
+    if (!teeth)
+        return false;
+    model::T_Gear& gear = pair->member(member);
+    const std::optional<double> allowance = typedIn(control<forms::TextBox>(window, "txtTIFdef", member));
+    const auto counts = withFormAllowance(gear, allowance, [&] { return gear.SpanCountsThatFit(); });
+    return counts && *teeth >= counts->first && *teeth <= counts->second;
+}
+
+QString frmMFGOutputs::pinCure(int member)
+{
+    // A pair the sheet cannot be made for has one cure: its reason.
+    if (!refusal_.isEmpty())
+        return refusal_;
+    if (defaultPinFits(member))
+        return MoveDefaultsFills;
+    model::T_Set* pair = startup_.Oset();
+    if (pair == nullptr)
+        return QString();
+    // Worked with the clearance the sheet will read, as its own notice is.
+    model::T_Gear& gear = pair->member(member);
+    const std::optional<double> allowance = typedIn(control<forms::TextBox>(form(), "txtTIF", member));
+    const QString name = QString::fromLatin1(MemberNames[member]);
+    if (const auto range = withFormAllowance(gear, allowance, [&] { return gear.PinRangeThatFits(); })) {
+        const QString unit = q(startup_.units().LengthUnits).remove(QLatin1Char('(')).remove(QLatin1Char(')')).trimmed();
+        return QStringLiteral("A pin from %1 to %2 %3 fits the %4 at both tooth thicknesses.")
+            .arg(q(runtime::formatNumber(range->first, "0.0000")), q(runtime::formatNumber(range->second, "0.0000")),
+                 unit, name);
+    }
+    const bool spanFits = withFormAllowance(gear, allowance, [&] { return gear.SpanCountsThatFit(); }).has_value();
+    return QStringLiteral("No pin diameter fits the %1's tooth spaces at both tooth thicknesses: leave this box empty, "
+                          "and %2")
+        .arg(name, spanFits ? QStringLiteral("measure its span.")
+                            : QStringLiteral("check its tooth thickness another way, as no span fits it either."));
+}
+
+QString frmMFGOutputs::spanCure(int member)
+{
+    // A pair the sheet cannot be made for has one cure: its reason.
+    if (!refusal_.isEmpty())
+        return refusal_;
+    if (defaultSpanFits(member))
+        return MoveDefaultsFills;
+    model::T_Set* pair = startup_.Oset();
+    if (pair == nullptr)
+        return QString();
+    model::T_Gear& gear = pair->member(member);
+    const std::optional<double> allowance = typedIn(control<forms::TextBox>(form(), "txtTIF", member));
+    const QString name = QString::fromLatin1(MemberNames[member]);
+    if (const auto counts = withFormAllowance(gear, allowance, [&] { return gear.SpanCountsThatFit(); })) {
+        return counts->first == counts->second
+                   ? QStringLiteral("A span over %1 teeth fits the %2 at both tooth thicknesses.")
+                         .arg(counts->first)
+                         .arg(name)
+                   : QStringLiteral("A span over %1 to %2 teeth fits the %3 at both tooth thicknesses.")
+                         .arg(counts->first)
+                         .arg(counts->second)
+                         .arg(name);
+    }
+    return QStringLiteral("No number of teeth spans the %1 on its involute flanks at both tooth thicknesses within its "
+                          "face: leave this box empty, and measure it over pins.")
+        .arg(name);
 }
 
 void frmMFGOutputs::command(Command which)

@@ -73,7 +73,19 @@ private:
     // Whether the default values frame holds, for every pin and span the
     // last build left empty, a value that passes its checks.
     bool defaultsFitWhatWasLeftEmpty(const outputs::T_MFGOutputs& table);
+    // Whether "move defaults" puts in the member's pin or span box a value
+    // that passes its checks with the clearance that moves with it.
+    bool defaultPinFits(int member);
+    bool defaultSpanFits(int member);
+    // What a refused pin or span box is told to do: move the defaults where
+    // that fills in a value that fits, else the member's own cure.
+    QString pinCure(int member);
+    QString spanCure(int member);
     void showPanel(int panel);
+    // Where Tooth Thickness took a member's thickness from a span, the sheet
+    // starts from the count that span was typed over, so that its span
+    // measures what the design holds.
+    void takeDesignsSpanCounts();
     // Labels the pin diameter with the display unit; the clearance is in inches.
     void showUnits();
     // Copies the chosen defaults of a member; a pin or a count the sheet

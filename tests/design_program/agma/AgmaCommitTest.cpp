@@ -459,6 +459,12 @@ TEST(PowerFailure, AMissingCpNamesItsElasticData) {
         {{"30e6", "29e6"}, {"0.3", "1"}, PowerBox{"txtPoissons", 1}},
         {{"30e6", "29e6"}, {"0.3", "0"}, PowerBox{"txtPoissons", 1}},
         {{"30e6", "abc"}, {"0,3", "0.29"}, PowerBox{"txtYoungs", 1}},
+        // The factors step's bounds, 1,000,000 to 80,000,000 psi: past them,
+        // up to one no Cp can be worked from, the modulus is the fault.
+        {{"1e300", "29e6"}, {"0.3", "0.29"}, PowerBox{"txtYoungs", 0}},
+        {{"30e6", "80,000,001"}, {"0.3", "0.29"}, PowerBox{"txtYoungs", 1}},
+        {{"999,999", "29e6"}, {"0.3", "0.29"}, PowerBox{"txtYoungs", 0}},
+        {{"1,000,000", "80,000,000"}, {"0.3", "0.29"}, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(elasticDataFault({c.modulus[0], c.modulus[1]}, {c.poisson[0], c.poisson[1]}), c.fault)
@@ -468,6 +474,10 @@ TEST(PowerFailure, AMissingCpNamesItsElasticData) {
               std::string(PowerFailureMessage) + "\r\nThe modulus of elasticity of the pinion: \"1,5\" is not a number.");
     EXPECT_EQ(powerFailureMessage({"txtYoungs", 1}, ""),
               std::string(PowerFailureMessage) + "\r\nThe modulus of elasticity of the gear: the box is empty.");
+    EXPECT_EQ(powerFailureMessage({"txtYoungs", 0}, "1e300"),
+              std::string(PowerFailureMessage) +
+                  "\r\nThe modulus of elasticity of the pinion: \"1e300\" is out of bounds: acceptable values are from "
+                  "1,000,000 to 80,000,000 psi (steel about 30,000,000 psi).");
 }
 
 // The power tab's gate: the first Set Inputs box that holds text but no

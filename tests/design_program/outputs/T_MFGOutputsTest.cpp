@@ -435,7 +435,14 @@ TEST_F(MfgTableTest, RunLogShowsThePinTextOfTheMinCallAndTheSpanMessages)
     EXPECT_EQ(built[12][1], "");
     EXPECT_EQ(built[11][2], "");
     EXPECT_EQ(built[12][2], "");
-    EXPECT_EQ(built[13][1], "0");
+    // Nothing refused is printed: no pin of 0 beside the pinion's empty pin
+    // rows, no count beside either member's empty span rows.
+    ASSERT_EQ(built[10][0], "Pin diameter (in) ");
+    EXPECT_EQ(built[10][1], "");
+    EXPECT_EQ(built[10][2], "0.1728");
+    ASSERT_EQ(built[13][0], "Number of teeth spanned ");
+    EXPECT_EQ(built[13][1], "");
+    EXPECT_EQ(built[13][2], "");
     ASSERT_EQ(host.runLog.size(), 2u);
     EXPECT_EQ(host.runLog[1], "Pinion; \r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Max tooth thickness"
                               "\r\nPinDiameterFromList = 0, error in PinMeasure of Pinion at Min tooth thickness"
@@ -476,7 +483,9 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
     EXPECT_EQ((*built)[9][1], "");
     EXPECT_EQ((*built)[8][2], "");
     EXPECT_EQ((*built)[9][2], "");
-    EXPECT_EQ((*built)[10][1], "0.1190");
+    // Refused at both thicknesses on both members: neither pin is printed.
+    EXPECT_EQ((*built)[10][1], "");
+    EXPECT_EQ((*built)[10][2], "");
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's pin measurement (Min) is left empty: the pin of 0.1190 in is too small for its teeth and "
               "drops between them below the base circle. Choose a bigger pin.\r\n\r\n"
@@ -507,6 +516,10 @@ TEST_F(MfgTableTest, APinThatCannotBeMeasuredLeavesItsCellEmptyAndIsNamed)
         ASSERT_TRUE(table.MakeNewArray());
         const Table& rows = *table.MFGArray();
         EXPECT_EQ(rows[8][1].empty() || rows[9][1].empty(), !end.measured) << end.pin;
+        // Each pin measures at one thickness at least (a step past an end
+        // fails at one only): it is printed beside that measurement.
+        EXPECT_FALSE(rows[8][1].empty() && rows[9][1].empty()) << end.pin;
+        EXPECT_EQ(rows[10][1], T_MFGOutputs::sheetText(end.pin, 4)) << end.pin;
     }
     table.PinDiam(0, 0.119);
     ASSERT_TRUE(table.MakeNewArray());
@@ -585,11 +598,16 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
               "along the teeth, more than the face of 0.2334 in: the caliper would not rest on the flanks. Span 2 "
               "teeth.");
     EXPECT_NE(host.clipboard.back().find("\r\nSpan measurement (Max) (in) , , "), std::string::npos);
+    // The Min span is over the count: it stays printed.
+    ASSERT_EQ(built[17][0], "Number of teeth spanned ");
+    EXPECT_EQ(built[17][1], "3");
 
     // Both limits fail with a narrower face; the longer span is the one named.
     pair.oPinion->aaFaceWidth(0.2);
     ASSERT_TRUE(table.MakeNewArray());
     EXPECT_EQ((*table.MFGArray())[16][1], "");
+    EXPECT_EQ((*table.MFGArray())[17][1], "") << "no count beside two empty spans";
+    EXPECT_EQ((*table.MFGArray())[17][2], "6");
     EXPECT_EQ(table.leftEmpty(),
               "The pinion's span measurement (Max) and (Min) are left empty: a span over 3 teeth needs 0.2338 in of "
               "face width along the teeth, more than the face of 0.2000 in: the caliper would not rest on the flanks. "

@@ -362,6 +362,25 @@ TEST_F(AgmaTabs, AMissingCpNamesTheModulus)
     select(8);
     EXPECT_EQ(lastMessage(), std::string(cindrel::agma::PowerFailureMessage) +
                                  "\r\nThe modulus of elasticity of the gear: the box is empty.");
+
+    // A user material's modulus too large to work a Cp from is named with the
+    // bounds the factors step rates, not as an empty Cp.
+    type("txtYoungs", 1, "1e300");
+    ASSERT_EQ(text("txtCP"), "");
+    select(8);
+    EXPECT_EQ(lastMessage(), std::string(cindrel::agma::PowerFailureMessage) +
+                                 "\r\nThe modulus of elasticity of the gear: \"1e300\" is out of bounds: acceptable "
+                                 "values are from 1,000,000 to 80,000,000 psi (steel about 30,000,000 psi).");
+    EXPECT_EQ(tabs().selectedTab(), 1);
+    EXPECT_TRUE(box("txtYoungs", 1).hasFocus());
+    EXPECT_EQ(label("lblPac", 0).caption(), QStringLiteral("Pac"));
+
+    // A sound modulus gives a Cp and the powers again.
+    type("txtYoungs", 1, sound);
+    EXPECT_NE(text("txtCP"), "");
+    select(8);
+    EXPECT_EQ(tabs().selectedTab(), 8);
+    EXPECT_NE(label("lblPac", 0).caption(), QStringLiteral("Pac"));
 }
 
 // A geometry factor whose routine failed comes over as "failed": the power
