@@ -242,6 +242,9 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         return 1;
     } catch (const runtime::RuntimeError& error) {
         N = 0;
+        // Refused where its tool cuts it, it holds no tooth of those inputs.
+        if (mMeshIndex != 1)
+            cutByTool_ = false;
         refusal_ = reason.empty() ? "The " + elementName(Name) + " cannot be drawn from its inputs (" +
                                         runtime::errorTextOf(error).description + ")."
                                   : reason;

@@ -59,9 +59,12 @@ public:
     // Why the last Inputs gave 0, as a sentence for the user; empty after a 1.
     const std::string& refusal() const { return refusal_; }
     // Whether the tooth thickness it holds was cut by its tool, and that
-    // tool's outline has been built: what a generated gear read in the
-    // pinion and gear mesh is drawn from.
-    bool cutByItsTool() const { return cutByTool_ && MatingCutters_ && MatingCutters_->EGB1; }
+    // tool, not refused since, has its outline built: what a generated gear
+    // read in the pinion and gear mesh is drawn from.
+    bool cutByItsTool() const
+    {
+        return cutByTool_ && MatingCutters_ && MatingCutters_->EGB1 && MatingCutters_->N > 0;
+    }
     void GetMain(DrawDevice* Device, clsGear* MatingCutters, std::int32_t GearName, clsGear* MatingGears = nullptr);
     std::int32_t GetSetGeom(double MidX, double MidY, double ScaleFactor, double GearOffset, const double& ScreenOffsetX,
                             const double& ScreenOffsetY);

@@ -261,6 +261,15 @@ TEST_F(Meshes, CutElementsWhoseToolsAreNotDrawnAreRefusedWithTheCure)
     EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
     // Nothing was traced from a tool that was not there.
     EXPECT_TRUE(log.reports.empty());
+
+    // A tool refused in its mesh leaves its element no tooth to draw.
+    master->LoadAndDraw(0);
+    source.element[1].ToothThickness = 1.2;
+    master->LoadAndDraw(0);
+    EXPECT_EQ(surface.notices.back(), "Nothing is drawn. The pinion's tool cannot be drawn: its tooth thickness, 1.2, "
+                                      "is not above 0 and below 1 (a fraction of the circular pitch).");
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
 }
 
 TEST_F(Meshes, BacklashThinsTheTeethAndTurnsThePinionInThePinionAndGearMeshOnly)
