@@ -275,13 +275,14 @@ bool clsMesh::cutElementsDrawable()
         return true;
     std::string why;
     if (undrawn.size() == 1)
-        why = std::string("The ") + undrawn[0]->name + "'s root is cut by its tool (\"FRR\" not ticked), which " +
-              "has not been drawn yet: draw the mesh \"" + undrawn[0]->mesh + "\" first, or tick \"FRR\" for the " +
-              undrawn[0]->name + ".";
+        why = std::string("The ") + undrawn[0]->name + "'s root is cut by its tool (\"FRR\" not ticked), and the " +
+              undrawn[0]->name + " has not been drawn with its tool yet: draw \"" + undrawn[0]->mesh +
+              "\" from the Mesh menu first, or tick \"FRR\" for the " + undrawn[0]->name + ".";
     else
-        why = std::string("The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), which "
-                          "have not been drawn yet: draw the meshes \"") +
-              undrawn[0]->mesh + "\" and \"" + undrawn[1]->mesh + "\" first, or tick \"FRR\" for them.";
+        why = std::string("The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and they "
+                          "have not been drawn with their tools yet: draw \"") +
+              undrawn[0]->mesh + "\" and \"" + undrawn[1]->mesh +
+              "\" from the Mesh menu first, or tick \"FRR\" for them.";
     refuse(why);
     return false;
 }

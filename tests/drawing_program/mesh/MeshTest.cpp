@@ -234,17 +234,18 @@ TEST_F(Meshes, CutElementsWhoseToolsAreNotDrawnAreRefusedWithTheCure)
     master->LoadAndDraw(1);
     ASSERT_EQ(surface.notices.size(), 1u);
     EXPECT_EQ(surface.notices.back(),
-              "Nothing is drawn. The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), which "
-              "have not been drawn yet: draw the meshes \"Pinion Tool and Pinion\" and \"Gear and Gear Tool\" first, "
-              "or tick \"FRR\" for them.");
+              "Nothing is drawn. The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and "
+              "they have not been drawn with their tools yet: draw \"Pinion Tool and Pinion\" and \"Gear and Gear "
+              "Tool\" from the Mesh menu first, or tick \"FRR\" for them.");
     EXPECT_TRUE(device.calls.empty());
 
     master->LoadAndDraw(0);
     master->LoadAndDraw(1);
     ASSERT_EQ(surface.notices.size(), 2u);
     EXPECT_EQ(surface.notices.back(),
-              "Nothing is drawn. The gear's root is cut by its tool (\"FRR\" not ticked), which has not been drawn "
-              "yet: draw the mesh \"Gear and Gear Tool\" first, or tick \"FRR\" for the gear.");
+              "Nothing is drawn. The gear's root is cut by its tool (\"FRR\" not ticked), and the gear has not been "
+              "drawn with its tool yet: draw \"Gear and Gear Tool\" from the Mesh menu first, or tick \"FRR\" for "
+              "the gear.");
 
     master->LoadAndDraw(2);
     master->LoadAndDraw(1);
