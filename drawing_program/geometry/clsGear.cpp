@@ -235,6 +235,8 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
                 t = 1.0 - MatingCutters_->TTKin;
             }
             cutByTool_ = !FRR;
+            cutTeeth_ = Number;
+            cutPressureAngle_ = TransPressureAngle;
             OperatingHalfTooth_ = t * p / 2.0;
         }
         BaseHalfTooth_ = OperatingHalfTooth_ + s * MMath::InvFunction(Phio_);

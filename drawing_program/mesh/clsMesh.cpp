@@ -254,9 +254,9 @@ void clsMesh::readInputs(bool zeroOffsets)
 bool clsMesh::cutElementsDrawable()
 {
     // A generated element read in the pinion and gear mesh keeps the tooth
-    // its tool cut in its own mesh; before that mesh is drawn there is none,
-    // nor a tool tip to trace its root. A ring gear's hob-cut root is refused
-    // by the gear itself.
+    // its tool cut in its own mesh; before that mesh is drawn with its teeth
+    // and pressure angle as they stand there is none, nor a tool tip to trace
+    // its root. A ring gear's hob-cut root is refused by the gear itself.
     struct Cut {
         std::int32_t element;
         const char* name;
@@ -268,7 +268,7 @@ bool clsMesh::cutElementsDrawable()
     for (const Cut& cut : cuts) {
         const auto e = static_cast<std::size_t>(cut.element);
         const clsGear* gear = cut.element == name1_ ? gear1_ : cut.element == name2_ ? gear2_ : nullptr;
-        if (gear && !fullRoot_[e] && intExt_[e] == 1 && !gear->cutByItsTool())
+        if (gear && !fullRoot_[e] && intExt_[e] == 1 && !gear->cutByItsTool(teeth_[e], pressureAngle_[e]))
             undrawn.push_back(&cut);
     }
     if (undrawn.empty())
@@ -276,11 +276,11 @@ bool clsMesh::cutElementsDrawable()
     std::string why;
     if (undrawn.size() == 1)
         why = std::string("The ") + undrawn[0]->name + "'s root is cut by its tool (\"FRR\" not ticked), and the " +
-              undrawn[0]->name + " has not been drawn with its tool yet: draw \"" + undrawn[0]->mesh +
+              undrawn[0]->name + " has not been drawn with its tool for these inputs: draw \"" + undrawn[0]->mesh +
               "\" from the Mesh menu first, or tick \"FRR\" for the " + undrawn[0]->name + ".";
     else
         why = std::string("The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and they "
-                          "have not been drawn with their tools yet: draw \"") +
+                          "have not been drawn with their tools for these inputs: draw \"") +
               undrawn[0]->mesh + "\" and \"" + undrawn[1]->mesh +
               "\" from the Mesh menu first, or tick \"FRR\" for them.";
     refuse(why);

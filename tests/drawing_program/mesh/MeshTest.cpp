@@ -235,8 +235,8 @@ TEST_F(Meshes, CutElementsWhoseToolsAreNotDrawnAreRefusedWithTheCure)
     ASSERT_EQ(surface.notices.size(), 1u);
     EXPECT_EQ(surface.notices.back(),
               "Nothing is drawn. The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and "
-              "they have not been drawn with their tools yet: draw \"Pinion Tool and Pinion\" and \"Gear and Gear "
-              "Tool\" from the Mesh menu first, or tick \"FRR\" for them.");
+              "they have not been drawn with their tools for these inputs: draw \"Pinion Tool and Pinion\" and "
+              "\"Gear and Gear Tool\" from the Mesh menu first, or tick \"FRR\" for them.");
     EXPECT_TRUE(device.calls.empty());
 
     master->LoadAndDraw(0);
@@ -244,8 +244,8 @@ TEST_F(Meshes, CutElementsWhoseToolsAreNotDrawnAreRefusedWithTheCure)
     ASSERT_EQ(surface.notices.size(), 2u);
     EXPECT_EQ(surface.notices.back(),
               "Nothing is drawn. The gear's root is cut by its tool (\"FRR\" not ticked), and the gear has not been "
-              "drawn with its tool yet: draw \"Gear and Gear Tool\" from the Mesh menu first, or tick \"FRR\" for "
-              "the gear.");
+              "drawn with its tool for these inputs: draw \"Gear and Gear Tool\" from the Mesh menu first, or tick "
+              "\"FRR\" for the gear.");
 
     master->LoadAndDraw(2);
     master->LoadAndDraw(1);
@@ -262,6 +262,23 @@ TEST_F(Meshes, CutElementsWhoseToolsAreNotDrawnAreRefusedWithTheCure)
     EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
     // Nothing was traced from a tool that was not there.
     EXPECT_TRUE(log.reports.empty());
+
+    // Nor one cut for other teeth or another pressure angle.
+    master->LoadAndDraw(0);
+    master->LoadAndDraw(1);
+    ASSERT_EQ(master->ActiveMesh().refusal(), "");
+    source.element[2].NumbTeeth = 17;
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
+    source.element[2].NumbTeeth = 16;
+    master->LoadAndDraw(1);
+    ASSERT_EQ(master->ActiveMesh().refusal(), "");
+    for (int e = 1; e <= 4; ++e)
+        source.element[e].PressAng = 25 * Pi / 180;
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's and the gear's roots"), std::string::npos);
+    for (int e = 1; e <= 4; ++e)
+        source.element[e].PressAng = TableSource{}.element[e].PressAng;
 
     // A tool refused in its mesh leaves its element no tooth to draw.
     master->LoadAndDraw(0);
