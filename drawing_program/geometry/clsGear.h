@@ -67,6 +67,9 @@ public:
         return cutByTool_ && teeth == cutTeeth_ && pressureAngle == cutPressureAngle_ && MatingCutters_ &&
                MatingCutters_->EGB1 && MatingCutters_->N > 0;
     }
+    // The tooth it holds is no longer taken as its tool's (the tool's inputs
+    // may have changed unseen).
+    void forgetCut() { cutByTool_ = false; }
     void GetMain(DrawDevice* Device, clsGear* MatingCutters, std::int32_t GearName, clsGear* MatingGears = nullptr);
     std::int32_t GetSetGeom(double MidX, double MidY, double ScaleFactor, double GearOffset, const double& ScreenOffsetX,
                             const double& ScreenOffsetY);

@@ -457,6 +457,19 @@ TEST_F(ToolCutGear, TheGearIsTheOneItsToolCuts)
     }
     ASSERT_EQ(startup->messages().text(), "");
 
+    // A file opened on the pinion and gear mesh may bring other tools (here
+    // the gear's shifted 0.3): the teeth of the design before are not drawn
+    // for it.
+    std::string shifted = fileText(inputsFile());
+    const std::string gearToolShift = "\"frmInputs_txtDCO#2\",\"0\"";
+    shifted.replace(shifted.find(gearToolShift), gearToolShift.size(), "\"frmInputs_txtDCO#2\",\"0.3\"");
+    const auto other = folder.file("shifted.VPX");
+    std::ofstream(other, std::ios::binary) << shifted;
+    open(other);
+    EXPECT_EQ(box("txtDCO", 2).text(), "0.3");
+    expectNothingDrawn();
+    EXPECT_NE(startup->OmeshMaster->ActiveMesh().refusal().find("pinion's and the gear's roots"), std::string::npos);
+
     // The text files, and the DXF files as an outside reader reads them.
     std::vector<DxfDrawing> drawings(std::size(visits));
     for (std::size_t i = 0; i < std::size(visits); ++i)
