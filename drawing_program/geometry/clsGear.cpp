@@ -6,6 +6,7 @@
 #include "runtime/RuntimeError.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 namespace vantrope {
@@ -49,11 +50,13 @@ std::string elementName(std::int32_t name)
     }
 }
 
-// Rejects an input that no element can be built from.
-void require(bool condition)
+// A value as a refusal quotes it.
+std::string quoted(double value)
 {
-    if (!condition)
-        runtime::raise(runtime::InvalidProcedureCall);
+    std::ostringstream text;
+    text.precision(10);
+    text << value;
+    return text.str();
 }
 
 } // namespace
@@ -130,20 +133,52 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         refusal_ = "The " + elementName(Name) + " has no teeth.";
         return 0;
     }
+    // Why the inputs cannot be drawn, naming the input as the inputs dialog
+    // does and saying what it takes.
+    std::string reason;
+    auto require = [&](bool condition, auto&& why) {
+        if (condition)
+            return;
+        reason = "The " + elementName(Name) + " cannot be drawn: " + why() + ".";
+        runtime::raise(runtime::InvalidProcedureCall, reason);
+    };
     try {
         // Inputs no outline can be drawn from are refused before anything is
         // kept, so the element never holds a mix of old and new values.
         for (double value : {TransPressureAngle, ToothTHK, DCOFactor, Addendum, WholeDepth, EdgeBreak, Protuberance,
                              DCStandard})
             checkFinite(value);
-        require(Number > 0);
-        require(InternalOrExt == 1 || InternalOrExt == -1);
-        require(TransPressureAngle > 0.0 && TransPressureAngle < MMath::HalfPi);
-        require(ToothTHK > 0.0 && ToothTHK < 1.0);
-        require(DCOFactor >= 0.0);
-        require(Addendum >= 0.0 && WholeDepth > Addendum);
-        require(EdgeBreak >= 0.0 && EdgeBreak < WholeDepth);
-        require(Protuberance >= 0.0);
+        require(Number > 0, [&] { return "its number of teeth, " + std::to_string(Number) + ", is not above 0"; });
+        require(InternalOrExt == 1 || InternalOrExt == -1, [&] {
+            return "its sign for internal or external, " + std::to_string(InternalOrExt) + ", is neither 1 nor -1";
+        });
+        require(TransPressureAngle > 0.0 && TransPressureAngle < MMath::HalfPi, [&] {
+            return "the pressure angle, " + quoted(TransPressureAngle * 180.0 / Pi) +
+                   " degrees, is not above 0 and below 90 degrees";
+        });
+        // A generated gear's own thickness is not used: its tool's sets it.
+        if (FRR || isTool())
+            require(ToothTHK > 0.0 && ToothTHK < 1.0, [&] {
+                return "its tooth thickness, " + quoted(ToothTHK) +
+                       ", is not above 0 and below 1 (a fraction of the circular pitch)";
+            });
+        require(DCOFactor >= 0.0, [&] {
+            return "the center distance, " + quoted((DCOFactor - 1.0) * DCStandard) +
+                   ", brings the two centres past each other (it must not be below -" + quoted(DCStandard) + ")";
+        });
+        require(Addendum >= 0.0,
+                [&] { return "its addendum, " + quoted(Addendum) + ", is negative (it must be 0 or more)"; });
+        require(WholeDepth > Addendum, [&] {
+            return "its whole depth, " + quoted(WholeDepth) + ", is not above its addendum, " + quoted(Addendum);
+        });
+        require(EdgeBreak >= 0.0,
+                [&] { return "its edge break, " + quoted(EdgeBreak) + ", is negative (it must be 0 or more)"; });
+        require(EdgeBreak < WholeDepth, [&] {
+            return "its edge break, " + quoted(EdgeBreak) + ", is not below its whole depth, " + quoted(WholeDepth);
+        });
+        require(Protuberance >= 0.0, [&] {
+            return "its protuberance, " + quoted(Protuberance) + ", is negative (it must be 0 or more)";
+        });
         // A hob cannot cut a ring gear's teeth: the hob's trochoid, mirrored
         // inside, folds back on itself at the root. Told as a sentence of its
         // own, not followed by the element's number.
@@ -156,7 +191,10 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         }
         const double s = InternalOrExt;
         const double pitchRadius = Number / 2.0;
-        require(pitchRadius + s * (Addendum - WholeDepth) > 0.0 && pitchRadius + s * Addendum > 0.0);
+        require(pitchRadius + s * (Addendum - WholeDepth) > 0.0 && pitchRadius + s * Addendum > 0.0, [&] {
+            return "its addendum, " + quoted(Addendum) + ", and whole depth, " + quoted(WholeDepth) +
+                   ", put its tip or root at or past its centre (its pitch radius is " + quoted(pitchRadius) + ")";
+        });
 
         mMeshIndex_ = mMeshIndex;
         InternalOrExt_ = InternalOrExt;
@@ -189,11 +227,16 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         } else {
             TTKin = ToothTHK;
             double t = ToothTHK;
+            // A generated tooth fills what its tool's leaves of the pitch:
+            // the tool's values of this read, as the mesh reads the tool first.
             if (!FRR) {
                 if (!MatingCutters_)
                     runtime::raise(runtime::ObjectVariableNotSet);
                 t = 1.0 - MatingCutters_->TTKin;
             }
+            cutByTool_ = !FRR;
+            cutTeeth_ = Number;
+            cutPressureAngle_ = TransPressureAngle;
             OperatingHalfTooth_ = t * p / 2.0;
         }
         BaseHalfTooth_ = OperatingHalfTooth_ + s * MMath::InvFunction(Phio_);
@@ -201,8 +244,12 @@ std::int32_t clsGear::Inputs(std::int32_t Number, double TransPressureAngle, dou
         return 1;
     } catch (const runtime::RuntimeError& error) {
         N = 0;
-        refusal_ = "The " + elementName(Name) + " cannot be drawn from its inputs (" +
-                   runtime::errorTextOf(error).description + ").";
+        // Refused where its tool cuts it, it holds no tooth of those inputs.
+        if (mMeshIndex != 1)
+            cutByTool_ = false;
+        refusal_ = reason.empty() ? "The " + elementName(Name) + " cannot be drawn from its inputs (" +
+                                        runtime::errorTextOf(error).description + ")."
+                                  : reason;
         logError(services_, "clsGear", "Inputs", error, std::to_string(Name));
         return 0;
     }

@@ -58,6 +58,18 @@ public:
                         bool FRR, std::int32_t mMeshIndex, double DCStandard);
     // Why the last Inputs gave 0, as a sentence for the user; empty after a 1.
     const std::string& refusal() const { return refusal_; }
+    // Whether the tooth thickness it holds was cut by its tool for these
+    // teeth and pressure angle (radians), and that tool, not refused since,
+    // has its outline built: what a generated gear read in the pinion and
+    // gear mesh is drawn from.
+    bool cutByItsTool(std::int32_t teeth, double pressureAngle) const
+    {
+        return cutByTool_ && teeth == cutTeeth_ && pressureAngle == cutPressureAngle_ && MatingCutters_ &&
+               MatingCutters_->EGB1 && MatingCutters_->N > 0;
+    }
+    // The tooth it holds is no longer taken as its tool's (the tool's inputs
+    // may have changed unseen).
+    void forgetCut() { cutByTool_ = false; }
     void GetMain(DrawDevice* Device, clsGear* MatingCutters, std::int32_t GearName, clsGear* MatingGears = nullptr);
     std::int32_t GetSetGeom(double MidX, double MidY, double ScaleFactor, double GearOffset, const double& ScreenOffsetX,
                             const double& ScreenOffsetY);
@@ -141,6 +153,9 @@ private:
 
     ElementServices& services_;
     std::string refusal_;
+    bool cutByTool_ = false;
+    std::int32_t cutTeeth_ = 0;
+    double cutPressureAngle_ = 0;
     clsGear* MatingCutters_ = nullptr;
     clsGear* MatingGears_ = nullptr;
     std::int32_t mMeshIndex_ = 0;

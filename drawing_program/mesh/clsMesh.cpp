@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace vantrope {
 
@@ -200,7 +201,15 @@ void clsMesh::readInputs(bool zeroOffsets)
     if (teeth_[first] != rememberedTeeth_[first] || teeth_[second] != rememberedTeeth_[second])
         zeroRotations();
 
-    for (std::int32_t i = name1_; i <= name2_; ++i) {
+    if (meshNumber_ == 1 && !cutElementsDrawable())
+        return;
+
+    // A tool is set up before the element it cuts, whose thickness follows
+    // from the tool's of this read (in the gear and gear tool mesh the tool
+    // is the second element).
+    const std::int32_t order[2] = {name2_ == element::GearTool ? name2_ : name1_,
+                                   name2_ == element::GearTool ? name1_ : name2_};
+    for (const std::int32_t i : order) {
         const auto e = static_cast<std::size_t>(i);
         clsGear& element = i == name1_ ? *gear1_ : *gear2_;
         rememberedTeeth_[e] = teeth_[e];
@@ -240,6 +249,42 @@ void clsMesh::readInputs(bool zeroOffsets)
     gear2_->VantropeCircles();
     surface_->drawingDone();
     drawn_ = true;
+}
+
+bool clsMesh::cutElementsDrawable()
+{
+    // A generated element read in the pinion and gear mesh keeps the tooth
+    // its tool cut in its own mesh; before that mesh is drawn with its teeth
+    // and pressure angle as they stand there is none, nor a tool tip to trace
+    // its root. A ring gear's hob-cut root is refused by the gear itself.
+    struct Cut {
+        std::int32_t element;
+        const char* name;
+        const char* mesh;
+    };
+    static const Cut cuts[] = {{element::Pinion, "pinion", "Pinion Tool and Pinion"},
+                               {element::Gear, "gear", "Gear and Gear Tool"}};
+    std::vector<const Cut*> undrawn;
+    for (const Cut& cut : cuts) {
+        const auto e = static_cast<std::size_t>(cut.element);
+        const clsGear* gear = cut.element == name1_ ? gear1_ : cut.element == name2_ ? gear2_ : nullptr;
+        if (gear && !fullRoot_[e] && intExt_[e] == 1 && !gear->cutByItsTool(teeth_[e], pressureAngle_[e]))
+            undrawn.push_back(&cut);
+    }
+    if (undrawn.empty())
+        return true;
+    std::string why;
+    if (undrawn.size() == 1)
+        why = std::string("The ") + undrawn[0]->name + "'s root is cut by its tool (\"FRR\" not ticked), and the " +
+              undrawn[0]->name + " has not been drawn with its tool for these inputs: draw \"" + undrawn[0]->mesh +
+              "\" from the Mesh menu first, or tick \"FRR\" for the " + undrawn[0]->name + ".";
+    else
+        why = std::string("The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and they "
+                          "have not been drawn with their tools for these inputs: draw \"") +
+              undrawn[0]->mesh + "\" and \"" + undrawn[1]->mesh +
+              "\" from the Mesh menu first, or tick \"FRR\" for them.";
+    refuse(why);
+    return false;
 }
 
 void clsMesh::RotateGear(std::int16_t KeyCode, std::int16_t /*Shift*/)

@@ -91,6 +91,9 @@ private:
     void readInputs(bool zeroOffsets);
     // Ends a read that draws nothing: the surface shows no pair, and why.
     void refuse(std::string why);
+    // False, once refused, when a generated element of the pinion and gear
+    // mesh has not been drawn with its tool.
+    bool cutElementsDrawable();
     void zeroRotations();
 
     MeshServices& services_;

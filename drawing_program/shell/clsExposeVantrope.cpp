@@ -219,7 +219,9 @@ void clsExposeVantrope::LaunchDrawings()
         return;
     clsMeshMaster& master = *startup_.OmeshMaster;
     step([&] { startup_.gears().ShowMenu(true); });
-    for (std::int16_t mesh : {0, 2, 0, 2})
+    // Each generated element takes its tooth from its tool in that tool's
+    // mesh, which the pinion and gear mesh then draws.
+    for (std::int16_t mesh : {0, 2})
         master.LoadAndDraw(mesh);
     master.SetActiveMesh(1);
     master.LoadAndDraw(1);

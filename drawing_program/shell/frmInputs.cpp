@@ -460,9 +460,12 @@ void frmInputs::txtTTK_Change(int index)
         return;
     thicknessBusy_ = true;
     runtime::ignoringNumberedErrors([&] {
-        // A thickness that is no number fills nothing in its mate.
+        // A thickness that is no number, or no fraction of the pitch above 0
+        // and below 1, fills nothing in its mate: the mate would get a
+        // thickness no tooth can have, while the refusal names the box typed.
         auto mirror = [&](int from, int to) {
-            if (const auto thickness = runtime::typedBoxValue(textOf(box("txtTTK", from))))
+            const auto thickness = runtime::typedBoxValue(textOf(box("txtTTK", from)));
+            if (thickness && *thickness > 0.0 && *thickness < 1.0)
                 box("txtTTK", to).setText(QString::fromStdString(runtime::numberText(1.0 - *thickness)));
         };
         if (currentMesh_ == 0 && index == 1)

@@ -395,6 +395,13 @@ bool mMiscellaneous::ApplyInputsFile(const std::string& text, const std::string&
         } catch (const runtime::RuntimeError&) {
         }
     }
+    // The file may have changed the tools: an element cut by its tool is
+    // drawn in the pinion and gear mesh only once its tool's mesh is drawn
+    // from the file's inputs, never with the tooth of the design before.
+    if (startup_.OmeshMaster)
+        for (clsGear* cut : {startup_.OmeshMaster->Opini.get(), startup_.OmeshMaster->Ogear.get()})
+            if (cut)
+                cut->forgetCut();
     return true;
 }
 

@@ -169,6 +169,8 @@ TEST_F(Teeth, RedrawGoesToTheDeviceTheElementNamesNow)
     EXPECT_EQ(polylines(), 20u);
 }
 
+// Each refused input is named, with its value and what it takes, in the
+// log and in the refusal the drawing area shows.
 TEST_F(Teeth, BadInputsAreLoggedAndLeaveNoTeeth)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -177,27 +179,42 @@ TEST_F(Teeth, BadInputsAreLoggedAndLeaveNoTeeth)
         GearInputs in;
         Report report;
     };
-    const Report invalid{"clsGear", "Inputs", "5", "Invalid procedure call or argument", "3"};
     const Report notANumber{"clsGear", "Inputs", "6", "Overflow", "3"};
+    auto invalid = [](const char* words) {
+        return Report{"clsGear", "Inputs", "5", std::string("The gear cannot be drawn: ") + words + ".", "3"};
+    };
     std::vector<Case> cases;
     auto add = [&](const char* what, auto change, const Report& report) {
         GearInputs in;
         change(in);
         cases.push_back({what, in, report});
     };
-    add("negative teeth", [](GearInputs& in) { in.teeth = -20; }, invalid);
+    add("negative teeth", [](GearInputs& in) { in.teeth = -20; }, invalid("its number of teeth, -20, is not above 0"));
     add("NaN pressure angle", [&](GearInputs& in) { in.pressureAngle = nan; }, notANumber);
-    add("no pressure angle", [](GearInputs& in) { in.pressureAngle = 0; }, invalid);
-    add("thickness over the pitch", [](GearInputs& in) { in.thickness = 1.2; }, invalid);
-    add("negative addendum", [](GearInputs& in) { in.addendum = -1; }, invalid);
-    add("whole depth within the addendum", [](GearInputs& in) { in.wholeDepth = 1.0; }, invalid);
-    add("edge break deeper than the tooth", [](GearInputs& in) { in.edgeBreak = 3; }, invalid);
-    add("negative edge break", [](GearInputs& in) { in.edgeBreak = -0.1; }, invalid);
-    add("sign 0", [](GearInputs& in) { in.sign = 0; }, invalid);
-    add("negative center distance factor", [](GearInputs& in) { in.dco = -1; }, invalid);
+    add("no pressure angle", [](GearInputs& in) { in.pressureAngle = 0; },
+        invalid("the pressure angle, 0 degrees, is not above 0 and below 90 degrees"));
+    add("thickness over the pitch", [](GearInputs& in) { in.thickness = 1.2; },
+        invalid("its tooth thickness, 1.2, is not above 0 and below 1 (a fraction of the circular pitch)"));
+    add("no thickness", [](GearInputs& in) { in.thickness = 0; },
+        invalid("its tooth thickness, 0, is not above 0 and below 1 (a fraction of the circular pitch)"));
+    add("negative addendum", [](GearInputs& in) { in.addendum = -1; },
+        invalid("its addendum, -1, is negative (it must be 0 or more)"));
+    add("whole depth within the addendum", [](GearInputs& in) { in.wholeDepth = 1.0; },
+        invalid("its whole depth, 1, is not above its addendum, 1"));
+    add("edge break deeper than the tooth", [](GearInputs& in) { in.edgeBreak = 3; },
+        invalid("its edge break, 3, is not below its whole depth, 2.25"));
+    add("negative edge break", [](GearInputs& in) { in.edgeBreak = -0.1; },
+        invalid("its edge break, -0.1, is negative (it must be 0 or more)"));
+    add("sign 0", [](GearInputs& in) { in.sign = 0; },
+        invalid("its sign for internal or external, 0, is neither 1 nor -1"));
+    add("negative center distance factor", [](GearInputs& in) { in.dco = -1; },
+        invalid("the center distance, -20, brings the two centres past each other (it must not be below -10)"));
     add("infinite center distance factor", [](GearInputs& in) { in.dco = INFINITY; }, notANumber);
-    add("root below the centre", [](GearInputs& in) { in.teeth = 2; }, invalid);
-    add("negative protuberance", [](GearInputs& in) { in.protuberance = -0.1; }, invalid);
+    add("root below the centre", [](GearInputs& in) { in.teeth = 2; },
+        invalid("its addendum, 1, and whole depth, 2.25, put its tip or root at or past its centre (its pitch radius "
+                "is 1)"));
+    add("negative protuberance", [](GearInputs& in) { in.protuberance = -0.1; },
+        invalid("its protuberance, -0.1, is negative (it must be 0 or more)"));
     for (const Case& c : cases) {
         log.reports.clear();
         device.calls.clear();
@@ -208,6 +225,9 @@ TEST_F(Teeth, BadInputsAreLoggedAndLeaveNoTeeth)
         EXPECT_EQ(feed(*fresh, c.in), 0) << c.what;
         ASSERT_EQ(log.reports.size(), 1u) << c.what;
         EXPECT_EQ(log.reports[0], c.report) << c.what;
+        if (c.report.number == "5") {
+            EXPECT_EQ(fresh->refusal(), c.report.description) << c.what;
+        }
         EXPECT_EQ(fresh->N, 0);
         fresh->DrawTeeth();
         EXPECT_TRUE(fresh->Teeth().empty()) << c.what;

@@ -203,6 +203,93 @@ TEST_F(Meshes, ToolsAreDrawnBeforeTheirElementAndTheGearBeforeThePinion)
     EXPECT_EQ(firstPolylineColour(), settings.Element(vantrope::option::GearTool).Color);
 }
 
+// A gear cut by its tool takes its tooth from the tool of the same read:
+// on the first read of the mesh, and at once after the tool's shift x
+// changes. Cut by a rack of pressure angle a, its base half-tooth angle is
+// (pi / 2 + 2 x tan a) / z + inv a.
+TEST_F(Meshes, AGeneratedGearIsCutByTheToolOfTheSameRead)
+{
+    source.element[3].FRR = false;
+    source.element[4].EdgeBreak = 0.3;
+    make();
+    const double a = source.element[3].PressAng;
+    for (const double x : {0.0, 0.3, -0.2, 0.0}) {
+        SCOPED_TRACE(x);
+        source.centerDistance[2] = x;
+        master->LoadAndDraw(2);
+        ASSERT_EQ(master->OmeshGearTool->refusal(), "");
+        EXPECT_NEAR(master->Ogear->BaseHalfTooth(), (Pi / 2 + 2 * x * std::tan(a)) / 32 + std::tan(a) - a, 1e-5);
+    }
+    EXPECT_TRUE(log.reports.empty());
+}
+
+// The pinion and gear mesh draws a hob-cut element with the tooth its tool
+// cut in that tool's mesh: until then it draws nothing and says which mesh
+// to draw first, for each element that needs it.
+TEST_F(Meshes, CutElementsWhoseToolsAreNotDrawnAreRefusedWithTheCure)
+{
+    source.element[2].FRR = source.element[3].FRR = false;
+    source.element[1].EdgeBreak = source.element[4].EdgeBreak = 0.3;
+    make();
+    master->LoadAndDraw(1);
+    ASSERT_EQ(surface.notices.size(), 1u);
+    EXPECT_EQ(surface.notices.back(),
+              "Nothing is drawn. The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and "
+              "they have not been drawn with their tools for these inputs: draw \"Pinion Tool and Pinion\" and "
+              "\"Gear and Gear Tool\" from the Mesh menu first, or tick \"FRR\" for them.");
+    EXPECT_TRUE(device.calls.empty());
+
+    master->LoadAndDraw(0);
+    master->LoadAndDraw(1);
+    ASSERT_EQ(surface.notices.size(), 2u);
+    EXPECT_EQ(surface.notices.back(),
+              "Nothing is drawn. The gear's root is cut by its tool (\"FRR\" not ticked), and the gear has not been "
+              "drawn with its tool for these inputs: draw \"Gear and Gear Tool\" from the Mesh menu first, or tick "
+              "\"FRR\" for the gear.");
+
+    master->LoadAndDraw(2);
+    master->LoadAndDraw(1);
+    EXPECT_EQ(surface.notices.size(), 2u);
+    EXPECT_EQ(master->ActiveMesh().refusal(), "");
+    EXPECT_FALSE(device.calls.empty());
+
+    // A full root radius drawn in this mesh replaces the cut tooth.
+    source.element[2].FRR = true;
+    master->LoadAndDraw(1);
+    EXPECT_EQ(master->ActiveMesh().refusal(), "");
+    source.element[2].FRR = false;
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
+    // Nothing was traced from a tool that was not there.
+    EXPECT_TRUE(log.reports.empty());
+
+    // Nor one cut for other teeth or another pressure angle.
+    master->LoadAndDraw(0);
+    master->LoadAndDraw(1);
+    ASSERT_EQ(master->ActiveMesh().refusal(), "");
+    source.element[2].NumbTeeth = 17;
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
+    source.element[2].NumbTeeth = 16;
+    master->LoadAndDraw(1);
+    ASSERT_EQ(master->ActiveMesh().refusal(), "");
+    for (int e = 1; e <= 4; ++e)
+        source.element[e].PressAng = 25 * Pi / 180;
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's and the gear's roots"), std::string::npos);
+    for (int e = 1; e <= 4; ++e)
+        source.element[e].PressAng = TableSource{}.element[e].PressAng;
+
+    // A tool refused in its mesh leaves its element no tooth to draw.
+    master->LoadAndDraw(0);
+    source.element[1].ToothThickness = 1.2;
+    master->LoadAndDraw(0);
+    EXPECT_EQ(surface.notices.back(), "Nothing is drawn. The pinion's tool cannot be drawn: its tooth thickness, 1.2, "
+                                      "is not above 0 and below 1 (a fraction of the circular pitch).");
+    master->LoadAndDraw(1);
+    EXPECT_NE(master->ActiveMesh().refusal().find("The pinion's root is cut"), std::string::npos);
+}
+
 TEST_F(Meshes, BacklashThinsTheTeethAndTurnsThePinionInThePinionAndGearMeshOnly)
 {
     make();

@@ -203,6 +203,29 @@ TEST_F(AutomationClass, LaunchDrawingsDrawsEveryMeshAndEndsOnPinionAndGear)
     EXPECT_FALSE(menu("mnuFile").visible());
 }
 
+// One read of each tool's mesh gives each hob-cut element the tooth its
+// tool cuts, which the pinion and gear mesh then draws. Cut by a rack of
+// pressure angle a shifted x out, a tooth of z teeth has the base half-tooth
+// angle (pi / 2 + 2 x tan a) / z + inv a.
+TEST_F(AutomationClass, LaunchDrawsHobCutElementsAsTheirToolsCutThem)
+{
+    handOver();
+    auto gear = element(3, 32);
+    gear.InternalExternal = 1;
+    ASSERT_EQ(object.LoadLocals(gear), 1);
+    startup->messages().setText("");
+    object.LaunchDrawings();
+    settle();
+    auto& master = *startup->OmeshMaster;
+    ASSERT_EQ(&master.ActiveMesh(), master.mesh(1));
+    EXPECT_EQ(master.ActiveMesh().refusal(), "");
+    const double a = 20 * std::numbers::pi / 180, inv = std::tan(a) - a;
+    // The tools' shifts are the center distances handed over with them.
+    EXPECT_NEAR(master.Opini->BaseHalfTooth(), (std::numbers::pi / 2 + 2 * 0.1 * std::tan(a)) / 20 + inv, 1e-5);
+    EXPECT_NEAR(master.Ogear->BaseHalfTooth(), (std::numbers::pi / 2 + 2 * 0.4 * std::tan(a)) / 32 + inv, 1e-5);
+    EXPECT_EQ(startup->messages().text(), "");
+}
+
 // A ring gear handed over with a hob-cut root is refused, told in the
 // message window and on the drawing area, which shows no pair; the pinion
 // is still read.

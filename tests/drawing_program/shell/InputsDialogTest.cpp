@@ -279,6 +279,20 @@ TEST_F(InputsDialog, ThicknessesOfAPairAreComplementary)
     EXPECT_EQ(box("txtTTK", 2).text(), "0.55");
     box("txtTTK", 2).setText("0,6");
     EXPECT_EQ(box("txtTTK", 3).text(), ".45") << "a thickness that is no number fills nothing";
+    // Nor one no tooth can have: the mate keeps its own, and the drawing
+    // area names the box refused and what it takes.
+    for (const char* thickness : {"1.2", "1", "0", "-0.3"}) {
+        SCOPED_TRACE(thickness);
+        box("txtTTK", 2).setText(thickness);
+        EXPECT_EQ(box("txtTTK", 3).text(), ".45");
+        inputs().RedrawActiveMesh();
+        settle();
+        EXPECT_EQ(startup->OmeshMaster->ActiveMesh().refusal(),
+                  std::string("The pinion cannot be drawn: its tooth thickness, ") + thickness +
+                      ", is not above 0 and below 1 (a fraction of the circular pitch).");
+        expectNothingDrawn();
+    }
+    box("txtTTK", 2).setText(".55");
 
     check("chkFRR", 2).setCheckValue(0);
     meshButton(0).setSelected(true);
