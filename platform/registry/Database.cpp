@@ -237,6 +237,61 @@ sqlite3* databaseOf(const std::string& bytes)
     return db;
 }
 
+// Whether two images of the store differ in nothing but the change counter
+// each write moves.
+bool sameBesideTheCounter(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a.size() < HeaderSize)
+        return false;
+    const auto equalRange = [&](std::size_t from, std::size_t to) {
+        return std::memcmp(a.data() + from, b.data() + from, to - from) == 0;
+    };
+    return equalRange(0, CounterOffset) && equalRange(CounterOffset + 4, ValidForOffset) &&
+           equalRange(ValidForOffset + 4, a.size());
+}
+
+// Every row of the store's tables, in order, the keys' id counter and the
+// store's mark.
+std::string contentOf(sqlite3* db)
+{
+    int code = SQLITE_OK;
+    std::string rows = collectRows(db,
+                                   "SELECT quote(id) || ',' || quote(parent) || ',' || quote(name) || ';' "
+                                   "FROM registry_keys ORDER BY id",
+                                   &code);
+    if (code != SQLITE_OK)
+        return {};
+    rows += '|';
+    rows += collectRows(db,
+                        "SELECT quote(seq) || ',' || quote(key_id) || ',' || quote(name) || ',' || quote(type) || "
+                        "',' || quote(data) || ';' FROM registry_values ORDER BY seq",
+                        &code);
+    if (code != SQLITE_OK)
+        return {};
+    rows += '|';
+    // The keys' counter keeps a deleted key's id from being given again; the
+    // values' moves with every value set, even one set to what it held.
+    rows += collectRows(db, "SELECT quote(seq) FROM sqlite_sequence WHERE name = 'registry_keys'", &code);
+    if (code != SQLITE_OK)
+        return {};
+    rows += '|';
+    rows += collectRows(db, "PRAGMA user_version", &code);
+    return code == SQLITE_OK ? rows : std::string();
+}
+
+// Whether the database holds what the file's bytes hold, row for row.
+bool sameContent(sqlite3* db, const std::string& bytes)
+{
+    if (!isDatabaseHeader(bytes))
+        return false;
+    sqlite3* held = databaseOf(bytes);
+    if (held == nullptr)
+        return false;
+    const std::string before = contentOf(held);
+    sqlite3_close_v2(held);
+    return !before.empty() && before == contentOf(db);
+}
+
 } // namespace
 
 struct Database::FileRead {
@@ -1051,6 +1106,10 @@ int Database::writeImage()
     const std::uint32_t counter = std::max(bigEndian(bytes, CounterOffset), held_.counter + 1);
     putBigEndian(bytes, CounterOffset, counter);
     putBigEndian(bytes, ValidForOffset, counter);
+    // A change that leaves the file holding what it held (a value set and
+    // set back) is kept as it stands: nothing is written or flushed.
+    if (held_.known && !remaking_ && (sameBesideTheCounter(bytes, image_) || sameContent(db_, image_)))
+        return 0;
 
     const runtime::ExpectedTarget expected =
         held_.known ? runtime::ExpectedTarget::file(held_.device, held_.inode) : runtime::ExpectedTarget::nothing();

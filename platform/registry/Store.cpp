@@ -531,6 +531,14 @@ Status Store::setValue(Handle key, std::string_view valueName, const Value& valu
             return found;
         if (const Status exists = impl_->keyStatus(id); exists != status::Success)
             return exists;
+        // A value set to what it holds changes nothing, and so writes nothing.
+        {
+            Query select(impl_->database, Sql::SelectValue);
+            select.bind(1, id).bind(2, foldCase(valueName));
+            if (select.step() == SQLITE_ROW && select.integer(0) == static_cast<std::int64_t>(value.type) &&
+                select.blob(1) == value.data)
+                return status::Success;
+        }
         Query upsert(impl_->database, Sql::UpsertValue);
         upsert.bind(1, id).bind(2, valueName).bind(3, foldCase(valueName));
         upsert.bind(4, static_cast<std::int64_t>(value.type)).bindBlob(5, value.data);
