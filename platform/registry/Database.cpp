@@ -43,7 +43,9 @@ constexpr std::string_view ChangesFromNowOn = " Changes made from now on in this
 // journal, 2: write-ahead log) and its change counter.
 constexpr std::size_t WriteVersionByte = 18;
 constexpr std::size_t ReadVersionByte = 19;
+constexpr std::size_t PageSizeOffset = 16;
 constexpr std::size_t CounterOffset = 24;
+constexpr std::size_t PageCountOffset = 28;
 // The user version: the store's mark of its own (see writeImage).
 constexpr std::size_t LineageOffset = 60;
 constexpr std::size_t ValidForOffset = 92;
@@ -290,6 +292,25 @@ bool sameContent(sqlite3* db, const std::string& bytes)
     const std::string before = contentOf(held);
     sqlite3_close_v2(held);
     return !before.empty() && before == contentOf(db);
+}
+
+// A file cut short (a page boundary, or within a page) as SQLite can read
+// it: the cut page filled up with zeros, and the header's page count, which
+// SQLite trusts over the file's length, brought down to the pages present,
+// so that every row on them can still be read.
+void wholePages(std::string& bytes)
+{
+    const std::uint32_t sizeField = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[PageSizeOffset])) << 8) |
+                                    static_cast<unsigned char>(bytes[PageSizeOffset + 1]);
+    const std::size_t pageSize = sizeField == 1 ? 65536 : sizeField;
+    // Not a power of two from 512 up: the header is damaged, nothing to mend.
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return;
+    if (const std::size_t part = bytes.size() % pageSize; part != 0)
+        bytes.append(pageSize - part, '\0');
+    const auto present = static_cast<std::uint32_t>(bytes.size() / pageSize);
+    if (bigEndian(bytes, PageCountOffset) > present)
+        putBigEndian(bytes, PageCountOffset, present);
 }
 
 } // namespace
@@ -1006,6 +1027,7 @@ RescueResult Database::rescueIntoMemory(const std::string& damaged)
     if (isDatabaseHeader(bytes)) {
         bytes[WriteVersionByte] = 1;
         bytes[ReadVersionByte] = 1;
+        wholePages(bytes);
     }
     sqlite3* source = isDatabaseHeader(bytes) ? databaseOf(bytes) : nullptr;
     sqlite3* fresh = emptyDatabase();
@@ -1050,8 +1072,11 @@ std::string Database::replaceDamaged(const FileRead& read, const std::string& da
         ::unlink(aside.c_str());
         return written;
     }
-    log("registry: the database " + file_.string() + " was damaged (" + damage + "); moved it to " + aside +
-        ", started a new one and " + rescueText(rescued));
+    const std::string told = "The settings store " + file_.string() + " was damaged (" + damage +
+                             "). It was moved to " + aside + ", and a new one was started in its place: " +
+                             rescueText(rescued) + ".";
+    log("registry: " + told);
+    notice(told);
     return {};
 }
 
