@@ -740,9 +740,11 @@ void Database::reloadIfChanged()
     FileRead read = readFile();
     if (read.kind != FileRead::Kind::Read)
         return;
-    // Damage, or another program's database, is met by the next change.
+    // Damage, or another program's database, is met by the next change; the
+    // file held emptied or damaged in place too, what the program holds
+    // read meanwhile.
     std::string damage;
-    if (adoptRead(read, &damage) != Adopted::Store)
+    if (damagedInPlace(read, &damage) || adoptRead(read, &damage) != Adopted::Store)
         passedOver_ = read.stamp;
 }
 
@@ -869,8 +871,10 @@ Status Database::write(const std::function<Status()>& work)
         undo.release();
     }
     --transactionDepth_;
-    // A change that changed nothing writes nothing.
-    if (result != status::Success || sqlite3_total_changes64(db_) == rowsBefore) {
+    // A change that changed nothing writes nothing, unless the file is to be
+    // written again in any case.
+    if (result != status::Success || (sqlite3_total_changes64(db_) == rowsBefore && rewriting_.empty())) {
+        rewriting_.clear();
         Query rollback(*this, Sql::Rollback);
         rollback.step();
         return result;
@@ -892,8 +896,18 @@ Status Database::write(const std::function<Status()>& work)
         // there): the change is not kept, in the file nor in memory.
         restoreHeld();
         remaking_ = false;
+        rewriting_.clear();
         throw;
     }
+    if (persisted == status::Success && !rewriting_.empty()) {
+        try {
+            log("registry: " + rewriting_);
+            notice(rewriting_);
+        } catch (const std::bad_alloc&) {
+            // Kept all the same.
+        }
+    }
+    rewriting_.clear();
     if (persisted != status::Success)
         restoreHeld();
     else if (remaking_ && !remadeTold_) {
@@ -992,6 +1006,8 @@ bool Database::catchUp()
         return true;
     }
     std::string damage;
+    if (damagedInPlace(read, &damage))
+        return rewriteDamagedInPlace(read, damage);
     const bool sameFile = held_.known && read.stamp.device == held_.device && read.stamp.inode == held_.inode;
     switch (adoptRead(read, &damage)) {
     case Adopted::Store:
@@ -1042,6 +1058,62 @@ RescueResult Database::rescueIntoMemory(const std::string& damaged)
     sqlite3_close_v2(source);
     swapIn(fresh);
     return rescued;
+}
+
+bool Database::damagedInPlace(const FileRead& read, std::string* damage)
+{
+    // The same file, known by its device and inode: while the program holds
+    // it open, its inode number is given to no other file.
+    if (!held_.known || image_.empty() || heldDescriptor_ < 0 || read.stamp.device != held_.device ||
+        read.stamp.inode != held_.inode)
+        return false;
+    if (read.bytes.empty()) {
+        *damage = "it was emptied";
+        return true;
+    }
+    if (read.bytes.size() < image_.size() && image_.compare(0, read.bytes.size(), read.bytes) == 0) {
+        *damage = "it was cut short";
+        return true;
+    }
+    sqlite3* db = nullptr;
+    bool foreign = false;
+    std::string found;
+    const bool opened = openImage(read.bytes, db, &found, &foreign);
+    sqlite3_close_v2(db);
+    if (opened || foreign || found.empty())
+        return false;
+    *damage = "it is damaged: " + found;
+    return true;
+}
+
+bool Database::rewriteDamagedInPlace(const FileRead& read, const std::string& damage)
+{
+    std::string copied;
+    if (!read.bytes.empty()) {
+        std::string aside = read.path + ".damaged-" + timestamp();
+        std::error_code error;
+        for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++attempt)
+            aside = read.path + ".damaged-" + timestamp() + "-" + std::to_string(attempt);
+        runtime::Placed placed = runtime::Placed::Nothing;
+        if (const int failed =
+                runtime::writeFileAtomically(aside, read.bytes, runtime::ExpectedTarget::nothing(), nullptr, &placed);
+            failed != 0) {
+            if (placed != runtime::Placed::Nothing)
+                ::unlink(aside.c_str());
+            // Its bytes are not written over while no copy of them is kept.
+            stopWritingFromNowOn(status::IoFailed,
+                                 "While the program ran, " + damage + ", and its bytes could not be copied aside (" +
+                                     std::strerror(failed) + ").");
+            return false;
+        }
+        copied = " Its bytes were copied to " + aside + ".";
+    }
+    // What the program read whole is the best copy there is: the change is
+    // made on it and written over the file.
+    held_ = read.stamp;
+    rewriting_ = "The settings store " + file_.string() + " was the file this program had read, but while it ran " +
+                 damage + ". It was written again from the settings the program holds, with its change." + copied;
+    return true;
 }
 
 std::string Database::replaceDamaged(const FileRead& read, const std::string& damage)
@@ -1133,7 +1205,7 @@ int Database::writeImage()
     putBigEndian(bytes, ValidForOffset, counter);
     // A change that leaves the file holding what it held (a value set and
     // set back) is kept as it stands: nothing is written or flushed.
-    if (held_.known && !remaking_ && (sameBesideTheCounter(bytes, image_) || sameContent(db_, image_)))
+    if (held_.known && !remaking_ && rewriting_.empty() && (sameBesideTheCounter(bytes, image_) || sameContent(db_, image_)))
         return 0;
 
     const runtime::ExpectedTarget expected =

@@ -165,6 +165,14 @@ private:
     // new store holding what could be read from it put in its place; why
     // not, or empty.
     std::string replaceDamaged(const FileRead& read, const std::string& damage);
+    // Under the lock: the file held, emptied or damaged in place since it
+    // was read (`damage` says how), is written again by the change under way
+    // from what the program holds, its bytes copied aside first; false when
+    // they could not be (told).
+    bool rewriteDamagedInPlace(const FileRead& read, const std::string& damage);
+    // Whether `read` is the file held, read whole before, now emptied or
+    // damaged in place; `damage` says how.
+    bool damagedInPlace(const FileRead& read, std::string* damage);
     // Writes the database whole in place of the file (see the class comment).
     Status persist();
     // The same, the failure's reason given back, nothing told.
@@ -216,6 +224,10 @@ private:
     bool remadeTold_ = false;
     // The change under way makes the store again, deleted since it was read.
     bool remaking_ = false;
+    // The change under way writes the store again from what the program
+    // holds: the file it read was emptied or damaged in place since. What
+    // to tell once it is kept.
+    std::string rewriting_;
     // A change not kept is still in memory: restoreHeld ran out of memory.
     bool restorePending_ = false;
     int transactionDepth_ = 0;
