@@ -528,6 +528,21 @@ Database::FileRead Database::readFile() const
         read.reason = "The name is not a settings file.";
         return read;
     }
+    // Another user's file in a folder anyone may write may have been put
+    // there for this user to read and change: not used, as a link planted
+    // there is not followed.
+    if (status.st_uid != ::geteuid() && status.st_uid != 0) {
+        const std::string folder = std::filesystem::path(read.path).parent_path().string();
+        struct stat folderStatus {};
+        if (::fstat(place.descriptor(), &folderStatus) == 0 && (folderStatus.st_mode & S_IWOTH) != 0) {
+            read.kind = FileRead::Kind::Refused;
+            read.error = EACCES;
+            read.reason = "It belongs to another user, in the folder " + folder +
+                          ", which anyone may write, and is not used. Set GEARSUITE_REGISTRY to a file in a folder "
+                          "of your own, or have the file removed by its owner or by whoever owns " + folder + ".";
+            return read;
+        }
+    }
     // Read whole into memory: a file far larger than any settings store
     // (someone else's file at the name) is not.
     if (status.st_size > MostBytesRead) {
@@ -1306,7 +1321,8 @@ bool Database::takeLock(int& descriptor)
                                      "Beside it, its lock file " + name + " belongs to another user and may not be "
                                      "opened. Whoever owns the folder " +
                                          std::filesystem::path(name).parent_path().string() +
-                                         " can remove it; the store makes a new one.");
+                                         " can remove it once no program uses the store, which then makes a new one; or "
+                                         "set GEARSUITE_REGISTRY to a file in a folder of your own.");
                 return false;
             }
             const std::string kind = runtime::specialFileKind(name);
@@ -1321,7 +1337,9 @@ bool Database::takeLock(int& descriptor)
             const std::string folder = std::filesystem::path(name).parent_path().string();
             const std::string told = "Beside the settings store " + file_.string() + ", its lock file " + name +
                                      " belongs to another user, who can keep this user's changes from being kept. "
-                                     "Whoever owns the folder " + folder + " can remove it; the store makes a new one.";
+                                     "Whoever owns the folder " + folder + " can remove it once no program uses the store, "
+                                     "which then makes a new one; or set GEARSUITE_REGISTRY to a file in a folder of "
+                                     "your own.";
             log("registry: " + told);
             notice(told);
         }
