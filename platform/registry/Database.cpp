@@ -10,14 +10,18 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -311,6 +315,49 @@ void wholePages(std::string& bytes)
     const auto present = static_cast<std::uint32_t>(bytes.size() / pageSize);
     if (bigEndian(bytes, PageCountOffset) > present)
         putBigEndian(bytes, PageCountOffset, present);
+}
+
+// Whether a process of this user holds a lock on a lock file once at `name`
+// (the file `current` is there now) that was removed or replaced since: it
+// may be in the middle of a change. Seen through /proc: where that cannot
+// be read, or the process is another user's, none is seen.
+bool heldElsewhere(const std::string& name, const struct stat& current)
+{
+    std::ifstream locks("/proc/locks");
+    if (!locks)
+        return false;
+    std::error_code error;
+    const std::filesystem::path shown = std::filesystem::weakly_canonical(name, error);
+    if (error)
+        return false;
+    const std::string removed = shown.string() + " (deleted)";
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's lines start with "->".
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, file;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || number == "->")
+            continue;
+        // Only a lock on a file of the same file system, another than the one there now.
+        char device[32];
+        std::snprintf(device, sizeof device, "%02x:%02x:", major(current.st_dev), minor(current.st_dev));
+        if (!file.starts_with(device))
+            continue;
+        const std::string inodeText = file.substr(std::strlen(device));
+        if (inodeText.empty() || inodeText == std::to_string(current.st_ino))
+            continue;
+        const std::string descriptors = "/proc/" + pid + "/fd";
+        for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+            struct stat held {};
+            if (::stat(entry.path().c_str(), &held) != 0 || held.st_dev != current.st_dev ||
+                std::to_string(held.st_ino) != inodeText || held.st_nlink != 0)
+                continue;
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(entry.path(), unreadable).string() == removed)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -855,6 +902,17 @@ Status Database::write(const std::function<Status()>& work)
     // A folder taken away with the store is made again, as at the start.
     if (std::error_code error; file_.has_parent_path() && !std::filesystem::exists(file_.parent_path(), error))
         std::filesystem::create_directories(file_.parent_path(), error);
+    constexpr int MostTries = 4;
+    for (int attempt = 1;; ++attempt) {
+        bool redo = false;
+        const Status written = writeOnce(work, attempt < MostTries, redo);
+        if (!redo)
+            return written;
+    }
+}
+
+Status Database::writeOnce(const std::function<Status()>& work, bool mayRedo, bool& redo)
+{
     int lock = -1;
     const bool locked = takeLock(lock);
     const auto release = runtime::onScopeExit([lock] {
@@ -905,7 +963,19 @@ Status Database::write(const std::function<Status()>& work)
     }
     Status persisted = status::IoFailed;
     try {
-        persisted = persist();
+        const int error = writeImage();
+        if (error == EEXIST && mayRedo) {
+            // Another program put its change at the name while this one was
+            // written, not waiting for this program's lock (its lock file was
+            // removed or replaced meanwhile, or it takes none): the change is
+            // made again on that one, under the lock at the name.
+            restoreHeld();
+            remaking_ = false;
+            rewriting_.clear();
+            redo = true;
+            return status::IoFailed;
+        }
+        persisted = error == 0 ? status::Success : writeFailed(error);
     } catch (...) {
         // Nothing was put at the name (the write raises nothing once it is
         // there): the change is not kept, in the file nor in memory.
@@ -1167,12 +1237,6 @@ std::string Database::replaceDamaged(const FileRead& read, const std::string& da
     return {};
 }
 
-Status Database::persist()
-{
-    const int error = writeImage();
-    return error == 0 ? status::Success : writeFailed(error);
-}
-
 std::string Database::persistQuietly()
 {
     const int error = writeImage();
@@ -1362,15 +1426,43 @@ bool Database::takeLock(int& descriptor)
             descriptor = -1;
             return false;
         }
-        // The file locked must still be the one at the name: one removed
+        // The file locked must still be the one at the name (at the end of
+        // the user's own link, which the guard followed): one removed
         // meanwhile locks no other program out.
-        struct stat named {};
-        if (::lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            return true;
+        if (lockAtTheName(name, descriptor)) {
+            // A program may still hold a lock file removed or replaced at
+            // this name, in the middle of its change: it is waited for, as
+            // for the lock itself, so that the two never change at once.
+            const auto stale = std::chrono::steady_clock::now();
+            if (!heldElsewhere(name, opened))
+                return true;
+            ::close(descriptor);
+            descriptor = -1;
+            while (heldElsewhere(name, opened)) {
+                if (std::chrono::steady_clock::now() - stale >= LockWait)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            continue;
+        }
         ::close(descriptor);
         descriptor = -1;
     }
+    // Not a wait past the limit: the file at the name changed at each try.
+    stopWritingFromNowOn(status::IoFailed, "Its lock file " + name + " was removed or replaced each time this program "
+                                           "took it, so no change could be made safely.");
     return false;
+}
+
+bool Database::lockAtTheName(const std::string& name, int descriptor)
+{
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || opened.st_nlink == 0)
+        return false;
+    const std::string written = runtime::writtenPath(name);
+    struct stat named {};
+    return ::lstat(written.empty() ? name.c_str() : written.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
 }
 
 void Database::settleBeside()

@@ -114,6 +114,9 @@ public:
     // refusal logged. `work` finds every key again itself: the file may be
     // read again before it runs.
     Status write(const std::function<Status()>& work);
+    // One try at it; `redo` set when another program's change put at the
+    // name meanwhile is to be built on (only while `mayRedo`).
+    Status writeOnce(const std::function<Status()>& work, bool mayRedo, bool& redo);
     // Runs `work` in memory only, never written: for the store's own layout
     // (its roots), which the first change writes.
     Status setUp(const std::function<Status()>& work);
@@ -173,9 +176,8 @@ private:
     // Whether `read` is the file held, read whole before, now emptied or
     // damaged in place; `damage` says how.
     bool damagedInPlace(const FileRead& read, std::string* damage);
-    // Writes the database whole in place of the file (see the class comment).
-    Status persist();
-    // The same, the failure's reason given back, nothing told.
+    // Writes the database whole in place of the file (see the class
+    // comment); the failure's reason given back, nothing told.
     std::string persistQuietly();
     // 0, or the errno of the write that failed.
     int writeImage();
@@ -185,6 +187,8 @@ private:
     // Back to the file as last read or written, after a change not kept.
     void restoreHeld() noexcept;
     bool takeLock(int& descriptor);
+    // Whether the lock file open as `descriptor` is still the one at `name`.
+    static bool lockAtTheName(const std::string& name, int descriptor);
     void settleBeside();
     Status lockedPastTheWait();
     void refuseWrites(Status status, std::string reason);

@@ -425,6 +425,8 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
     auto unreserve = runtime::onScopeExit([&] { impl_->handles.erase(reserved); });
     bool created = false;
     const Status written = impl_->database.write([&] {
+        // Run again when another program's change is built on.
+        created = false;
         // Found again: another program's change may have been read since.
         if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
             return found;
