@@ -256,48 +256,6 @@ bool sameBesideTheCounter(const std::string& a, const std::string& b)
            equalRange(ValidForOffset + 4, a.size());
 }
 
-// Every row of the store's tables, in order, the keys' id counter and the
-// store's mark.
-std::string contentOf(sqlite3* db)
-{
-    int code = SQLITE_OK;
-    std::string rows = collectRows(db,
-                                   "SELECT quote(id) || ',' || quote(parent) || ',' || quote(name) || ';' "
-                                   "FROM registry_keys ORDER BY id",
-                                   &code);
-    if (code != SQLITE_OK)
-        return {};
-    rows += '|';
-    rows += collectRows(db,
-                        "SELECT quote(seq) || ',' || quote(key_id) || ',' || quote(name) || ',' || quote(type) || "
-                        "',' || quote(data) || ';' FROM registry_values ORDER BY seq",
-                        &code);
-    if (code != SQLITE_OK)
-        return {};
-    rows += '|';
-    // The keys' counter keeps a deleted key's id from being given again; the
-    // values' moves with every value set, even one set to what it held.
-    rows += collectRows(db, "SELECT quote(seq) FROM sqlite_sequence WHERE name = 'registry_keys'", &code);
-    if (code != SQLITE_OK)
-        return {};
-    rows += '|';
-    rows += collectRows(db, "PRAGMA user_version", &code);
-    return code == SQLITE_OK ? rows : std::string();
-}
-
-// Whether the database holds what the file's bytes hold, row for row.
-bool sameContent(sqlite3* db, const std::string& bytes)
-{
-    if (!isDatabaseHeader(bytes))
-        return false;
-    sqlite3* held = databaseOf(bytes);
-    if (held == nullptr)
-        return false;
-    const std::string before = contentOf(held);
-    sqlite3_close_v2(held);
-    return !before.empty() && before == contentOf(db);
-}
-
 // A file cut short (a page boundary, or within a page) as SQLite can read
 // it: the cut page filled up with zeros, and the header's page count, which
 // SQLite trusts over the file's length, brought down to the pages present,
@@ -1282,9 +1240,9 @@ int Database::writeImage()
     const std::uint32_t counter = std::max(bigEndian(bytes, CounterOffset), held_.counter + 1);
     putBigEndian(bytes, CounterOffset, counter);
     putBigEndian(bytes, ValidForOffset, counter);
-    // A change that leaves the file holding what it held (a value set and
-    // set back) is kept as it stands: nothing is written or flushed.
-    if (held_.known && !remaking_ && rewriting_.empty() && (sameBesideTheCounter(bytes, image_) || sameContent(db_, image_)))
+    // A change that leaves the file's bytes as they were is kept as it
+    // stands: nothing is written or flushed.
+    if (held_.known && !remaking_ && rewriting_.empty() && sameBesideTheCounter(bytes, image_))
         return 0;
 
     const runtime::ExpectedTarget expected =
@@ -1433,9 +1391,16 @@ bool Database::takeLock(int& descriptor)
             // A program may still hold a lock file removed or replaced at
             // this name, in the middle of its change: it is waited for, as
             // for the lock itself, so that the two never change at once.
+            // Looked for once per lock file: one held by then was held before
+            // the one there now was put in its place, and is met by the
+            // first look.
             const auto stale = std::chrono::steady_clock::now();
-            if (!heldElsewhere(name, opened))
+            const bool seen = lockSeen_.first == static_cast<std::uint64_t>(opened.st_dev) &&
+                              lockSeen_.second == static_cast<std::uint64_t>(opened.st_ino);
+            if (seen || !heldElsewhere(name, opened)) {
+                lockSeen_ = {static_cast<std::uint64_t>(opened.st_dev), static_cast<std::uint64_t>(opened.st_ino)};
                 return true;
+            }
             ::close(descriptor);
             descriptor = -1;
             while (heldElsewhere(name, opened)) {

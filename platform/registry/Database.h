@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -235,6 +236,9 @@ private:
     // A change not kept is still in memory: restoreHeld ran out of memory.
     bool restorePending_ = false;
     int transactionDepth_ = 0;
+    // The lock file (device, inode) last taken, after any program still
+    // holding one removed or replaced before it was waited for.
+    std::pair<std::uint64_t, std::uint64_t> lockSeen_{0, 0};
 };
 
 // A cached statement in use: bound, stepped, and reset when it goes out of scope.

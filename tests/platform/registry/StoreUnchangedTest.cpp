@@ -39,11 +39,11 @@ TEST(StoreUnchanged, AChangeThatLeavesTheStoreAsItWasWritesNothing)
         {"the same text, the name in other letters",
          [](Store& s, Handle k) { return s.setValue(k, "COLOUR", Value::text("blue")); }, false,
          Value::text("blue")},
-        {"set and set back in one change",
+        {"the same text among others in one change",
          [](Store& s, Handle k) {
              return s.inTransaction([&] {
-                 const Status first = s.setValue(k, "Colour", Value::text("red"));
-                 return first != status::Success ? first : s.setValue(k, "Colour", Value::text("blue"));
+                 const Status first = s.setValue(k, "Colour", Value::text("blue"));
+                 return first != status::Success ? first : s.setValue(k, "colour", Value::text("blue"));
              });
          },
          false, Value::text("blue")},
