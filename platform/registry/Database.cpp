@@ -304,14 +304,16 @@ bool heldElsewhere(const std::string& name, const struct stat& current)
         const std::string inodeText = file.substr(std::strlen(device));
         if (inodeText.empty() || inodeText == std::to_string(current.st_ino))
             continue;
-        const std::string descriptors = "/proc/" + pid + "/fd";
-        for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        // Stepped with error codes: the process may end meanwhile.
+        std::error_code walking;
+        for (std::filesystem::directory_iterator entry("/proc/" + pid + "/fd", walking), end; !walking && entry != end;
+             entry.increment(walking)) {
             struct stat held {};
-            if (::stat(entry.path().c_str(), &held) != 0 || held.st_dev != current.st_dev ||
+            if (::stat(entry->path().c_str(), &held) != 0 || held.st_dev != current.st_dev ||
                 std::to_string(held.st_ino) != inodeText || held.st_nlink != 0)
                 continue;
             std::error_code unreadable;
-            if (std::filesystem::read_symlink(entry.path(), unreadable).string() == removed)
+            if (std::filesystem::read_symlink(entry->path(), unreadable).string() == removed)
                 return true;
         }
     }

@@ -34,7 +34,13 @@ struct sqlite3_stmt;
 // waiting up to 5 s for another program; the file at the name read again
 // when it is not the one last read; the change applied in memory; the whole
 // written; the lock let go. Two programs changing at once thus each build on
-// the other's change. Before a read, the file at the name is looked at (its
+// the other's change. The lock file may be removed or replaced meanwhile: a
+// program taking a new one first waits for any program of the user's still
+// holding one removed or replaced at that name, and a change whose file was
+// replaced while it was written (by a program that did not wait) is made
+// again on that file. A change that leaves the file's bytes as they were
+// writes nothing. The file held, emptied or damaged in place, is written
+// again from what the program read, with its change. Before a read, the file at the name is looked at (its
 // device, inode, size and times, and while those cannot yet tell, its change
 // counter) and read again when another program changed it.
 //
