@@ -1295,10 +1295,15 @@ Status Database::writeFailed(int error)
     const std::string gone = remaking_ ? "It was deleted while the program ran, and no new one could be made. " : "";
     remaking_ = false;
     switch (error) {
-    case EEXIST:
-        // Something was put at the name by a program that takes no lock.
-        log("registry: a change was not kept: another file was put at " + file_.string() + " while it was written");
+    case EEXIST: {
+        // Something was put at the name, again and again, by a program that
+        // takes no lock: told, as a change not kept.
+        const std::string told = "A settings change was not kept: another file was put at " + file_.string() +
+                                 " each time it was written.";
+        log("registry: " + told);
+        notice(told);
         return status::IoFailed;
+    }
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
