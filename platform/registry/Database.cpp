@@ -10,14 +10,18 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -43,7 +47,9 @@ constexpr std::string_view ChangesFromNowOn = " Changes made from now on in this
 // journal, 2: write-ahead log) and its change counter.
 constexpr std::size_t WriteVersionByte = 18;
 constexpr std::size_t ReadVersionByte = 19;
+constexpr std::size_t PageSizeOffset = 16;
 constexpr std::size_t CounterOffset = 24;
+constexpr std::size_t PageCountOffset = 28;
 // The user version: the store's mark of its own (see writeImage).
 constexpr std::size_t LineageOffset = 60;
 constexpr std::size_t ValidForOffset = 92;
@@ -235,6 +241,83 @@ sqlite3* databaseOf(const std::string& bytes)
         return nullptr;
     }
     return db;
+}
+
+// Whether two images of the store differ in nothing but the change counter
+// each write moves.
+bool sameBesideTheCounter(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a.size() < HeaderSize)
+        return false;
+    const auto equalRange = [&](std::size_t from, std::size_t to) {
+        return std::memcmp(a.data() + from, b.data() + from, to - from) == 0;
+    };
+    return equalRange(0, CounterOffset) && equalRange(CounterOffset + 4, ValidForOffset) &&
+           equalRange(ValidForOffset + 4, a.size());
+}
+
+// A file cut short (a page boundary, or within a page) as SQLite can read
+// it: the cut page filled up with zeros, and the header's page count, which
+// SQLite trusts over the file's length, brought down to the pages present,
+// so that every row on them can still be read.
+void wholePages(std::string& bytes)
+{
+    const std::uint32_t sizeField = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[PageSizeOffset])) << 8) |
+                                    static_cast<unsigned char>(bytes[PageSizeOffset + 1]);
+    const std::size_t pageSize = sizeField == 1 ? 65536 : sizeField;
+    // Not a power of two from 512 up: the header is damaged, nothing to mend.
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return;
+    if (const std::size_t part = bytes.size() % pageSize; part != 0)
+        bytes.append(pageSize - part, '\0');
+    const auto present = static_cast<std::uint32_t>(bytes.size() / pageSize);
+    if (bigEndian(bytes, PageCountOffset) > present)
+        putBigEndian(bytes, PageCountOffset, present);
+}
+
+// Whether a process of this user holds a lock on a lock file once at `name`
+// (the file `current` is there now) that was removed or replaced since: it
+// may be in the middle of a change. Seen through /proc: where that cannot
+// be read, or the process is another user's, none is seen.
+bool heldElsewhere(const std::string& name, const struct stat& current)
+{
+    std::ifstream locks("/proc/locks");
+    if (!locks)
+        return false;
+    std::error_code error;
+    const std::filesystem::path shown = std::filesystem::weakly_canonical(name, error);
+    if (error)
+        return false;
+    const std::string removed = shown.string() + " (deleted)";
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's lines start with "->".
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, file;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || number == "->")
+            continue;
+        // Only a lock on a file of the same file system, another than the one there now.
+        char device[32];
+        std::snprintf(device, sizeof device, "%02x:%02x:", major(current.st_dev), minor(current.st_dev));
+        if (!file.starts_with(device))
+            continue;
+        const std::string inodeText = file.substr(std::strlen(device));
+        if (inodeText.empty() || inodeText == std::to_string(current.st_ino))
+            continue;
+        // Stepped with error codes: the process may end meanwhile.
+        std::error_code walking;
+        for (std::filesystem::directory_iterator entry("/proc/" + pid + "/fd", walking), end; !walking && entry != end;
+             entry.increment(walking)) {
+            struct stat held {};
+            if (::stat(entry->path().c_str(), &held) != 0 || held.st_dev != current.st_dev ||
+                std::to_string(held.st_ino) != inodeText || held.st_nlink != 0)
+                continue;
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(entry->path(), unreadable).string() == removed)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -452,6 +535,21 @@ Database::FileRead Database::readFile() const
         read.reason = "The name is not a settings file.";
         return read;
     }
+    // Another user's file in a folder anyone may write may have been put
+    // there for this user to read and change: not used, as a link planted
+    // there is not followed.
+    if (status.st_uid != ::geteuid() && status.st_uid != 0) {
+        const std::string folder = std::filesystem::path(read.path).parent_path().string();
+        struct stat folderStatus {};
+        if (::fstat(place.descriptor(), &folderStatus) == 0 && (folderStatus.st_mode & S_IWOTH) != 0) {
+            read.kind = FileRead::Kind::Refused;
+            read.error = EACCES;
+            read.reason = "It belongs to another user, in the folder " + folder +
+                          ", which anyone may write, and is not used. Set GEARSUITE_REGISTRY to a file in a folder "
+                          "of your own, or have the file removed by its owner or by whoever owns " + folder + ".";
+            return read;
+        }
+    }
     // Read whole into memory: a file far larger than any settings store
     // (someone else's file at the name) is not.
     if (status.st_size > MostBytesRead) {
@@ -664,9 +762,11 @@ void Database::reloadIfChanged()
     FileRead read = readFile();
     if (read.kind != FileRead::Kind::Read)
         return;
-    // Damage, or another program's database, is met by the next change.
+    // Damage, or another program's database, is met by the next change; the
+    // file held emptied or damaged in place too, what the program holds
+    // read meanwhile.
     std::string damage;
-    if (adoptRead(read, &damage) != Adopted::Store)
+    if (damagedInPlace(read, &damage) || adoptRead(read, &damage) != Adopted::Store)
         passedOver_ = read.stamp;
 }
 
@@ -762,6 +862,17 @@ Status Database::write(const std::function<Status()>& work)
     // A folder taken away with the store is made again, as at the start.
     if (std::error_code error; file_.has_parent_path() && !std::filesystem::exists(file_.parent_path(), error))
         std::filesystem::create_directories(file_.parent_path(), error);
+    constexpr int MostTries = 4;
+    for (int attempt = 1;; ++attempt) {
+        bool redo = false;
+        const Status written = writeOnce(work, attempt < MostTries, redo);
+        if (!redo)
+            return written;
+    }
+}
+
+Status Database::writeOnce(const std::function<Status()>& work, bool mayRedo, bool& redo)
+{
     int lock = -1;
     const bool locked = takeLock(lock);
     const auto release = runtime::onScopeExit([lock] {
@@ -793,8 +904,10 @@ Status Database::write(const std::function<Status()>& work)
         undo.release();
     }
     --transactionDepth_;
-    // A change that changed nothing writes nothing.
-    if (result != status::Success || sqlite3_total_changes64(db_) == rowsBefore) {
+    // A change that changed nothing writes nothing, unless the file is to be
+    // written again in any case.
+    if (result != status::Success || (sqlite3_total_changes64(db_) == rowsBefore && rewriting_.empty())) {
+        rewriting_.clear();
         Query rollback(*this, Sql::Rollback);
         rollback.step();
         return result;
@@ -810,14 +923,36 @@ Status Database::write(const std::function<Status()>& work)
     }
     Status persisted = status::IoFailed;
     try {
-        persisted = persist();
+        const int error = writeImage();
+        if (error == EEXIST && mayRedo) {
+            // Another program put its change at the name while this one was
+            // written, not waiting for this program's lock (its lock file was
+            // removed or replaced meanwhile, or it takes none): the change is
+            // made again on that one, under the lock at the name.
+            restoreHeld();
+            remaking_ = false;
+            rewriting_.clear();
+            redo = true;
+            return status::IoFailed;
+        }
+        persisted = error == 0 ? status::Success : writeFailed(error);
     } catch (...) {
         // Nothing was put at the name (the write raises nothing once it is
         // there): the change is not kept, in the file nor in memory.
         restoreHeld();
         remaking_ = false;
+        rewriting_.clear();
         throw;
     }
+    if (persisted == status::Success && !rewriting_.empty()) {
+        try {
+            log("registry: " + rewriting_);
+            notice(rewriting_);
+        } catch (const std::bad_alloc&) {
+            // Kept all the same.
+        }
+    }
+    rewriting_.clear();
     if (persisted != status::Success)
         restoreHeld();
     else if (remaking_ && !remadeTold_) {
@@ -916,6 +1051,8 @@ bool Database::catchUp()
         return true;
     }
     std::string damage;
+    if (damagedInPlace(read, &damage))
+        return rewriteDamagedInPlace(read, damage);
     const bool sameFile = held_.known && read.stamp.device == held_.device && read.stamp.inode == held_.inode;
     switch (adoptRead(read, &damage)) {
     case Adopted::Store:
@@ -951,6 +1088,7 @@ RescueResult Database::rescueIntoMemory(const std::string& damaged)
     if (isDatabaseHeader(bytes)) {
         bytes[WriteVersionByte] = 1;
         bytes[ReadVersionByte] = 1;
+        wholePages(bytes);
     }
     sqlite3* source = isDatabaseHeader(bytes) ? databaseOf(bytes) : nullptr;
     sqlite3* fresh = emptyDatabase();
@@ -965,6 +1103,62 @@ RescueResult Database::rescueIntoMemory(const std::string& damaged)
     sqlite3_close_v2(source);
     swapIn(fresh);
     return rescued;
+}
+
+bool Database::damagedInPlace(const FileRead& read, std::string* damage)
+{
+    // The same file, known by its device and inode: while the program holds
+    // it open, its inode number is given to no other file.
+    if (!held_.known || image_.empty() || heldDescriptor_ < 0 || read.stamp.device != held_.device ||
+        read.stamp.inode != held_.inode)
+        return false;
+    if (read.bytes.empty()) {
+        *damage = "it was emptied";
+        return true;
+    }
+    if (read.bytes.size() < image_.size() && image_.compare(0, read.bytes.size(), read.bytes) == 0) {
+        *damage = "it was cut short";
+        return true;
+    }
+    sqlite3* db = nullptr;
+    bool foreign = false;
+    std::string found;
+    const bool opened = openImage(read.bytes, db, &found, &foreign);
+    sqlite3_close_v2(db);
+    if (opened || foreign || found.empty())
+        return false;
+    *damage = "it is damaged: " + found;
+    return true;
+}
+
+bool Database::rewriteDamagedInPlace(const FileRead& read, const std::string& damage)
+{
+    std::string copied;
+    if (!read.bytes.empty()) {
+        std::string aside = read.path + ".damaged-" + timestamp();
+        std::error_code error;
+        for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++attempt)
+            aside = read.path + ".damaged-" + timestamp() + "-" + std::to_string(attempt);
+        runtime::Placed placed = runtime::Placed::Nothing;
+        if (const int failed =
+                runtime::writeFileAtomically(aside, read.bytes, runtime::ExpectedTarget::nothing(), nullptr, &placed);
+            failed != 0) {
+            if (placed != runtime::Placed::Nothing)
+                ::unlink(aside.c_str());
+            // Its bytes are not written over while no copy of them is kept.
+            stopWritingFromNowOn(status::IoFailed,
+                                 "While the program ran, " + damage + ", and its bytes could not be copied aside (" +
+                                     std::strerror(failed) + ").");
+            return false;
+        }
+        copied = " Its bytes were copied to " + aside + ".";
+    }
+    // What the program read whole is the best copy there is: the change is
+    // made on it and written over the file.
+    held_ = read.stamp;
+    rewriting_ = "The settings store " + file_.string() + " was the file this program had read, but while it ran " +
+                 damage + ". It was written again from the settings the program holds, with its change." + copied;
+    return true;
 }
 
 std::string Database::replaceDamaged(const FileRead& read, const std::string& damage)
@@ -995,15 +1189,12 @@ std::string Database::replaceDamaged(const FileRead& read, const std::string& da
         ::unlink(aside.c_str());
         return written;
     }
-    log("registry: the database " + file_.string() + " was damaged (" + damage + "); moved it to " + aside +
-        ", started a new one and " + rescueText(rescued));
+    const std::string told = "The settings store " + file_.string() + " was damaged (" + damage +
+                             "). It was moved to " + aside + ", and a new one was started in its place: " +
+                             rescueText(rescued) + ".";
+    log("registry: " + told);
+    notice(told);
     return {};
-}
-
-Status Database::persist()
-{
-    const int error = writeImage();
-    return error == 0 ? status::Success : writeFailed(error);
 }
 
 std::string Database::persistQuietly()
@@ -1051,6 +1242,10 @@ int Database::writeImage()
     const std::uint32_t counter = std::max(bigEndian(bytes, CounterOffset), held_.counter + 1);
     putBigEndian(bytes, CounterOffset, counter);
     putBigEndian(bytes, ValidForOffset, counter);
+    // A change that leaves the file's bytes as they were is kept as it
+    // stands: nothing is written or flushed.
+    if (held_.known && !remaking_ && rewriting_.empty() && sameBesideTheCounter(bytes, image_))
+        return 0;
 
     const runtime::ExpectedTarget expected =
         held_.known ? runtime::ExpectedTarget::file(held_.device, held_.inode) : runtime::ExpectedTarget::nothing();
@@ -1100,10 +1295,15 @@ Status Database::writeFailed(int error)
     const std::string gone = remaking_ ? "It was deleted while the program ran, and no new one could be made. " : "";
     remaking_ = false;
     switch (error) {
-    case EEXIST:
-        // Something was put at the name by a program that takes no lock.
-        log("registry: a change was not kept: another file was put at " + file_.string() + " while it was written");
+    case EEXIST: {
+        // Something was put at the name, again and again, by a program that
+        // takes no lock: told, as a change not kept.
+        const std::string told = "A settings change was not kept: another file was put at " + file_.string() +
+                                 " each time it was written.";
+        log("registry: " + told);
+        notice(told);
         return status::IoFailed;
+    }
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -1150,7 +1350,8 @@ bool Database::takeLock(int& descriptor)
                                      "Beside it, its lock file " + name + " belongs to another user and may not be "
                                      "opened. Whoever owns the folder " +
                                          std::filesystem::path(name).parent_path().string() +
-                                         " can remove it; the store makes a new one.");
+                                         " can remove it once no program uses the store, which then makes a new one; or "
+                                         "set GEARSUITE_REGISTRY to a file in a folder of your own.");
                 return false;
             }
             const std::string kind = runtime::specialFileKind(name);
@@ -1165,7 +1366,9 @@ bool Database::takeLock(int& descriptor)
             const std::string folder = std::filesystem::path(name).parent_path().string();
             const std::string told = "Beside the settings store " + file_.string() + ", its lock file " + name +
                                      " belongs to another user, who can keep this user's changes from being kept. "
-                                     "Whoever owns the folder " + folder + " can remove it; the store makes a new one.";
+                                     "Whoever owns the folder " + folder + " can remove it once no program uses the store, "
+                                     "which then makes a new one; or set GEARSUITE_REGISTRY to a file in a folder of "
+                                     "your own.";
             log("registry: " + told);
             notice(told);
         }
@@ -1188,15 +1391,50 @@ bool Database::takeLock(int& descriptor)
             descriptor = -1;
             return false;
         }
-        // The file locked must still be the one at the name: one removed
+        // The file locked must still be the one at the name (at the end of
+        // the user's own link, which the guard followed): one removed
         // meanwhile locks no other program out.
-        struct stat named {};
-        if (::lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            return true;
+        if (lockAtTheName(name, descriptor)) {
+            // A program may still hold a lock file removed or replaced at
+            // this name, in the middle of its change: it is waited for, as
+            // for the lock itself, so that the two never change at once.
+            // Looked for once per lock file: one held by then was held before
+            // the one there now was put in its place, and is met by the
+            // first look.
+            const auto stale = std::chrono::steady_clock::now();
+            const bool seen = lockSeen_.first == static_cast<std::uint64_t>(opened.st_dev) &&
+                              lockSeen_.second == static_cast<std::uint64_t>(opened.st_ino);
+            if (seen || !heldElsewhere(name, opened)) {
+                lockSeen_ = {static_cast<std::uint64_t>(opened.st_dev), static_cast<std::uint64_t>(opened.st_ino)};
+                return true;
+            }
+            ::close(descriptor);
+            descriptor = -1;
+            while (heldElsewhere(name, opened)) {
+                if (std::chrono::steady_clock::now() - stale >= LockWait)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            continue;
+        }
         ::close(descriptor);
         descriptor = -1;
     }
+    // Not a wait past the limit: the file at the name changed at each try.
+    stopWritingFromNowOn(status::IoFailed, "Its lock file " + name + " was removed or replaced each time this program "
+                                           "took it, so no change could be made safely.");
     return false;
+}
+
+bool Database::lockAtTheName(const std::string& name, int descriptor)
+{
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || opened.st_nlink == 0)
+        return false;
+    const std::string written = runtime::writtenPath(name);
+    struct stat named {};
+    return ::lstat(written.empty() ? name.c_str() : written.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
 }
 
 void Database::settleBeside()

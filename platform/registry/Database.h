@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -33,7 +34,13 @@ struct sqlite3_stmt;
 // waiting up to 5 s for another program; the file at the name read again
 // when it is not the one last read; the change applied in memory; the whole
 // written; the lock let go. Two programs changing at once thus each build on
-// the other's change. Before a read, the file at the name is looked at (its
+// the other's change. The lock file may be removed or replaced meanwhile: a
+// program taking a new one first waits for any program of the user's still
+// holding one removed or replaced at that name, and a change whose file was
+// replaced while it was written (by a program that did not wait) is made
+// again on that file. A change that leaves the file's bytes as they were
+// writes nothing. The file held, emptied or damaged in place, is written
+// again from what the program read, with its change. Before a read, the file at the name is looked at (its
 // device, inode, size and times, and while those cannot yet tell, its change
 // counter) and read again when another program changed it.
 //
@@ -114,6 +121,9 @@ public:
     // refusal logged. `work` finds every key again itself: the file may be
     // read again before it runs.
     Status write(const std::function<Status()>& work);
+    // One try at it; `redo` set when another program's change put at the
+    // name meanwhile is to be built on (only while `mayRedo`).
+    Status writeOnce(const std::function<Status()>& work, bool mayRedo, bool& redo);
     // Runs `work` in memory only, never written: for the store's own layout
     // (its roots), which the first change writes.
     Status setUp(const std::function<Status()>& work);
@@ -165,9 +175,16 @@ private:
     // new store holding what could be read from it put in its place; why
     // not, or empty.
     std::string replaceDamaged(const FileRead& read, const std::string& damage);
-    // Writes the database whole in place of the file (see the class comment).
-    Status persist();
-    // The same, the failure's reason given back, nothing told.
+    // Under the lock: the file held, emptied or damaged in place since it
+    // was read (`damage` says how), is written again by the change under way
+    // from what the program holds, its bytes copied aside first; false when
+    // they could not be (told).
+    bool rewriteDamagedInPlace(const FileRead& read, const std::string& damage);
+    // Whether `read` is the file held, read whole before, now emptied or
+    // damaged in place; `damage` says how.
+    bool damagedInPlace(const FileRead& read, std::string* damage);
+    // Writes the database whole in place of the file (see the class
+    // comment); the failure's reason given back, nothing told.
     std::string persistQuietly();
     // 0, or the errno of the write that failed.
     int writeImage();
@@ -177,6 +194,8 @@ private:
     // Back to the file as last read or written, after a change not kept.
     void restoreHeld() noexcept;
     bool takeLock(int& descriptor);
+    // Whether the lock file open as `descriptor` is still the one at `name`.
+    static bool lockAtTheName(const std::string& name, int descriptor);
     void settleBeside();
     Status lockedPastTheWait();
     void refuseWrites(Status status, std::string reason);
@@ -216,9 +235,16 @@ private:
     bool remadeTold_ = false;
     // The change under way makes the store again, deleted since it was read.
     bool remaking_ = false;
+    // The change under way writes the store again from what the program
+    // holds: the file it read was emptied or damaged in place since. What
+    // to tell once it is kept.
+    std::string rewriting_;
     // A change not kept is still in memory: restoreHeld ran out of memory.
     bool restorePending_ = false;
     int transactionDepth_ = 0;
+    // The lock file (device, inode) last taken, after any program still
+    // holding one removed or replaced before it was waited for.
+    std::pair<std::uint64_t, std::uint64_t> lockSeen_{0, 0};
 };
 
 // A cached statement in use: bound, stepped, and reset when it goes out of scope.

@@ -425,6 +425,8 @@ Status Store::createKey(Handle key, std::string_view subKey, std::uint32_t acces
     auto unreserve = runtime::onScopeExit([&] { impl_->handles.erase(reserved); });
     bool created = false;
     const Status written = impl_->database.write([&] {
+        // Run again when another program's change is built on.
+        created = false;
         // Found again: another program's change may have been read since.
         if (const Status found = impl_->keyOf(key, 0, base); found != status::Success)
             return found;
@@ -531,6 +533,14 @@ Status Store::setValue(Handle key, std::string_view valueName, const Value& valu
             return found;
         if (const Status exists = impl_->keyStatus(id); exists != status::Success)
             return exists;
+        // A value set to what it holds changes nothing, and so writes nothing.
+        {
+            Query select(impl_->database, Sql::SelectValue);
+            select.bind(1, id).bind(2, foldCase(valueName));
+            if (select.step() == SQLITE_ROW && select.integer(0) == static_cast<std::int64_t>(value.type) &&
+                select.blob(1) == value.data)
+                return status::Success;
+        }
         Query upsert(impl_->database, Sql::UpsertValue);
         upsert.bind(1, id).bind(2, valueName).bind(3, foldCase(valueName));
         upsert.bind(4, static_cast<std::int64_t>(value.type)).bindBlob(5, value.data);

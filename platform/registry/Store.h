@@ -36,7 +36,8 @@ public:
     // is not a database or fails its integrity check is copied aside with a
     // ".damaged-<timestamp>" suffix and replaced by a new one that holds every
     // value still readable from it; the logger (stderr when none is given) is
-    // told how many values were kept and how many lost; when no new file can
+    // told how many values were kept and how many lost, and so is the user
+    // (a notice); a file cut short keeps the values on the pages left; when no new file can
     // take them, the damaged one stays at the name for the next start, and
     // what it holds is read for this run. A journal, write-ahead log or
     // shared-memory file beside the file is never opened: the user's own is
@@ -63,6 +64,11 @@ public:
     // there (a folder, a planted link, a file that is no settings store,
     // another program's database included and left as it is) ends the run's
     // changes, told once as a user notice, what the program holds still read.
+    // The file held, emptied, cut or damaged in place during the run, is
+    // written again at the next change from what the program holds, with the
+    // change, its bytes copied aside first, told once. Another user's file
+    // at the name in a folder anyone may write is not used (told, with the
+    // folder and the cure). A value set to what it holds writes nothing.
     explicit Store(std::filesystem::path databaseFile, Logger logger = {});
     ~Store();
     Store(const Store&) = delete;

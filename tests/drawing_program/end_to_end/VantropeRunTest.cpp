@@ -1,4 +1,5 @@
 #include "registry/Store.h"
+#include "support/StoreChanges.h"
 #include "support/StoreLock.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextCount.h"
@@ -9,6 +10,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -92,6 +95,32 @@ TEST_F(VantropeRun, StartsStandaloneAndEndsCleanlyWhenAskedTo)
         EXPECT_EQ(log.substr(log.size() - (sizeof EndRecords - 1)), EndRecords);
         EXPECT_EQ(process->readAllStandardError().indexOf("Sanitizer"), -1);
     }
+}
+
+// A start and a quit that change no setting leave the store as it was: no
+// change committed (its counter) and no file put in its place (its inode), so
+// nothing flushed; counted after a first run made the store.
+TEST_F(VantropeRun, AStartAndAQuitThatChangeNothingWriteTheStoreNotAtAll)
+{
+    const auto storeFile = store.path() / "registry.sqlite3";
+    const auto inode = [&] {
+        struct stat status {};
+        return ::stat(storeFile.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    auto first = start(store.path() / "first");
+    ASSERT_TRUE(waitUntilUp(store.path() / "first"));
+    ASSERT_EQ(endWithSignal(*first, SIGTERM), 0);
+    const std::optional<std::uint32_t> made = testsupport::committedChanges(storeFile);
+    ASSERT_TRUE(made.has_value()) << "the first run wrote the store";
+    const ino_t madeInode = inode();
+
+    auto second = start(store.path() / "second");
+    ASSERT_TRUE(waitUntilUp(store.path() / "second"));
+    EXPECT_EQ(testsupport::committedChanges(storeFile), made) << "changes at start";
+    EXPECT_EQ(inode(), madeInode);
+    ASSERT_EQ(endWithSignal(*second, SIGTERM), 0);
+    EXPECT_EQ(testsupport::committedChanges(storeFile), made) << "changes at quit";
+    EXPECT_EQ(inode(), madeInode);
 }
 
 TEST_F(VantropeRun, AnAutomationArgumentWithoutAChannelLeavesItStandalone)

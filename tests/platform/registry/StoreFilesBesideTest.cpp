@@ -508,6 +508,8 @@ TEST_F(StoreFilesBeside, ALockFileOfAnotherUserIsTold)
         if (exitCode == 77)
             GTEST_SKIP() << "no user without privileges can be become";
         EXPECT_EQ(exitCode, 0) << "bits: 1 not read, 2 kept or refused wrongly, 4 not told once";
+        // Read back as its owner would: another user's store there is not used.
+        ASSERT_EQ(::chown(at.c_str(), 0, 0), 0);
         Store after(at);
         EXPECT_EQ(width(after), c.kept ? 800u : 640u);
     }

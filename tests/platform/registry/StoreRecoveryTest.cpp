@@ -245,6 +245,42 @@ TEST_F(RecoveryTest, AFileWithOneBadPageKeepsEveryValueOnTheOtherPages)
     EXPECT_NE(logged.back().find(aside.front().string()), std::string::npos);
 }
 
+// A file cut short (its last page gone, or cut within a page) keeps every
+// value whose row stands whole on the pages left, and the user is told the
+// counts, not the log alone.
+TEST_F(RecoveryTest, AFileCutShortKeepsEveryValueOnThePagesLeft)
+{
+    writeSavedValues(file);
+    const std::string original = contents(file);
+    ASSERT_EQ(original.size() % PageSize, 0u);
+    for (const std::size_t cut : {original.size() - PageSize, original.size() - PageSize / 2}) {
+        SCOPED_TRACE(cut);
+        overwrite(file, original.substr(0, cut));
+        for (const auto& aside : filesStartingWith(folder.path(), "registry.sqlite3.damaged-"))
+            std::filesystem::remove(aside);
+        // Kept: each value whose payload ends before the cut.
+        std::vector<std::string> expected;
+        for (int i = 0; i < SavedValues; ++i)
+            if (original.find(payload(i)) + payload(i).size() <= cut)
+                expected.push_back(valueName(i));
+        ASSERT_GT(expected.size(), 0u);
+        const std::string counts = "kept " + std::to_string(expected.size()) + " values, lost " +
+                                   std::to_string(SavedValues - static_cast<int>(expected.size()));
+
+        logged.clear();
+        std::vector<std::string> told;
+        Store store(file, logger);
+        store.setNoticeHandler([&](const std::string& notice) { told.push_back(notice); });
+        EXPECT_EQ(savedNames(store), expected);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told.front().find(counts), std::string::npos) << told.front();
+        EXPECT_NE(told.front().find(".damaged-"), std::string::npos) << told.front();
+        const auto aside = filesStartingWith(folder.path(), "registry.sqlite3.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(contents(aside.front()), original.substr(0, cut));
+    }
+}
+
 TEST_F(RecoveryTest, AHealthyDatabaseIsKept)
 {
     { Store first(file, logger); expectWorkingStore(first); }
@@ -457,7 +493,7 @@ TEST_F(RecoveryTest, ValuesTheNewStoreCannotTakeAreNotCountedAsKept)
         int failures = 0;
         if (!anyLogged(messages, "could not take its values ("))
             failures |= 1;
-        if (anyLogged(messages, "started a new one and kept"))
+        if (anyLogged(messages, "a new one was started in its place: kept"))
             failures |= 2;
         if (savedNames(store).size() != static_cast<std::size_t>(SavedValues))
             failures |= 4;

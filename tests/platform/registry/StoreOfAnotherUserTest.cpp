@@ -1,0 +1,90 @@
+#include "registry/Store.h"
+
+#include "support/FileText.h"
+#include "support/PlantingGround.h"
+#include "support/TemporaryFolder.h"
+#include "support/ToldByAnUnprivilegedChild.h"
+#include "support/WatchedStore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+using namespace registry;
+
+namespace {
+
+constexpr uid_t OwnerOfPlantedStore = 4242;
+constexpr uid_t UserOfTheStore = 65534;
+
+// A store file at the name in a folder anyone may write (sticky or not) that
+// another user owns may have been put there for this user: it is neither
+// read nor changed, and the user is told whose it is, the folder and the
+// cure. The user's own file there, the control, is used.
+TEST(StoreOfAnotherUser, InAFolderAnyoneMayWriteItIsNotUsedAndTold)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user are made by the super-user";
+    struct Case {
+        const char* folder;
+        uid_t owner;
+        bool used;
+    };
+    const Case cases[] = {
+        {"shared", OwnerOfPlantedStore, false},
+        {"open", OwnerOfPlantedStore, false},
+        {"shared", UserOfTheStore, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(c.owner));
+        TemporaryFolder folder;
+        testsupport::plantingGround(folder, "mine");
+        const std::filesystem::path at = folder.file(c.folder) / "registry.sqlite3";
+        {
+            Store planted(at, [](std::string_view) {});
+            ASSERT_EQ(testsupport::setWidth(planted, 1234), status::Success);
+        }
+        ASSERT_EQ(::chown(at.c_str(), c.owner, c.owner), 0);
+        const std::filesystem::path lock = at.string() + ".lock";
+        ASSERT_EQ(::chown(lock.c_str(), c.owner, c.owner), 0);
+        const std::string plantedBytes = testsupport::fileText(at);
+
+        const std::optional<std::string> result =
+            testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+                testsupport::WatchedStore watched;
+                auto store = watched.open(at);
+                const std::uint32_t read = testsupport::width(*store);
+                const Status changed = testsupport::setWidth(*store, 640);
+                out << read << ' ' << changed << '\n'
+                    << watched.told.size() << '\n'
+                    << (watched.told.empty() ? std::string() : watched.told.front()) << '\n';
+            });
+        if (!result)
+            GTEST_SKIP() << "no user without privileges can be become";
+        std::istringstream lines(*result);
+        std::string statuses, count, notice;
+        std::getline(lines, statuses);
+        std::getline(lines, count);
+        std::getline(lines, notice);
+        if (c.used) {
+            EXPECT_EQ(statuses, "1234 0");
+            EXPECT_EQ(count, "0") << notice;
+            continue;
+        }
+        EXPECT_EQ(statuses, "0 5");
+        EXPECT_EQ(count, "1");
+        const std::string shared = folder.file(c.folder).string();
+        EXPECT_EQ(notice, "Settings changes cannot be kept in " + at.string() +
+                              ". It belongs to another user, in the folder " + shared +
+                              ", which anyone may write, and is not used. Set GEARSUITE_REGISTRY to a file in a "
+                              "folder of your own, or have the file removed by its owner or by whoever owns " +
+                              shared + ". The defaults are used, and changes made in this run are not kept.");
+        EXPECT_EQ(testsupport::fileText(at), plantedBytes);
+    }
+}
+
+} // namespace
