@@ -211,22 +211,31 @@ void Startup::EndProgram(EndedBy by)
         trace_.write("Ending program......");
         trace_.writeEmptyRecord();
     });
-    runtime::ignoringNumberedErrors([&] { store_.SaveSetting(appName_, LoggedSection, "DebugMode", run.DebugMode ? "-1" : "0"); });
     runtime::ignoringNumberedErrors([&] { inputs_->unload(); });
     runtime::ignoringNumberedErrors([&] {
         if (windows_.isLoaded(QStringLiteral("frmGears")) && !gears_->closing())
             gears_->form().unload();
     });
-    // Each mesh stores its zoom; the settings store everything.
+    // Each mesh stores its zoom as it goes.
     runtime::ignoringNumberedErrors([&] { OmeshMaster.reset(); });
+    // The rest is one change of the store, one write. None of it asks the
+    // user anything, so the store's lock is held briefly, and all of it may
+    // be done again should the change have to be made again.
     runtime::ignoringNumberedErrors([&] {
-        if (Osettings)
-            Osettings->save();
-    });
-    runtime::ignoringNumberedErrors([&] {
-        // Never shown, it has no place of its own to keep.
-        if (shellServices.FormPosition && misc_ && messages_->hasBeenShown())
-            misc_->WindowPosition(false, *messages_, "frmMessage");
+        store_.saveTogether([&] {
+            runtime::ignoringNumberedErrors(
+                [&] { store_.SaveSetting(appName_, LoggedSection, "DebugMode", run.DebugMode ? "-1" : "0"); });
+            runtime::ignoringNumberedErrors([&] {
+                if (Osettings)
+                    Osettings->save();
+            });
+            runtime::ignoringNumberedErrors([&] {
+                // Never shown, it has no place of its own to keep.
+                if (shellServices.FormPosition && misc_ && messages_->hasBeenShown())
+                    misc_->WindowPosition(false, *messages_, "frmMessage");
+            });
+            return true;
+        });
     });
     // Told by the saves just made, the notice would go with the program
     // unread: as a box the user answers, it stays until closed. Not when the

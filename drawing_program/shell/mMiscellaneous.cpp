@@ -454,13 +454,18 @@ void storeBounds(SettingsStore& store, const std::string& app, const std::string
 {
     const std::pair<const char*, double> sides[] = {
         {"_Left", bounds.left}, {"_Top", bounds.top}, {"_Width", bounds.width}, {"_Height", bounds.height}};
-    for (const auto& [key, twips] : sides) {
-        try {
-            if (std::isfinite(twips))
-                store.SaveSetting(app, mMiscellaneous::PositionsSection, name + key, std::to_string(std::lround(twips)));
-        } catch (const runtime::RuntimeError&) {
+    // The four sides are one change of the store: one write, not four.
+    store.saveTogether([&] {
+        for (const auto& [key, twips] : sides) {
+            try {
+                if (std::isfinite(twips))
+                    store.SaveSetting(app, mMiscellaneous::PositionsSection, name + key,
+                                      std::to_string(std::lround(twips)));
+            } catch (const runtime::RuntimeError&) {
+            }
         }
-    }
+        return true;
+    });
 }
 
 } // namespace
