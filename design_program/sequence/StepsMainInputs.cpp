@@ -46,8 +46,9 @@ std::int16_t transverseFlag(bool transverse) { return transverse ? model::True :
 // Past them a number ends in a run-time error at some later step, or stands
 // for no pair: a helix of 90 degrees divides by zero and past about 88 the
 // I and J factors fail; a pressure angle of 2 or of 85 degrees stops the
-// analyses; a pinion of fewer than 5 teeth is rated with no mate; a face
-// width of 1e-300 in overflows the stresses, a count of 2^31 the reading.
+// analyses; no pinion of fewer than 5 teeth was rated with any mate or
+// pressure angle tried; a face width of 1e-300 in overflows the stresses,
+// a count of 2^31 the reading.
 
 struct AngleLimits {
     double least;
