@@ -243,6 +243,12 @@ TEST(FirstStepsChecksTest, AMainInputPastWhatItsBoxTakesIsNamedWithWhatItTakes)
          "The number of teeth of the gear: \"-40\" is less than 5" + teeth, "txtNumTeeth", 1},
         {"gear teeth past 32 bits", typed("txtNumTeeth", "1e308", 1), false,
          "The number of teeth of the gear: \"1e308\" is more than 10000" + teeth, "txtNumTeeth", 1},
+        // A long text is quoted by its first 40 characters.
+        {"fifty nines of gear teeth", typed("txtNumTeeth", "99999999999999999999999999999999999999999999999999", 1),
+         false,
+         "The number of teeth of the gear: \"9999999999999999999999999999999999999999\u2026\" is more than 10000" +
+             teeth,
+         "txtNumTeeth", 1},
         {"10001 gear teeth", typed("txtNumTeeth", "10001", 1), false,
          "The number of teeth of the gear: \"10001\" is more than 10000" + teeth, "txtNumTeeth", 1},
         {"no pinion face", typed("txtFaceWidth", "0", 0), false,
