@@ -5,6 +5,8 @@
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
 
+#include <cmath>
+
 namespace cindrel::sequence {
 
 ControlId mainWindowControl(std::string_view name, int index)
@@ -66,6 +68,18 @@ bool readableNumberText(std::string_view text, bool markAllowed)
     return model::factorNumber(text).has_value();
 }
 
+std::optional<std::string> outsideRange(const NumberRange& range, double value)
+{
+    const auto limit = [&range](double number) { return runtime::numberText(number) + range.unit; };
+    if (value < range.least)
+        return range.least == 0 ? std::string("is negative") : "is less than " + limit(range.least);
+    if (value > range.most)
+        return "is more than " + limit(range.most);
+    if (range.whole && std::trunc(value) != value)
+        return std::string("is not a whole number");
+    return std::nullopt;
+}
+
 std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
                                                 const NumberBoxes& boxes)
 {
@@ -77,15 +91,49 @@ std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const 
         std::string text = controls.value(id);
         if (!readableNumberText(text, box.markAllowed))
             return UnreadableBox{box, std::move(text), hidden};
+        if (!box.range)
+            continue;
+        const std::optional<double> value =
+            box.markAllowed ? model::factorNumber(text) : runtime::typedBoxValue(text);
+        if (std::optional<std::string> outside = outsideRange(*box.range, value.value_or(0)))
+            return UnreadableBox{box, std::move(text), hidden, std::move(outside)};
     }
     return std::nullopt;
 }
 
+namespace {
+
+// A typed text as a message quotes it: trimmed, and cut short past what a
+// message line can show.
+std::string quotedTyped(std::string_view text)
+{
+    constexpr std::size_t Longest = 40;
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return "\"\"";
+    text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    if (text.size() <= Longest)
+        return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, Longest)) + "\u2026\"";
+}
+
+bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+} // namespace
+
 std::string unreadableBoxMessage(const UnreadableBox& unreadable)
 {
-    std::string message = runtime::notANumberMessage(unreadable.box.caption, unreadable.text);
+    const NumberBox& box = unreadable.box;
+    std::string message;
+    if (!unreadable.outside)
+        message = runtime::notANumberMessage(box.caption, unreadable.text);
+    else if (blank(unreadable.text))
+        message = box.caption + ": the box is empty. Type " + box.range->takes + ".";
+    else
+        message = box.caption + ": " + quotedTyped(unreadable.text) + " " + *unreadable.outside + ". Type " +
+                  box.range->takes + ".";
     if (unreadable.hidden)
-        message += " " + unreadable.box.readWhileHidden;
+        message += " " + box.readWhileHidden;
     return message;
 }
 

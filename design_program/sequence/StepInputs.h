@@ -62,19 +62,41 @@ private:
 // The main window's control of a name and array index.
 ControlId mainWindowControl(std::string_view name, int index = -1);
 
+// The numbers a box takes where the steps can rate only some of those that
+// may be typed: from `least` to `most`, both taken, whole numbers only where
+// `whole`. `unit` follows a limit where the message names it (" in",
+// " degrees"); `takes` tells the whole range in words, to end the message
+// ("a whole number from 5 to 10000").
+struct NumberRange {
+    double least = 0;
+    double most = 0;
+    bool whole = false;
+    std::string unit;
+    std::string takes;
+
+    friend bool operator==(const NumberRange&, const NumberRange&) = default;
+};
+
+// What is wrong with a number for a range, in words that follow the number
+// ("is negative", "is more than 85 degrees", "is not a whole number"); none
+// when the range takes it. A range with no upper limit has `most` infinite.
+std::optional<std::string> outsideRange(const NumberRange& range, double value);
+
 // A box of a step's panel that the step reads a number from, named as the
 // panel and the step's checks name it ("The pressure angle"). A factor's
 // override mark, a trailing "*", is part of a number only where markAllowed.
 // A box the panel's own rule may hide while the step reads it carries
 // readWhileHidden, the sentence that tells which choice reads it and how to
 // show it: it is checked hidden too, since the user could not see what it
-// would be read as.
+// would be read as. A box with a range refuses, at the same time, a number
+// outside it (an empty box being 0).
 struct NumberBox {
     std::string name;
     int index = -1;
     std::string caption;
     bool markAllowed = false;
     std::string readWhileHidden = {};
+    std::optional<NumberRange> range = {};
 
     friend bool operator==(const NumberBox&, const NumberBox&) = default;
 };
@@ -88,15 +110,18 @@ using NumberBoxes = std::vector<NumberBox>;
 bool readableNumberText(std::string_view text, bool markAllowed);
 
 // The first of the boxes that a user can reach on the panel, or that is read
-// while hidden, whose text cannot be read, with that text; none when every
-// such box can be read.
+// while hidden, whose text cannot be read or holds a number outside the box's
+// range, with that text and, for the latter, what is wrong with the number;
+// none when every such box can be read.
 struct UnreadableBox {
     NumberBox box;
     std::string text;
     bool hidden = false;
+    std::optional<std::string> outside = {};
 };
 // What the user is told of such a box: the one message for a text that is no
-// number and, for a hidden box, the box's readWhileHidden.
+// number, or the number and what the box takes; for a hidden box, then the
+// box's readWhileHidden.
 std::string unreadableBoxMessage(const UnreadableBox& unreadable);
 std::optional<UnreadableBox> firstUnreadableBox(const Controls& controls, const ControlId& panel,
                                                 const NumberBoxes& boxes);

@@ -14,8 +14,10 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/NumberText.h"
+#include "runtime/ResumeNext.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,71 @@ StepInputs inputsOf(const T_StateNavigator& navigator)
 }
 
 std::int16_t transverseFlag(bool transverse) { return transverse ? model::True : std::int16_t{0}; }
+
+// ---- What the Main Inputs boxes take ----
+// Each range spans what gear engineers design, and the whole sequence rates
+// a pair at either end of it, given other inputs that suit that end (a
+// pitch of 1000 wants a backlash and a tip tolerance scaled to its teeth).
+// Past them a number ends in a run-time error at some later step, or stands
+// for no pair: a helix of 90 degrees divides by zero and past about 88 the
+// I and J factors fail; a pressure angle of 2 or of 85 degrees stops the
+// analyses; no pinion of fewer than 5 teeth was rated with any mate or
+// pressure angle tried; a face width of 1e-300 in overflows the stresses,
+// a count of 2^31 the reading.
+
+struct AngleLimits {
+    double least;
+    double most;
+};
+constexpr AngleLimits HelixAngleDegrees{0, 85};
+constexpr AngleLimits PressureAngleDegrees{10, 45};
+
+NumberRange teethRange() { return {5, 10000, true, "", "a whole number from 5 to 10000"}; }
+
+NumberRange faceWidthRange(bool metric)
+{
+    if (metric)
+        return {0.025, 25000, false, " mm", "a width from 0.025 to 25000 mm"};
+    return {0.001, 1000, false, " in", "a width from 0.001 to 1000 in"};
+}
+
+NumberRange pitchRange(bool metric)
+{
+    if (metric)
+        return {0.025, 250, false, " mm", "a module from 0.025 to 250 mm"};
+    return {0.1, 1000, false, "", "a diametral pitch from 0.1 to 1000"};
+}
+
+std::string degreesText(double degrees) { return runtime::numberText(degrees); }
+
+NumberRange degreesRange(AngleLimits limits)
+{
+    return {limits.least, limits.most, false, " degrees",
+            "an angle from " + degreesText(limits.least) + " to " + degreesText(limits.most) + " degrees"};
+}
+
+// In radians the limits are rounded inward to the four decimals shown, so
+// that each, typed as shown, is taken.
+NumberRange radiansRange(AngleLimits limits)
+{
+    constexpr double PerUnit = 1e4;
+    const double least = std::ceil(model::MMath::Deg2Rad(limits.least) * PerUnit) / PerUnit;
+    const double most = std::floor(model::MMath::Deg2Rad(limits.most) * PerUnit) / PerUnit;
+    return {least, most, false, " radians",
+            "an angle from " + runtime::numberText(least) + " to " + runtime::numberText(most) + " radians (" +
+                degreesText(limits.least) + " to " + degreesText(limits.most) + " degrees)"};
+}
+
+// Each of the three boxes of an angle in degrees, minutes and seconds takes
+// a whole number, 0 or more: the panel packs them as the digits of one
+// number, where a negative or broken part stands for another angle. Minutes
+// and seconds of 60 or more count on into the next unit (20 degrees 75
+// minutes is 21.25 degrees); the angle they make is checked after reading.
+NumberRange packedPartRange(const char* unit)
+{
+    return {0, std::numeric_limits<double>::infinity(), true, "",
+            std::string("a whole number of ") + unit + ", 0 or more"};
+}
 
 // An angle typed in one of three ways, by its mode: 0 degrees, 1 radians,
 // 2 degrees, minutes and seconds packed into a hidden label. Any other mode
@@ -114,39 +181,63 @@ void readPressureAngle(const StepInputs& in, T_Set& Oset)
 // the panel packs into the hidden label that the step reads.
 void addPackedAngleBoxes(NumberBoxes& boxes, std::string_view name, const std::string& angle)
 {
-    const char* const parts[] = {"The degrees of ", "The minutes of ", "The seconds of "};
+    const char* const parts[] = {"degrees", "minutes", "seconds"};
     for (int part = 0; part < 3; ++part)
-        boxes.push_back({std::string(name), part, parts[part] + ("the " + angle)});
+        boxes.push_back({std::string(name), part, std::string("The ") + parts[part] + " of the " + angle, false, {},
+                         packedPartRange(parts[part])});
 }
 
 void addAngleBoxes(NumberBoxes& boxes, double mode, std::string_view degreesBox, std::string_view radiansBox,
-                   std::string_view packedBoxes, const std::string& angle)
+                   std::string_view packedBoxes, const std::string& angle, AngleLimits limits)
 {
     const std::string caption = "The " + angle;
     if (mode == 0)
-        boxes.push_back({std::string(degreesBox), -1, caption});
+        boxes.push_back({std::string(degreesBox), -1, caption, false, {}, degreesRange(limits)});
     else if (mode == 1)
-        boxes.push_back({std::string(radiansBox), -1, caption});
+        boxes.push_back({std::string(radiansBox), -1, caption, false, {}, radiansRange(limits)});
     else if (mode == 2)
         addPackedAngleBoxes(boxes, packedBoxes, angle);
 }
 
-// The boxes readMainInputs takes numbers from, in its order.
+// The boxes readMainInputs takes numbers from, in its order, each with what it takes.
 NumberBoxes mainInputsBoxes(const T_StateNavigator& navigator, const T_State&)
 {
     const StepInputs in = inputsOf(navigator);
+    const bool metric = in.units().MetricUnits();
     NumberBoxes boxes = {
-        {"txtNumTeeth", 0, "The number of teeth of the pinion"},
-        {"txtNumTeeth", 1, "The number of teeth of the gear"},
-        {"txtFaceWidth", 0, "The face width of the pinion"},
-        {"txtFaceWidth", 1, "The face width of the gear"},
+        {"txtNumTeeth", 0, "The number of teeth of the pinion", false, {}, teethRange()},
+        {"txtNumTeeth", 1, "The number of teeth of the gear", false, {}, teethRange()},
+        {"txtFaceWidth", 0, "The face width of the pinion", false, {}, faceWidthRange(metric)},
+        {"txtFaceWidth", 1, "The face width of the gear", false, {}, faceWidthRange(metric)},
     };
     if (in.modeValue("lblToothOrient") != 0)
         addAngleBoxes(boxes, in.modeValue("lblHAHowMeasured"), "txtHelixAngleDEG", "txtHelixAngleRAD",
-                      "txtHelixAngleDMS", "helix angle");
-    boxes.push_back({"txtDP", -1, in.units().MetricUnits() ? "The module" : "The diametral pitch"});
-    addAngleBoxes(boxes, in.modeValue("lblPAHowMeasured"), "txtPADeg", "txtPARad", "txtPADMS", "pressure angle");
+                      "txtHelixAngleDMS", "helix angle", HelixAngleDegrees);
+    boxes.push_back({"txtDP", -1, metric ? "The module" : "The diametral pitch", false, {}, pitchRange(metric)});
+    addAngleBoxes(boxes, in.modeValue("lblPAHowMeasured"), "txtPADeg", "txtPARad", "txtPADMS", "pressure angle",
+                  PressureAngleDegrees);
     return boxes;
+}
+
+// An angle typed in degrees, minutes and seconds outside its limits, as the
+// step read it from the packed label: what the user is told; none when it is
+// within them, or typed another way. The parts were each checked before.
+std::optional<std::string> packedAngleOutside(const StepInputs& in, std::string_view modeLabel,
+                                              std::string_view packedLabel, const std::string& angle,
+                                              AngleLimits limits)
+{
+    if (in.modeValue(modeLabel) != 2)
+        return std::nullopt;
+    const double degrees = model::MMath::DMSToDegrees(in.wholeLabelValue(packedLabel));
+    const NumberRange range = degreesRange(limits);
+    const std::optional<std::string> outside = outsideRange(range, degrees);
+    if (!outside)
+        return std::nullopt;
+    // To the fourth decimal: a second is 0.00028 degrees, so an angle a
+    // second past a limit never shows as the limit.
+    const double shown = std::round(degrees * 1e4) / 1e4;
+    return "The " + angle + ": its degrees, minutes and seconds make " + degreesText(shown) + " degrees, which " +
+           *outside + ". Type " + range.takes + ".";
 }
 
 // The pair's inputs of the step, into the pair, in the step's order.
@@ -176,6 +267,30 @@ void readMainInputs(T_StateNavigator& navigator, T_State&)
 bool checkMainInputs(T_StateNavigator& navigator, T_State&)
 {
     const T_Set& Oset = navigator.Oset();
+    const StepInputs in = inputsOf(navigator);
+    const bool helical = in.modeValue("lblToothOrient") != 0;
+    const struct {
+        bool read;
+        const char* mode;
+        const char* label;
+        const char* boxes;
+        const char* angle;
+        AngleLimits limits;
+    } packedAngles[] = {
+        {helical, "lblHAHowMeasured", "lblHelixAngleDMS", "txtHelixAngleDMS", "helix angle", HelixAngleDegrees},
+        {true, "lblPAHowMeasured", "lblPADMS", "txtPADMS", "pressure angle", PressureAngleDegrees},
+    };
+    for (const auto& packed : packedAngles) {
+        if (!packed.read)
+            continue;
+        if (const std::optional<std::string> message =
+                packedAngleOutside(in, packed.mode, packed.label, packed.angle, packed.limits)) {
+            navigator.ports().messages.show(0, *message);
+            runtime::ResumeNext next(navigator.ports().runLog, "StateNavigator", "FutureState");
+            next([&] { navigator.ports().controls.setFocus(mainWindowControl(packed.boxes, 0)); });
+            return false;
+        }
+    }
     if (const std::optional<std::string> input = firstUnusableMainInput(Oset, navigator.ports().units.MetricUnits())) {
         navigator.ports().messages.show(3002, "The " + *input + " must be greater than zero.");
         return false;

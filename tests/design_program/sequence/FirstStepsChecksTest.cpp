@@ -96,11 +96,6 @@ TEST(FirstStepsChecksTest, MessagesInOrderAndTheStepReached)
     const Case cases[] = {
         {"gear has fewer teeth", teeth("18", "17"), {}, {}, {2028}, "Main Inputs"},
         {"equal teeth, external", teeth("20", "20"), {}, {}, {}, "Tooth Proportions"},
-        {"no pinion teeth", teeth("", "30"), {}, {}, {3002}, "Main Inputs"},
-        {"two negative tooth counts", teeth("-20", "-30"), {}, {}, {3002}, "Main Inputs"},
-        {"negative gear face", set("txtFaceWidth", "-1", 1), {}, {}, {3002}, "Main Inputs"},
-        {"zero pitch", set("txtDP", "0"), {}, {}, {3002}, "Main Inputs"},
-        {"negative pressure angle", set("txtPADeg", "-20"), {}, {}, {3002}, "Main Inputs"},
         {"1:1 internal",
          [](FirstStepsFixture& f) {
              f.set("txtNumTeeth", "30", 0);
@@ -197,43 +192,182 @@ TEST(FirstStepsChecksTest, MessagesInOrderAndTheStepReached)
         EXPECT_EQ(f.shownNumbers(), c.shown);
         EXPECT_EQ(f.current(), c.reached);
         for (const auto& [number, text] : f.messages.shown) {
-            // 3002 names the input at fault, 3004 and 3005 the distances:
-            // their texts are checked below.
-            if (number != 3002 && number != 3004 && number != 3005) {
+            // 3004 and 3005 name the distances: their texts are checked below.
+            if (number != 3004 && number != 3005) {
                 EXPECT_EQ(text, number == 0 ? std::string(InterferenceWarning) : resources::ResourceStrings(number));
             }
         }
     }
 }
 
-TEST(FirstStepsChecksTest, AnUnusableMainInputIsNamedAndMustBeGreaterThanZero)
+// Each Main Inputs box takes what the later steps rate: a number past it is
+// refused at Next naming the box and what it takes, before anything is
+// read, and the user is put in the box. Each limit itself is taken.
+TEST(FirstStepsChecksTest, AMainInputPastWhatItsBoxTakesIsNamedWithWhatItTakes)
 {
+    using Setup = std::function<void(FirstStepsFixture&)>;
+    const auto typed = [](const char* box, const char* text, int index = -1) -> Setup {
+        return [=](FirstStepsFixture& f) { f.set(box, text, index); };
+    };
+    const auto helix = [](const char* mode, const char* box, const char* text) -> Setup {
+        return [=](FirstStepsFixture& f) {
+            f.set("lblToothOrient", "1");
+            f.set("lblHAHowMeasured", mode);
+            f.set(box, text);
+        };
+    };
+    const auto radians = [](const char* text) -> Setup {
+        return [=](FirstStepsFixture& f) {
+            f.set("lblPAHowMeasured", "1");
+            f.set("txtPARad", text);
+        };
+    };
+    // The three boxes and the label the panel packs them into when they
+    // hold whole numbers, 0 or more.
+    const auto packed = [](bool helixAngle, const char* degrees, const char* minutes, const char* seconds,
+                           const char* label) -> Setup {
+        return [=](FirstStepsFixture& f) {
+            if (helixAngle)
+                f.set("lblToothOrient", "1");
+            f.set(helixAngle ? "lblHAHowMeasured" : "lblPAHowMeasured", "2");
+            const char* boxes = helixAngle ? "txtHelixAngleDMS" : "txtPADMS";
+            f.set(boxes, degrees, 0);
+            f.set(boxes, minutes, 1);
+            f.set(boxes, seconds, 2);
+            f.set(helixAngle ? "lblHelixAngleDMS" : "lblPADMS", label);
+        };
+    };
+    const std::string teeth = ". Type a whole number from 5 to 10000.";
+    const std::string helixTakes = ". Type an angle from 0 to 85 degrees.";
+    const std::string pressureTakes = ". Type an angle from 10 to 45 degrees.";
     const struct {
-        const char* box;
-        int index;
-        const char* typed;
+        const char* name;
+        Setup setup;
         bool metric;
-        const char* text;
+        std::string message;
+        const char* focus;
+        int index;
     } cases[] = {
-        {"txtNumTeeth", 0, "0", false, "The number of teeth of the pinion must be greater than zero."},
-        {"txtNumTeeth", 1, "-40", false, "The number of teeth of the gear must be greater than zero."},
-        {"txtFaceWidth", 0, "0", false, "The face width of the pinion must be greater than zero."},
-        {"txtFaceWidth", 1, "-1", false, "The face width of the gear must be greater than zero."},
-        {"txtFaceWidth", 1, "-25.4", true, "The face width of the gear must be greater than zero."},
-        {"txtDP", -1, "-10", false, "The diametral pitch must be greater than zero."},
-        {"txtDP", -1, "-2.5", true, "The module must be greater than zero."},
-        {"txtPADeg", -1, "0", false, "The pressure angle must be greater than zero."},
+        {"no pinion teeth", typed("txtNumTeeth", "", 0), false,
+         "The number of teeth of the pinion: the box is empty" + teeth, "txtNumTeeth", 0},
+        {"4 pinion teeth", typed("txtNumTeeth", "4", 0), false,
+         "The number of teeth of the pinion: \"4\" is less than 5" + teeth, "txtNumTeeth", 0},
+        {"half a tooth", typed("txtNumTeeth", "20.5", 0), false,
+         "The number of teeth of the pinion: \"20.5\" is not a whole number" + teeth, "txtNumTeeth", 0},
+        {"negative gear teeth", typed("txtNumTeeth", "-40", 1), false,
+         "The number of teeth of the gear: \"-40\" is less than 5" + teeth, "txtNumTeeth", 1},
+        {"gear teeth past 32 bits", typed("txtNumTeeth", "1e308", 1), false,
+         "The number of teeth of the gear: \"1e308\" is more than 10000" + teeth, "txtNumTeeth", 1},
+        // A long text is quoted by its first 40 characters.
+        {"fifty nines of gear teeth", typed("txtNumTeeth", "99999999999999999999999999999999999999999999999999", 1),
+         false,
+         "The number of teeth of the gear: \"9999999999999999999999999999999999999999\u2026\" is more than 10000" +
+             teeth,
+         "txtNumTeeth", 1},
+        {"10001 gear teeth", typed("txtNumTeeth", "10001", 1), false,
+         "The number of teeth of the gear: \"10001\" is more than 10000" + teeth, "txtNumTeeth", 1},
+        {"no pinion face", typed("txtFaceWidth", "0", 0), false,
+         "The face width of the pinion: \"0\" is less than 0.001 in. Type a width from 0.001 to 1000 in.",
+         "txtFaceWidth", 0},
+        {"gear face past 1000 in", typed("txtFaceWidth", "1e308", 1), false,
+         "The face width of the gear: \"1e308\" is more than 1000 in. Type a width from 0.001 to 1000 in.",
+         "txtFaceWidth", 1},
+        {"negative gear face in mm", typed("txtFaceWidth", "-25.4", 1), true,
+         "The face width of the gear: \"-25.4\" is less than 0.025 mm. Type a width from 0.025 to 25000 mm.",
+         "txtFaceWidth", 1},
+        {"no pitch", typed("txtDP", "0"), false,
+         "The diametral pitch: \"0\" is less than 0.1. Type a diametral pitch from 0.1 to 1000.", "txtDP", -1},
+        {"pitch past 1000", typed("txtDP", "1000.5"), false,
+         "The diametral pitch: \"1000.5\" is more than 1000. Type a diametral pitch from 0.1 to 1000.", "txtDP", -1},
+        {"module under 0.025 mm", typed("txtDP", "0.02"), true,
+         "The module: \"0.02\" is less than 0.025 mm. Type a module from 0.025 to 250 mm.", "txtDP", -1},
+        {"module past 250 mm", typed("txtDP", "251"), true,
+         "The module: \"251\" is more than 250 mm. Type a module from 0.025 to 250 mm.", "txtDP", -1},
+        {"pressure angle 0.0001", typed("txtPADeg", "0.0001"), false,
+         "The pressure angle: \"0.0001\" is less than 10 degrees" + pressureTakes, "txtPADeg", -1},
+        {"pressure angle 89.9", typed("txtPADeg", "89.9"), false,
+         "The pressure angle: \"89.9\" is more than 45 degrees" + pressureTakes, "txtPADeg", -1},
+        {"negative pressure angle", typed("txtPADeg", "-20"), false,
+         "The pressure angle: \"-20\" is less than 10 degrees" + pressureTakes, "txtPADeg", -1},
+        {"pressure angle under 0.1746 rad", radians("0.1745"), false,
+         "The pressure angle: \"0.1745\" is less than 0.1746 radians. Type an angle from 0.1746 to 0.7853 radians "
+         "(10 to 45 degrees).",
+         "txtPARad", -1},
+        {"helix of 90 degrees", helix("0", "txtHelixAngleDEG", "90"), false,
+         "The helix angle: \"90\" is more than 85 degrees" + helixTakes, "txtHelixAngleDEG", -1},
+        {"negative helix", helix("0", "txtHelixAngleDEG", "-2"), false,
+         "The helix angle: \"-2\" is negative" + helixTakes, "txtHelixAngleDEG", -1},
+        {"helix past 1.4835 rad", helix("1", "txtHelixAngleRAD", "1.4836"), false,
+         "The helix angle: \"1.4836\" is more than 1.4835 radians. Type an angle from 0 to 1.4835 radians (0 to 85 "
+         "degrees).",
+         "txtHelixAngleRAD", -1},
+        {"negative minutes of helix", packed(true, "20", "-5", "0", "200000"), false,
+         "The minutes of the helix angle: \"-5\" is negative. Type a whole number of minutes, 0 or more.",
+         "txtHelixAngleDMS", 1},
+        {"negative seconds of pressure angle", packed(false, "20", "0", "-30", "200000"), false,
+         "The seconds of the pressure angle: \"-30\" is negative. Type a whole number of seconds, 0 or more.",
+         "txtPADMS", 2},
+        {"half a degree of pressure angle", packed(false, ".5", "0", "0", "200000"), false,
+         "The degrees of the pressure angle: \".5\" is not a whole number. Type a whole number of degrees, 0 or "
+         "more.",
+         "txtPADMS", 0},
+        // 84 degrees 60 minutes 1 second is 85.000278 degrees.
+        {"a second past 85 degrees of helix", packed(true, "84", "60", "01", "846001"), false,
+         "The helix angle: its degrees, minutes and seconds make 85.0003 degrees, which is more than 85 degrees" +
+             helixTakes,
+         "txtHelixAngleDMS", 0},
+        // 9 degrees 59 minutes 59 seconds is 9.999722 degrees.
+        {"a second short of 10 degrees of pressure angle", packed(false, "09", "59", "59", "095959"), false,
+         "The pressure angle: its degrees, minutes and seconds make 9.9997 degrees, which is less than 10 degrees" +
+             pressureTakes,
+         "txtPADMS", 0},
+        // Every limit is taken.
+        {"5 and 10000 teeth",
+         [](FirstStepsFixture& f) {
+             f.set("txtNumTeeth", "5", 0);
+             f.set("txtNumTeeth", "10000", 1);
+         },
+         false, "", nullptr, 0},
+        {"faces of 0.001 and 1000 in",
+         [](FirstStepsFixture& f) {
+             f.set("txtFaceWidth", "0.001", 0);
+             f.set("txtFaceWidth", "1000", 1);
+         },
+         false, "", nullptr, 0},
+        {"faces of 0.025 and 25000 mm",
+         [](FirstStepsFixture& f) {
+             f.set("txtFaceWidth", "0.025", 0);
+             f.set("txtFaceWidth", "25000", 1);
+         },
+         true, "", nullptr, 0},
+        {"pitch 0.1", typed("txtDP", "0.1"), false, "", nullptr, 0},
+        {"pitch 1000", typed("txtDP", "1000"), false, "", nullptr, 0},
+        {"module 0.025 mm", typed("txtDP", "0.025"), true, "", nullptr, 0},
+        {"module 250 mm", typed("txtDP", "250"), true, "", nullptr, 0},
+        {"pressure angle 10", typed("txtPADeg", "10"), false, "", nullptr, 0},
+        {"pressure angle 45", typed("txtPADeg", "45"), false, "", nullptr, 0},
+        {"pressure angle 0.1746 rad", radians("0.1746"), false, "", nullptr, 0},
+        {"pressure angle 0.7853 rad", radians("0.7853"), false, "", nullptr, 0},
+        {"helix 0", helix("0", "txtHelixAngleDEG", "0"), false, "", nullptr, 0},
+        {"helix 85", helix("0", "txtHelixAngleDEG", "85"), false, "", nullptr, 0},
+        {"helix 1.4835 rad", helix("1", "txtHelixAngleRAD", "1.4835"), false, "", nullptr, 0},
+        {"helix 84 degrees 60 minutes", packed(true, "84", "60", "00", "846000"), false, "", nullptr, 0},
+        {"pressure angle 9 degrees 60 minutes", packed(false, "09", "60", "00", "096000"), false, "", nullptr, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.name);
         FirstStepsFixture f;
         f.metric = c.metric;
-        f.set(c.box, c.typed, c.index);
+        c.setup(f);
         f.startSteps();
-        f.nextUntil("Tooth Thickness");
-        ASSERT_EQ(f.messages.shown.size(), 1u);
-        EXPECT_EQ(f.messages.shown[0].first, 3002);
-        EXPECT_EQ(f.messages.shown[0].second, c.text);
+        f.nextUntil("Center Distance");
+        if (c.message.empty()) {
+            EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown.front().second;
+            EXPECT_EQ(f.current(), "Center Distance");
+            continue;
+        }
+        EXPECT_EQ(f.messages.shown, (std::vector<std::pair<int, std::string>>{{0, c.message}}));
+        EXPECT_EQ(f.controls.focusLog, std::vector<ControlId>{mainControl(c.focus, c.index)});
         EXPECT_EQ(f.current(), "Main Inputs");
     }
 }

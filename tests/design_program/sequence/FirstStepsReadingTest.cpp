@@ -374,15 +374,17 @@ TEST_F(FirstStepsReadingTest, UnusableValueEndsTheReadingWithWhatCameBefore)
     previous();
     ASSERT_EQ(current(), "Main Inputs");
 
-    // A count beyond the 32-bit range: the pinion read before it stays.
+    // A count beyond the 32-bit range, past what the box takes: refused
+    // before anything is read, so the pinion typed before it is not read either.
     set("txtNumTeeth", "22", 0);
     set("txtNumTeeth", "1e12", 1);
     next();
     EXPECT_EQ(current(), "Main Inputs");
-    EXPECT_EQ(Oset.oPinion->N(), 22);
+    EXPECT_EQ(Oset.oPinion->N(), 20);
     EXPECT_EQ(Oset.oGear->N(), 40);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].second, "Error 6 in step \"Main Inputs\": Overflow");
+    EXPECT_EQ(messages.shown[0].second,
+              "The number of teeth of the gear: \"1e12\" is more than 10000. Type a whole number from 5 to 10000.");
 
     // A chord longer than the pitch diameter (2 in): no thickness is stored.
     set("txtNumTeeth", "40", 1);

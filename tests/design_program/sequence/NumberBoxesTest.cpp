@@ -286,13 +286,13 @@ TEST(NumberBoxesRefused, TypedNumbersReachThePairWhole)
     f.nextUntil(steps::MainInputs);
     f.set("txtPADeg", "14.5");
     f.set("txtFaceWidth", " 1.5 ", 0);
-    f.set("txtFaceWidth", "1,234.5", 1);
+    f.set("txtFaceWidth", "1,000", 1);
     f.next();
     EXPECT_TRUE(f.messages.shown.empty());
     EXPECT_EQ(f.current(), steps::CenterDistance);
     EXPECT_NEAR(f.Oset.Phi(), 14.5 * Degree, 1e-12);
     EXPECT_EQ(f.Oset.oPinion->GearFace(), 1.5);
-    EXPECT_EQ(f.Oset.oGear->GearFace(), 1234.5);
+    EXPECT_EQ(f.Oset.oGear->GearFace(), 1000);
 }
 
 // What a user cannot reach on the panel, hidden or disabled or in a hidden
