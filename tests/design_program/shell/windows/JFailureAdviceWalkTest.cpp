@@ -41,13 +41,15 @@ TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
     setText("txtHobPA", 1, "20");
     setText("txtHobProtuberance", 1, "0");
     setText("txtHobTThk", 1, "1.5708");
-    // The short hob's roots are reached by the pinion's tips: told first.
-    dialogs.answerMessageBox(dialogs::ButtonOK);
-    dialogs.answerMessageBox(dialogs::ButtonOK);
+    // The short hob's roots are reached by the pinion's tips, and its
+    // involute ends above where they reach: both told first.
+    for (int box = 0; box < 3; ++box)
+        dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
-    ASSERT_THAT(messages(), SizeIs(2));
+    ASSERT_THAT(messages(), SizeIs(3));
     EXPECT_THAT(messages().front(), HasSubstr("There is no clearance between the top of the Pinion teeth and the "
                                               "roots of the Gear teeth"));
+    EXPECT_THAT(messages()[1], HasSubstr("Gear Hob: contact on the fillet."));
     const std::string said = messages().back();
     EXPECT_THAT(said, HasSubstr("writes no CSV file")) << said;
     EXPECT_EQ(current(), "Tooth Thickness");
@@ -56,7 +58,10 @@ TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
     ASSERT_EQ(current(), "Tooth Proportions");
     if (GetParam() == Cure::StandardHob) {
         ASSERT_THAT(said, HasSubstr("On the \"Gear Hob\" step press \"Standard Hob\""));
+        // The short hob still stands until then, and Tooth Proportions says so again.
+        dialogs.answerMessageBox(dialogs::ButtonOK);
         next();
+        EXPECT_THAT(messages().back(), HasSubstr("Gear Hob: contact on the fillet."));
         ASSERT_EQ(current(), "Gear Hob");
         press(main(), "cmdDefaultHob", 1);
     } else {
@@ -64,8 +69,9 @@ TEST_P(JFailureAdvice, EachCureTheMessageGivesFindsAJ)
                                     "Proportions\" step"));
         gearFillet(0);
     }
+    const std::size_t before = messages().size();
     next();
-    EXPECT_THAT(messages(), SizeIs(2)) << messages().back();
+    EXPECT_THAT(messages(), SizeIs(before)) << messages().back();
     EXPECT_EQ(current(), "Agma on Main");
     EXPECT_GT(navigator().JFactors[1], 0.0);
 }

@@ -104,10 +104,10 @@ TEST_F(RingTipRefusal, EachCureItGivesPassesTheCheck)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A cure passes this check; the pair may still stop at another, with
+        // its own words (at 0.87 the ring's tips, just outside its base
+        // circle, give a contact ratio of 2.02).
         EXPECT_EQ(refusedWith(c.teeth, c.angle, c.factor), c.refused) << messagesShown();
-        if (!c.refused) {
-            EXPECT_NE(current(), "Tooth Proportions") << messagesShown();
-        }
         // Back to the start for the next pair.
         while (current() != "Startup Screen")
             press(main(), "cmdPrevious");

@@ -105,6 +105,15 @@ protected:
         "in where the pinion's tips reach furthest against the gear's shallowest roots, -0.1050 in where they reach "
         "least against its deepest). Gear Hob: a Hob Addendum of 0.9781 or more cuts the gear's roots clear of the "
         "pinion's tips.";
+    // So short a hob also leaves the gear's involute ending above where the
+    // pinion's tips reach on it (the warning's radii are worked by hand in
+    // the sequence's tests).
+    static constexpr const char* GearRunsOnItsFillet =
+        "Gear Hob: contact on the fillet. The gear's hob cuts its involute only down to a radius of 2.6765 in (its "
+        "thicker tooth), but the pinion's tips reach down to a radius of 2.6027 in on it (at their largest "
+        "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
+        "0.8031; a Hob Tooth Thickness of at most 1.0589 (the hob is then fed deeper for the same tooth); or a "
+        "shorter addendum on the pinion.";
     void acknowledgeMessages() { acknowledged = dialogs.requestsOf<dialogs::MessageBoxRequest>().size(); }
     std::size_t acknowledged = 0;
 
@@ -297,15 +306,15 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     expectOn("Gear Hob", 6);
     typeGearHobWithoutAFillet();
     shellservices::setClipboardText(QStringLiteral("before the refusal"));
-    dialogs.answerMessageBox(dialogs::ButtonOK);
-    dialogs.answerMessageBox(dialogs::ButtonOK);
+    for (int box = 0; box < 3; ++box)
+        dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
 
     // The CSV setting is off, and the AGMA routine writes no file for a J it
     // could not find: the message says why and what to change, and promises
     // no file.
     EXPECT_THAT(messages(),
-                ElementsAre(GearRootsOpenToThePinionsTips,
+                ElementsAre(GearRootsOpenToThePinionsTips, GearRunsOnItsFillet,
                             "Gear - Invalid J geometry factor: the AGMA J routine found no critical section in the "
                             "fillet the gear hob cuts (there the tooth needs a thickness, a fillet radius and a load "
                             "height above 0). On the \"Gear Hob\" step press \"Standard Hob\", or check the Hob "
@@ -326,7 +335,11 @@ TEST_F(StepsWalk, GearAloneHobbedWithoutAJFactorTakesTheUserBackToToothThickness
     acknowledgeMessages();
     next();
     expectOn("Tooth Proportions", 4);
+    // The short hob still stands, and Tooth Proportions says so again.
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
+    EXPECT_THAT(messages(), ElementsAre(GearRunsOnItsFillet));
+    acknowledgeMessages();
     expectOn("Gear Hob", 6);
     fillHob(1);
     next();
@@ -363,18 +376,24 @@ TEST_F(StepsWalk, AJRoutineThatStoppedBeforeItsFileSaysSo)
             acknowledgeMessages();
             next();
             expectOn("Tooth Proportions", 4);
+            // The short hob still stands, and Tooth Proportions says so again.
+            dialogs.answerMessageBox(dialogs::ButtonOK);
+            next();
+            EXPECT_THAT(messages(), ElementsAre(GearRunsOnItsFillet));
+            acknowledgeMessages();
+            expectOn("Gear Hob", 6);
         } else {
             walkToToothProportions({false, false});
             fillToothProportions({false, false}, false, true, true);
+            next();
+            expectOn("Gear Hob", 6);
         }
-        next();
-        expectOn("Gear Hob", 6);
         typeGearHobWithoutAFillet();
-        dialogs.answerMessageBox(dialogs::ButtonOK);
-        dialogs.answerMessageBox(dialogs::ButtonOK);
+        for (int box = 0; box < 3; ++box)
+            dialogs.answerMessageBox(dialogs::ButtonOK);
         next();
         EXPECT_THAT(messages(),
-                    ElementsAre(GearRootsOpenToThePinionsTips, earlierFile ? said + ", so the file of that name is from an earlier run." : said + "."));
+                    ElementsAre(GearRootsOpenToThePinionsTips, GearRunsOnItsFillet, earlierFile ? said + ", so the file of that name is from an earlier run." : said + "."));
         EXPECT_EQ(current(), "Tooth Thickness");
         EXPECT_EQ(std::filesystem::exists(trace), earlierFile) << "the routine wrote no file";
     }
@@ -652,9 +671,13 @@ TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
     type("txtOCD", "1.5");
     dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
-    EXPECT_THAT(messages(), ElementsAre("The center distance you have input is too small: 1.5000 in, where the "
-                                        "standard center distance of this pair is 4.1411 in. The smallest accepted "
-                                        "is 3.3129 in (0.8 times the standard)."));
+    // Inside the base circles: 4.1411 cos 20.6469 (the transverse angle of
+    // 20 degrees normal at a 15 degree helix) = 3.8751 in.
+    EXPECT_THAT(messages(), ElementsAre("The center distance you have input is too small: 1.5000 in, at or inside "
+                                        "the sum of the base radii, 3.8751 in (pinion 1.2715 in + gear 2.6036 in). "
+                                        "There the line of action has no length, the pair has no operating pressure "
+                                        "angle and its teeth cannot mesh. The center distance must exceed it; the "
+                                        "smallest accepted, to four decimals, is 3.8752 in."));
     acknowledgeMessages();
     expectOn("Center Distance", 2);
 
