@@ -26,7 +26,9 @@ namespace {
 double leadingNumberOf(const QString& text) { return runtime::leadingNumber(text.toStdString()); }
 
 // The three parts of a packed angle as typed, an empty box 0; none when one
-// holds a text that is no number, so that nothing is packed from it.
+// holds a text that is no number, or a negative part (packed, it would make
+// other digits: another angle), so that nothing is packed from it and Next
+// names the box.
 std::optional<std::array<double, 3>> angleParts(const QString& degrees, const QString& minutes,
                                                 const QString& seconds)
 {
@@ -34,7 +36,7 @@ std::optional<std::array<double, 3>> angleParts(const QString& degrees, const QS
     const QString* texts[] = {&degrees, &minutes, &seconds};
     for (std::size_t part = 0; part < 3; ++part) {
         const std::optional<double> number = runtime::typedBoxValue(texts[part]->toStdString());
-        if (!number)
+        if (!number || *number < 0)
             return std::nullopt;
         parts[part] = *number;
     }

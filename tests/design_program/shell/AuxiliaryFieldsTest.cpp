@@ -27,12 +27,13 @@ TEST(PackedAngles, HelixAngleIsAPlainNumberThatKeepsTheSecondsFraction)
             << c.d << " " << c.m << " " << c.s;
 }
 
-// A box that holds no number packs nothing: the hidden label keeps the angle
-// it had, and the step refuses the box.
+// A box that holds no number, or a negative part, packs nothing: the hidden
+// label keeps the angle it had, and the step refuses the box.
 TEST(PackedAngles, ABoxThatIsNoNumberPacksNothing)
 {
-    const AngleCase cases[] = {{"x", "2", "3", ""}, {"20", "1,", "0", ""}, {"20", "15", "3x", ""},
-                               {"1 2", "", "", ""}, {"20", "", "5*", ""}};
+    const AngleCase cases[] = {{"x", "2", "3", ""},  {"20", "1,", "0", ""}, {"20", "15", "3x", ""},
+                               {"1 2", "", "", ""}, {"20", "", "5*", ""},  {"20", "-5", "0", ""},
+                               {"-2", "0", "0", ""}, {"20", "0", "-3", ""}};
     for (const AngleCase& c : cases) {
         EXPECT_FALSE(packHelixAngle(c.d, c.m, c.s)) << c.d << " " << c.m << " " << c.s;
         EXPECT_FALSE(packPressureAngle(c.d, c.m, c.s)) << c.d << " " << c.m << " " << c.s;

@@ -113,16 +113,23 @@ TEST_F(MainInputLimitsWalk, ANegativePartOfAnAngleIsRefusedNamingItsBox)
         {false, "20", "0", "-30", 2,
          "The seconds of the pressure angle: \"-3\" is negative. Type a whole number of seconds, 0 or more."},
     };
+    // Typed, and typed with each box left in turn: a part that cannot be
+    // packed leaves the packed angle as it was, never another angle.
+    for (const bool leaveEachBox : {false, true})
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.message);
+        SCOPED_TRACE(row.message + (leaveEachBox ? " (each box left)" : ""));
         const char* boxes = row.helix ? "txtHelixAngleDMS" : "txtPADMS";
         if (row.helix)
             helical(2);
         else
             pick("cmbPAHowMeasured", 2);
-        type(boxes, row.degrees, 0);
-        type(boxes, row.minutes, 1);
-        type(boxes, row.seconds, 2);
+        if (leaveEachBox) {
+            typeAndLeave(boxes, row.degrees, row.minutes, row.seconds);
+        } else {
+            type(boxes, row.degrees, 0);
+            type(boxes, row.minutes, 1);
+            type(boxes, row.seconds, 2);
+        }
         expectRefused(row.message, boxes, row.refused);
         typeAndLeave(boxes, "20", "0", "0");
         pick("cmbToothOrient", 0);
