@@ -36,44 +36,6 @@ namespace {
 using testing::agmaControl;
 using testing::RatingStepsFixture;
 
-// ---- Faults known today ----
-// Each switch turns on the checks of one fault once its fix is merged. Off,
-// it excuses only the designs that the fault's own condition, worked by hand,
-// picks out, and only the checks that fault breaks: any other violation of
-// those designs, and every violation of the rest, still fails.
-
-// Waits for Center Distance to refuse a distance at or inside the base
-// circles (Rb1 + Rb2; a ring pair Rb2 - Rb1). Off: such designs are not checked.
-constexpr bool kRefusesCentreInsideBaseCircles = true;
-// Waits for Tooth Proportions to stop a pair whose length of action is zero
-// or less. Off: such designs are not checked.
-constexpr bool kStopsTeethThatNeverMeet = true;
-// Waits for the high contact ratio message to match what follows: no "cannot
-// calculate" for a pair that is then rated.
-constexpr bool kHighContactRatioWordsMatch = true;
-// Waits for a pair with contact below a base circle to be refused with words
-// or rated with the notice: no "FATAL ERROR" box, no error number, and I, J
-// and stresses that hold. Off: those checks are not made on such designs.
-constexpr bool kInterferingPairWithoutBareErrors = true;
-// Waits for normal = transverse x cos(psi_o) at the operating circle, for
-// thickness and backlash. Off: not checked on a helical pair at a distance
-// other than its standard one (where cos psi_o and cos psi differ).
-constexpr bool kNormalAtOperatingCircleByPsiO = true;
-// Waits for a top land of zero or less to be told (4115 / 4116).
-constexpr bool kToldPointedTeeth = true;
-// Waits for a hob whose form lies past the mate's lowest contact to be told.
-constexpr bool kToldContactOnFillet = true;
-// Waits for typed values past what a box takes (3 teeth, 0.0001 or 89.9
-// degrees, a face of 1e308) to be refused naming the box, not by a bare error
-// number. Off: the error-number checks are not made on such designs.
-constexpr bool kNamesBoxOfTypedValuePastLimit = false;
-// Waits for a thickness that leaves no tooth or no space at the standard
-// circle (zero or less, or the whole circular pitch) to be refused, as it is
-// at the operating circle. Off: not checked at the standard circle.
-constexpr bool kThicknessWholeAtStandardCircle = true;
-// Waits for every error the model or the analyses raise to reach the user in
-// words, or not to be raised: none is told in the run log alone.
-constexpr bool kNoErrorInTheRunLogAlone = true;
 
 constexpr std::uint32_t kSeed = 70;
 constexpr int kDesigns = 300;
@@ -143,9 +105,6 @@ struct Design {
     int centreMode = 0; // 0 standard, 1 actual, 2 deviation
     double centreTyped = 0;
     double minBacklash = 0, maxBacklash = 0;
-    // A value past what its box takes: a 3-tooth pinion, 0.0001 or 89.9
-    // degrees, a face of 1e308.
-    bool pastLimit = false;
 
     std::string describe() const
     {
@@ -331,8 +290,9 @@ Design drawDesign(Draw& draw, int index)
             (m.hobThickness / 2 - m.hobAddendum * std::tan(phi)) * std::cos(phi) / (1 - std::sin(phi));
         m.hobEdgeRadius = asTyped(draw.uniform(0.25, 0.99) * fullRound);
     }
+    // Now and then a value past what its box takes: a 3-tooth pinion, 0.0001
+    // or 89.9 degrees, a face of 1e308.
     if (draw.chance(0.03)) {
-        d.pastLimit = true;
         switch (draw.whole(0, 3)) {
         case 0:
             pinion.teeth = 3;
@@ -486,13 +446,6 @@ public:
         const bool insideBase = !hand_.phiO.has_value();
         const bool tipsAboveBase = hand_.tipAboveBase(0) && hand_.tipAboveBase(1);
         const bool neverMeet = !insideBase && tipsAboveBase && hand_.lengthOfAction() <= 0;
-        if (insideBase && !kRefusesCentreInsideBaseCircles)
-            return {};
-        if (neverMeet && !kStopsTeethThatNeverMeet)
-            return {};
-        const bool interfering = !insideBase && tipsAboveBase && !neverMeet && contactBelowBase();
-        bareErrorsExcused_ = (interfering && !kInterferingPairWithoutBareErrors) ||
-                             (d_.pastLimit && !kNamesBoxOfTypedValuePastLimit);
 
         checkMessages();
         if (!outcome_.rated) {
@@ -514,12 +467,10 @@ public:
         checkThicknesses();
         checkTopLands();
         checkHobForms();
-        if (!(interfering && !kInterferingPairWithoutBareErrors))
-            checkFactorsAndStresses();
-        if (kHighContactRatioWordsMatch)
-            for (const auto& [number, text] : run_.messages.shown)
-                if (mentions(text, "cannot calculate"))
-                    add("no \"cannot\" for what is then done", "told \"" + text.substr(0, 80) + "\", then rated");
+        checkFactorsAndStresses();
+        for (const auto& [number, text] : run_.messages.shown)
+            if (mentions(text, "cannot calculate"))
+                add("no \"cannot\" for what is then done", "told \"" + text.substr(0, 80) + "\", then rated");
         return violations_;
     }
 
@@ -535,14 +486,6 @@ private:
                 line += " / ";
         }
         violations_.push_back({std::move(invariant), std::move(line)});
-    }
-
-    bool contactBelowBase() const
-    {
-        for (int i : {0, 1})
-            if (const auto roll = hand_.lowestContactRoll(i); roll && *roll <= 0)
-                return true;
-        return false;
     }
 
     bool told(int number) const
@@ -564,8 +507,6 @@ private:
     void checkMessages()
     {
         checkRunLog();
-        if (bareErrorsExcused_)
-            return;
         for (const auto& [number, text] : run_.messages.shown)
             if (hasErrorNumber(text))
                 add("no error number in any message", text.substr(0, 160));
@@ -578,8 +519,6 @@ private:
 
     void checkRunLog()
     {
-        if (!kNoErrorInTheRunLogAlone)
-            return;
         const auto onScreen = [&](const std::string& description) {
             return std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(),
                                [&](const auto& shown) { return shown.second.find(description) != std::string::npos; });
@@ -637,9 +576,6 @@ private:
         const model::T_Set& Oset = run_.Oset;
         const double cosPsiO = std::cos(hand_.psiO);
         const double cosPsi = std::cos(hand_.psi);
-        // A helical pair off its standard distance: cos psi_o is not cos psi.
-        const bool psiOMatters = d_.helixDegrees != 0 && std::abs(hand_.centre - hand_.standardCentre) > 1e-12;
-        const bool relationChecked = kNormalAtOperatingCircleByPsiO || !psiOMatters;
         std::array<std::array<double, 2>, 2> operatingThickness{};
         for (int i : {0, 1}) {
             const model::T_Gear& member = Oset.member(i);
@@ -661,10 +597,8 @@ private:
                 const auto tSn = read(at + " TTK_sn", [&] { return member.TTK_sn(limit); });
                 within("transverse at the operating circle", tO, pitchO);
                 within("normal at the operating circle", tOn, pitchO * cosPsiO);
-                if (kThicknessWholeAtStandardCircle) {
-                    within("transverse at the standard circle", tS, pitchS);
-                    within("normal at the standard circle", tSn, pitchS * cosPsi);
-                }
+                within("transverse at the standard circle", tS, pitchS);
+                within("normal at the standard circle", tSn, pitchS * cosPsi);
                 if (!tO)
                     continue;
                 operatingThickness[k][static_cast<std::size_t>(limit)] = *tO;
@@ -675,7 +609,7 @@ private:
                 if (tSn && tS && std::abs(*tSn - *tS * cosPsi) > 1e-9)
                     add("normal = transverse x cos psi at the standard circle",
                         at + " TTK_sn " + typed(*tSn) + ", TTK_s x cos psi " + typed(*tS * cosPsi));
-                if (relationChecked && tOn && std::abs(*tOn - *tO * cosPsiO) > 1e-9)
+                if (tOn && std::abs(*tOn - *tO * cosPsiO) > 1e-9)
                     add("normal = transverse x cos psi_o at the operating circle",
                         at + " TTK_on " + typed(*tOn) + ", TTK_o x cos psi_o " + typed(*tO * cosPsiO));
             }
@@ -691,7 +625,7 @@ private:
             if (bT && std::abs(*bT - transverse) > 1e-9)
                 add("transverse backlash is the pitch less both thicknesses",
                     at + " " + typed(*bT) + ", by hand " + typed(transverse));
-            if (relationChecked && bN && std::abs(*bN - transverse * cosPsiO) > 1e-9)
+            if (bN && std::abs(*bN - transverse * cosPsiO) > 1e-9)
                 add("normal = transverse x cos psi_o at the operating circle",
                     at + " normal backlash " + typed(*bN) + ", transverse x cos psi_o " +
                         typed(transverse * cosPsiO));
@@ -711,7 +645,7 @@ private:
             if (tip <= hand_.rb[k])
                 continue;
             const double land = hand_.carried(i, *tO, hand_.rpO[k], tip);
-            if (land > 0 || !kToldPointedTeeth)
+            if (land > 0)
                 continue;
             if (!told(i == 0 ? 4115 : 4116))
                 add("a top land of zero or less is told",
@@ -722,8 +656,6 @@ private:
     // At the thickest tooth the hob is fed in least and its form stands highest.
     void checkHobForms()
     {
-        if (!kToldContactOnFillet)
-            return;
         for (int i : {0, 1}) {
             const auto k = static_cast<std::size_t>(i);
             const Member& m = d_.member[k];
@@ -791,7 +723,6 @@ private:
     SweepRun& run_;
     const Outcome& outcome_;
     Hand hand_;
-    bool bareErrorsExcused_ = false;
     std::vector<Violation> violations_;
 };
 
