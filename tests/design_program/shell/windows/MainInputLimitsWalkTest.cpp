@@ -230,6 +230,8 @@ struct Extreme {
     const char* minimumBacklash = nullptr;
     const char* maximumBacklash = nullptr;
     const char* tipTolerance = nullptr;
+    // Both members' addendum factor at Tooth Proportions; none keeps the design's.
+    const char* addendumFactor = nullptr;
 };
 
 void PrintTo(const Extreme& pair, std::ostream* out) { *out << pair.name; }
@@ -266,17 +268,23 @@ TEST_P(MainInputExtremesWalk, IsRatedToTheLastStepWithNoErrorNumber)
     } else {
         pick("cmbToothOrient", 0);
     }
-    if (pair.minimumBacklash != nullptr) {
+    if (pair.minimumBacklash != nullptr || pair.addendumFactor != nullptr) {
         for (const char* step : {"Center Distance", "Tooth Thickness"}) {
             next();
             ASSERT_EQ(current(), step) << messagesShown();
         }
-        type("txtMinBL", pair.minimumBacklash);
-        type("txtMaxBL", pair.maximumBacklash);
+        if (pair.minimumBacklash != nullptr) {
+            type("txtMinBL", pair.minimumBacklash);
+            type("txtMaxBL", pair.maximumBacklash);
+        }
         next();
         ASSERT_EQ(current(), "Tooth Proportions") << messagesShown();
-        type("TxtAddTol", pair.tipTolerance, 0);
-        type("TxtAddTol", pair.tipTolerance, 1);
+        for (int member : {0, 1}) {
+            if (pair.tipTolerance != nullptr)
+                type("TxtAddTol", pair.tipTolerance, member);
+            if (pair.addendumFactor != nullptr)
+                type("txtODDim", pair.addendumFactor, member);
+        }
     }
     press(main(), "cmdFinished");
     EXPECT_EQ(current(), "Scoring and SubShear Graphs") << messagesShown();
@@ -320,8 +328,14 @@ Extreme finestPitchNarrowestFace()
 }
 Extreme smallestPressureAngle()
 {
+    // At 10 degrees full-depth teeth either interfere or, with teeth enough
+    // to clear, keep more than two pairs in mesh: 34/68 with stub addenda of
+    // 0.6 / Pd clears and has a contact ratio of 1.71 (by hand).
     Extreme pair{"smallest_pressure_angle"};
     pair.pressureAngle = "10";
+    pair.pinionTeeth = "34";
+    pair.gearTeeth = "68";
+    pair.addendumFactor = "0.6";
     return pair;
 }
 Extreme largestPressureAngle()
