@@ -879,6 +879,12 @@ Status Database::writeOnce(const std::function<Status()>& work, bool mayRedo, bo
         if (lock >= 0)
             ::close(lock);
     });
+    // What the try found out about the file is for this try alone: a change
+    // cut short (an error raised, memory) leaves none of it to the next.
+    const auto forget = runtime::onScopeExit([this] {
+        remaking_ = false;
+        rewriting_.clear();
+    });
     if (!locked)
         return readOnly_ ? refusal_ : lockedPastTheWait();
     if (!catchUp())
@@ -1329,6 +1335,15 @@ Status Database::writeFailed(int error)
 
 bool Database::takeLock(int& descriptor)
 {
+    descriptor = -1;
+    // Memory may run out with the lock taken (the look for a holder, a
+    // notice): a descriptor left open would keep its lock, and this program
+    // would then wait on itself at each later change.
+    auto unheld = runtime::onScopeExit([&descriptor] {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = -1;
+    });
     const std::string name = resolvedName() + ".lock";
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Made and opened through the guard: a link another user planted
@@ -1406,6 +1421,7 @@ bool Database::takeLock(int& descriptor)
                               lockSeen_.second == static_cast<std::uint64_t>(opened.st_ino);
             if (seen || !heldElsewhere(name, opened)) {
                 lockSeen_ = {static_cast<std::uint64_t>(opened.st_dev), static_cast<std::uint64_t>(opened.st_ino)};
+                unheld.release();
                 return true;
             }
             ::close(descriptor);
