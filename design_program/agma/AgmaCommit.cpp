@@ -80,12 +80,7 @@ UnreadableBox refusal(const char* name, int index, int tab, const std::string& r
     return {name, index, tab, boxDescription(name, index) + ": " + reason + ". Nothing was committed: correct it and try again."};
 }
 
-std::string quoted(std::string_view text) {
-    std::string q;
-    q.reserve(text.size() + 2);
-    q.append(1, '"').append(text).append(1, '"');
-    return q;
-}
+std::string quoted(std::string_view text) { return runtime::quotedTypedText(text); }
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 

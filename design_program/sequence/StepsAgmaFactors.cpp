@@ -5,6 +5,7 @@
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
 
+#include "agma/AgmaCommit.h"
 #include "model/FactorText.h"
 #include "model/T_AGMA1.h"
 #include "model/T_Gear.h"
@@ -26,8 +27,9 @@ using model::T_AGMA1;
 using results::LabelRef;
 using results::TableRun;
 
-constexpr double HighestModulus = 80'000'000; // psi
-constexpr double SteelModulus = 30'000'000;   // psi
+// The AGMA factors window holds a modulus to the same bounds.
+constexpr double HighestModulus = agma::FactorsModulusBounds.highest; // psi
+constexpr double SteelModulus = agma::FactorsModulusBounds.steel;     // psi
 
 const T_AGMA1& factorsOf(const model::T_Set& Oset)
 {
@@ -228,7 +230,7 @@ StepHandler agmaFactorsStep()
     StepHandler step;
     // The window commits its own values before it moves the sequence on.
     step.check = [](T_StateNavigator& navigator, T_State&) {
-        return checkElasticConstants(navigator, 1'000'000) && checkRatingFactors(navigator);
+        return checkElasticConstants(navigator, agma::FactorsModulusBounds.lowest) && checkRatingFactors(navigator);
     };
     step.table = [](T_StateNavigator& navigator, T_State&, TableRun& run, bool&) { factorsTable(navigator, run); };
     return step;

@@ -59,6 +59,12 @@ QString notANumber(const QString& caption, const QString& text)
     return QString::fromStdString(runtime::notANumberMessage(caption.toStdString(), text.toStdString()));
 }
 
+// A typed text as a message quotes it: a long one is cut short.
+QString quoted(const forms::TextBox& box)
+{
+    return QString::fromStdString(runtime::quotedTypedText(box.text().toStdString()));
+}
+
 std::int32_t colorNumber(const QColor& colour)
 {
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
@@ -367,8 +373,8 @@ std::optional<frmSettings::Refusal> frmSettings::checkWidth()
         return Refusal{notANumber(QStringLiteral("Line thickness"), box.text()), &box, 0};
     if (wholeValue(box.text(), 0, std::numeric_limits<std::int16_t>::max()))
         return std::nullopt;
-    return Refusal{QStringLiteral("Line thickness: \"%1\" is not a width. Enter a whole number of pixels from 0 to 32767.")
-                       .arg(box.text()),
+    return Refusal{QStringLiteral("Line thickness: %1 is not a width. Enter a whole number of pixels from 0 to 32767.")
+                       .arg(quoted(box)),
                    &box, 0};
 }
 
@@ -383,8 +389,8 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
                                       box.text()),
                            &box, 1};
         if (!wholeValue(box.text(), 1, std::numeric_limits<std::int16_t>::max()))
-            return Refusal{QStringLiteral("Number of points per %1: \"%2\" is not a number of points. Enter 2 to 1000.")
-                               .arg(QString::fromLatin1(feature[i]), box.text()),
+            return Refusal{QStringLiteral("Number of points per %1: %2 is not a number of points. Enter 2 to 1000.")
+                               .arg(QString::fromLatin1(feature[i]), quoted(box)),
                            &box, 1};
     }
     auto& sizer = window.get<forms::TextBox>(QStringLiteral("txtSizer"));
@@ -392,9 +398,9 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
     if (!size)
         return Refusal{notANumber(QStringLiteral("Transverse Gear Size"), sizer.text()), &sizer, 2};
     if (*size <= 0)
-        return Refusal{QStringLiteral("Transverse Gear Size: \"%1\" is not a size. Enter a diametral pitch or a module "
+        return Refusal{QStringLiteral("Transverse Gear Size: %1 is not a size. Enter a diametral pitch or a module "
                                       "above 0.")
-                           .arg(sizer.text()),
+                           .arg(quoted(sizer)),
                        &sizer, 2};
     const char* element[] = {"", "PTool", "Pinion", "Gear", "GTool"};
     for (int i = 1; i <= 4; ++i) {
@@ -404,9 +410,9 @@ std::optional<frmSettings::Refusal> frmSettings::checkEntries()
                                       box.text()),
                            &box, 2};
         if (!wholeValue(box.text(), 0, std::numeric_limits<std::int16_t>::max()))
-            return Refusal{QStringLiteral("Number of teeth to draw, %1: \"%2\" is not a count of teeth. Enter 0 to "
+            return Refusal{QStringLiteral("Number of teeth to draw, %1: %2 is not a count of teeth. Enter 0 to "
                                           "32767.")
-                               .arg(QString::fromLatin1(element[i]), box.text()),
+                               .arg(QString::fromLatin1(element[i]), quoted(box)),
                            &box, 2};
     }
     return checkWidth();
