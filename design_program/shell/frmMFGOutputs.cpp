@@ -778,16 +778,23 @@ bool frmMFGOutputs::defaultSpanFits(int member)
     return counts && *teeth >= counts->first && *teeth <= counts->second;
 }
 
-QString frmMFGOutputs::pinCure(int member)
+std::optional<QString> frmMFGOutputs::cureBeforeTheMember(bool defaultFits)
 {
     // A pair the sheet cannot be made for has one cure: its reason.
     if (!refusal_.isEmpty())
         return refusal_;
-    if (defaultPinFits(member))
+    if (defaultFits)
         return MoveDefaultsFills;
-    model::T_Set* pair = startup_.Oset();
-    if (pair == nullptr)
+    if (startup_.Oset() == nullptr)
         return QString();
+    return std::nullopt;
+}
+
+QString frmMFGOutputs::pinCure(int member)
+{
+    if (const auto cure = cureBeforeTheMember(defaultPinFits(member)))
+        return *cure;
+    model::T_Set* pair = startup_.Oset();
     // Worked with the clearance the sheet will read, as its own notice is.
     model::T_Gear& gear = pair->member(member);
     const std::optional<double> allowance = typedIn(control<forms::TextBox>(form(), "txtTIF", member));
@@ -807,14 +814,9 @@ QString frmMFGOutputs::pinCure(int member)
 
 QString frmMFGOutputs::spanCure(int member)
 {
-    // A pair the sheet cannot be made for has one cure: its reason.
-    if (!refusal_.isEmpty())
-        return refusal_;
-    if (defaultSpanFits(member))
-        return MoveDefaultsFills;
+    if (const auto cure = cureBeforeTheMember(defaultSpanFits(member)))
+        return *cure;
     model::T_Set* pair = startup_.Oset();
-    if (pair == nullptr)
-        return QString();
     model::T_Gear& gear = pair->member(member);
     const std::optional<double> allowance = typedIn(control<forms::TextBox>(form(), "txtTIF", member));
     const QString name = QString::fromLatin1(MemberNames[member]);

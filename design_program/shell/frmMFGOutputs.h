@@ -79,6 +79,9 @@ private:
     bool defaultSpanFits(int member);
     // What a refused pin or span box is told to do: move the defaults where
     // that fills in a value that fits, else the member's own cure.
+    // The cure that does not depend on the member's own fits: the sheet's
+    // refusal, or the defaults where they fit; none where the member decides.
+    std::optional<QString> cureBeforeTheMember(bool defaultFits);
     QString pinCure(int member);
     QString spanCure(int member);
     void showPanel(int panel);
