@@ -173,6 +173,25 @@ public:
     // outward, the higher plus it. Never inside the base circle, where no
     // involute is.
     double InvoluteFormRadius() const;
+    // What bounds the flank a pin or a span may touch, toward the root, at
+    // one thickness limit: the highest of the base circle, the true involute
+    // form, the form the hob cuts and, on a full-radius root, the point where
+    // its fillet meets the involute (on a ring, whose flank runs outward, the
+    // lowest of the last three). The one that governs is named.
+    struct FlankForm {
+        enum class Bound { BaseCircle, TrueInvoluteForm, HobForm, FullRadiusFillet };
+        double radius = 0.0;
+        Bound bound = Bound::BaseCircle;
+    };
+    FlankForm FormToTouch(std::int32_t MinMax) const;
+    // Where a full circular root fillet meets the involute at one thickness
+    // limit: the circle on the space's centre line that touches the root
+    // circle and both flanks (in the transverse plane). The base circle where
+    // it cannot meet the involute above it; the tip where it reaches past it.
+    double FullRadiusFormAt(std::int32_t MinMax) const;
+    // The bound of FormToTouch in words: "its true involute form diameter of
+    // 2.3598 in", with the diameter worded by toldLength (given in inch).
+    std::string FlankFormWords(const FlankForm& form, const std::function<std::string(double)>& toldLength) const;
     // The diameter at which the anvils of a centred span over NumberOfTeeth
     // touch the flanks at one limit, on the jaws' common normal:
     // Db² + (W·cos ψb)², W the normal span.

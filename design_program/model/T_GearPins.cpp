@@ -340,8 +340,9 @@ T_Gear::PinPlace T_Gear::pinPlace(double d, std::int32_t MinMax) const {
     const double root = rootRadiusToClear(MinMax);
     if (root != 0.0)
         place.checks.rootInterference = IntExt == -1 ? Rc + d / 2.0 > root : Rc - d / 2.0 < root;
-    // Only the involute the drawing holds to is measured: not the fillet below it.
-    const double form = InvoluteFormRadius();
+    // Only the involute is measured: not what lies below the true form, the
+    // hob's form or a full-radius fillet at this thickness.
+    const double form = FormToTouch(MinMax).radius;
     place.checks.belowForm = IntExt == -1 ? place.contactRadius > form : place.contactRadius < form;
     // The flank ends at the smallest tip less the largest edge break; the pin
     // must stand past the largest tip (a ring's smallest), where the
@@ -519,8 +520,8 @@ double T_Gear::PinMeasure(double PinDiam, std::string& ErrMess, const std::strin
     }
     if (checks.belowForm) {
         PinFit = 1;
-        advice(std::string("this Pin touches the flank ") + (IntExt == -1 ? "outside" : "inside") +
-               " its true involute form diameter of " + toldLength(2.0 * InvoluteFormRadius()));
+        advice(std::string("this Pin touches the flank ") + (IntExt == -1 ? "outside" : "inside") + " " +
+               FlankFormWords(FormToTouch(MinMax), [this](double inches) { return toldLength(inches); }));
     }
     if (checks.tooBig) {
         PinFit = -1;
@@ -549,8 +550,90 @@ double T_Gear::InvoluteFormRadius() const {
     return std::max(Rb(), runtime::checkFinite(std::min(atMax, atMin) - involuteFormAllowance_));
 }
 
+T_Gear::FlankForm T_Gear::FormToTouch(std::int32_t MinMax) const {
+    using Bound = FlankForm::Bound;
+    const bool ring = IntExt == -1;
+    // A ring's flank runs outward from its tips: its bounds toward the root
+    // are the lowest, an external member's the highest.
+    FlankForm form{InvoluteFormRadius(), Bound::TrueInvoluteForm};
+    if (!ring && !(form.radius > Rb()))
+        form = {Rb(), Bound::BaseCircle};
+    const auto take = [&](double radius, Bound bound) {
+        if (ring ? radius < form.radius : radius > form.radius)
+            form = {radius, bound};
+    };
+    if (HobCutsRoot())
+        take(oHob->FormCutAt(MinMax).radius, Bound::HobForm);
+    else if (FilletRadius() == 0)
+        take(FullRadiusFormAt(MinMax), Bound::FullRadiusFillet);
+    return form;
+}
+
+double T_Gear::FullRadiusFormAt(std::int32_t MinMax) const {
+    const double e = IntExt == -1 ? -1.0 : 1.0;
+    const double base = Rb();
+    const double root = rootRadiusToClear(MinMax);
+    const double halfBaseTooth = divide(TTK_b(MinMax), 2.0 * base);
+    const double halfPitch = divide(MMath::Pi, N());
+    // The circle centred on the space's centre line that touches the flank
+    // at radius r: the flank's normal there touches the base circle at beta
+    // from the centre line and meets the centre line at Rb / cos(beta), the
+    // circle's centre, Rb (tan(beta) - tan(phi_r)) from the flank. How far
+    // that circle reaches past the root circle: in on an external member,
+    // out on a ring.
+    const auto pastRoot = [&](double r) {
+        const double phiR = MMath::ArcCos(divide(base, r));
+        const double halfSpace = halfPitch - halfBaseTooth + e * inv(phiR);
+        const double beta = e * halfSpace + phiR;
+        if (!(std::fabs(beta) < MMath::HalfPi))
+            return std::numeric_limits<double>::infinity();
+        const double centre = base / std::cos(beta);
+        const double fillet = e * base * (std::tan(beta) - std::tan(phiR));
+        return runtime::checkFinite(e * (root - (centre - e * fillet)));
+    };
+    const double tipMax = Ro(0, 1, 1), tipMin = Ro(0, 1, 0);
+    // The ends of the flank: toward the root the base circle (a ring's
+    // root), toward the tips the largest tip (a ring's smallest radius).
+    double rootSide = e > 0 ? base : root;
+    double tipSide = e > 0 ? std::max(tipMax, tipMin) : std::max(base, std::min(tipMax, tipMin));
+    if (!(e * (tipSide - rootSide) > 0.0))
+        return tipSide;
+    // A circle touching the flank on its root side reaches past the root, one
+    // touching it on its tip side falls short: the fillet meets the involute
+    // in between. Where even the root end falls short, the fillet stands
+    // below the base circle on the radial sides of the space, and all the
+    // involute is left; where even the tip end reaches past, none is.
+    if (!(pastRoot(rootSide) > 0.0))
+        return rootSide;
+    if (pastRoot(tipSide) > 0.0)
+        return tipSide;
+    for (int step = 0; step < 100; ++step) {
+        const double middle = (rootSide + tipSide) / 2.0;
+        if (middle == rootSide || middle == tipSide)
+            break;
+        (pastRoot(middle) > 0.0 ? rootSide : tipSide) = middle;
+    }
+    return tipSide;
+}
+
+std::string T_Gear::FlankFormWords(const FlankForm& form,
+                                   const std::function<std::string(double)>& toldLength) const {
+    const std::string diameter = toldLength(2.0 * form.radius);
+    switch (form.bound) {
+    case FlankForm::Bound::BaseCircle:
+        return "its base diameter of " + diameter;
+    case FlankForm::Bound::TrueInvoluteForm:
+        return "its true involute form diameter of " + diameter;
+    case FlankForm::Bound::HobForm:
+        return "the diameter of " + diameter + " at which the involute its hob cuts begins";
+    case FlankForm::Bound::FullRadiusFillet:
+        break;
+    }
+    return "the diameter of " + diameter + " at which its full-radius root fillet meets the involute";
+}
+
 std::pair<double, double> T_Gear::involuteFlank(std::int32_t MinMax) const {
-    const double form = InvoluteFormRadius();
+    const double form = FormToTouch(MinMax).radius;
     const double root = rootRadiusToClear(MinMax);
     const double tip = Ro(True, 1, 0);
     if (IntExt == -1)
@@ -657,7 +740,9 @@ std::int16_t T_Gear::SpanMeasNumbTeethBest() const {
     if (!counts)
         return 0;
     // Mid involute flank, between the two thicknesses' counts there.
-    const auto middle = spanTeethTouchingAtBothLimits(InvoluteFormRadius() + Ro(True, 1, 0));
+    const double form0 = FormToTouch(0).radius, form1 = FormToTouch(1).radius;
+    const double form = IntExt == -1 ? std::min(form0, form1) : std::max(form0, form1);
+    const auto middle = spanTeethTouchingAtBothLimits(form + Ro(True, 1, 0));
     const double nearest = middle ? runtime::roundHalfEven((middle->first + middle->second) / 2.0) : counts->first;
     return runtime::toInt16(std::clamp<double>(nearest, counts->first, counts->second));
 }
