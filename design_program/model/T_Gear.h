@@ -190,8 +190,9 @@ public:
     // it cannot meet the involute above it; the tip where it reaches past it.
     double FullRadiusFormAt(std::int32_t MinMax) const;
     // The bound of FormToTouch in words: "its true involute form diameter of
-    // 2.3598 in", with the diameter worded by toldLength (given in inch).
-    std::string FlankFormWords(const FlankForm& form, const std::function<std::string(double)>& toldLength) const;
+    // 2.3598 in" (whose "its"), the diameter worded by toldLength (given in inch).
+    std::string FlankFormWords(const FlankForm& form, const std::function<std::string(double)>& toldLength,
+                               const std::string& whose = "its") const;
     // The diameter at which the anvils of a centred span over NumberOfTeeth
     // touch the flanks at one limit, on the jaws' common normal:
     // Db² + (W·cos ψb)², W the normal span.

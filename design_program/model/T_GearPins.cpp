@@ -616,20 +616,20 @@ double T_Gear::FullRadiusFormAt(std::int32_t MinMax) const {
     return tipSide;
 }
 
-std::string T_Gear::FlankFormWords(const FlankForm& form,
-                                   const std::function<std::string(double)>& toldLength) const {
+std::string T_Gear::FlankFormWords(const FlankForm& form, const std::function<std::string(double)>& toldLength,
+                                   const std::string& whose) const {
     const std::string diameter = toldLength(2.0 * form.radius);
     switch (form.bound) {
     case FlankForm::Bound::BaseCircle:
-        return "its base diameter of " + diameter;
+        return whose + " base diameter of " + diameter;
     case FlankForm::Bound::TrueInvoluteForm:
-        return "its true involute form diameter of " + diameter;
+        return whose + " true involute form diameter of " + diameter;
     case FlankForm::Bound::HobForm:
-        return "the diameter of " + diameter + " at which the involute its hob cuts begins";
+        return "the diameter of " + diameter + " at which the involute " + whose + " hob cuts begins";
     case FlankForm::Bound::FullRadiusFillet:
         break;
     }
-    return "the diameter of " + diameter + " at which its full-radius root fillet meets the involute";
+    return "the diameter of " + diameter + " at which " + whose + " full-radius root fillet meets the involute";
 }
 
 std::pair<double, double> T_Gear::involuteFlank(std::int32_t MinMax) const {

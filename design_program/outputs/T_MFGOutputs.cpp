@@ -167,6 +167,36 @@ std::string T_MFGOutputs::WhyNoSheet() const
              "design again.";
 }
 
+std::string T_MFGOutputs::flankFormText(const model::T_Gear& member, const std::array<bool, 2>& atLimit) const
+{
+    const double L = host_.units().LengthFactor;
+    const std::string unit = unitName(host_.units().LengthUnits);
+    const std::string side = member.IntExt == -1 ? "outside " : "inside ";
+    const auto form = [&](std::int32_t limit) { return member.FormToTouch(limit); };
+    const auto words = [&](const model::T_Gear::FlankForm& at) {
+        return side
+               + member.FlankFormWords(at, [&](double inches) { return toldLength(inches * L) + " " + unit; }, "their");
+    };
+    const model::T_Gear::FlankForm atMax = form(1), atMin = form(0);
+    if (atLimit[1] && atLimit[0] && words(atMax) != words(atMin))
+        return words(atMax) + " at the Max tooth thickness and " + words(atMin)
+               + " at the Min, where the flank is no involute.";
+    const model::T_Gear::FlankForm& at = atLimit[1] ? atMax : atMin;
+    return words(at)
+           + (at.bound == model::T_Gear::FlankForm::Bound::TrueInvoluteForm ? ", where the drawing holds no involute."
+                                                                            : ", where the flank is no involute.");
+}
+
+std::string T_MFGOutputs::formAtWorseLimit(const model::T_Gear& member) const
+{
+    const double L = host_.units().LengthFactor;
+    const std::string unit = unitName(host_.units().LengthUnits);
+    const model::T_Gear::FlankForm atMax = member.FormToTouch(1), atMin = member.FormToTouch(0);
+    const bool maxWorse = member.IntExt == -1 ? atMax.radius < atMin.radius : atMax.radius > atMin.radius;
+    return member.FlankFormWords(
+        maxWorse ? atMax : atMin, [&](double inches) { return toldLength(inches * L) + " " + unit; }, "their");
+}
+
 std::string T_MFGOutputs::formNotice(const model::T_Gear& member, double formRadius, bool noForm) const
 {
     const MfgUnits units = host_.units();
@@ -197,15 +227,23 @@ std::string T_MFGOutputs::formNotice(const model::T_Gear& member, double formRad
         tell("The " + name + "'s true involute form diameter, " + diameter(formRadius) +
              ", lies below its root diameter of " + diameter(root) +
              ": the tooth has no involute there, and the " + mate + "'s tips reach into its roots.");
-    if (member.HobCutsRoot()) {
-        const double cut = member.oHob->HighestFormCut().radius;
-        if (formRadius < cut - 1e-9)
-            tell("The " + name + "'s true involute form diameter, " + diameter(formRadius) +
-                 ", lies below the diameter down to which its hob cuts the involute, " + diameter(cut) +
-                 (member.R_lc(0) < cut || member.R_lc(1) < cut
-                      ? ": the " + mate + "'s tips run on its fillet. Change the hob at the " +
-                            (pinion ? "Pinion" : "Gear") + " Hob step."
-                      : ": the form allowance takes it there; a smaller allowance keeps it on what the hob cuts."));
+    // Where the root form leaves the involute, at the thickness that leaves the least.
+    const bool hobbed = member.HobCutsRoot();
+    if (!hobbed && member.FilletRadius() != 0)
+        return notice;
+    const double cut = hobbed ? member.oHob->HighestFormCut().radius
+                              : std::max(member.FullRadiusFormAt(0), member.FullRadiusFormAt(1));
+    if (formRadius < cut - 1e-9) {
+        // The cure is the step's that warned of it, which tries each change
+        // against this very contact: a second cure here could contradict it.
+        const std::string step = hobbed ? std::string(pinion ? "Pinion" : "Gear") + " Hob" : "Tooth Proportions";
+        tell("The " + name + "'s true involute form diameter, " + diameter(formRadius) + ", lies below the diameter "
+             + (hobbed ? "down to which its hob cuts the involute, " : "at which its full-radius root fillet meets "
+                                                                       "the involute, ")
+             + diameter(cut)
+             + (member.R_lc(0) < cut || member.R_lc(1) < cut
+                    ? ": the " + mate + "'s tips run on its fillet. The " + step + " step names what cures it."
+                    : ": the form allowance takes it there; a smaller allowance keeps it on the involute."));
     }
     return notice;
 }
@@ -356,9 +394,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
              "the pin of " + pin + " reaches the root circle, so it would rest on the root and not on the flanks."
                  + choose("bigger"));
         tell([](const Checks& c) { return c.belowForm; },
-             "the pin of " + pin + " would touch the flanks " + (internalGear ? "outside" : "inside")
-                 + " their true involute form diameter of " + toldLength(2 * formRadius[i] * L) + " " + lengthUnit
-                 + ", where the drawing holds no involute." + choose("bigger"));
+             "the pin of " + pin + " would touch the flanks "
+                 + flankFormText(*members[i], {checks[0].belowForm, checks[1].belowForm}) + choose("bigger"));
         tell([](const Checks& c) { return c.tooBig; },
              "the pin of " + pin + " is too big to fit in the tooth space and would rest on the tips of the teeth, "
                  + "not on the flanks." + choose("smaller"));
@@ -423,7 +460,8 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
             reasons.push_back("would touch the teeth "
                               + (counts.belowFewest && counts.aboveMost
                                      ? std::string("off their involute flanks")
-                                 : nearRoot ? std::string("below their true involute form, toward the root")
+                                 : nearRoot ? "toward the root, " + std::string(internalGear ? "outside " : "inside ")
+                                                  + formAtWorseLimit(*members[i])
                                             : std::string("at their tips, beyond the involute flanks")));
         }
         const std::array<bool, 2> beyondFace{checks[0].beyondFace, checks[1].beyondFace};

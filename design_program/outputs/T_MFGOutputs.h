@@ -108,6 +108,11 @@ private:
     // tips reach below its base circle), or where it lies below the member's
     // root or below what its hob cuts; empty when none of these holds.
     std::string formNotice(const model::T_Gear& member, double formRadius, bool noForm) const;
+    // Where the involute a pin may touch begins, in words, at the limits
+    // where a pin touched short of it (indexed by the limit, 1 the maximum).
+    std::string flankFormText(const model::T_Gear& member, const std::array<bool, 2>& atLimit) const;
+    // The same bound for a span, at the limit that leaves the less flank.
+    std::string formAtWorseLimit(const model::T_Gear& member) const;
 
     model::T_Set& pair_;
     MfgHost& host_;

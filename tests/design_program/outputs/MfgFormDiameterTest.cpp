@@ -139,7 +139,84 @@ TEST(MfgFormDiameter, AFormBelowWhatTheHobCutsIsTold)
     EXPECT_EQ(Sheet::row(rows, formRow)[1], "2.3598");
     EXPECT_THAT(sheet.told, HasSubstr("The pinion's true involute form diameter, 2.3598 in, lies below the diameter "
                                       "down to which its hob cuts the involute, 2.3682 in: the gear's tips run on its "
-                                      "fillet. Change the hob at the Pinion Hob step."));
+                                      "fillet. The Pinion Hob step names what cures it."));
+    // The step has tried each change of the hob against this contact: the sheet gives no cure of its own.
+    EXPECT_THAT(sheet.told, Not(HasSubstr("Change the hob")));
+}
+
+TEST(MfgFormDiameter, AFormBelowWhereAFullRadiusFilletMeetsTheInvoluteIsTold)
+{
+    // 20/40, Pd 8, addenda 1.6 / 0.4 per Pd, whole depths 2.25, full-radius
+    // roots: the gear's tips reach the pinion at 1.21008 in, its fillet meets
+    // the involute at 1.23362 in (hand_checks/pins_form.py).
+    PairInputs in;
+    in.normalDiametralPitch = 8;
+    in.pinionAddendumFactor = 1.6;
+    in.gearAddendumFactor = 0.4;
+    Sheet sheet(in);
+    sheet.pair.oPinion->aaDedendumFactor(0.65);
+    sheet.pair.oGear->aaDedendumFactor(1.85);
+    const auto rows = sheet.build();
+    EXPECT_EQ(Sheet::row(rows, formRow)[1], "2.4202");
+    EXPECT_THAT(sheet.told, HasSubstr("The pinion's true involute form diameter, 2.4202 in, lies below the diameter "
+                                      "at which its full-radius root fillet meets the involute, 2.4672 in: the gear's "
+                                      "tips run on its fillet. The Tooth Proportions step names what cures it."));
+}
+
+// The pin notice names the bound it missed at each thickness.
+TEST(MfgFormDiameter, APinShortOfTheFormNamesTheBoundThatGoverns)
+{
+    // 8/40, Pd 10, 14.5 deg, pinion teeth 0.1531 / 0.1571 in, standard hob:
+    // the gear's tips reach below its base circle, so there is no form row,
+    // but the hob's involute begins at 0.39412 in (Min) and 0.39266 in (Max).
+    // A pin of 0.165 touches at 0.39282 (Min) and 0.39541 (Max); the pins from
+    // 0.16727 up reach the form at both.
+    PairInputs in;
+    in.pinionTeeth = 8;
+    in.normalPressureAngleDegrees = 14.5;
+    Sheet sheet(in);
+    T_Gear& pinion = *sheet.pair.oPinion;
+    pinion.aaToothThickness(1, 0, 1, 0, 0, 0.1531);
+    pinion.aaToothThickness(1, 1, 1, 0, 0, 0.1571);
+    pinion.aaFilletRadius(1);
+    pinion.oHob->SetDefaultHob(1);
+    T_MFGOutputs table(sheet.pair, sheet.host);
+    table.Decimals(3);
+    table.PinDiam(0, 0.165);
+    table.PinDiam(1, 0.1728);
+    const auto rows = table.NewMFGArray();
+    EXPECT_EQ(Sheet::row(rows, formRow)[1], "");
+    EXPECT_EQ(Sheet::row(rows, "Pin measurement (Min) (in) ")[1], "");
+    EXPECT_NE(Sheet::row(rows, "Pin measurement (Max) (in) ")[1], "");
+    EXPECT_THAT(table.leftEmpty(),
+                HasSubstr("The pinion's pin measurement (Min) is left empty: the pin of 0.1650 in would touch the "
+                          "flanks inside the diameter of 0.7882 in at which the involute their hob cuts begins, where "
+                          "the flank is no involute. Choose a bigger pin. A pin from 0.1673 to "));
+}
+
+TEST(MfgFormDiameter, ARingsPinNamesBothBoundsWhereTheyDiffer)
+{
+    // 20/60 internal, Pd 10, ring teeth 0.1531 / pi/20 in cut by a rack of
+    // 0.95 / 1.5708 / 0.3 per Pd: its flank ends at the pinion's reach,
+    // 3.08616 in, at Min and at the rack's form, 3.08220 in, at Max. A pin of
+    // 0.1 touches outside both: 3.08955 (Min), 3.08464 (Max).
+    Sheet sheet(cindrel::model::testing::internalPairInputs());
+    T_Gear& ring = *sheet.pair.oGear;
+    ring.aaToothThickness(1, 0, 1, 0, 0, 0.1531);
+    ring.aaToothThickness(1, 1, 1, 0, 0, MMath::Pi / 20);
+    ring.aaFilletRadius(1);
+    ring.oHob->Addendum(0.095);
+    ring.oHob->HobTTk(0.15708);
+    ring.oHob->TipRadius(0.03);
+    T_MFGOutputs table(sheet.pair, sheet.host);
+    table.Decimals(3);
+    table.PinDiam(0, 0.1728);
+    table.PinDiam(1, 0.1);
+    table.NewMFGArray();
+    EXPECT_THAT(table.leftEmpty(),
+                HasSubstr("the pin of 0.1000 in would touch the flanks outside the diameter of 6.1644 in at which "
+                          "the involute their hob cuts begins at the Max tooth thickness and outside their true involute "
+                          "form diameter of 6.1723 in at the Min, where the flank is no involute."));
 }
 
 TEST(MfgFormDiameter, TheDefaultDesignsHobTellsNothingOfTheForm)

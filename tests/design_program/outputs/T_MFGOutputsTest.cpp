@@ -626,7 +626,11 @@ TEST_F(MfgTableTest, ASpanLongerThanTheFaceIsLeftEmptyWhereItIs)
 // 10 cut with a tip 0.01 in outside its pitch circle and a root 0.005 in
 // inside it has no count on its flanks at all (over 2 teeth it touches at
 // 1.9375 in, below the 1.99 in root; over 3 at 2.0295 in, past the 2.02 in
-// tip), and no pin fits it either: neither is offered as the cure.
+// tip), and no pin fits it either: neither is offered as the cure. Its
+// 40-tooth gear, root 1.995 in, full-radius fillet, has its involute from
+// 2.06304 in (hand_checks/pins_form.py): its spans touch below that up to 6
+// teeth (Dc 4.1170 in) and past its tip from 7 (4.2459 in), so its pins are
+// its cure.
 TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
 {
     PairInputs ring;
@@ -667,14 +671,15 @@ TEST_F(MfgTableTest, WhereNoSpanFitsTheAdviceSaysSo)
                 ::testing::HasSubstr("No number of teeth spans this pinion on its involute flanks: a span that clears "
                                      "the fillet reaches past the tips. No pin fits it either: check its tooth "
                                      "thickness another way."));
-    EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("Use the")));
     EXPECT_THAT(table.leftEmpty(), ::testing::Not(::testing::HasSubstr("the most")));
     // Where no pin fits the pinion, no other pin is asked for; the gear, which
     // takes pins, is still asked for a bigger one.
     const std::string told = table.leftEmpty();
     for (std::size_t at = told.find("The pinion's pin"); at != std::string::npos; at = told.find("The pinion's pin", at + 1))
         EXPECT_THAT(told.substr(at, told.find("\r\n\r\n", at) - at), ::testing::Not(::testing::HasSubstr("Choose a")));
-    EXPECT_THAT(told, ::testing::HasSubstr("on the flanks. Choose a bigger pin. A pin from"));
+    for (std::size_t at = told.find("The pinion's"); at != std::string::npos; at = told.find("The pinion's", at + 1))
+        EXPECT_THAT(told.substr(at, told.find("\r\n\r\n", at) - at), ::testing::Not(::testing::HasSubstr("Use the")));
+    EXPECT_THAT(told, ::testing::HasSubstr("Choose a bigger pin. A pin from"));
 }
 
 // An internal 13/29 pair at Pd 12 with a full addendum on the ring: its tip
