@@ -571,10 +571,21 @@ T_Gear::FlankForm T_Gear::FormToTouch(std::int32_t MinMax) const {
 
 double T_Gear::FullRadiusFormAt(std::int32_t MinMax) const {
     const double e = IntExt == -1 ? -1.0 : 1.0;
-    const double base = Rb();
-    const double root = rootRadiusToClear(MinMax);
-    const double halfBaseTooth = divide(TTK_b(MinMax), 2.0 * base);
-    const double halfPitch = divide(MMath::Pi, N());
+    // A helical member's fillet is worked in its normal section, on the
+    // virtual spur gear there, as its J factor works it; the depth below the
+    // pitch circle it finds is the same in the transverse section.
+    const double psi = pair_.Psi();
+    const double cosPsi = std::cos(psi);
+    const double pitchRadius = Rp_s();
+    const double sectionPitch = psi == 0.0 ? pitchRadius : divide(N(), 2.0 * pair_.Pd_n() * cosPsi * cosPsi * cosPsi);
+    const double sectionTeeth = psi == 0.0 ? N() : divide(N(), cosPsi * cosPsi * cosPsi);
+    const double phi = psi == 0.0 ? pair_.Phi() : pair_.Phi_n();
+    const double toSection = sectionPitch - pitchRadius;
+    const double base = sectionPitch * std::cos(phi);
+    const double root = rootRadiusToClear(MinMax) + toSection;
+    const double thickness = psi == 0.0 ? TTK_s(MinMax) : TTK_sn(MinMax);
+    const double halfBaseTooth = divide(thickness, 2.0 * sectionPitch) + e * inv(phi);
+    const double halfPitch = divide(MMath::Pi, sectionTeeth);
     // The circle centred on the space's centre line that touches the flank
     // at radius r: the flank's normal there touches the base circle at beta
     // from the centre line and meets the centre line at Rb / cos(beta), the
@@ -591,29 +602,31 @@ double T_Gear::FullRadiusFormAt(std::int32_t MinMax) const {
         const double fillet = e * base * (std::tan(beta) - std::tan(phiR));
         return runtime::checkFinite(e * (root - (centre - e * fillet)));
     };
-    const double tipMax = Ro(0, 1, 1), tipMin = Ro(0, 1, 0);
+    const double tipMax = Ro(0, 1, 1) + toSection, tipMin = Ro(0, 1, 0) + toSection;
     // The ends of the flank: toward the root the base circle (a ring's
     // root), toward the tips the largest tip (a ring's smallest radius).
     double rootSide = e > 0 ? base : root;
     double tipSide = e > 0 ? std::max(tipMax, tipMin) : std::max(base, std::min(tipMax, tipMin));
+    // Back from the section to the member.
+    const auto member = [&](double radius) { return std::max(Rb(), radius - toSection); };
     if (!(e * (tipSide - rootSide) > 0.0))
-        return tipSide;
+        return member(tipSide);
     // A circle touching the flank on its root side reaches past the root, one
     // touching it on its tip side falls short: the fillet meets the involute
     // in between. Where even the root end falls short, the fillet stands
     // below the base circle on the radial sides of the space, and all the
     // involute is left; where even the tip end reaches past, none is.
     if (!(pastRoot(rootSide) > 0.0))
-        return rootSide;
+        return member(rootSide);
     if (pastRoot(tipSide) > 0.0)
-        return tipSide;
+        return member(tipSide);
     for (int step = 0; step < 100; ++step) {
         const double middle = (rootSide + tipSide) / 2.0;
         if (middle == rootSide || middle == tipSide)
             break;
         (pastRoot(middle) > 0.0 ? rootSide : tipSide) = middle;
     }
-    return tipSide;
+    return member(tipSide);
 }
 
 std::string T_Gear::FlankFormWords(const FlankForm& form, const std::function<std::string(double)>& toldLength,

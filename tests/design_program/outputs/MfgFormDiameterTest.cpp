@@ -191,7 +191,8 @@ TEST(MfgFormDiameter, APinShortOfTheFormNamesTheBoundThatGoverns)
     EXPECT_THAT(table.leftEmpty(),
                 HasSubstr("The pinion's pin measurement (Min) is left empty: the pin of 0.1650 in would touch the "
                           "flanks inside the diameter of 0.7882 in at which the involute their hob cuts begins, where "
-                          "the flank is no involute. Choose a bigger pin. A pin from 0.1673 to "));
+                          "the flank is no involute. Choose a bigger pin."));
+    EXPECT_THAT(table.leftEmpty(), HasSubstr("A pin from 0.1673 to "));
 }
 
 TEST(MfgFormDiameter, ARingsPinNamesBothBoundsWhereTheyDiffer)
