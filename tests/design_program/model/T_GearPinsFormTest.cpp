@@ -202,24 +202,25 @@ TEST(PinsForm, TheRunLogNamesTheFormThePinMissed) {
                                            "involute its hob cuts begins, try; 0.1673 to "));
 }
 
-// 20/40, Pd 8, full-radius pinion of dedendum 0.9 per Pd (root 1.1375 in):
-// its fillet meets the involute at 1.20073 in, above the gear's lowest
-// contact (1.17988 in). A span over one tooth touches at
-// sqrt(Rb^2 + tb^2) = 1.19495 in, on the fillet; over two at 1.31381 in.
+// 20/40, Pd 8, full-radius pinion of dedendum 0.8 per Pd (root 1.15 in):
+// its fillet meets the involute at 1.21332 in, above the gear's lowest
+// contact (1.17988 in). A span over n teeth touches at diameter
+// sqrt(Db^2 + W^2): over two teeth at radius 1.21092 in, on the fillet; over
+// three at 1.26844 in.
 TEST(PinsForm, ASpanIsHeldToWhereTheFilletMeetsTheInvolute) {
     PairInputs in;
     in.normalDiametralPitch = 8;
     Design design(in);
     T_Gear& pinion = *design.pair.oPinion;
-    pinion.aaDedendumFactor(0.9);
-    EXPECT_NEAR(pinion.FullRadiusFormAt(0), 1.20073, 2e-5);
+    pinion.aaDedendumFactor(0.8);
+    EXPECT_NEAR(pinion.FullRadiusFormAt(0), 1.21332, 2e-5);
     EXPECT_NEAR(pinion.R_lc(0), 1.17988, 2e-5);
-    EXPECT_EQ(pinion.SpanMeasNumbTeethMin(), 2);
+    EXPECT_EQ(pinion.SpanMeasNumbTeethMin(), 3);
     std::string told;
     T_Gear::SpanChecks checks;
-    pinion.SpanMeasurement(1, told, 0, checks);
+    pinion.SpanMeasurement(2, told, 0, checks);
     EXPECT_TRUE(checks.belowFewest);
-    pinion.SpanMeasurement(2, told, 1, checks);
+    pinion.SpanMeasurement(3, told, 1, checks);
     EXPECT_FALSE(checks.failed());
 }
 

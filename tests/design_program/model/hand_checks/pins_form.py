@@ -154,11 +154,11 @@ class Member:
 
 def span_contact(m, n, tn):
     """Span over n teeth at thickness tn: W = ((n - e) pi cos phi_n / Pn + e tbn),
-    touching at sqrt(Rb^2 + (W cos psi_b)^2)."""
+    touching at diameter sqrt(Db^2 + (W cos psi_b)^2)."""
     tb = 2 * m.Rb * (tn / cos(m.psi) / (2 * m.Rp) + m.e * inv(m.phi))
     pb = pi * cos(m.phin) / m.Pn
     W = (n - m.e) * pb + m.e * tb * cos(m.psib)
-    return W, hypot(m.Rb, W * cos(m.psib))
+    return W, hypot(m.Rb, W * cos(m.psib) / 2)
 
 
 def report(title, m, pin):
@@ -228,7 +228,10 @@ lc = hypot(r.Rb, C * sin(r.phi) + sqrt((p.Rp + 0.1) ** 2 - p.Rb ** 2))
 print("  the pinion's tips reach the ring at %.5f" % lc)
 r = Member(60, 10, 20, 0, pi / 20, e=-1)
 print("  full-radius ring, root 3.125: involute ends at %.5f" % r.full_radius_form(3.125))
-print("20/40 Pd 8, full-radius pinion of dedendum 0.9 per Pd")
+print("20/40 Pd 8, full-radius pinion of dedendum 0.8 per Pd")
 p = Member(20, 8, 20, 0, pi / 16)
-print("  involute begins %.5f; a span over 1 tooth touches at %.5f, over 2 at %.5f"
-      % (p.full_radius_form(1.25 - 0.9 / 8), span_contact(p, 1, pi / 16)[1], span_contact(p, 2, pi / 16)[1]))
+print("  involute begins %.5f; a span over 2 teeth touches at radius %.5f, over 3 at %.5f"
+      % (p.full_radius_form(1.25 - 0.8 / 8), span_contact(p, 2, pi / 16)[1], span_contact(p, 3, pi / 16)[1]))
+print("20/40 Pd 10, stub pinion: tip 1.02 in, root 0.99 in, full-radius")
+p = Member(20, 10, 20, 0, pi / 20)
+print("  involute begins %.5f" % p.full_radius_form(0.99))

@@ -303,8 +303,8 @@ TEST_F(ManufacturingSpanContact, AHelicalGearsSpanIsReadWhereTheAnvilsTouch)
     const auto refused = calculateOver(1, "6");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_THAT(refused[0], HasSubstr("The gear's span measurement (Max) and (Min) are left empty: a span over 6 teeth "
-                                      "would touch the teeth below their true involute form, toward the root. Span 7 "
-                                      "to 8 teeth."));
+                                      "would touch the teeth toward the root, inside their true involute form "
+                                      "diameter of 6.7267 in. Span 7 to 8 teeth."));
     EXPECT_EQ(cell("Span measurement (Max) (in) ", 2), "");
     EXPECT_EQ(cell("Span measurement (Min) (in) ", 2), "");
 }
@@ -332,20 +332,28 @@ TEST_F(ManufacturingSpanContact, ASpanPastThePinionsTipsIsRefusedAndOneOnItsFlan
     EXPECT_NEAR(number("Span measurement (Min) (in) ", 1), 1.06684, 0.00006);
     const auto fillet = calculateOver(1, "7");
     ASSERT_EQ(fillet.size(), 1u);
-    EXPECT_THAT(fillet[0], HasSubstr("a span over 7 teeth would touch the teeth below their true involute form"));
+    EXPECT_THAT(fillet[0], HasSubstr("a span over 7 teeth would touch the teeth toward the root, inside their "
+                                     "true involute form diameter of 6.8887 in"));
 }
 
 // An internal 20/60 pair, Pn 8, 20 deg, 30 deg helix, face 3. The ring's
 // flanks run from its largest tip, 8.4163 in, out to its form, 8.8905 in;
 // its default, 9 teeth (9.31 at mid flank), W = 3.66525 (Max) and 3.66687 in
 // (Min), touches at 8.6145 in. (The count a transverse reading would offer, 7,
-// touches at 8.3916 in, inside the tips.) The pinion's default is 4.
+// touches at 8.3916 in, inside the tips.) The pinion's default is 4. The
+// ring's tips reach the pinion at 1.34612 in; its full-radius fillet, worked
+// on the virtual spur gear of its normal section (20 / cos^3 30 deg teeth,
+// the depth below the pitch circle kept), meets its involute at 1.34627 in
+// at its Min thickness (hand_checks/pins_form.py): the only thing told.
 TEST_F(ManufacturingSpanContact, ARingsDefaultSpanLiesOnItsInvolute)
 {
     ASSERT_NO_FATAL_FAILURE(design("20", "60", "8", "30", "3", true));
     EXPECT_EQ(box("txtTeethSpanneddef", 0).text(), "4");
     EXPECT_EQ(box("txtTeethSpanneddef", 1).text(), "9");
-    EXPECT_EQ(moveDefaultsAndCalculate(), std::vector<std::string>{});
+    EXPECT_EQ(moveDefaultsAndCalculate(),
+              std::vector<std::string>{"The pinion's true involute form diameter, 2.6860 in, lies below the diameter at "
+                                       "which its full-radius root fillet meets the involute, 2.6925 in: the gear's "
+                                       "tips run on its fillet. The Tooth Proportions step names what cures it."});
     expectEveryMeasurement();
     EXPECT_NEAR(number("Span measurement (Max) (in) ", 2), 3.66525, 0.00006);
     EXPECT_NEAR(number("Span measurement (Min) (in) ", 2), 3.66687, 0.00006);

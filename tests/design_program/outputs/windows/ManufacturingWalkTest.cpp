@@ -198,7 +198,7 @@ TEST_F(ManufacturingWalk, ASpanOnTheFilletIsRefused)
     ASSERT_EQ(boxes.size(), before + 1);
     EXPECT_THAT(boxes.back().text.toStdString(),
                 HasSubstr("The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch "
-                          "the teeth below their true involute form, toward the root."));
+                          "the teeth toward the root, inside their true involute form diameter of 4.8276 in."));
     for (const auto& row : *startup->gobjMFGOutputs()->MFGArray())
         if (row[0].rfind("Span measurement", 0) == 0) {
             EXPECT_EQ(row[2], "") << row[0];

@@ -9,6 +9,7 @@
 #include "grid/Grid.h"
 #include "outputs/MfgTableViews.h"
 #include "model/T_Gear.h"
+#include "model/T_Hob.h"
 #include "printing/PreviewControl.h"
 #include "printing/PrinterOutput.h"
 #include "runtime/NumberText.h"
@@ -279,7 +280,10 @@ TEST_F(ManufacturingWindow, AHelicalPairShowsItsHandsAndMetricPinsAreTypedInMill
 // gear 3.8620 in), and inside the tip. The gear's spans over 3 and 4 teeth
 // touch at 3.8400 and 3.9110 in (Min): fewest 4, its tip most 6; the pinion
 // over 1 tooth at 1.8870 in, most 4. 0.2 in pins over 3 and 4 teeth pass
-// every check.
+// every check. The roots are generated, with no hob given: the flanks are
+// held to the true involute form and the typed root. (Full-radius roots so
+// shallow would leave their involutes only from 0.95374 and 1.94875 in, above
+// the mates' reach.)
 TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEveryBuild)
 {
     cindrel::model::T_Set& pair = *startup->Oset();
@@ -287,6 +291,8 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
     for (int member : {0, 1}) {
         cindrel::model::T_Gear& gear = pair.member(member);
         gear.aaDedendumFactor(1.0);
+        gear.aaFilletRadius(1);
+        gear.oHob->Forget();
         for (int limit : {0, 1})
             gear.aaToothThickness(1, limit, 1, 0, 0, thickness[member][limit]);
     }
@@ -347,7 +353,8 @@ TEST_F(ManufacturingWindow, EachMeasurementItsChecksRejectIsLeftEmptyAndToldAtEv
          "0.1728"},
         {"gear span below its fewest teeth", 1, "txtTeethSpanned", "2", "Span", true, true,
          "The gear's span measurement (Max) and (Min) are left empty: a span over 2 teeth would touch the teeth "
-         "below their true involute form, toward the root. Span 4 to 6 teeth." + defaultsFit, "4"},
+         "toward the root, inside their true involute form diameter of 3.8620 in. Span 4 to 6 teeth." + defaultsFit,
+         "4"},
         {"pinion span above its most teeth", 0, "txtTeethSpanned", "5", "Span", true, true,
          "The pinion's span measurement (Max) and (Min) are left empty: a span over 5 teeth would touch the teeth "
          "at their tips, beyond the involute flanks. Span 1 to 4 teeth." + defaultsFit, "4"},
@@ -587,8 +594,14 @@ TEST_F(ManufacturingWindow, RandomEntriesGiveATableOrAMessageAndTheWindowStaysUs
         // A measurement the table leaves empty is told after the build, not refused.
         bool refused = false, toldPin = false;
         const auto boxes = dialogs.requestsOf<dialogs::MessageBoxRequest>();
-        for (std::size_t i = static_cast<std::size_t>(before); i < boxes.size(); ++i)
-            (boxes[i].text.contains(QStringLiteral(" left empty: ")) ? toldPin : refused) = true;
+        // A form told below where the root leaves the involute (an allowance
+        // typed large) is told with the table too, and refuses nothing.
+        for (std::size_t i = static_cast<std::size_t>(before); i < boxes.size(); ++i) {
+            if (boxes[i].text.contains(QStringLiteral(" left empty: ")))
+                toldPin = true;
+            else if (!boxes[i].text.contains(QStringLiteral("'s true involute form diameter, ")))
+                refused = true;
+        }
         built += refused ? 0 : 1;
         EXPECT_EQ(object().ViewState(), refused ? 3 : round % 3 == 0 ? 2 : 1) << round;
         if (!refused) {
@@ -787,8 +800,11 @@ TEST_F(ManufacturingWindow, MoveDefaultsPutsInNoPinTheSheetRefuses)
     ASSERT_EQ(messages(), before + 1);
     const std::string told = dialogs.requestsOf<dialogs::MessageBoxRequest>().back().text.toStdString();
     EXPECT_EQ(list("cmbPin", 0).text(), "");
-    EXPECT_THAT(told, HasSubstr("No pin is offered for the pinion, so none was moved. No pin diameter fits: measure "
-                                "its span."));
+    // Its full-radius fillet, on a root 0.01 in inside the pitch circle, meets
+    // the flank only at 1.05372 in, past the tips (hand_checks/pins_form.py):
+    // no span fits either.
+    EXPECT_THAT(told, HasSubstr("No pin is offered for the pinion, so none was moved. No pin diameter fits, nor does "
+                                "any span: check its tooth thickness another way."));
     EXPECT_THAT(told, ::testing::Not(HasSubstr("gear's")));
 
     // Stubbier still (tip 1.01 in, root 0.995 in): no span fits either, so the
