@@ -186,8 +186,9 @@ public:
     FlankForm FormToTouch(std::int32_t MinMax) const;
     // Where a full circular root fillet meets the involute at one thickness
     // limit: the circle on the space's centre line that touches the root
-    // circle and both flanks (in the transverse plane). The base circle where
-    // it cannot meet the involute above it; the tip where it reaches past it.
+    // circle and both flanks, in the transverse plane of a spur member and on
+    // the virtual spur gear of a helical one's normal section. The base circle
+    // where it cannot meet the involute above it; the tip where it reaches past it.
     double FullRadiusFormAt(std::int32_t MinMax) const;
     // The bound of FormToTouch in words: "its true involute form diameter of
     // 2.3598 in" (whose "its"), the diameter worded by toldLength (given in inch).

@@ -589,18 +589,19 @@ double T_Gear::FullRadiusFormAt(std::int32_t MinMax) const {
     // The circle centred on the space's centre line that touches the flank
     // at radius r: the flank's normal there touches the base circle at beta
     // from the centre line and meets the centre line at Rb / cos(beta), the
-    // circle's centre, Rb (tan(beta) - tan(phi_r)) from the flank. How far
+    // circle's centre, Rb (tan(beta) - tan(phi_r)) from the flank. Whether
     // that circle reaches past the root circle: in on an external member,
-    // out on a ring.
+    // out on a ring. A normal that never meets the centre line is a circle
+    // past any root.
     const auto pastRoot = [&](double r) {
         const double phiR = MMath::ArcCos(divide(base, r));
         const double halfSpace = halfPitch - halfBaseTooth + e * inv(phiR);
         const double beta = e * halfSpace + phiR;
         if (!(std::fabs(beta) < MMath::HalfPi))
-            return std::numeric_limits<double>::infinity();
+            return true;
         const double centre = base / std::cos(beta);
         const double fillet = e * base * (std::tan(beta) - std::tan(phiR));
-        return runtime::checkFinite(e * (root - (centre - e * fillet)));
+        return runtime::checkFinite(e * (root - (centre - e * fillet))) > 0.0;
     };
     const double tipMax = Ro(0, 1, 1) + toSection, tipMin = Ro(0, 1, 0) + toSection;
     // The ends of the flank: toward the root the base circle (a ring's
@@ -616,15 +617,15 @@ double T_Gear::FullRadiusFormAt(std::int32_t MinMax) const {
     // in between. Where even the root end falls short, the fillet stands
     // below the base circle on the radial sides of the space, and all the
     // involute is left; where even the tip end reaches past, none is.
-    if (!(pastRoot(rootSide) > 0.0))
+    if (!pastRoot(rootSide))
         return member(rootSide);
-    if (pastRoot(tipSide) > 0.0)
+    if (pastRoot(tipSide))
         return member(tipSide);
     for (int step = 0; step < 100; ++step) {
         const double middle = (rootSide + tipSide) / 2.0;
         if (middle == rootSide || middle == tipSide)
             break;
-        (pastRoot(middle) > 0.0 ? rootSide : tipSide) = middle;
+        (pastRoot(middle) ? rootSide : tipSide) = middle;
     }
     return member(tipSide);
 }

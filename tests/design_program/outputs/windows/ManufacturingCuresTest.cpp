@@ -1,4 +1,5 @@
 #include "design_program/outputs/windows/WalkedManufacturing.h"
+#include "design_program/shell/windows/DefaultDesignText.h"
 
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
@@ -14,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,58 @@ TEST_F(ManufacturingCures, TheSheetStartsFromTheSpanCountTypedAtToothThickness)
     EXPECT_EQ(cell("Number of teeth spanned ", 2), "6");
     EXPECT_EQ(cell("Span measurement (Max) (in) ", 2), "2.0977");
     EXPECT_EQ(cell("Span measurement (Min) (in) ", 2), "2.0968");
+}
+
+// An undercut pinion's sheet, opened from a design file and walked as a
+// user walks it: 8/40, Pd 10, 14.5 deg, pinion teeth 0.1531 / 0.1571 in,
+// cut by the standard hob (1.5708 thick, addendum 1.17306, edge radius
+// 0.62254 per Pd). The gear's tips reach below the pinion's base circle, so
+// the sheet has no form row for it; the hob's involute begins at 0.39412 in
+// (Min) and 0.39266 in (Max), above the base circle, 0.38726 in. A pin of
+// 0.165 in touches at 0.39282 in at Min, short of it; from 0.16727 in a pin
+// touches above it at both thicknesses (hand_checks/pins_form.py).
+TEST_F(ManufacturingCures, TheOfferedPinTouchesAboveTheHobsFormAndAShorterOneIsRefused)
+{
+    const auto file = folder.file("undercut.cnd");
+    std::ofstream(file, std::ios::binary) << designText({{"frmMain_txtNumTeeth#0", "8"},
+                                                         {"frmMain_txtDP", "10"},
+                                                         {"frmMain_txtPADeg", "14.5"},
+                                                         {"frmMain_txtPARad", "0.2530727"},
+                                                         {"frmMain_lblPADMS", "143000"},
+                                                         {"frmMain_txtOCD", "2.4"},
+                                                         {"frmMain_lblTThkHowInput#0", "1"},
+                                                         {"frmMain_txtMinTThk#0", "0.1531"},
+                                                         {"frmMain_txtMaxTThk#0", "0.1571"},
+                                                         {"frmMain_lblFilletType#0", "1"},
+                                                         {"frmMain_txtHobTThk#0", "1.5708"},
+                                                         {"frmMain_txtHobAddendum#0", "1.17306"},
+                                                         {"frmMain_txtHobEdgeRad#0", "0.62254"},
+                                                         {"frmMain_txtHobPA#0", "14.5"},
+                                                         {"frmMain_txtHobProtuberance#0", "0"}});
+    ASSERT_TRUE(startup->gobjColData()->FileOpen(file.string()));
+    for (int i = 0; i < 16 && current() != "Scoring and SubShear Graphs"; ++i)
+        next();
+    ASSERT_EQ(current(), "Scoring and SubShear Graphs") << messagesShown();
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+
+    // The pin offered, moved in, is printed at both thicknesses with nothing told of it.
+    const double offered = mfg().get<forms::ComboBox>(QStringLiteral("cmbPin"), 0).text().toDouble();
+    EXPECT_GE(offered, 0.16727);
+    EXPECT_EQ(moveDefaults(), std::vector<std::string>{});
+    EXPECT_EQ(box("txtPinDiam", 0).text().toDouble(), offered);
+    for (const std::string& shown : calculate())
+        EXPECT_THAT(shown, Not(HasSubstr("pinion's pin"))) << shown;
+    EXPECT_NE(cell("Pin measurement (Max) (in) ", 1), "");
+    EXPECT_NE(cell("Pin measurement (Min) (in) ", 1), "");
+
+    // A pin that drops short of the hob's form at Min is refused there, and told.
+    const auto refused = calculateWith("txtPinDiam", 0, "0.165");
+    ASSERT_EQ(refused.size(), 1u) << ::testing::PrintToString(refused);
+    EXPECT_THAT(refused[0], HasSubstr("The pinion's pin measurement (Min) is left empty: the pin of 0.1650 in would "
+                                      "touch the flanks inside the diameter of 0.7882 in at which the involute their "
+                                      "hob cuts begins, where the flank is no involute. Choose a bigger pin."));
+    EXPECT_EQ(cell("Pin measurement (Min) (in) ", 1), "");
+    EXPECT_NE(cell("Pin measurement (Max) (in) ", 1), "");
 }
 
 } // namespace
