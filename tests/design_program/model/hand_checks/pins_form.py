@@ -235,3 +235,21 @@ print("  involute begins %.5f; a span over 2 teeth touches at radius %.5f, over 
 print("20/40 Pd 10, stub pinion: tip 1.02 in, root 0.99 in, full-radius")
 p = Member(20, 10, 20, 0, pi / 20)
 print("  involute begins %.5f" % p.full_radius_form(0.99))
+
+# 5. A helical pinion's full-radius fillet, worked on the virtual spur gear of
+#    its normal section (N / cos^3 psi teeth, the depth below the pitch circle
+#    kept): the 20-tooth pinion of an internal 20/60 pair, Pn 8, 20 deg, 30 deg
+#    helix, whole depth 2.25 / Pn from the larger tip (root 0.15625 in below the
+#    pitch circle), teeth p_t / 2 less 0.002 and 0.004 in (transverse), against
+#    the lowest contact of the ring's tips (4.20513 in at its larger addendum).
+print("20/60 internal, Pn 8, 30 deg helix: the pinion's full-radius fillet")
+psi = radians(30); Pt = 8 * cos(psi)
+phit = atan(tan(radians(20)) / cos(psi))
+Rp = 20 / (2 * Pt); Sn = 20 / cos(psi) ** 3; sRp = Sn / (2 * 8)
+for half_backlash in (0.002, 0.004):
+    tn = (pi / (2 * Pt) - half_backlash) * cos(psi)
+    Ri = Member(Sn, 8, 20, 0, tn).full_radius_form(sRp - 0.15625)
+    print("  tooth %.6f normal: involute begins %.5f" % (tn, Rp + Ri - sRp))
+Rr = 60 / (2 * Pt); C = (60 - 20) / (2 * Pt)
+L = sqrt((Rr - 1 / 8) ** 2 - (Rr * cos(phit)) ** 2) - C * sin(phit)
+print("  the ring's tips reach it at %.5f" % hypot(Rp * cos(phit), L))
