@@ -1459,7 +1459,8 @@ void frmAGMA::txtKBin_Change(int Index)
 
 void frmAGMA::workRimFactor(int member)
 {
-    const RimThicknessOutcome outcome = rimThicknessFactor(text("txtKBin", 2 * member), text("txtKBin", 2 * member + 1));
+    const RimThicknessOutcome outcome =
+        rimThicknessFactor(text("txtKBin", 2 * member), text("txtKBin", 2 * member + 1));
     FlagScope stop(state_.StopTheEvents);
     setText("txtKbmB", member, outcome.backupRatio);
     if (!outcome.kb.empty() && !carriesMark(text("txtKb", member)))

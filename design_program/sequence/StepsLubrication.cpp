@@ -43,7 +43,8 @@ std::string finishTypedInMicroinches(double heldMicroinches, const Units& units)
     const double boxed = heldMicroinches * units.RMSFactor(); // as the box shows it
     if (!(boxed >= FinestRoughness && boxed <= RoughestRoughness))
         return {};
-    return ". The box's " + runtime::numberText(boxed) + " looks typed in microinches RMS: as Ra in micrometres it is " +
+    return ". The box's " + runtime::numberText(boxed) +
+           " looks typed in microinches RMS: as Ra in micrometres it is " +
            runtime::formatNumber(boxed * units.RMSFactor(), "0.0##") + "; type that";
 }
 

@@ -28,7 +28,8 @@ void convertBox(forms::Form& main, const char* name, int index, double from, dou
     if (!std::isfinite(converted) || !(converted > 0))
         return;
     try {
-        box->setText(QString::fromStdString(runtime::numberText(model::MMath::RoundSignificant(converted, KeptFigures))));
+        const double shown = model::MMath::RoundSignificant(converted, KeptFigures);
+        box->setText(QString::fromStdString(runtime::numberText(shown)));
     } catch (const runtime::RuntimeError&) {
         // Beyond the range of a number: the box keeps its text.
     }

@@ -83,7 +83,8 @@ TEST_F(MetricDefaultsWalk, ANumberTypedInEnglishUnitsIsRefusedWithItsMetricValue
     finish();
     EXPECT_EQ(current(), "Horsepower and CP") << messagesShown();
     EXPECT_THAT(messagesShown(), HasSubstr("The pinion modulus of elasticity is out of bounds"));
-    EXPECT_THAT(messagesShown(), HasSubstr("The box's 30,000,000 MPa looks typed in psi: in MPa it is 206,842.8; type that"));
+    EXPECT_THAT(messagesShown(),
+                HasSubstr("The box's 30,000,000 MPa looks typed in psi: in MPa it is 206,842.8; type that"));
 
     setMain("txtYoungsModulus", 0, "206843");
     setMain("txtSurfaceFinish", -1, "32");
