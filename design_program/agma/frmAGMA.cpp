@@ -795,6 +795,10 @@ void frmAGMA::WorkFactorsAgain()
     // cycle factors follow the cycles), then Km from the face and diameter.
     for (int index : {0, 4, 1})
         followSetInput(index);
+    // Materials that give the gear no hardness ratio gain: Ch is 1, not the
+    // gain of the materials before.
+    if (!state_.ChApplies && !carriesMark(text("txtCh", 1)))
+        setText("txtCh", 1, "1.0");
     for (int member : {0, 1})
         workRimFactor(member);
     CalcCp();

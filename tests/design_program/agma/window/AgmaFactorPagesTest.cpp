@@ -780,4 +780,17 @@ TEST_F(AgmaWindowTest, FactorsAreWorkedAgainFromTheBoxesAsTheyStandAndMarksStay)
     agma->WorkFactorsAgain();
     EXPECT_EQ(text("txtCh", 1), "1.2*");
     EXPECT_EQ(text("txtKm"), "1.168");
+
+    // A gear of a steel that gains nothing from a harder pinion: Ch is 1,
+    // unless typed.
+    chooseMaterial(1, rows::NitridedGrade1);
+    ASSERT_FALSE(agma->state().ChApplies);
+    for (const auto& [shown, worked] : {std::pair{"1.02", "1.0"}, std::pair{"1.2*", "1.2*"}}) {
+        {
+            Quietly quiet(*agma);
+            type("txtCh", 1, shown);
+        }
+        agma->WorkFactorsAgain();
+        EXPECT_EQ(text("txtCh", 1), worked) << shown;
+    }
 }
