@@ -16,7 +16,7 @@ namespace {
 
 constexpr float Pi = 3.141593f;       // the π of the pitch line velocity
 constexpr int LeastAccurateLevel = 12; // Av of list position 0
-constexpr double SmallestBackupRatio = 0.000000001; // stands in for an mB that rounds to 0
+constexpr double SmallestBackupRatio = 0.000000001; // stands in for an mB that underflows to 0
 constexpr double FullRimRatio = 1.2;                 // from here on the rim does not weaken the tooth
 
 struct KvCurve {
@@ -84,13 +84,17 @@ RimThicknessOutcome rimThicknessFactor(std::string_view wholeDepth, std::string_
         const double t = typedBoxNumber(rimThickness).value_or(0);
         if (h <= 0 || t <= 0)
             return {};
-        // mB is worked with as shown, to two decimals.
-        double mB = runtime::leadingNumber(runtime::formatNumber(runtime::divide(t, h), "#.00"));
+        // Shown to two decimals, but Kb is worked from the ratio itself: a
+        // rounded mB moves Kb in its third figure (0.44 for 0.444 gives 2.61
+        // for 2.59).
+        double mB = runtime::divide(t, h);
         RimThicknessOutcome outcome;
-        outcome.backupRatio = runtime::numberText(mB);
+        outcome.backupRatio = runtime::numberText(runtime::leadingNumber(runtime::formatNumber(mB, "#.00")));
         if (mB == 0)
             mB = SmallestBackupRatio;
-        outcome.kb = mB > FullRimRatio ? "1.0" : runtime::formatNumber(1.6 * runtime::naturalLog(2.242 / mB), "#.00");
+        // A ratio typed as 1.2 may divide to a hair above it.
+        const bool fullRim = mB > FullRimRatio * (1 + 1e-12);
+        outcome.kb = fullRim ? "1.0" : runtime::formatNumber(1.6 * runtime::naturalLog(2.242 / mB), "#.00");
         return outcome;
     } catch (const runtime::RuntimeError&) {
         return {};

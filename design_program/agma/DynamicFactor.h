@@ -46,8 +46,9 @@ KvOutcome dynamicFactor(int pinionPosition, int gearPosition, std::string_view s
 // Kv list lacks, or a text naming no position).
 std::optional<int> kvPositionForRecorded(std::string_view recordedPosition);
 
-// The backup ratio mB (rim thickness over whole depth) in its shortest form,
-// and Kb ("#.00", or "1.0" above mB 1.2). Both empty when either length is 0
+// The backup ratio mB (rim thickness over whole depth) to two decimals, in
+// its shortest form, and Kb worked from the unrounded ratio ("#.00", or "1.0"
+// above mB 1.2). Both empty when either length is 0
 // or less, empty or unreadable. Both lengths in one unit.
 struct RimThicknessOutcome {
     std::string backupRatio;

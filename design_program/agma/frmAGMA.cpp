@@ -32,10 +32,12 @@
 #include "forms/TextBox.h"
 #include "forms/TreeView.h"
 #include "forms/Twips.h"
+#include "model/FactorText.h"
 #include "model/T_Gear.h"
 #include "model/T_Set.h"
 #include "runtime/NumberText.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScopeExit.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -156,6 +158,13 @@ void frmAGMA::build(forms::Form& form)
             const auto& sketch = form.get<forms::PictureBox>(q("picKmSketch"));
             drawBearingSketch(painter, sketch.widget()->rect());
         });
+    // The design's own values, shown for the rating: typed here they would
+    // rate the powers with one face or pitch and the stresses with another.
+    for (int k = 1; k < 5; ++k)
+        box("txtInps", k).setLocked(true);
+    for (int i : {0, 1})
+        box("txtJay", i).setLocked(true);
+    box("txtEye").setLocked(true);
     connectHandlers();
     formLoad();
 }
@@ -734,6 +743,11 @@ void frmAGMA::txtInps_Change(int Index)
     if (state_.StopTheEvents)
         return;
     state_.LastChange = indexed("txtInps", Index);
+    followSetInput(Index);
+}
+
+void frmAGMA::followSetInput(int Index)
+{
     const std::array<std::string, 5> inps = {text("txtInps", 0), text("txtInps", 1), text("txtInps", 2),
                                              text("txtInps", 3), text("txtInps", 4)};
     const std::array<std::string, 3> life = {text("txtLife", 0), text("txtLife", 1), text("txtLife", 2)};
@@ -767,8 +781,56 @@ void frmAGMA::txtInps_Change(int Index)
         CalcKm();
     if (change.recomputeKv)
         cmbKV_Click(0);
-    if (change.recomputeCh)
+    // A Ch the user typed is theirs, as any marked factor is.
+    if (change.recomputeCh && !carriesMark(text("txtCh", 1)))
         txtSurfaceBHN_Change(0);
+}
+
+void frmAGMA::WorkFactorsAgain()
+{
+    form();
+    if (state_.StopTheEvents)
+        return;
+    // The speed's cycles and Kv, the ratio's gear cycles and Ch (the stress
+    // cycle factors follow the cycles), then Km from the face and diameter.
+    for (int index : {0, 4, 1})
+        followSetInput(index);
+    // Materials that give the gear no hardness ratio gain: Ch is 1, not the
+    // gain of the materials before.
+    if (!state_.ChApplies && !carriesMark(text("txtCh", 1)))
+        setText("txtCh", 1, "1.0");
+    for (int member : {0, 1})
+        workRimFactor(member);
+    CalcCp();
+    // No box was typed: none is marked when it next loses the focus.
+    state_.LastChange = "WorkFactorsAgain";
+}
+
+void frmAGMA::DesignRead()
+{
+    lblRecordKey_Change(0);
+    lblRecordKey_Change(1);
+    // What follows is worked from the values just read: the design still
+    // reads as unchanged, and closing it asks for no save.
+    std::vector<forms::Control*> worked;
+    for (const auto& [name, index] : {std::pair{"txtKb", 0}, std::pair{"txtKb", 1}, std::pair{"lblKoSelection", -1},
+                                      std::pair{"lblKrSelection", -1}})
+        if (forms::Control* control = form_->find(q(name), index); control != nullptr && !control->isChanged())
+            worked.push_back(control);
+    const auto unchanged = runtime::onScopeExit([&worked] {
+        for (forms::Control* control : worked)
+            control->clearChanged();
+    });
+    for (int member : {0, 1})
+        workRimFactor(member);
+    recordOptionOfFactor(
+        "txtKo", "lblKoSelection", static_cast<int>(OverloadOptions.size()),
+        [](std::string_view ko) { return overloadOptionFor(ko); },
+        [](int k) { return OverloadOptions[static_cast<std::size_t>(k)].factor; });
+    recordOptionOfFactor(
+        "txtKr", "lblKrSelection", static_cast<int>(ReliabilityOptions.size()),
+        [](std::string_view kr) { return reliabilityOptionFor(kr); },
+        [](int k) { return ReliabilityOptions[static_cast<std::size_t>(k)].factor; });
 }
 
 std::optional<PowerBox> frmAGMA::setInputsSlip()
@@ -1034,9 +1096,10 @@ bool frmAGMA::RateAtDesignLoad()
 {
     if (state_.StopTheEvents)
         return true;
-    // What the speed drives, worked again: a design read in may hold cycles
-    // of another speed beside the hours it was saved with.
-    txtInps_Change(0);
+    // What the speed drives, and every other unmarked factor, worked again:
+    // a design read in may hold cycles of another speed beside the hours it
+    // was saved with, or factors another design's pass left.
+    WorkFactorsAgain();
     model::T_Set* pair = services_.pair ? services_.pair() : nullptr;
     // The load step may have changed a modulus or a Poisson's ratio since
     // the commit: the powers are rated with the elastic data it read, the
@@ -1398,6 +1461,16 @@ void frmAGMA::txtKBin_Change(int Index)
     setText("txtKb", m, outcome.kb);
 }
 
+void frmAGMA::workRimFactor(int member)
+{
+    const RimThicknessOutcome outcome =
+        rimThicknessFactor(text("txtKBin", 2 * member), text("txtKBin", 2 * member + 1));
+    FlagScope stop(state_.StopTheEvents);
+    setText("txtKbmB", member, outcome.backupRatio);
+    if (!outcome.kb.empty() && !carriesMark(text("txtKb", member)))
+        setText("txtKb", member, outcome.kb);
+}
+
 void frmAGMA::SetLengthUnit(const std::string& unitLabel, double lengthFactor)
 {
     form();
@@ -1574,6 +1647,24 @@ void frmAGMA::txtKr_Change()
 void frmAGMA::lblKrSelection_Change()
 {
     chooseRecordedOption("lblKrSelection", "optKR", static_cast<int>(ReliabilityOptions.size()));
+}
+
+void frmAGMA::recordOptionOfFactor(const char* factorBox, const char* label, int count,
+                                   const std::function<std::optional<int>(std::string_view)>& optionFor,
+                                   const std::function<std::string_view(int)>& factorOf)
+{
+    const std::string factor = text(factorBox);
+    const std::optional<double> value = model::factorNumber(factor);
+    if (!value)
+        return;
+    // Two options may give one factor (Ko 1.25): the one recorded stays.
+    if (const std::optional<int> recorded = optionNamed(text(label), count);
+        recorded && model::factorNumber(factorOf(*recorded)) == *value)
+        return;
+    const std::optional<int> option = optionFor(factor);
+    // Choosing quietly: the options' click handlers would write their own factor.
+    FlagScope quiet(state_.StopTheEvents);
+    setCaption(label, -1, option ? std::to_string(*option) : std::string());
 }
 
 // ---------------------------------------------------------------- Yn and Zn

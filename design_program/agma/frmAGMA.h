@@ -107,6 +107,15 @@ public:
     // last commit had powers. False, and nothing sent, when a box holds no
     // number (the message names it).
     bool RateAtDesignLoad();
+    // The design's values have reached the window (the sequence's hand-over,
+    // the load step): every factor the window works out and the user did not
+    // mark is worked again from the boxes as they stand, so that none keeps
+    // the value of an earlier design or an earlier pass. Marked ones stay.
+    void WorkFactorsAgain();
+    // A design has been read into the saved boxes: the materials come from
+    // their keys, mB and each unmarked Kb from the design's own lengths, and
+    // the overload and reliability rows show the options of their factors.
+    void DesignRead();
 
 private:
     void build(forms::Form& form);
@@ -134,6 +143,9 @@ private:
     void txtKV_Change();
     void txtKBin_Change(int Index);
     void txtKb_Change(int Index);
+    // mB from the member's lengths, and Kb unless the user marked it; lengths
+    // that give no ratio empty mB and keep Kb.
+    void workRimFactor(int member);
 
     // Km.
     void CalcKm();
@@ -154,6 +166,11 @@ private:
     void optKR_Click(int Index);
     void txtKr_Change();
     void lblKrSelection_Change();
+    // The option row's recorded choice follows its factor box: a recorded
+    // option of that factor stays, else the option the factor chooses.
+    void recordOptionOfFactor(const char* factorBox, const char* label, int count,
+                              const std::function<std::optional<int>(std::string_view)>& optionFor,
+                              const std::function<std::string_view(int)>& factorOf);
 
     // Yn and Zn.
     // Which factor boxes a run of the stress cycle factors writes.
@@ -207,6 +224,8 @@ private:
 
     // Set Inputs.
     void txtInps_Change(int Index);
+    // What a new value of txtInps(Index) works again: cycles, Kv, Km, Ch.
+    void followSetInput(int Index);
     // The first Set Inputs box that holds no number, as the power tab names
     // it; nullopt when all can be read.
     std::optional<PowerBox> setInputsSlip();

@@ -214,6 +214,9 @@ void T_StateNavigator::FillAgmaForm()
     // load given as power and torque leaves the speed for the load step.
     if (const std::optional<double> speed = loadPanelSpeed(controls); speed)
         controls.setValue(agmaWindowControl("txtInps", 0), runtime::numberText(*speed));
+    // Boxes written with the text they held run no handler: every unmarked
+    // factor is worked again, so that none is another design's.
+    ports_.agmaWindow.workFactorsAgain();
     controls.setWindowLeft(AgmaWindow, controls.windowLeft("frmMain"));
     controls.setWindowTop(AgmaWindow, controls.windowTop("frmMain"));
     ports_.agmaWindow.selectTab(0);

@@ -150,6 +150,9 @@ public:
     // hands them on as its commit does, leaving the pair's load alone. False
     // when it could not, having said why.
     virtual bool rateAtDesignLoad() = 0;
+    // Works again every factor the window works out and the user did not
+    // mark, from the boxes as they now stand.
+    virtual void workFactorsAgain() = 0;
 };
 
 } // namespace cindrel::sequence

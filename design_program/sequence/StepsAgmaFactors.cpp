@@ -183,7 +183,7 @@ bool checkRatingFactors(T_StateNavigator& navigator)
     return true;
 }
 
-bool checkElasticConstants(T_StateNavigator& navigator, double lowestModulus)
+bool checkElasticConstants(T_StateNavigator& navigator, double lowestModulus, bool typedInDisplayUnits)
 {
     const model::T_Set& Oset = navigator.Oset();
     int message = 0;
@@ -206,9 +206,17 @@ bool checkElasticConstants(T_StateNavigator& navigator, double lowestModulus)
             const bool whole = std::round(value * 10) == std::round(value) * 10;
             return runtime::formatNumber(value, whole ? "#,##0" : "#,##0.0");
         };
-        navigator.ports().messages.show(message, text(message) + "; acceptable values are from " +
-                                                     shown(lowestModulus) + " to " + shown(HighestModulus) + " " +
-                                                     unit + " (steel about " + shown(SteelModulus) + " " + unit + ")");
+        std::string said = text(message) + "; acceptable values are from " + shown(lowestModulus) + " to " +
+                           shown(HighestModulus) + " " + unit + " (steel about " + shown(SteelModulus) + " " + unit +
+                           ")";
+        // A number of psi in a box of another unit: its value in that unit.
+        const double modulus = message == 3018 ? Oset.oPinion->E() : Oset.oGear->E(); // psi
+        const double boxed = modulus * units.PressureFactor();                          // as the box shows it
+        if (typedInDisplayUnits && units.PressureFactor() != 1 && std::isfinite(boxed) &&
+            !outOfBounds(boxed, lowestModulus))
+            said += ". The box's " + shown(modulus) + " " + unit + " looks typed in psi: in " + unit + " it is " +
+                    shown(boxed) + "; type that";
+        navigator.ports().messages.show(message, said);
         return false;
     }
     navigator.showResourceMessage(message);
@@ -230,7 +238,9 @@ StepHandler agmaFactorsStep()
     StepHandler step;
     // The window commits its own values before it moves the sequence on.
     step.check = [](T_StateNavigator& navigator, T_State&) {
-        return checkElasticConstants(navigator, agma::FactorsModulusBounds.lowest) && checkRatingFactors(navigator);
+        // The window's moduli are typed in psi whatever the display unit.
+        return checkElasticConstants(navigator, agma::FactorsModulusBounds.lowest, false) &&
+               checkRatingFactors(navigator);
     };
     step.table = [](T_StateNavigator& navigator, T_State&, TableRun& run, bool&) { factorsTable(navigator, run); };
     return step;

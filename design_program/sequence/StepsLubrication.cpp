@@ -36,6 +36,18 @@ constexpr double MostViscous = 5000;                  // centipoise
 constexpr double AbsoluteZeroF = -459.67;             // degrees F, -273.15 degrees C
 constexpr double FinestRoughness = 3, RoughestRoughness = 200; // microinch RMS
 
+// A metric finish box holding a number of microinches RMS: its value in
+// the box's unit, which the user may type instead. Empty for any other slip.
+std::string finishTypedInMicroinches(double heldMicroinches, const Units& units)
+{
+    const double boxed = heldMicroinches * units.RMSFactor(); // as the box shows it
+    if (!(boxed >= FinestRoughness && boxed <= RoughestRoughness))
+        return {};
+    return ". The box's " + runtime::numberText(boxed) +
+           " looks typed in microinches RMS: as Ra in micrometres it is " +
+           runtime::formatNumber(boxed * units.RMSFactor(), "0.0##") + "; type that";
+}
+
 std::int16_t flagValue(bool on) { return on ? model::True : std::int16_t{0}; }
 
 bool englishDisplay(const Units& units) { return units.LengthFactor() == 1; }
@@ -195,6 +207,11 @@ bool checkLubrication(T_StateNavigator& navigator)
         message = 3043;
     else if (misc.setRMS() < FinestRoughness || misc.setRMS() > RoughestRoughness)
         message = englishDisplay(navigator.ports().units) ? 3044 : 4144;
+    if (message == 4144) {
+        const std::string hint = finishTypedInMicroinches(misc.setRMS(), navigator.ports().units);
+        navigator.ports().messages.show(message, tables::text(message) + hint);
+        return false;
+    }
     if (message != 0) {
         navigator.showResourceMessage(message);
         return false;

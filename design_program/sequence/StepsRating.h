@@ -28,7 +28,9 @@ bool checkRatingFactors(T_StateNavigator& navigator);
 
 // Messages 3018 to 3021 and false for a modulus below lowestModulus or above
 // 80,000,000 psi, or a Poisson's ratio outside 0.1 to 0.6; the modulus
-// messages name those bounds in display pressure units.
-bool checkElasticConstants(T_StateNavigator& navigator, double lowestModulus);
+// messages name those bounds in display pressure units. typedInDisplayUnits:
+// the modulus was typed in the display unit, so that a metric box holding a
+// number of psi that lies within the bounds is told with its value in MPa.
+bool checkElasticConstants(T_StateNavigator& navigator, double lowestModulus, bool typedInDisplayUnits = true);
 
 } // namespace cindrel::sequence

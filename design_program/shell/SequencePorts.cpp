@@ -179,6 +179,12 @@ void AgmaWindowPort::setStopTheEvents(bool stop)
 
 bool AgmaWindowPort::rateAtDesignLoad() { return !rateAtDesignLoad_ || rateAtDesignLoad_(); }
 
+void AgmaWindowPort::workFactorsAgain()
+{
+    if (workFactorsAgain_)
+        workFactorsAgain_();
+}
+
 void AgmaWindowPort::selectTab(std::int32_t tab)
 {
     const sequence::ControlId id{"frmAGMA", "tabMain", -1};
@@ -208,7 +214,8 @@ ProgramSequencePorts::ProgramSequencePorts(Startup& startup)
       units_(startup.units()),
       agmaWindow_(
           startup.windows(), [&startup](bool stop) { startup.agmaWindow().StopTheEvents(stop); },
-          [&startup] { return startup.agmaWindow().RateAtDesignLoad(); }),
+          [&startup] { return startup.agmaWindow().RateAtDesignLoad(); },
+          [&startup] { startup.agmaWindow().WorkFactorsAgain(); }),
       chart_(startup.windows()),
       ports_{existing(startup.Oset(), "the gear pair"), controls_, messages_, clipboard_, settings_, units_,
              startup.runLog(), existing(startup.gobjOutputs(), "the outputs object"), agmaWindow_, &chart_}

@@ -118,20 +118,22 @@ private:
 class AgmaWindowPort : public sequence::AgmaFactorsWindow {
 public:
     AgmaWindowPort(forms::Forms& windows, std::function<void(bool)> setStopTheEvents,
-                   std::function<bool()> rateAtDesignLoad = {})
+                   std::function<bool()> rateAtDesignLoad = {}, std::function<void()> workFactorsAgain = {})
         : windows_(windows), setStopTheEvents_(std::move(setStopTheEvents)),
-          rateAtDesignLoad_(std::move(rateAtDesignLoad))
+          rateAtDesignLoad_(std::move(rateAtDesignLoad)), workFactorsAgain_(std::move(workFactorsAgain))
     {
     }
     void setStopTheEvents(bool stop) override;
     // A tab the control does not have raises InvalidPropertyValue.
     void selectTab(std::int32_t tab) override;
     bool rateAtDesignLoad() override;
+    void workFactorsAgain() override;
 
 private:
     forms::Forms& windows_;
     std::function<void(bool)> setStopTheEvents_;
     std::function<bool()> rateAtDesignLoad_;
+    std::function<void()> workFactorsAgain_;
 };
 
 // The main window's chart control, found at every call so that it may be

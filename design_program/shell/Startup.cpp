@@ -2,6 +2,7 @@
 
 #include "shell/OutputWindows.h"
 #include "shell/ShellWindows.h"
+#include "shell/UnitSwitch.h"
 #include "shell/frmOptions.h"
 
 #include "dialogs/MessageBox.h"
@@ -303,6 +304,7 @@ void Startup::startFailed(const std::string& step, const std::exception_ptr& err
 
 void Startup::SetUnitSystem(bool Metric)
 {
+    const UnitSystem before = units_;
     units_.set(Metric);
     if (windows_.isLoaded(agma::frmAGMA::WindowName))
         agma_->SetLengthUnit(units_.LengthUnits, units_.LengthFactor);
@@ -316,6 +318,9 @@ void Startup::SetUnitSystem(bool Metric)
     for (const auto& [name, text] : labels)
         for (int index : main->arrayIndexes(QString::fromLatin1(name)))
             main->get<forms::Label>(QString::fromLatin1(name), index).setCaption(QString::fromStdString(*text));
+    // A design being read holds the factors window's events and brings its values in its own unit.
+    if (agma_ == nullptr || !agma_->state().StopTheEvents)
+        keepQuantitiesInSwitchedUnits(*main, before, units_);
 }
 
 void Startup::openManufacturingOutputs()

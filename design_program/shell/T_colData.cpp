@@ -215,11 +215,7 @@ public:
     // The AGMA factors window's handlers are held back while a design is
     // read; its materials are then loaded from the two record keys read.
     void setAgmaEventsStopped(bool stopped) override { startup_.agmaWindow().StopTheEvents(stopped); }
-    void agmaRecordKeysRead() override
-    {
-        startup_.agmaWindow().lblRecordKey_Change(0);
-        startup_.agmaWindow().lblRecordKey_Change(1);
-    }
+    void agmaRecordKeysRead() override { startup_.agmaWindow().DesignRead(); }
     void designValuesPlaced() override { startup_.centreDistanceOffers().designRead(); }
     void designValuesRead(bool centreDistanceTyped) override
     {

@@ -136,6 +136,11 @@ void setInputsPage(Table& t)
     t.box("txtJay", 1, p, 3360, 240 + 6 * Row, 1200, ".40");
     t.label("lblEye", -1, p, 240, 240 + 7 * Row, 3000, "I factor");
     t.box("txtEye", -1, p, 3360, 240 + 7 * Row, 1200, ".11");
+    // The boxes below the speed show the design's own values and take no typing.
+    t.label("lblInpsSource", -1, p, 240, 240 + 8 * Row, 8700,
+            "Only the speed is typed here. The face width, diametral pitch and numbers of teeth (the ratio) are "
+            "set at Main Inputs, the pitch diameter at Center Distance; J and I follow from the tooth form.",
+            2 * LabelHeight);
 }
 
 // Kb: one inner tab per member, the gear's built first.

@@ -76,9 +76,12 @@ TEST(DynamicFactor, RecordedPositionsReachTheKvList) {
         EXPECT_EQ(kvPositionForRecorded(kept), std::nullopt) << kept;
 }
 
-// mB = t/h to two decimals; Kb = 1.6 ln(2.242 / mB) up to mB 1.2, else 1.0.
-// Worked separately: 1.6 ln(2.242/1.2) = 1.0001, ln(2.242/0.89) = 0.92392,
-// ln(2.242/0.44) = 1.62835, ln(2.242/0.5) = 1.50053, ln(2.242e9) = 21.5306.
+// mB = t/h shown to two decimals; Kb = 1.6 ln(2.242 / mB) of the unrounded
+// ratio up to mB 1.2, else 1.0. Worked separately (python3):
+// 1.6 ln(2.242/1.2) = 1.0001, 1.6 ln(2.242·2.25/2) = 1.4802,
+// 1.6 ln(2.242·2.25) = 2.5893 (2.61 from a rounded 0.44),
+// 1.6 ln(2.242/0.5) = 2.4008, 1.6 ln(2.242/0.002) = 11.2352,
+// 1.6 ln(2.242·0.5625/0.3) = 2.2976, 1.6 ln(2.242·0.28125/0.3) = 1.1885.
 TEST(RimThicknessFactor, BackupRatioAndKb) {
     struct Case {
         const char* wholeDepth;
@@ -87,9 +90,11 @@ TEST(RimThicknessFactor, BackupRatioAndKb) {
         const char* kb;
     };
     const Case cases[] = {
-        {"2.25", "2.7", "1.2", "1.00"},   {"2.25", "2.0", "0.89", "1.48"}, {"2.25", "1.0", "0.44", "2.61"},
-        {"2.25", "3.0", "1.33", "1.0"},   {"1.2", "0.6", "0.5", "2.40"},   {"0.5", "0.001", "0", "34.45"},
-        {"2.25", "2.702", "1.2", "1.00"}, {"57.15", "68.58*", "1.2", "1.00"},
+        {"2.25", "2.7", "1.2", "1.00"},   {"2.25", "2.0", "0.89", "1.48"}, {"2.25", "1.0", "0.44", "2.59"},
+        {"2.25", "3.0", "1.33", "1.0"},   {"1.2", "0.6", "0.5", "2.40"},   {"0.5", "0.001", "0", "11.24"},
+        {"0.5625", "0.3", "0.53", "2.30"}, {"0.28125", "0.3", "1.07", "1.19"},
+        // Above 1.2 only in the third decimal: shown 1.2, yet a full rim.
+        {"2.25", "2.702", "1.2", "1.0"},  {"57.15", "68.58*", "1.2", "1.00"},
         // A length that is no number works out nothing, never from its first digits.
         {"57.15 mm", "68.58 mm", "", ""}, {"2,25", "2.7", "", ""},      {"2.25", "2,7", "", ""},
         {"1", "1,000", "1000", "1.0"},

@@ -33,6 +33,8 @@ public:
     // from the speed, and has no powers to work again, so the navigator keeps
     // whatever table it holds.
     bool rateAtDesignLoad() override;
+    // The stand-in works no factors out.
+    void workFactorsAgain() override {}
     int ratings = 0;
     // The window cannot rate at the load (a box that holds no number).
     bool refuseRating = false;

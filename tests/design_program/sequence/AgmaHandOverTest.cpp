@@ -85,6 +85,8 @@ TEST_F(AgmaHandOverTest, FillAgmaFormWritesTheFactorsAndDimensions)
     EXPECT_EQ(agma("txtInps", 3), "10.000");
     EXPECT_EQ(agma("txtInps", 4), "2.050");
     EXPECT_FALSE(agmaWindow.stopTheEvents);
+    // Texts written as they stood run no handler: the factors are worked again all the same.
+    EXPECT_EQ(agmaWindow.factorWorks, 1);
     EXPECT_EQ(controls.windowLeft("frmAGMA"), 1200);
     EXPECT_EQ(controls.windowTop("frmAGMA"), 900);
     EXPECT_EQ(agmaWindow.tab, 0);

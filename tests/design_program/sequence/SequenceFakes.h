@@ -270,6 +270,8 @@ public:
         ++ratings;
         return rates;
     }
+    int factorWorks = 0;
+    void workFactorsAgain() override { ++factorWorks; }
 };
 
 inline ControlId mainControl(const char* name, int index = -1) { return {"frmMain", name, index}; }

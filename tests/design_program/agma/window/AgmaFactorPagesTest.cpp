@@ -73,10 +73,11 @@ TEST_F(AgmaWindowTest, KbFollowsWholeDepthAndRimThickness)
         const char* backup;
         const char* kb;
     };
-    // Kb = 1.6 ln(2.242 / mB) up to mB 1.2, mB rounded to two decimals first.
+    // Kb = 1.6 ln(2.242 / mB) up to mB 1.2, of the ratio itself; mB is shown
+    // to two decimals (1.6 ln(2.242·2.25) = 2.5893, 1.6 ln(2.242/0.002) = 11.2352).
     const Case cases[] = {
-        {"2.25", "2.7", "1.2", "1.00"}, {"2.25", "2.0", "0.89", "1.48"}, {"2.25", "1.0", "0.44", "2.61"},
-        {"2.25", "3.0", "1.33", "1.0"}, {"0.5", "0.001", "0", "34.45"},   {"2.25", "0", "", ""},
+        {"2.25", "2.7", "1.2", "1.00"}, {"2.25", "2.0", "0.89", "1.48"}, {"2.25", "1.0", "0.44", "2.59"},
+        {"2.25", "3.0", "1.33", "1.0"}, {"0.5", "0.001", "0", "11.24"},   {"2.25", "0", "", ""},
         {"-1", "2", "", ""},
     };
     for (int member : {0, 1})
@@ -718,4 +719,78 @@ TEST_F(AgmaWindowTest, TheCloseBoxKeepsTheWindowAndItsValues)
     EXPECT_FALSE(form().unload(forms::UnloadReason::FormControlMenu));
     EXPECT_TRUE(form().isLoaded());
     EXPECT_EQ(text("txtSAC", 0), "61,300");
+}
+
+// Boxes written quietly, as a design read or a pass that writes the texts the
+// boxes held already: the factors are worked again from them as they stand,
+// and a marked factor stays. Worked apart:
+//   Km, commercial enclosed, F 1, d 2.5: F/(10 d) taken as 0.05, Cpf 0.025,
+//       Cma = 0.127 + 0.0158 - 0.0001093, Km = 1.16769 -> 1.168
+//   mB 0.3 / 0.28125 = 1.0667, Kb = 1.6 ln(2.242 / mB) = 1.1885 -> 1.19
+//   Ch, HBP/HBG 360/200 = 1.8 (A = 0.00698), ratio 3: 1 + 2 A = 1.01396 -> 1.01
+//   cycles 1000 h · 60 · 1800 rpm = 108,000,000, / 3 = 36,000,000
+TEST_F(AgmaWindowTest, FactorsAreWorkedAgainFromTheBoxesAsTheyStandAndMarksStay)
+{
+    load();
+    chooseMaterial(0, rows::ThroughHardenedGrade1);
+    chooseMaterial(1, rows::ThroughHardenedGrade1);
+    ASSERT_TRUE(agma->state().ChApplies);
+    {
+        Quietly quiet(*agma);
+        const char* inps[] = {"1800", "1", "2.5", "8", "3"};
+        for (int k = 0; k < 5; ++k)
+            type("txtInps", k, inps[k]);
+        const char* life[] = {"", "", "1000"};
+        for (int k = 0; k < 3; ++k)
+            type("txtLife", k, life[k]);
+        for (int i : {0, 1}) {
+            type("txtContacts", i, "1");
+            type("txtBHN", i, "300");
+            type("txtKBin", 2 * i, "0.28125");
+            type("txtKBin", 2 * i + 1, "0.3");
+        }
+        type("txtSurfaceBHN", 0, "360");
+        type("txtSurfaceBHN", 1, "200");
+        type("txtRMS", "16");
+        label("lbloptGearStyle").setCaption(q("1"));
+        type("txtKm", "1.0");
+        type("txtKb", 0, "1.0");
+        type("txtKb", 1, "1.3*");
+        type("txtKV", "1.0*");
+        type("txtCh", 1, "1.0");
+    }
+    agma->WorkFactorsAgain();
+    EXPECT_EQ(text("txtKm"), "1.168");
+    EXPECT_EQ(text("txtKbmB", 0), "1.07");
+    EXPECT_EQ(text("txtKb", 0), "1.19");
+    EXPECT_EQ(text("txtKbmB", 1), "1.07");
+    EXPECT_EQ(text("txtKb", 1), "1.3*");
+    EXPECT_EQ(text("txtKV"), "1.0*");
+    EXPECT_EQ(text("txtCh", 1), "1.01");
+    EXPECT_EQ(text("txtLife", 0), "108000000");
+    EXPECT_EQ(text("txtLife", 1), "36000000");
+
+    // A typed Ch stays through a new ratio and the next pass alike.
+    {
+        Quietly quiet(*agma);
+        type("txtCh", 1, "1.2*");
+    }
+    type("txtInps", 4, "3.5");
+    EXPECT_EQ(text("txtCh", 1), "1.2*");
+    agma->WorkFactorsAgain();
+    EXPECT_EQ(text("txtCh", 1), "1.2*");
+    EXPECT_EQ(text("txtKm"), "1.168");
+
+    // A gear of a steel that gains nothing from a harder pinion: Ch is 1,
+    // unless typed.
+    chooseMaterial(1, rows::NitridedGrade1);
+    ASSERT_FALSE(agma->state().ChApplies);
+    for (const auto& [shown, worked] : {std::pair{"1.02", "1.0"}, std::pair{"1.2*", "1.2*"}}) {
+        {
+            Quietly quiet(*agma);
+            type("txtCh", 1, shown);
+        }
+        agma->WorkFactorsAgain();
+        EXPECT_EQ(text("txtCh", 1), worked) << shown;
+    }
 }
