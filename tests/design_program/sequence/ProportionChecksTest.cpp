@@ -307,6 +307,10 @@ const CheckCase checkCases[] = {
     // roll sqrt(2.14^2 - (2 cos 20)^2) = 1.023480 and sqrt(4.14^2 - (4 cos
     // 20)^2) = 1.735293 in along the line of action, 6 sin 20 = 2.052121 in
     // between the tangent points: Z = 0.706652 in over pb = 0.295213 in, 2.3937.
+    // Wider apart the ratio falls: to 2 where the tangent points lie 2.758773
+    // - 0.590426 = 2.168347 in apart, C = sqrt(2.168347^2 + 5.638156^2) =
+    // 6.040739 in, and to 1 at 2.463560 in, C = 6.152880 in; no tip then
+    // reaches a base tangent point or a root (5.8 in of tip and root).
     {"HighContactRatioStops",
      pair(40, 80),
      {{"txtODDim", "1.4", 0},
@@ -320,37 +324,40 @@ const CheckCase checkCases[] = {
              "the teeth. This pair's contact ratio is 2.3937 (length of action 0.7067 in over base pitch 0.2952 in): "
              "two or more pairs of teeth always share the load, so there is no point of single tooth contact, where "
              "the I and J factors and the stresses rated from them put the whole load on one tooth. Nothing is rated "
-             "past this step."}},
+             "past this step. The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's base "
+             "circle or into its root, at center distances from 6.0408 in to 6.1528 in; the nearest is 6.0408 in."}},
      "Tooth Proportions"},
     // At addendum factor 1.1: Z = 0.959172 + 1.662451 - 2.052121 = 0.569503
-    // in, 1.9291, rated.
+    // in, 1.9291, rated. So long a tip reaches each full circular fillet,
+    // whose warnings PointedAndFilletContactTest works out.
     {"ContactRatioJustUnderTwoIsRated",
      pair(40, 80),
      {{"txtODDim", "1.1", 0}, {"txtODDim", "1.1", 1}},
-     {},
+     {{0}, {0}},
      "Agma on Main"},
     // Internal 20/60 at Pd 10, the pinion's addendum 0.3 / Pd, the ring's
     // 0.8 / Pd: tip roll lengths sqrt(1.03^2 - 0.939693^2) = 0.421756 and
     // sqrt(2.92^2 - 2.819078^2) = 0.761051 in, base radii 2.819078 - 0.939693
     // = 1.879385 in apart. A ring pair's contact grows with the distance:
     // Z = 0.421756 - 0.761051 + sqrt(C^2 - 1.879385^2), at 2 - 0.1 = 1.9 in
-    // -0.060168 in; 0 at sqrt(0.339295^2 + 1.879385^2) = 1.909767 in, a
-    // deviation of -0.090233 in: -0.0902 in gives +0.000187 in.
+    // -0.060168 in. A ratio of 1 (pb = 0.295213 in) where the tangent points
+    // lie 0.634508 in apart, C = 1.983606 in, a deviation of -0.016394 in;
+    // the ring's tips stay short of the pinion's base tangent point up to
+    // 0.761051 in apart, C = 2.027631 in.
     {"RingTeethThatDoNotMeetAreToldTheSmallestDistanceThatMeshes", model::testing::internalPairInputs(),
      {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.1", -1}},
      {{0, "Tooth Proportions: the teeth do not meet at this center distance, 1.9000 in. The length of action is "
           "-0.0602 in: the tip circles of the two members do not overlap along the line of action, so no tooth ever "
-          "touches a tooth of the mate, and nothing can be rated. The smallest center distance at which they meet is "
-          "1.9098 in (a deviation of -0.0902 in): give a larger one at Center Distance, or lengthen the addenda."}},
+          "touches a tooth of the mate, and nothing can be rated. The pair meshes with a contact ratio from 1 to 2, "
+          "no tip reaching below the mate's base circle or into its root, at center distances from 1.9837 in to "
+          "2.0276 in; the nearest is 1.9837 in (a deviation of -0.0163 in)."}},
      "Tooth Proportions", false, {}, std::nullopt, 1.9},
-    // At 1.9098 in: Z = 0.000187 in, a contact ratio of 0.0006; the ring's
-    // J, loaded at its tip, is told invalid as on any such pair.
-    {"RingTeethAtTheDistanceOfferedMeet", model::testing::internalPairInputs(),
-     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.0902", -1}},
-     {{0, "The contact ratio is 0.0006, less than 1: one pair of teeth leaves contact before the next pair takes up "
-          "the load, and the gears will not run smoothly. Lengthen the addenda or shorten the edge breaks."},
-      {4114}},
-     "Agma on Main", false, {}, std::nullopt, 1.9098},
+    // At the deviation offered, 1.9837 in: Z = 0.295510 in, a contact ratio
+    // of 1.0010, rated with nothing to tell.
+    {"RingTeethAtTheDistanceOfferedAreRated", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.0163", -1}},
+     {},
+     "Agma on Main", false, {}, std::nullopt, 1.9837},
     // Contact ratios below 1, worked by hand from the involute geometry:
     // Z = sqrt(Rop^2 - Rbp^2) + IntExt sqrt(Rog^2 - Rbg^2) - IntExt C sin phi_t
     // over the base pitch pi cos phi_t / Pd_t. At addenda 0.3 / Pd (the least
@@ -490,7 +497,7 @@ TEST_P(ProportionChecksTest, MessagesInOrderAndWhereTheStepEnds)
     std::vector<int> expected;
     for (const Message& m : c.messages)
         expected.push_back(m.number);
-    EXPECT_EQ(shownNumbers(), expected);
+    EXPECT_EQ(shownNumbers(), expected) << ::testing::PrintToString(messages.shown);
     for (std::size_t i = 0; i < c.messages.size() && i < messages.shown.size(); ++i) {
         if (c.messages[i].text != nullptr) {
             EXPECT_EQ(messages.shown[i].second, c.messages[i].text);
