@@ -860,7 +860,7 @@ std::optional<std::string> shorterMateAddendum(const T_StateNavigator& navigator
     if (boxForm != 0)
         unit = " " + tables::unitName(ports.units.LengthUnits());
     return std::string(caption) + (longerUp ? " of at most " : " of at least ") + runtime::numberText(typed) + unit +
-           " in the " + memberName(m) + "'s addendum box";
+           " for the " + memberName(m) + " at Tooth Proportions";
 }
 
 // A full circular root has no hob to change: its fillet meets the involute
@@ -939,11 +939,17 @@ std::string filletContactText(T_StateNavigator& navigator, int i)
                 ", but the " + mate +
                 "'s tips reach down to " + radius(contact) + " on it (at their " +
                 (contactLimit == 0 ? "largest" : "smallest") + " addendum): the teeth would run on the fillet.";
-        const std::string cures = filletContactCures(member, contact, worstLimit, say);
-        text += cures.empty() ? " No single change of the hob's addendum, edge radius or thickness cures it: shorten the " + mate +
-                                    "'s addendum, or choose \"Full Circular\" in the " + name + "'s Root Form box."
-                              : " Any one of these cures it: " + cures + "or a shorter addendum on the " + mate +
-                                    ".";
+        // Each cure offered is checked as typed; a full circular root is not
+        // offered, as where its fillet meets the involute is the J routine's.
+        std::string cures = filletContactCures(member, contact, worstLimit, say);
+        if (const auto shorter = shorterMateAddendum(navigator, member, form.radius))
+            cures += *shorter + "; ";
+        if (cures.empty())
+            text += " No single change of the hob's addendum, edge radius or thickness cures it, nor a shorter "
+                    "addendum on the " + mate + " that keeps the contact ratio at 1 or more: change the " + name +
+                    "'s tooth number or the pair's pressure angle, and check again.";
+        else
+            text += " Any one of these cures it: " + cures.substr(0, cures.size() - 2) + ".";
     }
     return text;
 }

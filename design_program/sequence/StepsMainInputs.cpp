@@ -576,7 +576,7 @@ std::string noRatedDistanceText(const T_Set& Oset)
                     "pressure angle, or shorten the addendum that reaches past the mate's base circle.";
 }
 
-std::string offerWithin(const T_Set& Oset, const Units& units, bool deviation, double typed)
+std::string offerWithin(const T_Set& Oset, const Units& units, bool deviation)
 {
     // A tip inside its own base circle has no involute to mesh with at any distance.
     for (const int i : {0, 1}) {
@@ -597,25 +597,32 @@ std::string offerWithin(const T_Set& Oset, const Units& units, bool deviation, d
     const std::optional<std::string> most = typedCentreDistance(Oset, range->most, false, false, lf, rated);
     if (!least || !most)
         return noRatedDistanceText(Oset);
-    const bool upper = typed > range->most;
+    // The middle leaves room both ways for what the range does not hold (a
+    // fillet's form, the backlash): at an end the ratio is 1 or 2 exactly, or
+    // a tip just grazes the mate.
+    const double middle = (range->least + range->most) / 2;
+    const std::optional<std::string> offer = typedCentreDistance(Oset, middle, true, false, lf, rated);
     std::string text = "The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's base "
                        "circle or into its root, at center distances from " +
-                       *least + unit + " to " + *most + unit + "; the nearest is " + (upper ? *most : *least) + unit;
-    if (deviation)
-        if (const auto shift = typedCentreDistance(Oset, upper ? range->most : range->least, !upper, true, lf, rated))
-            text += " (a deviation of " + *shift + unit + ")";
+                       *least + unit + " to " + *most + unit;
+    if (offer) {
+        text += "; the middle of that range is " + *offer + unit;
+        if (deviation)
+            if (const auto shift = typedCentreDistance(Oset, middle, true, true, lf, rated))
+                text += " (a deviation of " + *shift + unit + ")";
+    }
     return text + ".";
 }
 
 } // namespace
 
-// The rated range and the distance nearest `typed` within it, as a user types
-// them in the display unit (and as a deviation where the box takes one); or
-// why there is none.
-std::string ratedDistanceOffer(const T_Set& Oset, const Units& units, bool deviation, double typed)
+// The rated range and the distance in its middle, as a user types them in
+// the display unit (and as a deviation where the box takes one); or why
+// there is none.
+std::string ratedDistanceOffer(const T_Set& Oset, const Units& units, bool deviation)
 {
     try {
-        return offerWithin(Oset, units, deviation, typed);
+        return offerWithin(Oset, units, deviation);
     } catch (const std::exception&) {
         // Tips inside their base circles, say: nothing to work a range from.
         return "The tooth proportions give no center distance to offer: correct them at Tooth Proportions.";
@@ -643,7 +650,7 @@ std::string offerForTheBoxes(const T_Set& Oset, const StepInputs& in, bool devia
             pair.member(i).aaEdgeBreak(0, edgeBreak("txtMinEdgeBreak", "txtMaxEdgeBreak", i));
             pair.member(i).aaEdgeBreak(1, edgeBreak("txtMaxEdgeBreak", "txtMinEdgeBreak", i));
         }
-        return ratedDistanceOffer(pair, in.units(), deviation, Oset.DC_O(0));
+        return ratedDistanceOffer(pair, in.units(), deviation);
     } catch (const std::exception&) {
         return "The proportions and edge breaks the boxes hold give no center distance to offer: correct them at "
                "Tooth Thickness and Tooth Proportions.";

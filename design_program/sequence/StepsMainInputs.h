@@ -46,11 +46,11 @@ struct RatedDistances {
 std::optional<RatedDistances> ratedCentreDistances(const model::T_Set& pair);
 // Those conditions checked at one distance.
 bool ratedAt(const model::T_Set& pair, double inches);
-// A refusal's offer: that range and the distance in it nearest `typed`
-// (inches), as a user types them in the display unit (and as a deviation
-// when `deviation`), each rounded inwards and checked as typed; or why no
-// distance rates the pair and what to change.
-std::string ratedDistanceOffer(const model::T_Set& pair, const Units& units, bool deviation, double typed);
+// A refusal's offer: that range, its ends rounded inwards, and the distance
+// in its middle, as a user types them in the display unit (and as a
+// deviation when `deviation`), each checked as typed; or why no distance
+// rates the pair and what to change.
+std::string ratedDistanceOffer(const model::T_Set& pair, const Units& units, bool deviation);
 
 // The standard centre distance (inches) of the pair that the main window's
 // boxes hold (teeth, pitch, helix, planes and mesh, read as the steps read

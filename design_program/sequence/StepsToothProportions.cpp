@@ -234,7 +234,7 @@ bool refusedTeethThatDoNotMeet(T_StateNavigator& navigator, const T_Set& Oset)
                                length(Oset.DC_O(0)) + ". The length of action is " + length(lengthOfAction) +
                                ": the tip circles of the two members do not overlap along the line of action, so no "
                                "tooth ever touches a tooth of the mate, and nothing can be rated. " +
-                               ratedDistanceOffer(Oset, ports.units, deviation, Oset.DC_O(0)));
+                               ratedDistanceOffer(Oset, ports.units, deviation));
     return true;
 }
 
@@ -257,7 +257,7 @@ bool refusedHighContactRatio(T_StateNavigator& navigator, const T_Set& Oset)
                                   "): two or more pairs of teeth always share the load, so there is no point of "
                                   "single tooth contact, where the I and J factors and the stresses rated from them "
                                   "put the whole load on one tooth. Nothing is rated past this step. " +
-                                  ratedDistanceOffer(Oset, ports.units, deviation, Oset.DC_O(0)));
+                                  ratedDistanceOffer(Oset, ports.units, deviation));
     return true;
 }
 

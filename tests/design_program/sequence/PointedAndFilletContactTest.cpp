@@ -135,7 +135,8 @@ TEST(PointedTeeth, ATopLandLeftIsNotTold)
 // tooth's form lies at 1.18409 in, the gear's largest tips reach down to
 // 1.17988 in on the pinion. An edge radius of 0.39128 per unit pitch cures
 // it; the addendum (1.20437) or the thickness (1.49482) that would leave the
-// full-cap edge radii meeting at a point, so they are not offered.
+// full-cap edge radii meeting at a point, so they are not offered. A gear
+// addendum factor of 0.8656 keeps its tips on the involute (contact ratio 1.50).
 PairInputs defaultDesign()
 {
     PairInputs in;
@@ -151,7 +152,7 @@ const char* const filletContact =
     "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 1.1841 in "
     "(its thicker tooth), but the gear's tips reach down to a radius of 1.1799 in on it (at their largest "
     "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Edge Radius of at most 0.3912; "
-    "or a shorter addendum on the gear.";
+    "an Addendum Factor of at most 0.8656 for the gear at Tooth Proportions.";
 
 TEST(FilletContact, ToldAtTheHobStepWithBothRadiiAndTheCures)
 {
@@ -177,8 +178,10 @@ TEST(FilletContact, ToldAgainAtToothProportionsOnceTheHobIsSet)
 
 TEST(FilletContact, EachCureOfferedCuresIt)
 {
-    // The cure offered, and the longer hob with the edge radius it needs to stay a hob.
-    const Panel cures[] = {filletHob("1.1", "1.5708", "0.3912"), filletHob("1.2044", "1.5708", "0.3912")};
+    // The cures offered, and the longer hob with the edge radius it needs to stay a hob.
+    Panel shorterGear = filletHob("1.1", "1.5708", "0.5499");
+    shorterGear.push_back({"txtODDim", "0.8656", 1});
+    const Panel cures[] = {filletHob("1.1", "1.5708", "0.3912"), filletHob("1.2044", "1.5708", "0.3912"), shorterGear};
     for (const Panel& cure : cures) {
         Walk w;
         w.start(defaultDesign(), cure, 0.1933, 0.1933);

@@ -163,11 +163,14 @@ const CheckCase checkCases[] = {
              "they reach least against its deepest). Pinion Hob: a Hob Addendum of 0.7715 or more cuts the pinion's "
              "roots clear of the gear's tips."},
       // The short hob leaves the form high: h = 0.03 (1 - sin 20), x = -0.0034342 in at the thicker tooth.
+      // With x = -0.0028569 in the form lies 0.245191 in from the tangent point, radius 0.971154 in: the
+      // ring's tips stay on it rolling at least 2 sin 20 + 0.245191 in, a tip of 2.968277 in, its largest
+      // addendum factor then 0.3172 (contact ratio 1.11).
       {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9712 in "
           "(its thicker tooth), but the gear's tips reach down to a radius of 0.9428 in on it (at their largest "
           "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
-          "1.0753; a Hob Tooth Thickness of at most 1.152 (the hob is then fed deeper for the same tooth); or a "
-          "shorter addendum on the gear."}},
+          "1.0753; a Hob Tooth Thickness of at most 1.152 (the hob is then fed deeper for the same tooth); an "
+          "Addendum Factor of at most 0.3172 for the gear at Tooth Proportions."}},
      "Agma on Main", false, {}, toleratedThickness},
     // A pinion hob 0.08 in long, pi/20 thick, edge radius 0.065 in: root
     // 0.92 in, 3 - 0.92 - 2.1 = -0.02 in of clearance; 0.1 in clears. Its
@@ -180,11 +183,13 @@ const CheckCase checkCases[] = {
              "With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well."},
       // The form: h = 0.065 (1 - sin 20), L = sin 20 - (0.08 - h) / sin 20 = 0.233163, radius 0.968190 in;
       // the gear's tips at 2.1 in reach L = 3 sin 20 - sqrt(2.1^2 - Rb^2) = 0.089070, radius 0.943905 in.
-      // No edge radius reaches (it would be negative), and a longer or thinner hob is pointed.
+      // No edge radius reaches (it would be negative), and a longer or thinner hob is pointed. The gear's
+      // tips reach only that far when they roll 3 sin 20 - 0.233163 = 0.792902 in: a tip of 2.039798 in,
+      // an addendum factor of 0.3979 (the contact ratio then 1.147).
       {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9682 in, "
           "but the gear's tips reach down to a radius of 0.9439 in on it (at their largest addendum): the teeth would "
-          "run on the fillet. No single change of the hob's addendum, edge radius or thickness cures it: shorten the "
-          "gear's addendum, or choose \"Full Circular\" in the pinion's Root Form box."}},
+          "run on the fillet. Any one of these cures it: an Addendum Factor of at most 0.3979 for the gear at Tooth "
+          "Proportions."}},
      "Agma on Main"},
     // The gear's addendum at 15 / Pd puts its tips at 3.5 in, past the
     // pinion's centre 3 in away: so long a tooth runs with more than two
@@ -209,7 +214,8 @@ const CheckCase checkCases[] = {
           "(its thicker tooth), but the gear's tips reach down to a radius of 23.9752 mm on it (at their largest "
           "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
           "2.6261 mm; a Hob Edge Radius of at most 0.2451 mm; a Hob Tooth Thickness of at most 3.7422 mm (the hob is "
-          "then fed deeper for the same tooth); or a shorter addendum on the gear."}},
+          "then fed deeper for the same tooth); an Addendum Factor of at most 0.8282 for the gear at Tooth "
+          "Proportions."}},
      "Agma on Main",
      true, {}, toleratedThickness},
     // The pinion's addendum 1.27 / Pd less 0.003 in: tips at 1.127 and
@@ -310,7 +316,8 @@ const CheckCase checkCases[] = {
     // Wider apart the ratio falls: to 2 where the tangent points lie 2.758773
     // - 0.590426 = 2.168347 in apart, C = sqrt(2.168347^2 + 5.638156^2) =
     // 6.040739 in, and to 1 at 2.463560 in, C = 6.152880 in; no tip then
-    // reaches a base tangent point or a root (5.8 in of tip and root).
+    // reaches a base tangent point or a root (5.8 in of tip and root). The
+    // middle, 6.096810 in, is offered.
     {"HighContactRatioStops",
      pair(40, 80),
      {{"txtODDim", "1.4", 0},
@@ -325,7 +332,7 @@ const CheckCase checkCases[] = {
              "two or more pairs of teeth always share the load, so there is no point of single tooth contact, where "
              "the I and J factors and the stresses rated from them put the whole load on one tooth. Nothing is rated "
              "past this step. The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's base "
-             "circle or into its root, at center distances from 6.0408 in to 6.1528 in; the nearest is 6.0408 in."}},
+             "circle or into its root, at center distances from 6.0408 in to 6.1528 in; the middle of that range is 6.0969 in."}},
      "Tooth Proportions"},
     // At addendum factor 1.1: Z = 0.959172 + 1.662451 - 2.052121 = 0.569503
     // in, 1.9291, rated. So long a tip reaches each full circular fillet,
@@ -343,21 +350,22 @@ const CheckCase checkCases[] = {
     // -0.060168 in. A ratio of 1 (pb = 0.295213 in) where the tangent points
     // lie 0.634508 in apart, C = 1.983606 in, a deviation of -0.016394 in;
     // the ring's tips stay short of the pinion's base tangent point up to
-    // 0.761051 in apart, C = 2.027631 in.
+    // 0.761051 in apart, C = 2.027631 in. The middle, 2.005618 in, is offered.
     {"RingTeethThatDoNotMeetAreToldTheSmallestDistanceThatMeshes", model::testing::internalPairInputs(),
      {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.1", -1}},
      {{0, "Tooth Proportions: the teeth do not meet at this center distance, 1.9000 in. The length of action is "
           "-0.0602 in: the tip circles of the two members do not overlap along the line of action, so no tooth ever "
           "touches a tooth of the mate, and nothing can be rated. The pair meshes with a contact ratio from 1 to 2, "
           "no tip reaching below the mate's base circle or into its root, at center distances from 1.9837 in to "
-          "2.0276 in; the nearest is 1.9837 in (a deviation of -0.0163 in)."}},
+          "2.0276 in; the middle of that range is 2.0057 in (a deviation of 0.0057 in)."}},
      "Tooth Proportions", false, {}, std::nullopt, 1.9},
-    // At the deviation offered, 1.9837 in: Z = 0.295510 in, a contact ratio
-    // of 1.0010, rated with nothing to tell.
+    // At the deviation offered, 2.0057 in: Z = 0.421756 - 0.761051 +
+    // sqrt(2.0057^2 - 1.879385^2) = 0.361236 in, a contact ratio of 1.2236,
+    // rated with nothing to tell.
     {"RingTeethAtTheDistanceOfferedAreRated", model::testing::internalPairInputs(),
-     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.0163", -1}},
+     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "0.0057", -1}},
      {},
-     "Agma on Main", false, {}, std::nullopt, 1.9837},
+     "Agma on Main", false, {}, std::nullopt, 2.0057},
     // Contact ratios below 1, worked by hand from the involute geometry:
     // Z = sqrt(Rop^2 - Rbp^2) + IntExt sqrt(Rog^2 - Rbg^2) - IntExt C sin phi_t
     // over the base pitch pi cos phi_t / Pd_t. At addenda 0.3 / Pd (the least
@@ -425,12 +433,13 @@ const CheckCase checkCases[] = {
     // Edge radius 0.06 in on a 0.125 in addendum: the half flat is -0.009 in.
     {"PointedPinionHobWarns", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobEdgeRad", "0.6", 0}}, 
      // h = 0.06 (1 - sin 20): L = sin 20 - (0.125 - h) / sin 20 = 0.091975, radius 0.944183 in, just past
-     // the gear's lowest contact at 0.943905 in.
+     // the gear's lowest contact at 0.943905 in. Tips rolling 1.026064 - 0.091975 in, 2.098716 in across:
+     // an addendum factor of 0.9871 (contact ratio 1.63).
      {{3015},
       {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9442 in, "
           "but the gear's tips reach down to a radius of 0.9439 in on it (at their largest addendum): the teeth would "
-          "run on the fillet. No single change of the hob's addendum, edge radius or thickness cures it: shorten the "
-          "gear's addendum, or choose \"Full Circular\" in the pinion's Root Form box."}},
+          "run on the fillet. Any one of these cures it: an Addendum Factor of at most 0.9871 for the gear at Tooth "
+          "Proportions."}},
      "Agma on Main"},
     {"BothHobbedFindingsOnlyWarn",
      pair(20, 40),

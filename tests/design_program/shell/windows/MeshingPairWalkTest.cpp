@@ -152,8 +152,10 @@ TEST_F(MeshingPairWalk, TheDefaultDesignAtThreePointEightIsRatedToTheEnd)
 // past the pinion's base tangent point below C = 3.713386 in; the pinion's
 // largest tip, 1.375 in, reaches its full-depth mate's root, 2.5 + 0.125 -
 // 2.25 / 8 = 2.34375 in, below C = 3.71875 in. Rated from 3.71875 to
-// 3.831559 in, offered inwards to four decimals: 3.7188 (contact ratio
-// 1.8568) and 3.8315 (1.0004).
+// 3.831559 in, shown inwards to four decimals: 3.7188 and 3.8315; the middle,
+// 3.775155 in, is offered as 3.7752 (tangent points sqrt(3.7752^2 -
+// 3.523848^2) = 1.354487 in apart, contact ratio (1.873458 - 1.354487) /
+// 0.369016 = 1.406).
 const char* const RatedRange = "The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's "
                                "base circle or into its root, at center distances from 3.7188 in to 3.8315 in; ";
 
@@ -168,9 +170,9 @@ TEST_F(MeshingPairWalk, ADistanceInsideTheBaseCirclesIsRefusedWithADistanceThatI
                                         "the sum of the base radii, 3.5238 in (pinion 1.1746 in + gear 2.3492 in). "
                                         "There the line of action has no length, the pair has no operating pressure "
                                         "angle and its teeth cannot mesh. The center distance must exceed it. ") +
-                            RatedRange + "the nearest is 3.7188 in."));
+                            RatedRange + "the middle of that range is 3.7752 in."));
     EXPECT_FALSE(rated());
-    expectRatedAt("at 3.7188.cnd", "3.7188", "1.857");
+    expectRatedAt("at 3.7752.cnd", "3.7752", "1.406");
 }
 
 // At 4.0 in the tangent points lie sqrt(16 - 12.417505) = 1.892749 in
@@ -193,10 +195,9 @@ TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedWithADistanceThatIsRated)
                                 c.shown + " in. The length of action is " + c.length +
                                 " in: the tip circles of the two members do not overlap along the line of action, "
                                 "so no tooth ever touches a tooth of the mate, and nothing can be rated. " +
-                                RatedRange + "the nearest is 3.8315 in."));
+                                RatedRange + "the middle of that range is 3.7752 in."));
         EXPECT_FALSE(rated());
     }
-    expectRatedAt("at 3.8315.cnd", "3.8315", "1.000");
 }
 
 // A ring of 40 teeth: base radii 2.349232 - 1.174616 = 1.174616 in apart,
@@ -204,7 +205,9 @@ TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedWithADistanceThatIsRated)
 // its tangent point; a contact ratio of 1 at L = 0.369016 - 0.708986 +
 // 0.369918 = 0.029948 in, C = 1.174997 in; the ring's innermost tip, 2.375
 // in, rolls 0.350970 in, short of the pinion's base tangent point beyond L
-// = 0.350970 in, C = 1.225340 in. Offered: 1.1750 in (contact ratio 1.0008).
+// = 0.350970 in, C = 1.225340 in. Offered: the middle, 1.200155 in, as
+// 1.2002 (tangent points 0.246491 in apart, contact ratio (0.708986 -
+// 0.369918 + 0.246491) / 0.369016 = 1.587).
 TEST_F(MeshingPairWalk, ARingPairIsOfferedADistanceThatIsRated)
 {
     const std::map<std::string, std::string> ring = {
@@ -215,13 +218,13 @@ TEST_F(MeshingPairWalk, ARingPairIsOfferedADistanceThatIsRated)
     ASSERT_EQ(told().size(), 1u) << messagesShown();
     EXPECT_THAT(told()[0], HasSubstr("The pair meshes with a contact ratio from 1 to 2, no tip reaching below the "
                                      "mate's base circle or into its root, at center distances from 1.1750 in to "
-                                     "1.2253 in; the nearest is 1.1750 in."));
+                                     "1.2253 in; the middle of that range is 1.2002 in."));
     std::map<std::string, std::string> offered = ring;
-    offered["frmMain_txtOCD"] = "1.1750";
-    ASSERT_NO_FATAL_FAILURE(open("ring at 1.1750.cnd", offered));
+    offered["frmMain_txtOCD"] = "1.2002";
+    ASSERT_NO_FATAL_FAILURE(open("ring at 1.2002.cnd", offered));
     walkTo(AnalysesStep);
     ASSERT_EQ(current(), AnalysesStep) << messagesShown();
-    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.000");
+    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.587");
     expectNoBareError();
 }
 
@@ -229,8 +232,11 @@ TEST_F(MeshingPairWalk, ARingPairIsOfferedADistanceThatIsRated)
 // degrees, standard distance 3.882286 in, base radii 1.210977 and 2.421954
 // in; the least tips 1.416095 and 2.710190 in roll 0.734071 and 1.216253 in,
 // the base pitch 0.380440 in: a contact ratio of 1 at L = 1.569884 in, C =
-// 3.957616 in. 4.3 in is refused at Tooth Proportions and 3.9576 offered
-// (contact ratio 1.0001).
+// 3.957616 in; the pinion's largest tip, 1.419095 in, reaches the gear's
+// root, 2.588190 - 0.156250 in, below C = 3.851036 in. 4.3 in is refused at
+// Tooth Proportions and the middle, 3.904326 in, offered as 3.9044 (tangent
+// points 1.430437 in apart, contact ratio (1.950324 - 1.430437) / 0.380440 =
+// 1.367).
 TEST_F(MeshingPairWalk, AHelicalPairIsOfferedADistanceThatIsRated)
 {
     const std::map<std::string, std::string> helical = {{"frmMain_lblToothOrient", "1"},
@@ -242,13 +248,14 @@ TEST_F(MeshingPairWalk, AHelicalPairIsOfferedADistanceThatIsRated)
     walkTo(AnalysesStep);
     EXPECT_EQ(current(), "Tooth Proportions");
     ASSERT_EQ(told().size(), 1u) << messagesShown();
-    EXPECT_THAT(told()[0], HasSubstr("at center distances from 3.8511 in to 3.9576 in; the nearest is 3.9576 in."));
+    EXPECT_THAT(told()[0], HasSubstr("at center distances from 3.8511 in to 3.9576 in; the middle of that range is "
+                                     "3.9044 in."));
     std::map<std::string, std::string> offered = helical;
-    offered["frmMain_txtOCD"] = "3.9576";
-    ASSERT_NO_FATAL_FAILURE(open("helical at 3.9576.cnd", offered));
+    offered["frmMain_txtOCD"] = "3.9044";
+    ASSERT_NO_FATAL_FAILURE(open("helical at 3.9044.cnd", offered));
     walkTo(AnalysesStep);
     ASSERT_EQ(current(), AnalysesStep) << messagesShown();
-    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.000");
+    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.367");
     expectNoBareError();
 }
 
