@@ -288,13 +288,18 @@ bool refusedContactPastABaseCircle(T_StateNavigator& navigator, const T_Set& Ose
         ports.messages.show(0, words);
         return true;
     };
+    // A member's lowest point of single tooth contact, `lowest` from its base tangent point.
+    const auto lowestPastBase = [&](const std::string& name, double lowest, const std::string& cure) {
+        return refuse("The " + name + "'s lowest point of single tooth contact, one base pitch (" + length(basePitch) +
+                      ") below where its tips leave contact, lies " + length(-lowest) +
+                      " beyond the point where the line of action touches the " + name + "'s base circle: the " +
+                      name + "'s flank has no involute there to carry the load. " + cure);
+    };
     const double pinionCurvature = Oset.lineOfActionDistance(2);
     if (!(pinionCurvature > 0))
-        return refuse("The pinion's lowest point of single tooth contact, one base pitch (" + length(basePitch) +
-                      ") below where its tips leave contact, lies " + length(-pinionCurvature) +
-                      " beyond the point where the line of action touches the pinion's base circle: the pinion's "
-                      "flank has no involute there to carry the load. Give the pinion more teeth, a larger pressure "
-                      "angle, or a longer addendum (shortening the gear's to match).");
+        return lowestPastBase("pinion", pinionCurvature,
+                              "Give the pinion more teeth, a larger pressure angle, or a longer addendum (shortening "
+                              "the gear's to match).");
     const double gearCurvature = checkFinite(betweenTangentPoints - Oset.IntExt() * pinionCurvature);
     if (!(gearCurvature > 0))
         return refuse("At the pinion's lowest point of single tooth contact the gear's flank lies " +
@@ -308,11 +313,9 @@ bool refusedContactPastABaseCircle(T_StateNavigator& navigator, const T_Set& Ose
     const T_Gear& gear = *Oset.oGear;
     const double gearLowest = Oset.IntExt() == 1 ? checkFinite(gear.Rb() * gear.The_od(0, model::True) - basePitch) : 1;
     if (!(gearLowest > 0))
-        return refuse("The gear's lowest point of single tooth contact, one base pitch (" + length(basePitch) +
-                      ") below where its tips leave contact, lies " + length(-gearLowest) +
-                      " beyond the point where the line of action touches the gear's base circle: the gear's flank "
-                      "has no involute there to carry the load. Give the gear a longer addendum (shortening the "
-                      "pinion's to match), or the pair a larger pressure angle.");
+        return lowestPastBase("gear", gearLowest,
+                              "Give the gear a longer addendum (shortening the pinion's to match), or the pair a "
+                              "larger pressure angle.");
     if (Oset.Mf() == 0)
         return false;
     if (!(Oset.RM() > pinion.Rb()))

@@ -409,6 +409,17 @@ const CheckCase checkCases[] = {
           "the gear's to match). The gear's tips reach below the pinion's base circle: the pair interferes, and the "
           "gear's tips would cut into the pinion's flanks."}},
      "Tooth Proportions"},
+    // 12/12 at Pd 10, addenda 1.3 / 0.3: the gear's tip, 0.63 in, rolls
+    // sqrt(0.63^2 - 0.563816^2) = 0.281091 in, short of the base pitch
+    // 0.295213 in by 0.014122 in; the pinion's, 0.73 in, rolls 0.463694 in,
+    // past the 1.2 sin 20 = 0.410424 in to the gear's tangent point.
+    {"ContactPastTheGearsBaseIsRefused", pair(12, 12), {{"txtODDim", "1.3", 0}, {"txtODDim", "0.3", 1}},
+     {{0, "Tooth Proportions: the contact stress of this pair cannot be rated. The gear's lowest point of single "
+          "tooth contact, one base pitch (0.2952 in) below where its tips leave contact, lies 0.0141 in beyond the "
+          "point where the line of action touches the gear's base circle: the gear's flank has no involute there to "
+          "carry the load. Give the gear a longer addendum (shortening the pinion's to match), or the pair a larger "
+          "pressure angle. The pinion's tips reach below the gear's base circle: the pair interferes."}},
+     "Tooth Proportions"},
     {"ContactPastThePinionsBaseIsRefusedBeforeItsHobs", pair(6, 60),
      with(negativeI, {{"lblFilletType", "1", 0}, {"lblFilletType", "1", 1}}), {{0}}, "Tooth Proportions"},
     {"PinionHobWithoutAddendum", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobAddendum", "0", 0}}, {{3009}},

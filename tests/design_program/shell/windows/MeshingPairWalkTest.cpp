@@ -201,13 +201,13 @@ TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedWithADistanceThatIsRated)
 }
 
 // A ring of 40 teeth: base radii 2.349232 - 1.174616 = 1.174616 in apart,
-// so 1.1 in is refused. The ring's least tip 2.378 in rolls 0.369918 in from
+// so 1.1 in is refused. The ring's least tip 2.378 in rolls 0.368772 in from
 // its tangent point; a contact ratio of 1 at L = 0.369016 - 0.708986 +
-// 0.369918 = 0.029948 in, C = 1.174997 in; the ring's innermost tip, 2.375
-// in, rolls 0.350970 in, short of the pinion's base tangent point beyond L
-// = 0.350970 in, C = 1.225340 in. Offered: the middle, 1.200155 in, as
-// 1.2002 (tangent points 0.246491 in apart, contact ratio (0.708986 -
-// 0.369918 + 0.246491) / 0.369016 = 1.587).
+// 0.368772 = 0.028802 in, C = 1.174969 in; the ring's innermost tip, 2.375
+// in, rolls 0.348905 in, short of the pinion's base tangent point up to L =
+// 0.348905 in, C = 1.225340 in. Offered: the middle, 1.200155 in, as 1.2002
+// (tangent points 0.246491 in apart, contact ratio (0.708986 - 0.368772 +
+// 0.246491) / 0.369016 = 1.590).
 TEST_F(MeshingPairWalk, ARingPairIsOfferedADistanceThatIsRated)
 {
     const std::map<std::string, std::string> ring = {
@@ -224,7 +224,7 @@ TEST_F(MeshingPairWalk, ARingPairIsOfferedADistanceThatIsRated)
     ASSERT_NO_FATAL_FAILURE(open("ring at 1.2002.cnd", offered));
     walkTo(AnalysesStep);
     ASSERT_EQ(current(), AnalysesStep) << messagesShown();
-    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.587");
+    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.590");
     expectNoBareError();
 }
 
