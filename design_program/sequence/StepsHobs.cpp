@@ -871,7 +871,7 @@ std::string fullFilletContactText(const T_StateNavigator& navigator, int i, cons
 {
     const T_Set& Oset = navigator.Oset();
     const T_Gear& member = Oset.member(i);
-    if (member.HobCutsRoot() || !(navigator.JFactors[static_cast<std::size_t>(i)] > 0))
+    if (member.FilletRadius() != 0 || !(navigator.JFactors[static_cast<std::size_t>(i)] > 0))
         return {};
     if (member.LowestContactBelowBase(0) || member.LowestContactBelowBase(1))
         return {};
