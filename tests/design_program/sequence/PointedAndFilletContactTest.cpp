@@ -247,3 +247,46 @@ TEST(LowestContact, BelowTheBaseCircleShowsNoRadius)
 
 } // namespace
 } // namespace cindrel::sequence
+
+namespace cindrel::sequence {
+namespace {
+
+// 40/80 at Pd 10, addenda 1.1 / Pd, full circular roots 1.25 / Pd deep. The
+// gear's tips, 4.11 in, meet the line of action 6 sin 20 - sqrt(4.11^2 -
+// 3.758770^2) in from the pinion's base tangent point, radius 1.919357 in
+// on it; the pinion's, 2.11 in, reach 3.914447 in on the gear. Both lie
+// below where the J routine puts each fillet's tangent point (the table's
+// "Minimum involute point"). The cure offered for the pinion is the gear
+// addendum whose tips stop at that point: typed back, the pinion is told
+// nothing.
+TEST(FilletContact, AFullCircularFilletIsToldWithACureThatClearsIt)
+{
+    const Panel longAddenda = {{"txtODDim", "1.1", 0}, {"txtODDim", "1.1", 1}};
+    PairInputs in;
+    in.pinionTeeth = 40;
+    in.gearTeeth = 80;
+    Walk w;
+    w.start(in, longAddenda);
+    w.walk();
+    EXPECT_EQ(w.current(), "Agma on Main");
+    const std::vector<std::string> told = w.textsStartingWith("Tooth Proportions: contact on the fillet.");
+    ASSERT_EQ(told.size(), 2u);
+    const std::string pinionForm = lengthText(w.units, w.Oset.oPinion->oStress.Rtangent);
+    EXPECT_EQ(told[0], "Tooth Proportions: contact on the fillet. The pinion's full circular fillet meets its "
+                       "involute at a radius of " + pinionForm + ", but the gear's tips reach down to a radius of "
+                       "1.9194 in on it (at their largest addendum): the teeth would run on the fillet. No hob cuts "
+                       "a full circular root, so no hob change cures it. It is cured by an Addendum Factor of at "
+                       "most 0.9393 for the gear at Tooth Proportions.");
+    EXPECT_NE(told[1].find("The gear's full circular fillet"), std::string::npos) << told[1];
+    EXPECT_NE(told[1].find("a radius of 3.9144 in on it"), std::string::npos) << told[1];
+
+    Walk cured;
+    cured.start(in, {{"txtODDim", "1.1", 0}, {"txtODDim", "0.9393", 1}});
+    cured.walk();
+    EXPECT_EQ(cured.current(), "Agma on Main");
+    for (const std::string& text : cured.textsStartingWith("Tooth Proportions: contact on the fillet."))
+        EXPECT_EQ(text.find("The pinion's"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace cindrel::sequence
