@@ -1,13 +1,9 @@
-#include "design_program/shell/windows/DefaultDesignText.h"
-#include "design_program/shell/windows/WalkedProgram.h"
+#include "design_program/shell/windows/OpenedDesignWalk.h"
 
-#include "forms/MenuItem.h"
 #include "results/ResultTable.h"
-#include "shell/T_colData.h"
 
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,49 +16,13 @@ using ::testing::StartsWith;
 // The default design (20/40, Pd 8, 20 degrees, addenda 1 / Pd less 0.003
 // in, whole depths 2.25 / Pd, full circular roots) opened from the File menu
 // with some records changed, and walked by Next as far as it goes.
-class FilletAndIFactorWalk : public WalkedProgram {
+class FilletAndIFactorWalk : public OpenedDesignWalk {
 protected:
-    static constexpr const char* AnalysesStep = "Scoring and SubShear Inputs";
-
-    void SetUp() override
-    {
-        WalkedProgram::SetUp();
-        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
-    }
-    void open(const char* name, const std::map<std::string, std::string>& changed)
-    {
-        const auto design = folder.file(name);
-        std::ofstream(design, std::ios::binary) << designText(changed);
-        if (startup->gobjColData()->DataChanged())
-            dialogs.answerMessageBox(dialogs::ButtonNo);
-        dialogs.answerFile(QString::fromStdString(design.string()));
-        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(current(), "Startup Screen") << messagesShown();
-        marked_ = messages().size();
-    }
-    void walkTo(const std::string& step)
-    {
-        for (int presses = 0; presses < 20 && current() != step; ++presses) {
-            const std::string before = current();
-            next();
-            if (current() == before)
-                return;
-        }
-    }
-    std::vector<std::string> told()
-    {
-        const std::vector<std::string> all = messages();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(marked_, all.size())), all.end()};
-    }
     std::string cell(const std::string& step, const std::string& key, int column)
     {
         const cindrel::results::ResultTable& table = *navigator().state(step).StateString;
         return cindrel::results::cellText(table.at(rowOf(table, key), column), nullptr);
     }
-
-private:
-    std::size_t marked_ = 0;
 };
 
 // Addenda 1.6 / 0.4: the gear's largest tip, 2.5 + 0.05 = 2.55 in, rolls

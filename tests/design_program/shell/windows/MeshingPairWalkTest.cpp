@@ -1,5 +1,4 @@
-#include "design_program/shell/windows/DefaultDesignText.h"
-#include "design_program/shell/windows/WalkedProgram.h"
+#include "design_program/shell/windows/OpenedDesignWalk.h"
 
 #include "forms/MenuItem.h"
 #include "forms/OptionButton.h"
@@ -31,43 +30,11 @@ using ::testing::HasSubstr;
 // 2.349232^2) = 1.164472 in; base pitch pi cos 20 / 8 = 0.369016 in. At a
 // distance C the tangent points lie sqrt(C^2 - 3.523848^2) apart, and the
 // length of action is 1.873458 in less that.
-class MeshingPairWalk : public WalkedProgram {
+class MeshingPairWalk : public OpenedDesignWalk {
 protected:
-    static constexpr const char* AnalysesStep = "Scoring and SubShear Inputs";
-
-    void SetUp() override
-    {
-        WalkedProgram::SetUp();
-        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
-    }
-
-    void open(const char* name, const std::map<std::string, std::string>& changed)
-    {
-        const auto design = folder.file(name);
-        std::ofstream(design, std::ios::binary) << designText(changed);
-        // The steps write boxes of the design: a walked design asks to be saved first.
-        if (startup->gobjColData()->DataChanged())
-            dialogs.answerMessageBox(dialogs::ButtonNo);
-        dialogs.answerFile(QString::fromStdString(design.string()));
-        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(current(), "Startup Screen") << messagesShown();
-        mark();
-    }
     void openAt(const char* name, const char* distance)
     {
         open(name, {{"frmMain_lblOCDHowInput", "1"}, {"frmMain_txtOCD", distance}});
-    }
-
-    // Next until this step, or until a step stays where it is.
-    void walkTo(const std::string& step)
-    {
-        for (int presses = 0; presses < 20 && current() != step; ++presses) {
-            const std::string before = current();
-            next();
-            if (current() == before)
-                return;
-        }
     }
 
     std::vector<std::string> titles()
@@ -117,17 +84,6 @@ protected:
         EXPECT_EQ(current(), "Scoring and SubShear Graphs");
         EXPECT_THAT(told(), ::testing::IsEmpty()) << messagesShown();
     }
-
-    // The message boxes told since the last mark.
-    void mark() { marked_ = messages().size(); }
-    std::vector<std::string> told()
-    {
-        const std::vector<std::string> all = messages();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(marked_, all.size())), all.end()};
-    }
-
-private:
-    std::size_t marked_ = 0;
 };
 
 // cos phi_o = 3.523848 / 3.8: 21.978 degrees. Length of action 1.873458 -
