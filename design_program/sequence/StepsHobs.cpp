@@ -340,7 +340,7 @@ bool checkPinionHob(T_StateNavigator& navigator, T_State&)
         return true;
     navigator.TakeIFactor();
     if (navigator.IFactorFailed()) {
-        navigator.showResourceMessage(4112);
+        navigator.ports().messages.show(4112, iFactorFailureText(navigator));
         return false;
     }
     return true;
@@ -352,8 +352,7 @@ bool checkGearHob(T_StateNavigator& navigator, T_State&)
         return false;
     navigator.TakeIFactor();
     if (navigator.IFactorFailed()) {
-        navigator.ports().messages.show(4112, tables::text(4112) + "\r\nI = " +
-                                                  runtime::numberText(navigator.IFactor));
+        navigator.ports().messages.show(4112, iFactorFailureText(navigator));
         return false;
     }
     return true;
@@ -509,6 +508,7 @@ void pinionHobTable(T_StateNavigator& navigator, T_State&, TableRun& run, bool&)
     if (lastHobStep) {
         run.statement([&] { navigator.StoreJFactors(); });
         showHobFindings(navigator, run, false);
+        run.statement([&] { warnOfFullFilletContact(navigator, "Pinion Hob"); });
         fillAgmaFormWhenNext(navigator, run);
         bendingRows(navigator, run);
         eyeRow(navigator, run, [&] { return TableRun::format(navigator.IFactor, "0.000"); });
@@ -549,6 +549,7 @@ void gearHobTable(T_StateNavigator& navigator, T_State& state, TableRun& run, bo
         Fail = true;
         return;
     }
+    run.statement([&] { warnOfFullFilletContact(navigator, "Gear Hob"); });
     rebuildToothProportions(navigator, run);
     fillAgmaFormWhenNext(navigator, run);
     bendingRows(navigator, run);
@@ -766,6 +767,136 @@ std::string filletContactCures(T_Gear& member, double contact, std::int32_t wors
 
 } // namespace
 
+namespace {
+
+// The mate's tip roll length along the line of action at which its tips
+// reach this member exactly at the roll length `form`, from the geometry of
+// the line of action: an external pair's contact lies L - Lm from the
+// member's tangent point, a ring's on the pinion Lm - L, a pinion's on the
+// ring L + Lm.
+double mateRollReaching(const T_Gear& member, double form)
+{
+    const double between = member.pair().lineOfActionDistance(6);
+    if (member.pair().IntExt() == 1)
+        return between - form;
+    return member.IntExt == -1 ? form - between : between + form;
+}
+
+// Whether the member's contact at the mate's roll length `mateRoll` lies on
+// the involute of roll length `form` or above it (towards the tip).
+bool contactClearsForm(const T_Gear& member, double mateRoll, double form)
+{
+    const double between = member.pair().lineOfActionDistance(6);
+    if (member.pair().IntExt() == 1)
+        return between - mateRoll >= form - 1e-9;
+    if (member.IntExt == -1)
+        return between + mateRoll <= form + 1e-9;
+    return mateRoll - between >= form - 1e-9;
+}
+
+// The mate's largest addendum as its box takes it (factor, addendum, tip
+// radius or tip diameter) that keeps its tips on this member's involute,
+// rounded towards the cure and checked as typed: the contact stays on the
+// involute and the contact ratio at least 1. None where no such box value exists.
+std::optional<std::string> shorterMateAddendum(const T_StateNavigator& navigator, const T_Gear& member,
+                                               double formRadius)
+{
+    const T_Set& Oset = member.pair();
+    const T_Gear& mate = Oset.member(member.ArrayIndex() == 0 ? 1 : 0);
+    const int m = mate.ArrayIndex() == 0 ? 0 : 1;
+    const double form = std::sqrt(std::max(0.0, formRadius * formRadius - member.Rb() * member.Rb()));
+    const double mateRoll = mateRollReaching(member, form);
+    if (!(mateRoll > 0))
+        return std::nullopt;
+    const double s = mate.IntExt;
+    // The tip that reaches furthest: greatest addendum less the least edge break.
+    const double tip = std::sqrt(mateRoll * mateRoll + mate.Rb() * mate.Rb());
+    const double addendum = s * (tip - mate.Rp_s()) + mate.EGB(0);
+    const double tolerance = mate.Addendum(1) - mate.Addendum(0);
+    const NavigatorPorts& ports = navigator.ports();
+    const double lf = ports.units.LengthFactor();
+    const double boxForm = StepInputs(ports.controls, ports.units).modeValue("lblODHowInput", m);
+    // Per inch of addendum, the box's number; whether a larger number is a longer addendum.
+    double perInch = 0, offset = 0;
+    bool longerUp = true;
+    const char* caption = nullptr;
+    if (boxForm == 0) {
+        perInch = Oset.Pd_n();
+        caption = "an Addendum Factor";
+    } else if (boxForm == 1) {
+        perInch = lf;
+        caption = "an Actual Addendum";
+    } else if (boxForm == 2 || boxForm == 3) {
+        const double across = boxForm == 3 ? 2 : 1;
+        perInch = s * across * lf;
+        offset = across * mate.Rp_s() * lf;
+        longerUp = s == 1;
+        caption = boxForm == 3 ? "a Tip Diameter" : "a Tip Radius";
+    } else {
+        return std::nullopt;
+    }
+    const double shown = checkFinite(offset + addendum * perInch) * 1e4;
+    // Rounded to a shorter addendum.
+    const double typed = (longerUp ? std::floor(shown + 1e-6) : std::ceil(shown - 1e-6)) / 1e4;
+    const double typedAddendum = (typed - offset) / perInch;
+    if (!(typedAddendum > -mate.Rp_s()))
+        return std::nullopt;
+    const auto rollAt = [&](double addendumLength, double edgeBreak) {
+        const double radius = mate.Rp_s() + s * (addendumLength - edgeBreak);
+        return std::sqrt(std::max(0.0, radius * radius - mate.Rb() * mate.Rb()));
+    };
+    if (!contactClearsForm(member, rollAt(typedAddendum, mate.EGB(0)), form))
+        return std::nullopt;
+    // The contact ratio from the least tips, the mate's then shorter.
+    const double mateLeast = rollAt(typedAddendum - tolerance, mate.EGB(1));
+    const double ownLeast = member.Rb() * member.The_od(0, model::True);
+    const double pinionRoll = m == 0 ? mateLeast : ownLeast;
+    const double gearRoll = m == 0 ? ownLeast : mateLeast;
+    const double between = Oset.lineOfActionDistance(6);
+    const double pairKind = Oset.IntExt();
+    if (!((pinionRoll + pairKind * gearRoll - pairKind * between) / Oset.PB() >= 1))
+        return std::nullopt;
+    std::string unit;
+    if (boxForm != 0)
+        unit = " " + tables::unitName(ports.units.LengthUnits());
+    return std::string(caption) + (longerUp ? " of at most " : " of at least ") + runtime::numberText(typed) + unit +
+           " for the " + memberName(m) + " at Tooth Proportions";
+}
+
+// A full circular root has no hob to change: its fillet meets the involute
+// where the J routine placed it, and only a mate whose tips stop short of
+// that radius keeps the contact on the involute. Worked after the J factors
+// were taken for this design; nothing where they failed (4113 and 4114 say so).
+std::string fullFilletContactText(const T_StateNavigator& navigator, int i, const std::string& step)
+{
+    const T_Set& Oset = navigator.Oset();
+    const T_Gear& member = Oset.member(i);
+    if (member.FilletRadius() != 0 || !(navigator.JFactors[static_cast<std::size_t>(i)] > 0))
+        return {};
+    if (member.LowestContactBelowBase(0) || member.LowestContactBelowBase(1))
+        return {};
+    const bool ring = member.IntExt == -1;
+    const double formRadius = member.oStress.Rtangent;
+    const double contact = ring ? std::max(member.R_lc(0), member.R_lc(1)) : std::min(member.R_lc(0), member.R_lc(1));
+    if (!(ring ? contact > formRadius + 1e-9 : contact < formRadius - 1e-9))
+        return {};
+    const Units& units = navigator.ports().units;
+    const std::string name = memberName(i), mate = memberName(1 - i);
+    std::string text = step + ": contact on the fillet. The " + name + "'s full circular fillet meets its involute " +
+                       "at a radius of " + lengthText(units, formRadius) + ", but the " + mate +
+                       "'s tips reach " + (ring ? "up" : "down") + " to a radius of " + lengthText(units, contact) +
+                       " on it (at their largest addendum): the teeth would run on the fillet. No hob cuts a full "
+                       "circular root, so no hob change cures it. ";
+    if (const auto cure = shorterMateAddendum(navigator, member, formRadius))
+        text += "It is cured by " + *cure + ".";
+    else
+        text += "No shorter addendum on the " + mate + " cures it with the contact ratio kept at 1 or more: change the " +
+                name + "'s depth or tooth number or the pair's pressure angle, and check again.";
+    return text;
+}
+
+} // namespace
+
 std::string filletContactText(T_StateNavigator& navigator, int i)
 {
     const NavigatorPorts& ports = navigator.ports();
@@ -808,11 +939,17 @@ std::string filletContactText(T_StateNavigator& navigator, int i)
                 ", but the " + mate +
                 "'s tips reach down to " + radius(contact) + " on it (at their " +
                 (contactLimit == 0 ? "largest" : "smallest") + " addendum): the teeth would run on the fillet.";
-        const std::string cures = filletContactCures(member, contact, worstLimit, say);
-        text += cures.empty() ? " No single change of the hob's addendum, edge radius or thickness cures it: shorten the " + mate +
-                                    "'s addendum, or choose \"Full Circular\" in the " + name + "'s Root Form box."
-                              : " Any one of these cures it: " + cures + "or a shorter addendum on the " + mate +
-                                    ".";
+        // Each cure offered is checked as typed; a full circular root is not
+        // offered, as where its fillet meets the involute is the J routine's.
+        std::string cures = filletContactCures(member, contact, worstLimit, say);
+        if (const auto shorter = shorterMateAddendum(navigator, member, form.radius))
+            cures += *shorter + "; ";
+        if (cures.empty())
+            text += " No single change of the hob's addendum, edge radius or thickness cures it, nor a shorter "
+                    "addendum on the " + mate + " that keeps the contact ratio at 1 or more: change the " + name +
+                    "'s tooth number or the pair's pressure angle, and check again.";
+        else
+            text += " Any one of these cures it: " + cures.substr(0, cures.size() - 2) + ".";
     }
     return text;
 }
@@ -822,6 +959,114 @@ void warnOfFilletContact(T_StateNavigator& navigator, int member)
     const std::string text = filletContactText(navigator, member);
     if (!text.empty())
         navigator.ports().messages.show(0, text);
+}
+
+namespace {
+
+// The pinion's addenda tried for as long as the scope lasts, put back
+// whatever happens.
+class TriedAddenda {
+public:
+    explicit TriedAddenda(T_Gear& member) : member_(member), least_(member.AddF(0)), most_(member.AddF(1)) {}
+    ~TriedAddenda()
+    {
+        member_.aaAddendumFactor(0, least_);
+        member_.aaAddendumFactor(1, most_);
+    }
+    TriedAddenda(const TriedAddenda&) = delete;
+    TriedAddenda& operator=(const TriedAddenda&) = delete;
+
+private:
+    T_Gear& member_;
+    double least_, most_;
+};
+
+// I of a spur pair from the pinion's radius of curvature at its lowest point
+// of single tooth contact: with the gear's L - s rho1, 1/rho1 + s/rho2 is
+// L / (rho1 rho2), and I = cos phi_o rho1 (L - s rho1) / (L d).
+double spurEye(const T_Set& Oset, double pinionRho)
+{
+    const double between = Oset.lineOfActionDistance(6);
+    const double diameter = 2 * Oset.oPinion->Rp_o();
+    return std::cos(Oset.Phi_o()) * pinionRho * (between - Oset.IntExt() * pinionRho) / (between * diameter);
+}
+
+// The pinion's maximum addendum factor (the tolerance kept) at which a spur
+// pair's I rounds above the least accepted, solved from spurEye, rounded up
+// and checked as typed: I, a contact ratio of at most 2, the pinion's tips
+// clear of the gear's base circle, and a top land left. None where it fails.
+std::optional<double> pinionAddendumForI(T_StateNavigator& navigator)
+{
+    const T_Set& Oset = navigator.Oset();
+    T_Gear& pinion = *Oset.oPinion;
+    const T_Gear& gear = *Oset.oGear;
+    if (Oset.Psi() != 0)
+        return std::nullopt;
+    constexpr double Wanted = 0.0016; // shown to three decimals as 0.002
+    const double s = Oset.IntExt();
+    const double between = Oset.lineOfActionDistance(6);
+    const double k = Wanted * between * 2 * pinion.Rp_o() / std::cos(Oset.Phi_o());
+    const double discriminant = s == 1 ? between * between - 4 * k : between * between + 4 * k;
+    if (!(discriminant >= 0))
+        return std::nullopt;
+    const double rho = s == 1 ? (between - std::sqrt(discriminant)) / 2 : (std::sqrt(discriminant) - between) / 2;
+    const double roll = rho + Oset.PB();
+    const double tip = std::sqrt(roll * roll + pinion.Rb() * pinion.Rb());
+    const double tolerance = pinion.AddF(1) - pinion.AddF(0);
+    const double factor = std::ceil(((tip - pinion.Rp_s() + pinion.EGB(1)) * Oset.Pd_n() + tolerance) * 1e4) / 1e4;
+    const TriedAddenda kept(pinion);
+    pinion.aaAddendumFactor(1, factor);
+    pinion.aaAddendumFactor(0, factor - tolerance);
+    const double lowest = Oset.lineOfActionDistance(2);
+    if (!(lowest > 0) || !(takenIFactor(spurEye(Oset, lowest)) > SmallestIFactor))
+        return std::nullopt;
+    if (Oset.MP() > 2 || pointedTeeth(pinion))
+        return std::nullopt;
+    if (s == 1 && (gear.The_lc(0) < 0 || gear.The_lc(1) < 0))
+        return std::nullopt;
+    return factor;
+}
+
+} // namespace
+
+std::string iFactorFailureText(T_StateNavigator& navigator)
+{
+    const T_Set& Oset = navigator.Oset();
+    const T_Gear& pinion = *Oset.oPinion;
+    const Units& units = navigator.ports().units;
+    std::string text = tables::text(4112) + "\r\nI = " + runtime::numberText(navigator.IFactor) + ": ";
+    const bool mean = Oset.Mf() > 1;
+    double rho = Oset.lineOfActionDistance(2);
+    if (mean) {
+        const double radius = Oset.RM();
+        rho = std::sqrt(std::max(0.0, radius * radius - pinion.Rb() * pinion.Rb()));
+    }
+    text += std::string("I is worked from the radii of curvature of the flanks at the pinion's ") +
+            (mean ? "mean radius of contact" : "lowest point of single tooth contact") + ", where the pinion's is " +
+            lengthText(units, rho) +
+            ": so near its base circle the contact stress rated from it would be out of all measure, and the pair "
+            "is not rated. ";
+    std::optional<double> factor;
+    try {
+        factor = pinionAddendumForI(navigator);
+    } catch (const std::exception&) {
+        // A trial the model cannot work offers nothing; the ways below still hold.
+    }
+    if (factor)
+        text += "A pinion addendum factor of at least " + runtime::numberText(*factor) + " (an addendum of " +
+                lengthText(units, *factor / Oset.Pd_n()) +
+                ", the tolerance kept) raises that point enough; so would more pinion teeth or a larger pressure "
+                "angle.";
+    else
+        text += "Give the pinion a longer addendum, more teeth, or the pair a larger pressure angle.";
+    return text;
+}
+
+void warnOfFullFilletContact(T_StateNavigator& navigator, const std::string& step)
+{
+    for (const int member : {0, 1})
+        if (const std::string text = fullFilletContactText(navigator, member, step); !text.empty())
+            navigator.ports().messages.show(0, text);
 }
 
 void warnOfFilletContact(T_StateNavigator& navigator)

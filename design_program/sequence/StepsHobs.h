@@ -78,5 +78,15 @@ std::string filletContactText(T_StateNavigator& navigator, int member);
 // Shows that text for each hobbed member, at the hob step for its own member.
 void warnOfFilletContact(T_StateNavigator& navigator, int member);
 void warnOfFilletContact(T_StateNavigator& navigator);
+// The same for a member with a full circular root, whose involute begins
+// where the J routine placed its fillet: told by `step` right after the J
+// factors of this design were taken, with a cure on the mate's addendum
+// (no hob cuts such a root), checked as typed.
+void warnOfFullFilletContact(T_StateNavigator& navigator, const std::string& step);
+
+// Message 4112 with the I taken, why it is so small (the pinion's radius of
+// curvature where I is worked) and the cure: on a spur pair the pinion's
+// addendum factor that lifts I clear, checked as typed; else the ways to.
+std::string iFactorFailureText(T_StateNavigator& navigator);
 
 } // namespace cindrel::sequence

@@ -1,6 +1,8 @@
 #include "sequence/StepsMainInputs.h"
 
 #include "sequence/StepInputs.h"
+#include "sequence/StepsHobs.h"
+#include "sequence/StepsToothProportions.h"
 #include "sequence/StepTables.h"
 #include "sequence/T_StateNavigator.h"
 
@@ -16,6 +18,7 @@
 #include "runtime/NumberText.h"
 #include "runtime/ResumeNext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -28,6 +31,7 @@ namespace {
 
 using model::T_Gear;
 using model::T_Set;
+using runtime::checkFinite;
 using results::TableRun;
 using tables::lengthText;
 using tables::text;
@@ -385,37 +389,279 @@ constexpr double LargestSpread = 1.25;
 constexpr double SmallestSpread = 0.8;
 constexpr std::string_view SpreadPattern = "0.0000";
 
-// The ratio to the standard distance that a number typed in the way of the
-// box gives, worked as the step's reading and the pair work it.
-double typedRatio(double typed, double standard, double lengthFactor, bool deviation)
+// A distance past the base radii and within the spread: what the step accepts.
+bool acceptedDistance(const T_Set& Oset, double inches)
 {
-    const double inches = runtime::divide(typed, lengthFactor);
-    return runtime::divide(deviation ? standard + inches : inches, standard);
+    const double ratio = runtime::divide(inches, Oset.DC_s());
+    return !(ratio > LargestSpread || ratio < SmallestSpread) && Oset.DC_s() * ratio > Oset.BaseRadiiSpan();
 }
 
-// A limit of the spread as a number to type, in display units: rounded
-// inward to the message's digits, and stepped further in while what it
-// reads back as would still fail the check, so that it passes when typed.
-std::string typedLimit(double limit, double standard, double lengthFactor, bool deviation, bool largest)
-{
-    // In ten-thousandths, the message's last digit.
-    const double perUnit = 1e4;
-    double steps = largest ? std::floor(limit * perUnit) : std::ceil(limit * perUnit);
-    std::string text = runtime::formatNumber(steps / perUnit, SpreadPattern);
-    for (int tries = 0; tries < 4; ++tries) {
-        const double ratio = typedRatio(runtime::toNumber(text), standard, lengthFactor, deviation);
-        if (ratio <= LargestSpread && ratio >= SmallestSpread)
-            break;
-        steps += largest ? -1 : 1;
-        text = runtime::formatNumber(steps / perUnit, SpreadPattern);
+// The shell of a pair worked aside: it tells nothing and shows nothing, as
+// nothing the user asked for happens to the program's pair. An error ends the
+// working by its raise, not by a message.
+class QuietShell : public model::ModelShell {
+public:
+    void writeRunNote(std::string_view) override {}
+    void reportError(std::string_view, std::string_view, std::string_view, std::string_view,
+                     std::string_view) override
+    {
     }
-    return text;
+    void showFatalError(std::string_view, std::string_view) override {}
+    void showMessage(std::string_view) override {}
+    double toothOrientation() const override { return 0; }
+    int lastKeyPressed() const override { return 0; }
+    bool createCsv() const override { return false; }
+    std::string activeFileName(bool, bool) const override { return {}; }
+    std::unique_ptr<std::ostream> openOutputFile(const std::string&) override { return nullptr; }
+};
+
+// ---- The centre distances at which the pair is rated ----
+
+// Each condition below bounds the distance between the base tangent points,
+// L = sqrt(C^2 - B^2), which grows with C: the range is worked from those
+// bounds exactly, and each end is then checked on its own by ratedAt.
+struct LineOfActionBounds {
+    double least = 0;
+    double most = std::numeric_limits<double>::infinity();
+    void atLeast(double length) { least = std::max(least, length); }
+    void atMost(double length) { most = std::min(most, length); }
+};
+
+// How far a member's tip at these limits rolls along the line of action from
+// its base tangent point.
+double tipRoll(const T_Gear& member, std::int16_t minusEdgeBreak, std::int32_t edgeBreakLimit, std::int32_t addendumLimit)
+{
+    const double tip = member.Ro(minusEdgeBreak, edgeBreakLimit, addendumLimit);
+    const double base = member.Rb();
+    return runtime::squareRoot(checkFinite(tip * tip - base * base));
+}
+
+// The tips the contact ratio is worked from: least addendum, greatest edge break.
+double leastTipRoll(const T_Gear& member) { return tipRoll(member, model::True, 1, 0); }
+
+// The tip that reaches furthest along the line of action at either limit.
+double furthestTipRoll(const T_Gear& member, bool furthestIsLongest)
+{
+    const double first = tipRoll(member, model::True, 1, 0);
+    const double second = tipRoll(member, model::True, 0, 1);
+    return furthestIsLongest ? std::max(first, second) : std::min(first, second);
+}
+
+// Z / pb at a centre distance, Z = Lp + s Lg - s L: the model's relation at
+// a distance the pair does not hold yet.
+double contactRatioAt(const T_Set& Oset, double centreDistance)
+{
+    const double s = Oset.IntExt();
+    const double span = Oset.BaseRadiiSpan();
+    const double between = std::sqrt(std::max(centreDistance * centreDistance - span * span, 0.0));
+    return (leastTipRoll(*Oset.oPinion) + s * leastTipRoll(*Oset.oGear) - s * between) / Oset.PB();
+}
+
+double centreDistanceOf(double betweenTangentPoints, double span)
+{
+    return std::sqrt(betweenTangentPoints * betweenTangentPoints + span * span);
+}
+
+// A typed root that the mate's tips reach into is interference as well; the
+// least clearance moves one for one with the distance (up on an external
+// pair, down on a ring pair). A hob's root is judged on its own step.
+void clearanceBounds(const T_Set& Oset, double& least, double& most)
+{
+    for (const int i : {0, 1}) {
+        const T_Gear& member = Oset.member(i);
+        if (member.FilletRadius() != 0)
+            continue;
+        const double clearance = tipClearances(member, {member.RR(0), member.RR(1)}).least;
+        if (Oset.IntExt() == 1)
+            least = std::max(least, Oset.DC_O(0) - clearance);
+        else
+            most = std::min(most, Oset.DC_O(0) + clearance);
+    }
+}
+
+} // namespace
+
+// The centre distances the Center Distance step accepts and at which the
+// pair then meshes with a contact ratio from 1 to 2, no tip reaching below
+// the mate's base circle or into a typed root, and the pinion's mean radius
+// of contact outside its base circle.
+std::optional<RatedDistances> ratedCentreDistances(const T_Set& Oset)
+{
+    const double s = Oset.IntExt();
+    const T_Gear& pinion = *Oset.oPinion;
+    const T_Gear& gear = *Oset.oGear;
+    const double span = Oset.BaseRadiiSpan();
+    const double pitch = Oset.PB();
+    const double pinionRoll = leastTipRoll(pinion);
+    const double gearRoll = leastTipRoll(gear);
+    LineOfActionBounds bounds;
+    // Z = Lp + s Lg - s L from one base pitch to two.
+    if (s == 1) {
+        bounds.atLeast(pinionRoll + gearRoll - 2 * pitch);
+        bounds.atMost(pinionRoll + gearRoll - pitch);
+        // Neither member's tips past the mate's base tangent point.
+        bounds.atLeast(furthestTipRoll(gear, true));
+        bounds.atLeast(furthestTipRoll(pinion, true));
+    } else {
+        bounds.atLeast(pitch - pinionRoll + gearRoll);
+        bounds.atMost(2 * pitch - pinionRoll + gearRoll);
+        // The ring's innermost tip stays short of the pinion's base tangent point.
+        bounds.atMost(furthestTipRoll(gear, false));
+    }
+    if (!(bounds.least <= bounds.most))
+        return std::nullopt;
+    const double standard = Oset.DC_s();
+    double least = std::max(centreDistanceOf(bounds.least, span), SmallestSpread * standard);
+    double most = std::min(centreDistanceOf(bounds.most, span), LargestSpread * standard);
+    clearanceBounds(Oset, least, most);
+    // RM = ((C - Rog) s + Rop) / 2 above the pinion's base radius, where a
+    // helical pair's I factor takes its curvature.
+    if (Oset.Psi() != 0) {
+        const double meanLimit = gear.Ro(model::True, 1, 0) + s * (2 * pinion.Rb() - pinion.Ro(model::True, 1, 0));
+        if (s == 1)
+            least = std::max(least, meanLimit);
+        else
+            most = std::min(most, meanLimit);
+    }
+    if (!(least <= most) || !(most > span))
+        return std::nullopt;
+    return RatedDistances{least, most};
+}
+
+// The same conditions worked straight at one distance, so that a rounded
+// offer is checked as typed and not from the bounds it was rounded from.
+bool ratedAt(const T_Set& Oset, double centreDistance)
+{
+    if (!acceptedDistance(Oset, centreDistance))
+        return false;
+    const double s = Oset.IntExt();
+    const T_Gear& pinion = *Oset.oPinion;
+    const T_Gear& gear = *Oset.oGear;
+    const double span = Oset.BaseRadiiSpan();
+    const double between = std::sqrt(centreDistance * centreDistance - span * span);
+    const double ratio = contactRatioAt(Oset, centreDistance);
+    if (!(ratio >= 1 && ratio <= 2))
+        return false;
+    if (s == 1 && (furthestTipRoll(gear, true) > between || furthestTipRoll(pinion, true) > between))
+        return false;
+    if (s == -1 && furthestTipRoll(gear, false) < between)
+        return false;
+    double least = 0, most = std::numeric_limits<double>::infinity();
+    clearanceBounds(Oset, least, most);
+    if (centreDistance < least || centreDistance > most)
+        return false;
+    if (Oset.Psi() != 0 &&
+        !(((centreDistance - gear.Ro(model::True, 1, 0)) * s + pinion.Ro(model::True, 1, 0)) / 2 > pinion.Rb()))
+        return false;
+    return true;
+}
+
+namespace {
+
+// Why no distance rates the pair, and what to change: the contact ratio at
+// the ends of the accepted spread tells which way the teeth are wrong.
+std::string noRatedDistanceText(const T_Set& Oset)
+{
+    const double standard = Oset.DC_s();
+    const double span = Oset.BaseRadiiSpan();
+    const double first = contactRatioAt(Oset, std::max(SmallestSpread * standard, span));
+    const double last = contactRatioAt(Oset, LargestSpread * standard);
+    const std::string prefix = "No center distance gives this pair a contact ratio from 1 to 2 with no tip reaching "
+                               "below the mate's base circle or into its root: ";
+    if (std::max(first, last) < 1)
+        return prefix + "its teeth are too short to stay in mesh at any distance; lengthen the addenda.";
+    if (std::min(first, last) > 2)
+        return prefix + "its teeth are too long at every distance; shorten the addenda.";
+    return prefix + "where they mesh enough, the tips reach too far. Give the pinion more teeth or the pair a larger "
+                    "pressure angle, or shorten the addendum that reaches past the mate's base circle.";
+}
+
+std::string offerWithin(const T_Set& Oset, const Units& units, bool deviation)
+{
+    // A tip inside its own base circle has no involute to mesh with at any distance.
+    for (const int i : {0, 1}) {
+        const T_Gear& member = Oset.member(i);
+        if (!(std::min(member.Ro(model::True, 1, 0), member.Ro(model::True, 0, 1)) > member.Rb()))
+            return std::string("No center distance makes the teeth mesh: the ") + (i == 0 ? "pinion" : "gear") +
+                   "'s tips lie inside its base circle. Give it a " + (member.IntExt == -1 ? "shorter" : "longer") +
+                   " addendum (less its edge break) at Tooth Proportions.";
+    }
+    const std::optional<RatedDistances> range = ratedCentreDistances(Oset);
+    if (!range)
+        return noRatedDistanceText(Oset);
+    const double lf = units.LengthFactor();
+    const std::string unit = " " + tables::unitName(units.LengthUnits());
+    const auto rated = [&Oset](double inches) { return ratedAt(Oset, inches); };
+    // Rounded inwards to the four decimals shown, each end checked as typed.
+    const std::optional<std::string> least = typedCentreDistance(Oset, range->least, true, false, lf, rated);
+    const std::optional<std::string> most = typedCentreDistance(Oset, range->most, false, false, lf, rated);
+    if (!least || !most)
+        return noRatedDistanceText(Oset);
+    // The middle leaves room both ways for what the range does not hold (a
+    // fillet's form, the backlash): at an end the ratio is 1 or 2 exactly, or
+    // a tip just grazes the mate.
+    const double middle = (range->least + range->most) / 2;
+    const std::optional<std::string> offer = typedCentreDistance(Oset, middle, true, false, lf, rated);
+    std::string text = "The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's base "
+                       "circle or into its root, at center distances from " +
+                       *least + unit + " to " + *most + unit;
+    if (offer) {
+        text += "; the middle of that range is " + *offer + unit;
+        if (deviation)
+            if (const auto shift = typedCentreDistance(Oset, middle, true, true, lf, rated))
+                text += " (a deviation of " + *shift + unit + ")";
+    }
+    return text + ".";
+}
+
+} // namespace
+
+// The rated range and the distance in its middle, as a user types them in
+// the display unit (and as a deviation where the box takes one); or why
+// there is none.
+std::string ratedDistanceOffer(const T_Set& Oset, const Units& units, bool deviation)
+{
+    try {
+        return offerWithin(Oset, units, deviation);
+    } catch (const std::exception&) {
+        // Tips inside their base circles, say: nothing to work a range from.
+        return "The tooth proportions give no center distance to offer: correct them at Tooth Proportions.";
+    }
+}
+
+namespace {
+
+// At Center Distance this walk has not read the proportions and edge breaks
+// yet: the pair the offer is worked on is read from the boxes, aside, with
+// the mesh and distance the step just read.
+std::string offerForTheBoxes(const T_Set& Oset, const StepInputs& in, bool deviation)
+{
+    try {
+        QuietShell shell;
+        T_Set pair(shell);
+        readPairInputs(in, pair);
+        pair.aaInternal_External(Oset.IntExt());
+        pair.aaOperatingCenterDistance(0, Oset.DC_O(0));
+        readProportionsInto(in, pair);
+        const auto edgeBreak = [&in](std::string_view box, std::string_view other, int i) {
+            return in.text(box, i).empty() ? in.lengthInput(other, i) : in.lengthInput(box, i);
+        };
+        for (const int i : {0, 1}) {
+            pair.member(i).aaEdgeBreak(0, edgeBreak("txtMinEdgeBreak", "txtMaxEdgeBreak", i));
+            pair.member(i).aaEdgeBreak(1, edgeBreak("txtMaxEdgeBreak", "txtMinEdgeBreak", i));
+        }
+        return ratedDistanceOffer(pair, in.units(), deviation);
+    } catch (const std::exception&) {
+        return "The proportions and edge breaks the boxes hold give no center distance to offer: correct them at "
+               "Tooth Thickness and Tooth Proportions.";
+    }
 }
 
 // The distance the check refused, the pair's standard one and the limit, in
 // the display unit and in the way the distance was typed.
-std::string spreadDetails(const T_Set& Oset, const Units& units, bool deviation)
+std::string spreadDetails(const T_Set& Oset, const StepInputs& in, bool deviation)
 {
+    const Units& units = in.units();
     const double lf = units.LengthFactor();
     std::string unit = tables::unitName(units.LengthUnits());
     unit.insert(unit.begin(), ' ');
@@ -429,27 +675,16 @@ std::string spreadDetails(const T_Set& Oset, const Units& units, bool deviation)
     if (deviation)
         text += "the deviation of " + length(distance - standard) + " gives ";
     text += length(distance) + ", where the standard center distance of this pair is " + length(standard) + ". The " +
-            (largest ? "largest" : "smallest") + " accepted is ";
-    // Each limit given passes when typed, as a distance and as a deviation.
-    const double limit = share * standard * lf;
-    text += typedLimit(limit, standard, lf, false, largest) + unit + " (" + runtime::numberText(share) +
-            " times the standard)";
-    if (deviation)
-        text += ": a deviation of " + typedLimit(limit - standard * lf, standard, lf, true, largest) + unit;
-    return text + ".";
-}
-
-// A distance past the base radii and within the spread: what the step accepts.
-bool acceptedDistance(const T_Set& Oset, double inches)
-{
-    const double ratio = runtime::divide(inches, Oset.DC_s());
-    return !(ratio > LargestSpread || ratio < SmallestSpread) && Oset.DC_s() * ratio > Oset.BaseRadiiSpan();
+            (largest ? "largest" : "smallest") + " accepted is " + runtime::numberText(share) + " times the standard, " +
+            length(share * standard) + ". ";
+    return text + offerForTheBoxes(Oset, in, deviation);
 }
 
 // The operating distance at or inside the base radii, the span it must
 // exceed, and the least distance the step takes, in the way it was typed.
-std::string insideBaseRadiiText(const T_Set& Oset, const Units& units, bool deviation)
+std::string insideBaseRadiiText(const T_Set& Oset, const StepInputs& in, bool deviation)
 {
+    const Units& units = in.units();
     const double lf = units.LengthFactor();
     std::string unit = tables::unitName(units.LengthUnits());
     unit.insert(unit.begin(), ' ');
@@ -466,16 +701,7 @@ std::string insideBaseRadiiText(const T_Set& Oset, const Units& units, bool devi
                   : "pinion " + length(Oset.oPinion->Rb()) + " + gear " + length(Oset.oGear->Rb())) +
             "). There the line of action has no length, the pair has no operating pressure angle and its teeth "
             "cannot mesh. The center distance must exceed it";
-    const double smallestSpread = SmallestSpread * standard;
-    const double least = Oset.BaseRadiiSpan() > smallestSpread ? Oset.BaseRadiiSpan() : smallestSpread;
-    const auto accepted = [&Oset](double inches) { return acceptedDistance(Oset, inches); };
-    if (const auto typed = typedCentreDistance(Oset, least, true, false, lf, accepted)) {
-        text += "; the smallest accepted, to four decimals, is " + *typed + unit;
-        if (deviation)
-            if (const auto shift = typedCentreDistance(Oset, least, true, true, lf, accepted))
-                text += ": a deviation of " + *shift + unit;
-    }
-    return text + ".";
+    return text + ". " + offerForTheBoxes(Oset, in, deviation);
 }
 
 NumberBoxes centerDistanceBoxes(const T_StateNavigator& navigator, const T_State&)
@@ -529,7 +755,7 @@ bool checkCenterDistance(T_StateNavigator& navigator, T_State&)
     if (!(Oset.DC_O(0) > Oset.BaseRadiiSpan())) {
         const bool deviation = inputsOf(navigator).modeValue("lblOCDHowInput") == 2;
         navigator.ports().messages.show(3005, resources::ResourceStrings(3005) +
-                                                  insideBaseRadiiText(Oset, navigator.ports().units, deviation));
+                                                  insideBaseRadiiText(Oset, inputsOf(navigator), deviation));
         return false;
     }
     const double ratio = Oset.DC_O(-1);
@@ -537,7 +763,7 @@ bool checkCenterDistance(T_StateNavigator& navigator, T_State&)
         const bool deviation = inputsOf(navigator).modeValue("lblOCDHowInput") == 2;
         const int message = ratio > LargestSpread ? 3004 : 3005;
         navigator.ports().messages.show(message, resources::ResourceStrings(message) +
-                                                     spreadDetails(Oset, navigator.ports().units, deviation));
+                                                     spreadDetails(Oset, inputsOf(navigator), deviation));
         return false;
     }
     // Every pair at its standard centre distance sums to 0, shown as "0", not ".".
@@ -615,8 +841,6 @@ std::string standardCentreDistanceText(double inches, double lengthFactor)
     return runtime::formatNumber(inches * lengthFactor, StandardCentreDistancePattern);
 }
 
-bool centreDistanceAccepted(const model::T_Set& pair, double inches) { return acceptedDistance(pair, inches); }
-
 std::optional<std::string> typedCentreDistance(const model::T_Set& pair, double inches, bool upward, bool deviation,
                                                double lengthFactor, const std::function<bool(double)>& accepted)
 {
@@ -639,24 +863,6 @@ std::optional<std::string> typedCentreDistance(const model::T_Set& pair, double 
 
 namespace {
 
-// The shell of a pair worked aside: it tells nothing and shows nothing, as
-// nothing the user asked for happens to the program's pair. An error ends the
-// working by its raise, not by a message.
-class QuietShell : public model::ModelShell {
-public:
-    void writeRunNote(std::string_view) override {}
-    void reportError(std::string_view, std::string_view, std::string_view, std::string_view,
-                     std::string_view) override
-    {
-    }
-    void showFatalError(std::string_view, std::string_view) override {}
-    void showMessage(std::string_view) override {}
-    double toothOrientation() const override { return 0; }
-    int lastKeyPressed() const override { return 0; }
-    bool createCsv() const override { return false; }
-    std::string activeFileName(bool, bool) const override { return {}; }
-    std::unique_ptr<std::ostream> openOutputFile(const std::string&) override { return nullptr; }
-};
 
 } // namespace
 

@@ -26,17 +26,31 @@ StepHandler centerDistanceStep();
 // and offers it, in display units without the unit: "4.732".
 std::string standardCentreDistanceText(double inches, double lengthFactor);
 
-// Whether the Center Distance step accepts this operating centre distance
-// (inches) for the pair: past its base radii and within the spread of 0.8
-// to 1.25 times its standard distance.
-bool centreDistanceAccepted(const model::T_Set& pair, double inches);
-
 // A centre distance near `inches` as a user would type it in the display
 // unit (four decimals, or the deviation from the standard distance), rounded
 // up or down and stepped on until the distance it reads back as is
 // `accepted`; none when a few steps do not reach one.
 std::optional<std::string> typedCentreDistance(const model::T_Set& pair, double inches, bool upward, bool deviation,
                                                double lengthFactor, const std::function<bool(double)>& accepted);
+
+// The operating centre distances (inches) that the Center Distance step
+// accepts and at which the pair, with the proportions and edge breaks it
+// holds, meshes with a transverse contact ratio from 1 to 2, no tip reaching
+// below the mate's base circle or into a typed root, and a helical pinion's
+// mean radius of contact outside its base circle: worked from the relation,
+// the ends inclusive.
+struct RatedDistances {
+    double least = 0;
+    double most = 0;
+};
+std::optional<RatedDistances> ratedCentreDistances(const model::T_Set& pair);
+// Those conditions checked at one distance.
+bool ratedAt(const model::T_Set& pair, double inches);
+// A refusal's offer: that range, its ends rounded inwards, and the distance
+// in its middle, as a user types them in the display unit (and as a
+// deviation when `deviation`), each checked as typed; or why no distance
+// rates the pair and what to change.
+std::string ratedDistanceOffer(const model::T_Set& pair, const Units& units, bool deviation);
 
 // The standard centre distance (inches) of the pair that the main window's
 // boxes hold (teeth, pitch, helix, planes and mesh, read as the steps read

@@ -220,9 +220,8 @@ void warnOfContactBelowOne(T_StateNavigator& navigator, const T_Set& Oset)
 
 // A length of action of zero or less: the tip circles do not overlap along
 // the line of action, and no tooth ever touches the mate's. Told with the
-// distance past which they do (below it on an external pair, above it on a
-// ring pair, where the tangent points part as the distance grows), as the
-// Center Distance step would take it typed.
+// distances at which the pair would be rated, as the Center Distance step
+// would take them typed.
 bool refusedTeethThatDoNotMeet(T_StateNavigator& navigator, const T_Set& Oset)
 {
     const double lengthOfAction = Oset.Z();
@@ -230,33 +229,12 @@ bool refusedTeethThatDoNotMeet(T_StateNavigator& navigator, const T_Set& Oset)
         return false;
     const NavigatorPorts& ports = navigator.ports();
     const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
-    const std::string unit = " " + tables::unitName(ports.units.LengthUnits());
-    const double lf = ports.units.LengthFactor();
-    const bool ring = Oset.IntExt() == -1;
     const bool deviation = StepInputs(ports.controls, ports.units).modeValue("lblOCDHowInput") == 2;
-    std::string text = "Tooth Proportions: the teeth do not meet at this center distance, " + length(Oset.DC_O(0)) +
-                       ". The length of action is " + length(lengthOfAction) +
-                       ": the tip circles of the two members do not overlap along the line of action, so no tooth "
-                       "ever touches a tooth of the mate, and nothing can be rated. ";
-    const double limit = Oset.MeshingLimitDistance();
-    const auto meets = [&Oset](double inches) {
-        return centreDistanceAccepted(Oset, inches) && Oset.LengthOfActionAt(inches) > 0;
-    };
-    const std::optional<std::string> typed =
-        limit > 0 ? typedCentreDistance(Oset, limit, ring, false, lf, meets) : std::nullopt;
-    if (typed) {
-        text += std::string("The ") + (ring ? "smallest" : "largest") + " center distance at which they meet is " +
-                *typed + unit;
-        if (deviation)
-            if (const auto shift = typedCentreDistance(Oset, limit, ring, true, lf, meets))
-                text += " (a deviation of " + *shift + unit + ")";
-        text += std::string(": give a ") + (ring ? "larger" : "smaller") +
-                " one at Center Distance, or lengthen the addenda.";
-    } else {
-        text += std::string("They meet only at center distances ") + (ring ? "above " : "below ") + length(limit) +
-                ", which the Center Distance step does not accept: lengthen the addenda.";
-    }
-    ports.messages.show(0, text);
+    ports.messages.show(0, "Tooth Proportions: the teeth do not meet at this center distance, " +
+                               length(Oset.DC_O(0)) + ". The length of action is " + length(lengthOfAction) +
+                               ": the tip circles of the two members do not overlap along the line of action, so no "
+                               "tooth ever touches a tooth of the mate, and nothing can be rated. " +
+                               ratedDistanceOffer(Oset, ports.units, deviation));
     return true;
 }
 
@@ -272,27 +250,34 @@ bool refusedHighContactRatio(T_StateNavigator& navigator, const T_Set& Oset)
     const NavigatorPorts& ports = navigator.ports();
     const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
     const std::string plane = Oset.Psi() != 0 ? "transverse " : "";
+    const bool deviation = StepInputs(ports.controls, ports.units).modeValue("lblOCDHowInput") == 2;
     ports.messages.show(3039, text(3039) + "This pair's " + plane + "contact ratio is " +
                                   runtime::formatNumber(ratio, "0.0000") + " (length of action " + length(Oset.Z()) +
                                   " over base pitch " + length(Oset.PB()) +
                                   "): two or more pairs of teeth always share the load, so there is no point of "
                                   "single tooth contact, where the I and J factors and the stresses rated from them "
-                                  "put the whole load on one tooth. Nothing is rated past this step.");
+                                  "put the whole load on one tooth. Nothing is rated past this step. " +
+                                  ratedDistanceOffer(Oset, ports.units, deviation));
     return true;
 }
 
-// The radii of curvature where the I factor takes them must be positive: a
-// point of contact at or beyond where the line of action touches a member's
+// The radii of curvature at the points of contact that are rated must be
+// positive: a point at or beyond where the line of action touches a member's
 // base circle lies where that member's flank has no involute, and its
-// contact stress cannot be rated. Most often the mate's tips reach below
-// the member's base circle (interference), as on a 7-tooth pinion at 14.5
-// degrees, whose lowest point of single tooth contact then lies past it.
+// contact stress cannot be rated. The points are the transverse ones, where
+// the involute and the line of action lie, whatever the face overlap: the
+// analyses load each member at its lowest point of single tooth contact, one
+// base pitch in from where the mate's tips leave it. A helical pair's I
+// factor takes the mean radius of contact besides. Most often the mate's
+// tips reach below the member's base circle (interference), as on a 7-tooth
+// pinion at 14.5 degrees.
 bool refusedContactPastABaseCircle(T_StateNavigator& navigator, const T_Set& Oset)
 {
     const NavigatorPorts& ports = navigator.ports();
     const auto length = [&ports](double inches) { return lengthText(ports.units, inches); };
     const T_Gear& pinion = *Oset.oPinion;
     const double betweenTangentPoints = Oset.lineOfActionDistance(6);
+    const double basePitch = Oset.PB();
     const auto refuse = [&](const std::string& reason) {
         std::string words = "Tooth Proportions: the contact stress of this pair cannot be rated. " + reason;
         if (contactBelowBase(pinion))
@@ -303,25 +288,49 @@ bool refusedContactPastABaseCircle(T_StateNavigator& navigator, const T_Set& Ose
         ports.messages.show(0, words);
         return true;
     };
-    const bool meanRadius = Oset.Mf() > 1;
-    if (Oset.Mf() != 0 && !(Oset.RM() > pinion.Rb()))
-        return refuse("The pinion's mean radius of contact, " + length(Oset.RM()) +
-                      ", lies inside its base circle, " + length(pinion.Rb()) +
-                      ". Give the pinion a longer addendum, or the gear a shorter one.");
-    const double mean = Oset.RM();
-    const double base = pinion.Rb();
-    const double pinionCurvature = meanRadius ? runtime::squareRoot(checkFinite(mean * mean - base * base))
-                                              : Oset.lineOfActionDistance(2);
+    // A member's lowest point of single tooth contact, `lowest` from its base tangent point.
+    const auto lowestPastBase = [&](const std::string& name, double lowest, const std::string& cure) {
+        return refuse("The " + name + "'s lowest point of single tooth contact, one base pitch (" + length(basePitch) +
+                      ") below where its tips leave contact, lies " + length(-lowest) +
+                      " beyond the point where the line of action touches the " + name + "'s base circle: the " +
+                      name + "'s flank has no involute there to carry the load. " + cure);
+    };
+    const double pinionCurvature = Oset.lineOfActionDistance(2);
     if (!(pinionCurvature > 0))
-        return refuse("The pinion's lowest point of single tooth contact, one base pitch (" + length(Oset.PB()) +
-                      ") below where its tips leave contact, lies " + length(-pinionCurvature) +
-                      " beyond the point where the line of action touches the pinion's base circle: the pinion's "
-                      "flank has no involute there to carry the load. Give the pinion more teeth, a larger pressure "
-                      "angle, or a longer addendum (shortening the gear's to match).");
+        return lowestPastBase("pinion", pinionCurvature,
+                              "Give the pinion more teeth, a larger pressure angle, or a longer addendum (shortening "
+                              "the gear's to match).");
     const double gearCurvature = checkFinite(betweenTangentPoints - Oset.IntExt() * pinionCurvature);
     if (!(gearCurvature > 0))
         return refuse("At the pinion's lowest point of single tooth contact the gear's flank lies " +
                       length(-gearCurvature) +
+                      " beyond the point where the line of action touches the gear's base circle, where it has no "
+                      "involute to carry the load. Give the pinion a shorter addendum, or the pair a larger pressure "
+                      "angle.");
+    // The gear's own lowest point of single tooth contact, one base pitch in
+    // from where the pinion's tips leave it; a ring's lies beyond the
+    // pinion's side, always on its involute.
+    const T_Gear& gear = *Oset.oGear;
+    const double gearLowest = Oset.IntExt() == 1 ? checkFinite(gear.Rb() * gear.The_od(0, model::True) - basePitch) : 1;
+    if (!(gearLowest > 0))
+        return lowestPastBase("gear", gearLowest,
+                              "Give the gear a longer addendum (shortening the pinion's to match), or the pair a "
+                              "larger pressure angle.");
+    if (Oset.Mf() == 0)
+        return false;
+    if (!(Oset.RM() > pinion.Rb()))
+        return refuse("The pinion's mean radius of contact, " + length(Oset.RM()) +
+                      ", lies inside its base circle, " + length(pinion.Rb()) +
+                      ". Give the pinion a longer addendum, or the gear a shorter one.");
+    if (Oset.Mf() <= 1)
+        return false;
+    const double mean = Oset.RM();
+    const double base = pinion.Rb();
+    const double meanCurvature =
+        checkFinite(betweenTangentPoints - Oset.IntExt() * runtime::squareRoot(checkFinite(mean * mean - base * base)));
+    if (!(meanCurvature > 0))
+        return refuse("At the pinion's mean radius of contact, " + length(mean) + ", the gear's flank lies " +
+                      length(-meanCurvature) +
                       " beyond the point where the line of action touches the gear's base circle, where it has no "
                       "involute to carry the load. Give the pinion a shorter addendum, or the pair a larger pressure "
                       "angle.");
@@ -415,10 +424,13 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
     warnOfContactBelowOne(navigator, Oset);
 
     if (navigator.HobMode == 0) {
-        // No hob step follows: the geometry factors are known now, and only warned about.
+        // No hob step follows: the geometry factors are known now. An I that
+        // fails stops the pair as the hob steps stop it; the rest only warn.
         navigator.TakeIFactor();
-        if (navigator.IFactorFailed())
-            navigator.showResourceMessage(4112);
+        if (navigator.IFactorFailed()) {
+            navigator.ports().messages.show(4112, iFactorFailureText(navigator));
+            return false;
+        }
         navigator.StoreJFactors();
         if (pointedTeeth(pinion))
             navigator.showResourceMessage(4115);
@@ -427,6 +439,7 @@ bool checkToothProportions(T_StateNavigator& navigator, T_State&)
         for (int member : {0, 1})
             if (navigator.JFactors[member] <= 0)
                 navigator.ports().messages.show(4113 + member, jFailureText(Oset, member));
+        warnOfFullFilletContact(navigator, "Tooth Proportions");
     }
     warnOfFilletContact(navigator);
     return true;
@@ -570,6 +583,16 @@ void toothProportionsTable(T_StateNavigator& navigator, T_State&, TableRun& run,
 }
 
 } // namespace
+
+void readProportionsInto(const StepInputs& in, T_Set& pair)
+{
+    for (const int i : {0, 1}) {
+        T_Gear& member = pair.member(i);
+        readAddendum(in, pair, member, i);
+        readDepth(in, pair, member, i);
+        member.aaFilletRadius(in.wholeLabelValue("lblFilletType", i));
+    }
+}
 
 StepHandler toothProportionsStep()
 {

@@ -2,6 +2,10 @@
 
 #include "sequence/StepHandlers.h"
 
+namespace cindrel::model {
+class T_Set;
+}
+
 namespace cindrel::sequence {
 
 // "Tooth Proportions": each member's addendum limits, depth and root fillet
@@ -10,5 +14,10 @@ namespace cindrel::sequence {
 // proportions, clearances and contact ratio (without hob steps also the
 // geometry factors); the proportions table.
 StepHandler toothProportionsStep();
+
+class StepInputs;
+// The addenda, depths and root kinds the panel's boxes hold, into a pair
+// (one worked aside, say), as the step reads them.
+void readProportionsInto(const StepInputs& in, model::T_Set& pair);
 
 } // namespace cindrel::sequence

@@ -427,18 +427,37 @@ TEST(FirstStepsChecksTest, SingleLimitStandsForBothInTheModelAndTheTable)
     EXPECT_EQ(results::cellText(table.at(2, results::ResultRow::GearValue), nullptr), "0.150 / 0.150");
 }
 
-TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistancesAndALimitThatPasses)
+TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistancesAndADistanceThatIsRated)
 {
-    // 20/30 teeth at Pd 10 (module 2.54 mm) unless a case changes them.
-    // External: standard (30 + 20) / 20 = 2.5 in = 63.5 mm, limits 0.8 and
-    // 1.25 times it: 2.0 and 3.125 in, 50.8 mm. Internal: (30 - 20) / 20 =
-    // 0.5 in, largest 0.625 in. Helical at 30 degrees with Pd 10 in the normal
-    // plane: 50 / (20 cos 30) = 2.8867513 in, limits 2.3094011 and 3.6084392
-    // in, deviations -0.5773503 and +0.7216878 in, each shown inward to the
-    // fourth decimal so that the limit typed back passes.
+    // 20/30 teeth at Pd 10 (module 2.54 mm) unless a case changes them, the
+    // proportion boxes at addendum factor 1 (no tolerance, no edge break) and
+    // whole depth 2.25. External: standard (30 + 20) / 20 = 2.5 in = 63.5 mm,
+    // limits 0.8 and 1.25 times it: 2.0 and 3.125 in, 50.8 mm. Internal: (30
+    // - 20) / 20 = 0.5 in, largest 0.625 in. Helical at 30 degrees with Pd 10
+    // in the normal plane: 50 / (20 cos 30) = 2.8867513 in, limits 2.3094011
+    // and 3.6084392 in.
+    //
+    // The rated range, worked apart from the program from the tips' roll
+    // lengths along the line of action (a contact ratio from 1 to 2, no tip
+    // past the mate's base tangent point, no tip into the mate's root): at 20
+    // degrees tips 1.1 and 1.6 in against base radii 0.939693 and 1.409539
+    // in roll 0.571782 and 0.757405 in, the base pitch 0.295213 in; a ratio
+    // of 1 where the tangent points lie 1.033973 in apart, C = 2.566600 in;
+    // the tips reach the mate's 1.475 and 0.975 in roots below C = 2.475 in.
+    // At 40 degrees the ratio is 1 at C = 2.535821 in. Helical at 30
+    // degrees, 20 normal: 2.861751 (the roots, 0.025 in short of standard)
+    // to 2.930897 in; at 40 normal, to 2.898813 in. Internal, the ring's
+    // addendum 0.6 / Pd: its tip 1.44 in rolls 0.294618 in, so the ratio is
+    // 1 where the tangent points lie 0.295213 - 0.571782 + 0.294618 =
+    // 0.018012 in apart, C = 0.470191 in, and its tip stays short of the
+    // pinion's base tangent point below C = 0.554577 in. Each end is shown
+    // inward to four decimals, and the middle of the range offered, rounded
+    // up: 2.520800, 2.505411, 0.512384 and (helical) 2.896324 and 2.880282
+    // in, deviations +0.009573 and -0.006469 in.
     const auto internal = [](FirstStepsFixture& f) {
         f.set("lblMeshOption", "-1");
         f.Oset.aaInternal_External(-1);
+        f.set("txtODDim", "0.6", 1);
     };
     const auto helical = [](FirstStepsFixture& f) {
         f.set("lblToothOrient", "1");
@@ -447,8 +466,9 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
     };
     const std::string tooSmall = "The center distance you have input is too small: ";
     const std::string noMesh = "There the line of action has no length, the pair has no operating pressure angle and "
-                               "its teeth cannot mesh. The center distance must exceed it; the smallest accepted, to "
-                               "four decimals, is ";
+                               "its teeth cannot mesh. The center distance must exceed it. ";
+    const std::string rated = "The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's "
+                              "base circle or into its root, at center distances from ";
     const auto pressureAngle40 = [](FirstStepsFixture& f) { f.set("txtPADeg", "40"); };
     const std::string tooLarge = "The center distance spread you have input is too large: ";
     const struct {
@@ -460,63 +480,68 @@ TEST(FirstStepsChecksTest, ACentreDistanceOutsideItsLimitsIsToldWithTheDistances
         int number;
         std::string text;
         const char* limit;
-        // A deviation's message gives the limit as a distance too.
+        // A deviation's message gives the offer as a distance too.
         const char* distanceLimit = nullptr;
     } cases[] = {
-        // At 20 degrees the base radii, 1 cos 20 = 0.9396926 and 1.5 cos 20 =
-        // 1.4095389 in, sum to 2.3492316 in, past 0.8 times the standard:
-        // the least distance accepted is the first past them, 2.3493 in.
+        // At 20 degrees the base radii sum to 2.5 cos 20 = 2.3492316 in.
         {"external, inside the base radii", {}, false, "1", "1.9", 3005,
          tooSmall + "1.9000 in, at or inside the sum of the base radii, 2.3492 in (pinion 0.9397 in + gear 1.4095 "
-                    "in). " + noMesh + "2.3493 in.",
-         "2.3493"},
+                    "in). " + noMesh + rated + "2.4750 in to 2.5666 in; the middle of that range is 2.5209 in.",
+         "2.5209"},
         // At 40 degrees they sum to 2.5 cos 40 = 1.9151111 in, inside 2.0.
         {"external, too small", pressureAngle40, false, "1", "1.95", 3005,
          tooSmall + "1.9500 in, where the standard center distance of this pair is 2.5000 in. The smallest accepted "
-                    "is 2.0000 in (0.8 times the standard).",
-         "2.0000"},
+                    "is 0.8 times the standard, 2.0000 in. " + rated + "2.4750 in to 2.5358 in; the middle of that range "
+                    "is 2.5055 in.",
+         "2.5055"},
         {"external, too large", {}, false, "1", "3.2", 3004,
          tooLarge + "3.2000 in, where the standard center distance of this pair is 2.5000 in. The largest accepted "
-                    "is 3.1250 in (1.25 times the standard).",
-         "3.1250"},
-        // 2.3492316 in is 59.670481 mm: 59.6705 mm lies past it.
+                    "is 1.25 times the standard, 3.1250 in. " + rated + "2.4750 in to 2.5666 in; the middle of that range "
+                    "is 2.5209 in.",
+         "2.5209"},
+        // 2.3492316 in is 59.670481 mm; 2.475 in 62.865 mm, 2.566600 in
+        // 65.191650 mm, the middle 64.028325 mm.
         {"metric, inside the base radii", {}, true, "1", "40", 3005,
          tooSmall + "40.0000 mm, at or inside the sum of the base radii, 59.6705 mm (pinion 23.8682 mm + gear "
-                    "35.8023 mm). " + noMesh + "59.6705 mm.",
-         "59.6705"},
-        // 1.9151111 in is 48.6438 mm.
+                    "35.8023 mm). " + noMesh + rated + "62.8650 mm to 65.1916 mm; the middle of that range is 64.0284 mm.",
+         "64.0284"},
+        // 2.535821 in is 64.409858 mm, the middle 63.637429 mm.
         {"metric, too small", pressureAngle40, true, "1", "49.5", 3005,
          tooSmall + "49.5000 mm, where the standard center distance of this pair is 63.5000 mm. The smallest "
-                    "accepted is 50.8000 mm (0.8 times the standard).",
-         "50.8000"},
+                    "accepted is 0.8 times the standard, 50.8000 mm. " + rated + "62.8650 mm to 64.4098 mm; the "
+                    "middle of that range is 63.6375 mm.",
+         "63.6375"},
         // Internal: the base radii differ by 0.5 cos 20 = 0.4698463 in.
         {"internal, inside the base radii", internal, false, "1", "0.46", 3005,
          tooSmall + "0.4600 in, at or inside the difference of the base radii, 0.4698 in (gear 1.4095 in less pinion "
-                    "0.9397 in). " + noMesh + "0.4699 in.",
-         "0.4699"},
+                    "0.9397 in). " + noMesh + rated + "0.4702 in to 0.5545 in; the middle of that range is 0.5124 in.",
+         "0.5124"},
         // Read as an external pair, 0.7 in would be too small against 2.5 in.
         {"internal, too large", internal, false, "1", "0.7", 3004,
          tooLarge + "0.7000 in, where the standard center distance of this pair is 0.5000 in. The largest accepted "
-                    "is 0.6250 in (1.25 times the standard).",
-         "0.6250"},
+                    "is 1.25 times the standard, 0.6250 in. " + rated + "0.4702 in to 0.5545 in; the middle of that range "
+                    "is 0.5124 in.",
+         "0.5124"},
         // Transverse pressure angle atan(tan 20 / cos 30) = 22.795877 degrees:
-        // base radii 1.0645081 and 1.5967621 in, sum 2.6612702 in, a
-        // deviation of -0.2254812 in; -0.2254 in gives 2.6613513 in.
+        // base radii 1.0645081 and 1.5967621 in, sum 2.6612702 in.
         {"helical deviation, inside the base radii", helical, false, "2", "-0.6", 3005,
          tooSmall + "the deviation of -0.6000 in gives 2.2868 in, at or inside the sum of the base radii, 2.6613 in "
-                    "(pinion 1.0645 in + gear 1.5968 in). " + noMesh + "2.6613 in: a deviation of -0.2254 in.",
-         "-0.2254", "2.6613"},
+                    "(pinion 1.0645 in + gear 1.5968 in). " + noMesh + rated + "2.8618 in to 2.9308 in; the middle "
+                    "of that range is 2.8964 in (a deviation of 0.0096 in).",
+         "0.0096", "2.8964"},
         {"helical deviation, too small", [=](FirstStepsFixture& f) {
              helical(f);
              f.set("txtPADeg", "40");
          }, false, "2", "-0.6", 3005,
          tooSmall + "the deviation of -0.6000 in gives 2.2868 in, where the standard center distance of this pair is "
-                    "2.8868 in. The smallest accepted is 2.3095 in (0.8 times the standard): a deviation of -0.5773 in.",
-         "-0.5773", "2.3095"},
+                    "2.8868 in. The smallest accepted is 0.8 times the standard, 2.3094 in. " + rated + "2.8618 in to "
+                    "2.8988 in; the middle of that range is 2.8803 in (a deviation of -0.0064 in).",
+         "-0.0064", "2.8803"},
         {"helical deviation, too large", helical, false, "2", "0.8", 3004,
          tooLarge + "the deviation of 0.8000 in gives 3.6868 in, where the standard center distance of this pair is "
-                    "2.8868 in. The largest accepted is 3.6084 in (1.25 times the standard): a deviation of 0.7216 in.",
-         "0.7216", "3.6084"},
+                    "2.8868 in. The largest accepted is 1.25 times the standard, 3.6084 in. " + rated + "2.8618 in to "
+                    "2.9308 in; the middle of that range is 2.8964 in (a deviation of 0.0096 in).",
+         "0.0096", "2.8964"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

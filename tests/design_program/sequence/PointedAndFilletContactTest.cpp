@@ -135,7 +135,8 @@ TEST(PointedTeeth, ATopLandLeftIsNotTold)
 // tooth's form lies at 1.18409 in, the gear's largest tips reach down to
 // 1.17988 in on the pinion. An edge radius of 0.39128 per unit pitch cures
 // it; the addendum (1.20437) or the thickness (1.49482) that would leave the
-// full-cap edge radii meeting at a point, so they are not offered.
+// full-cap edge radii meeting at a point, so they are not offered. A gear
+// addendum factor of 0.8656 keeps its tips on the involute (contact ratio 1.50).
 PairInputs defaultDesign()
 {
     PairInputs in;
@@ -151,7 +152,7 @@ const char* const filletContact =
     "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 1.1841 in "
     "(its thicker tooth), but the gear's tips reach down to a radius of 1.1799 in on it (at their largest "
     "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Edge Radius of at most 0.3912; "
-    "or a shorter addendum on the gear.";
+    "an Addendum Factor of at most 0.8656 for the gear at Tooth Proportions.";
 
 TEST(FilletContact, ToldAtTheHobStepWithBothRadiiAndTheCures)
 {
@@ -177,8 +178,10 @@ TEST(FilletContact, ToldAgainAtToothProportionsOnceTheHobIsSet)
 
 TEST(FilletContact, EachCureOfferedCuresIt)
 {
-    // The cure offered, and the longer hob with the edge radius it needs to stay a hob.
-    const Panel cures[] = {filletHob("1.1", "1.5708", "0.3912"), filletHob("1.2044", "1.5708", "0.3912")};
+    // The cures offered, and the longer hob with the edge radius it needs to stay a hob.
+    Panel shorterGear = filletHob("1.1", "1.5708", "0.5499");
+    shorterGear.push_back({"txtODDim", "0.8656", 1});
+    const Panel cures[] = {filletHob("1.1", "1.5708", "0.3912"), filletHob("1.2044", "1.5708", "0.3912"), shorterGear};
     for (const Panel& cure : cures) {
         Walk w;
         w.start(defaultDesign(), cure, 0.1933, 0.1933);
@@ -240,6 +243,49 @@ TEST(LowestContact, BelowTheBaseCircleShowsNoRadius)
     EXPECT_TRUE(pinion.LowestContactBelowBase(0));
     EXPECT_DOUBLE_EQ(pinion.R_lc(0), pinion.Rb());
     EXPECT_GE(pinion.InvoluteFormRadius(), pinion.Rb());
+}
+
+} // namespace
+} // namespace cindrel::sequence
+
+namespace cindrel::sequence {
+namespace {
+
+// 40/80 at Pd 10, addenda 1.1 / Pd, full circular roots 1.25 / Pd deep. The
+// gear's tips, 4.11 in, meet the line of action 6 sin 20 - sqrt(4.11^2 -
+// 3.758770^2) in from the pinion's base tangent point, radius 1.919357 in
+// on it; the pinion's, 2.11 in, reach 3.914447 in on the gear. Both lie
+// below where the J routine puts each fillet's tangent point (the table's
+// "Minimum involute point"). The cure offered for the pinion is the gear
+// addendum whose tips stop at that point: typed back, the pinion is told
+// nothing.
+TEST(FilletContact, AFullCircularFilletIsToldWithACureThatClearsIt)
+{
+    const Panel longAddenda = {{"txtODDim", "1.1", 0}, {"txtODDim", "1.1", 1}};
+    PairInputs in;
+    in.pinionTeeth = 40;
+    in.gearTeeth = 80;
+    Walk w;
+    w.start(in, longAddenda);
+    w.walk();
+    EXPECT_EQ(w.current(), "Agma on Main");
+    const std::vector<std::string> told = w.textsStartingWith("Tooth Proportions: contact on the fillet.");
+    ASSERT_EQ(told.size(), 2u);
+    const std::string pinionForm = lengthText(w.units, w.Oset.oPinion->oStress.Rtangent);
+    EXPECT_EQ(told[0], "Tooth Proportions: contact on the fillet. The pinion's full circular fillet meets its "
+                       "involute at a radius of " + pinionForm + ", but the gear's tips reach down to a radius of "
+                       "1.9194 in on it (at their largest addendum): the teeth would run on the fillet. No hob cuts "
+                       "a full circular root, so no hob change cures it. It is cured by an Addendum Factor of at "
+                       "most 0.9393 for the gear at Tooth Proportions.");
+    EXPECT_NE(told[1].find("The gear's full circular fillet"), std::string::npos) << told[1];
+    EXPECT_NE(told[1].find("a radius of 3.9144 in on it"), std::string::npos) << told[1];
+
+    Walk cured;
+    cured.start(in, {{"txtODDim", "1.1", 0}, {"txtODDim", "0.9393", 1}});
+    cured.walk();
+    EXPECT_EQ(cured.current(), "Agma on Main");
+    for (const std::string& text : cured.textsStartingWith("Tooth Proportions: contact on the fillet."))
+        EXPECT_EQ(text.find("The pinion's"), std::string::npos) << text;
 }
 
 } // namespace

@@ -163,11 +163,14 @@ const CheckCase checkCases[] = {
              "they reach least against its deepest). Pinion Hob: a Hob Addendum of 0.7715 or more cuts the pinion's "
              "roots clear of the gear's tips."},
       // The short hob leaves the form high: h = 0.03 (1 - sin 20), x = -0.0034342 in at the thicker tooth.
+      // With x = -0.0028569 in the form lies 0.245191 in from the tangent point, radius 0.971154 in: the
+      // ring's tips stay on it rolling at least 2 sin 20 + 0.245191 in, a tip of 2.968277 in, its largest
+      // addendum factor then 0.3172 (contact ratio 1.11).
       {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9712 in "
           "(its thicker tooth), but the gear's tips reach down to a radius of 0.9428 in on it (at their largest "
           "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
-          "1.0753; a Hob Tooth Thickness of at most 1.152 (the hob is then fed deeper for the same tooth); or a "
-          "shorter addendum on the gear."}},
+          "1.0753; a Hob Tooth Thickness of at most 1.152 (the hob is then fed deeper for the same tooth); an "
+          "Addendum Factor of at most 0.3172 for the gear at Tooth Proportions."}},
      "Agma on Main", false, {}, toleratedThickness},
     // A pinion hob 0.08 in long, pi/20 thick, edge radius 0.065 in: root
     // 0.92 in, 3 - 0.92 - 2.1 = -0.02 in of clearance; 0.1 in clears. Its
@@ -180,11 +183,13 @@ const CheckCase checkCases[] = {
              "With it the hob's edge radii meet at a point: lower the Hob Edge Radius as well."},
       // The form: h = 0.065 (1 - sin 20), L = sin 20 - (0.08 - h) / sin 20 = 0.233163, radius 0.968190 in;
       // the gear's tips at 2.1 in reach L = 3 sin 20 - sqrt(2.1^2 - Rb^2) = 0.089070, radius 0.943905 in.
-      // No edge radius reaches (it would be negative), and a longer or thinner hob is pointed.
+      // No edge radius reaches (it would be negative), and a longer or thinner hob is pointed. The gear's
+      // tips reach only that far when they roll 3 sin 20 - 0.233163 = 0.792902 in: a tip of 2.039798 in,
+      // an addendum factor of 0.3979 (the contact ratio then 1.147).
       {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9682 in, "
           "but the gear's tips reach down to a radius of 0.9439 in on it (at their largest addendum): the teeth would "
-          "run on the fillet. No single change of the hob's addendum, edge radius or thickness cures it: shorten the "
-          "gear's addendum, or choose \"Full Circular\" in the pinion's Root Form box."}},
+          "run on the fillet. Any one of these cures it: an Addendum Factor of at most 0.3979 for the gear at Tooth "
+          "Proportions."}},
      "Agma on Main"},
     // The gear's addendum at 15 / Pd puts its tips at 3.5 in, past the
     // pinion's centre 3 in away: so long a tooth runs with more than two
@@ -209,7 +214,8 @@ const CheckCase checkCases[] = {
           "(its thicker tooth), but the gear's tips reach down to a radius of 23.9752 mm on it (at their largest "
           "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
           "2.6261 mm; a Hob Edge Radius of at most 0.2451 mm; a Hob Tooth Thickness of at most 3.7422 mm (the hob is "
-          "then fed deeper for the same tooth); or a shorter addendum on the gear."}},
+          "then fed deeper for the same tooth); an Addendum Factor of at most 0.8282 for the gear at Tooth "
+          "Proportions."}},
      "Agma on Main",
      true, {}, toleratedThickness},
     // The pinion's addendum 1.27 / Pd less 0.003 in: tips at 1.127 and
@@ -307,6 +313,11 @@ const CheckCase checkCases[] = {
     // roll sqrt(2.14^2 - (2 cos 20)^2) = 1.023480 and sqrt(4.14^2 - (4 cos
     // 20)^2) = 1.735293 in along the line of action, 6 sin 20 = 2.052121 in
     // between the tangent points: Z = 0.706652 in over pb = 0.295213 in, 2.3937.
+    // Wider apart the ratio falls: to 2 where the tangent points lie 2.758773
+    // - 0.590426 = 2.168347 in apart, C = sqrt(2.168347^2 + 5.638156^2) =
+    // 6.040739 in, and to 1 at 2.463560 in, C = 6.152880 in; no tip then
+    // reaches a base tangent point or a root (5.8 in of tip and root). The
+    // middle, 6.096810 in, is offered.
     {"HighContactRatioStops",
      pair(40, 80),
      {{"txtODDim", "1.4", 0},
@@ -320,37 +331,41 @@ const CheckCase checkCases[] = {
              "the teeth. This pair's contact ratio is 2.3937 (length of action 0.7067 in over base pitch 0.2952 in): "
              "two or more pairs of teeth always share the load, so there is no point of single tooth contact, where "
              "the I and J factors and the stresses rated from them put the whole load on one tooth. Nothing is rated "
-             "past this step."}},
+             "past this step. The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's base "
+             "circle or into its root, at center distances from 6.0408 in to 6.1528 in; the middle of that range is 6.0969 in."}},
      "Tooth Proportions"},
     // At addendum factor 1.1: Z = 0.959172 + 1.662451 - 2.052121 = 0.569503
-    // in, 1.9291, rated.
+    // in, 1.9291, rated. So long a tip reaches each full circular fillet,
+    // whose warnings PointedAndFilletContactTest works out.
     {"ContactRatioJustUnderTwoIsRated",
      pair(40, 80),
      {{"txtODDim", "1.1", 0}, {"txtODDim", "1.1", 1}},
-     {},
+     {{0}, {0}},
      "Agma on Main"},
     // Internal 20/60 at Pd 10, the pinion's addendum 0.3 / Pd, the ring's
     // 0.8 / Pd: tip roll lengths sqrt(1.03^2 - 0.939693^2) = 0.421756 and
     // sqrt(2.92^2 - 2.819078^2) = 0.761051 in, base radii 2.819078 - 0.939693
     // = 1.879385 in apart. A ring pair's contact grows with the distance:
     // Z = 0.421756 - 0.761051 + sqrt(C^2 - 1.879385^2), at 2 - 0.1 = 1.9 in
-    // -0.060168 in; 0 at sqrt(0.339295^2 + 1.879385^2) = 1.909767 in, a
-    // deviation of -0.090233 in: -0.0902 in gives +0.000187 in.
+    // -0.060168 in. A ratio of 1 (pb = 0.295213 in) where the tangent points
+    // lie 0.634508 in apart, C = 1.983606 in, a deviation of -0.016394 in;
+    // the ring's tips stay short of the pinion's base tangent point up to
+    // 0.761051 in apart, C = 2.027631 in. The middle, 2.005618 in, is offered.
     {"RingTeethThatDoNotMeetAreToldTheSmallestDistanceThatMeshes", model::testing::internalPairInputs(),
      {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.1", -1}},
      {{0, "Tooth Proportions: the teeth do not meet at this center distance, 1.9000 in. The length of action is "
           "-0.0602 in: the tip circles of the two members do not overlap along the line of action, so no tooth ever "
-          "touches a tooth of the mate, and nothing can be rated. The smallest center distance at which they meet is "
-          "1.9098 in (a deviation of -0.0902 in): give a larger one at Center Distance, or lengthen the addenda."}},
+          "touches a tooth of the mate, and nothing can be rated. The pair meshes with a contact ratio from 1 to 2, "
+          "no tip reaching below the mate's base circle or into its root, at center distances from 1.9837 in to "
+          "2.0276 in; the middle of that range is 2.0057 in (a deviation of 0.0057 in)."}},
      "Tooth Proportions", false, {}, std::nullopt, 1.9},
-    // At 1.9098 in: Z = 0.000187 in, a contact ratio of 0.0006; the ring's
-    // J, loaded at its tip, is told invalid as on any such pair.
-    {"RingTeethAtTheDistanceOfferedMeet", model::testing::internalPairInputs(),
-     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "-0.0902", -1}},
-     {{0, "The contact ratio is 0.0006, less than 1: one pair of teeth leaves contact before the next pair takes up "
-          "the load, and the gears will not run smoothly. Lengthen the addenda or shorten the edge breaks."},
-      {4114}},
-     "Agma on Main", false, {}, std::nullopt, 1.9098},
+    // At the deviation offered, 2.0057 in: Z = 0.421756 - 0.761051 +
+    // sqrt(2.0057^2 - 1.879385^2) = 0.361236 in, a contact ratio of 1.2236,
+    // rated with nothing to tell.
+    {"RingTeethAtTheDistanceOfferedAreRated", model::testing::internalPairInputs(),
+     {{"txtODDim", "0.3", 0}, {"txtODDim", "0.8", 1}, {"lblOCDHowInput", "2", -1}, {"txtOCD", "0.0057", -1}},
+     {},
+     "Agma on Main", false, {}, std::nullopt, 2.0057},
     // Contact ratios below 1, worked by hand from the involute geometry:
     // Z = sqrt(Rop^2 - Rbp^2) + IntExt sqrt(Rog^2 - Rbg^2) - IntExt C sin phi_t
     // over the base pitch pi cos phi_t / Pd_t. At addenda 0.3 / Pd (the least
@@ -394,6 +409,17 @@ const CheckCase checkCases[] = {
           "the gear's to match). The gear's tips reach below the pinion's base circle: the pair interferes, and the "
           "gear's tips would cut into the pinion's flanks."}},
      "Tooth Proportions"},
+    // 12/12 at Pd 10, addenda 1.3 / 0.3: the gear's tip, 0.63 in, rolls
+    // sqrt(0.63^2 - 0.563816^2) = 0.281091 in, short of the base pitch
+    // 0.295213 in by 0.014122 in; the pinion's, 0.73 in, rolls 0.463694 in,
+    // past the 1.2 sin 20 = 0.410424 in to the gear's tangent point.
+    {"ContactPastTheGearsBaseIsRefused", pair(12, 12), {{"txtODDim", "1.3", 0}, {"txtODDim", "0.3", 1}},
+     {{0, "Tooth Proportions: the contact stress of this pair cannot be rated. The gear's lowest point of single "
+          "tooth contact, one base pitch (0.2952 in) below where its tips leave contact, lies 0.0141 in beyond the "
+          "point where the line of action touches the gear's base circle: the gear's flank has no involute there to "
+          "carry the load. Give the gear a longer addendum (shortening the pinion's to match), or the pair a larger "
+          "pressure angle. The pinion's tips reach below the gear's base circle: the pair interferes."}},
+     "Tooth Proportions"},
     {"ContactPastThePinionsBaseIsRefusedBeforeItsHobs", pair(6, 60),
      with(negativeI, {{"lblFilletType", "1", 0}, {"lblFilletType", "1", 1}}), {{0}}, "Tooth Proportions"},
     {"PinionHobWithoutAddendum", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobAddendum", "0", 0}}, {{3009}},
@@ -418,12 +444,13 @@ const CheckCase checkCases[] = {
     // Edge radius 0.06 in on a 0.125 in addendum: the half flat is -0.009 in.
     {"PointedPinionHobWarns", pair(20, 40), {{"lblFilletType", "1", 0}, {"txtHobEdgeRad", "0.6", 0}}, 
      // h = 0.06 (1 - sin 20): L = sin 20 - (0.125 - h) / sin 20 = 0.091975, radius 0.944183 in, just past
-     // the gear's lowest contact at 0.943905 in.
+     // the gear's lowest contact at 0.943905 in. Tips rolling 1.026064 - 0.091975 in, 2.098716 in across:
+     // an addendum factor of 0.9871 (contact ratio 1.63).
      {{3015},
       {0, "Pinion Hob: contact on the fillet. The pinion's hob cuts its involute only down to a radius of 0.9442 in, "
           "but the gear's tips reach down to a radius of 0.9439 in on it (at their largest addendum): the teeth would "
-          "run on the fillet. No single change of the hob's addendum, edge radius or thickness cures it: shorten the "
-          "gear's addendum, or choose \"Full Circular\" in the pinion's Root Form box."}},
+          "run on the fillet. Any one of these cures it: an Addendum Factor of at most 0.9871 for the gear at Tooth "
+          "Proportions."}},
      "Agma on Main"},
     {"BothHobbedFindingsOnlyWarn",
      pair(20, 40),
@@ -490,7 +517,7 @@ TEST_P(ProportionChecksTest, MessagesInOrderAndWhereTheStepEnds)
     std::vector<int> expected;
     for (const Message& m : c.messages)
         expected.push_back(m.number);
-    EXPECT_EQ(shownNumbers(), expected);
+    EXPECT_EQ(shownNumbers(), expected) << ::testing::PrintToString(messages.shown);
     for (std::size_t i = 0; i < c.messages.size() && i < messages.shown.size(); ++i) {
         if (c.messages[i].text != nullptr) {
             EXPECT_EQ(messages.shown[i].second, c.messages[i].text);

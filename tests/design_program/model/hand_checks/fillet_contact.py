@@ -39,3 +39,16 @@ for what, value, hf in (("hob addendum", a_need, half_flat(a_need, T, rho)),
                         ("edge radius", rho_need, half_flat(a, T, rho_need)),
                         ("hob thickness", T_need, half_flat(a, T_need, rho))):
     print("%s %.5f per Pd: half flat %+.5f in%s" % (what, value * P, hf, "  (edge radii meet: no cure)" if hf < -0.003 / P else ""))
+
+# The shorter gear addendum that cures it instead: its largest tip (no edge
+# break) must meet the line of action no nearer the pinion's tangent point
+# than the thicker tooth's form, and the contact ratio from the least tips
+# (the tolerance 0.003 in kept) must stay at 1 or more.
+L = C * sin(phi)
+Lform = sqrt(form(shift(0.1943))[1] ** 2 - Rb1 ** 2)
+tip2 = hypot(L - Lform, Rb2)
+factor = floor((tip2 - Rp2) * P * 1e4) / 1e4
+least2 = Rp2 + factor / P - 0.003
+least1 = Rp1 + 1.0 / P - 0.003
+ratio = (sqrt(least1 ** 2 - Rb1 ** 2) + sqrt(least2 ** 2 - Rb2 ** 2) - L) / (pi * cos(phi) / P)
+print("gear addendum factor at most %.4f (contact ratio %.4f)" % (factor, ratio))

@@ -1,5 +1,4 @@
-#include "design_program/shell/windows/DefaultDesignText.h"
-#include "design_program/shell/windows/WalkedProgram.h"
+#include "design_program/shell/windows/OpenedDesignWalk.h"
 
 #include "forms/MenuItem.h"
 #include "forms/OptionButton.h"
@@ -31,43 +30,11 @@ using ::testing::HasSubstr;
 // 2.349232^2) = 1.164472 in; base pitch pi cos 20 / 8 = 0.369016 in. At a
 // distance C the tangent points lie sqrt(C^2 - 3.523848^2) apart, and the
 // length of action is 1.873458 in less that.
-class MeshingPairWalk : public WalkedProgram {
+class MeshingPairWalk : public OpenedDesignWalk {
 protected:
-    static constexpr const char* AnalysesStep = "Scoring and SubShear Inputs";
-
-    void SetUp() override
-    {
-        WalkedProgram::SetUp();
-        dialogs.answerEveryMessageBox(dialogs::ButtonOK);
-    }
-
-    void open(const char* name, const std::map<std::string, std::string>& changed)
-    {
-        const auto design = folder.file(name);
-        std::ofstream(design, std::ios::binary) << designText(changed);
-        // The steps write boxes of the design: a walked design asks to be saved first.
-        if (startup->gobjColData()->DataChanged())
-            dialogs.answerMessageBox(dialogs::ButtonNo);
-        dialogs.answerFile(QString::fromStdString(design.string()));
-        main().get<forms::MenuItem>(QStringLiteral("mnuFileOpen")).click();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(current(), "Startup Screen") << messagesShown();
-        mark();
-    }
     void openAt(const char* name, const char* distance)
     {
         open(name, {{"frmMain_lblOCDHowInput", "1"}, {"frmMain_txtOCD", distance}});
-    }
-
-    // Next until this step, or until a step stays where it is.
-    void walkTo(const std::string& step)
-    {
-        for (int presses = 0; presses < 20 && current() != step; ++presses) {
-            const std::string before = current();
-            next();
-            if (current() == before)
-                return;
-        }
     }
 
     std::vector<std::string> titles()
@@ -105,16 +72,18 @@ protected:
 
     bool rated() { return navigator().state("Horsepower and CP").StateString.has_value(); }
 
-    // The message boxes told since the last mark.
-    void mark() { marked_ = messages().size(); }
-    std::vector<std::string> told()
+    // The distance offered, typed back: rated to the end with this contact
+    // ratio, nothing told.
+    void expectRatedAt(const char* name, const char* distance, const char* contactRatio)
     {
-        const std::vector<std::string> all = messages();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(marked_, all.size())), all.end()};
+        ASSERT_NO_FATAL_FAILURE(openAt(name, distance));
+        walkTo(AnalysesStep);
+        ASSERT_EQ(current(), AnalysesStep) << messagesShown();
+        EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), contactRatio);
+        press(main(), "cmdFinished");
+        EXPECT_EQ(current(), "Scoring and SubShear Graphs");
+        EXPECT_THAT(told(), ::testing::IsEmpty()) << messagesShown();
     }
-
-private:
-    std::size_t marked_ = 0;
 };
 
 // cos phi_o = 3.523848 / 3.8: 21.978 degrees. Length of action 1.873458 -
@@ -132,34 +101,40 @@ TEST_F(MeshingPairWalk, TheDefaultDesignAtThreePointEightIsRatedToTheEnd)
     EXPECT_THAT(told(), ::testing::IsEmpty());
 }
 
-// 3.5 in lies inside the 3.523848 in of the base radii; 3.5239 is the least
-// four-decimal distance past it, and within 0.8 x 3.75 = 3.0 to 4.6875 in.
-TEST_F(MeshingPairWalk, ADistanceInsideTheBaseCirclesIsRefusedAtCenterDistance)
+// The distances at which the default pair is rated, solved apart from the
+// program: a contact ratio of 2 at L = 1.873458 - 2 x 0.369016 = 1.135426
+// in, C = sqrt(L^2 + 3.523848^2) = 3.702255 in, and of 1 at L = 1.504442
+// in, C = 3.831559 in; the gear's largest tip, 2.625 in, rolls 1.171211 in,
+// past the pinion's base tangent point below C = 3.713386 in; the pinion's
+// largest tip, 1.375 in, reaches its full-depth mate's root, 2.5 + 0.125 -
+// 2.25 / 8 = 2.34375 in, below C = 3.71875 in. Rated from 3.71875 to
+// 3.831559 in, shown inwards to four decimals: 3.7188 and 3.8315; the middle,
+// 3.775155 in, is offered as 3.7752 (tangent points sqrt(3.7752^2 -
+// 3.523848^2) = 1.354487 in apart, contact ratio (1.873458 - 1.354487) /
+// 0.369016 = 1.406).
+const char* const RatedRange = "The pair meshes with a contact ratio from 1 to 2, no tip reaching below the mate's "
+                               "base circle or into its root, at center distances from 3.7188 in to 3.8315 in; ";
+
+// 3.5 in lies inside the 3.523848 in of the base radii.
+TEST_F(MeshingPairWalk, ADistanceInsideTheBaseCirclesIsRefusedWithADistanceThatIsRated)
 {
     ASSERT_NO_FATAL_FAILURE(openAt("at 3.50.cnd", "3.5"));
     walkTo(AnalysesStep);
     EXPECT_EQ(current(), "Center Distance");
     EXPECT_THAT(told(),
-                ElementsAre("The center distance you have input is too small: 3.5000 in, at or inside the sum of the "
-                            "base radii, 3.5238 in (pinion 1.1746 in + gear 2.3492 in). There the line of action has "
-                            "no length, the pair has no operating pressure angle and its teeth cannot mesh. The "
-                            "center distance must exceed it; the smallest accepted, to four decimals, is 3.5239 "
-                            "in."));
+                ElementsAre(std::string("The center distance you have input is too small: 3.5000 in, at or inside "
+                                        "the sum of the base radii, 3.5238 in (pinion 1.1746 in + gear 2.3492 in). "
+                                        "There the line of action has no length, the pair has no operating pressure "
+                                        "angle and its teeth cannot mesh. The center distance must exceed it. ") +
+                            RatedRange + "the middle of that range is 3.7752 in."));
     EXPECT_FALSE(rated());
-
-    // The distance it offers is taken.
-    ASSERT_NO_FATAL_FAILURE(openAt("at 3.5239.cnd", "3.5239"));
-    next();
-    next();
-    next();
-    EXPECT_EQ(current(), "Tooth Thickness") << messagesShown();
+    expectRatedAt("at 3.7752.cnd", "3.7752", "1.406");
 }
 
 // At 4.0 in the tangent points lie sqrt(16 - 12.417505) = 1.892749 in
-// apart: length of action -0.019291 in. It is 0 at sqrt(1.873458^2 +
-// 3.523848^2) = 3.990908 in; at 3.9909 in it is +0.000017 in. At 4.6875
-// in, the largest spread the step takes, -1.217683 in.
-TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedAtToothProportions)
+// apart: length of action -0.019291 in. At 4.6875 in, the largest spread
+// the step takes, -1.217683 in.
+TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedWithADistanceThatIsRated)
 {
     const struct {
         const char* distance;
@@ -175,18 +150,69 @@ TEST_F(MeshingPairWalk, TeethThatDoNotMeetAreRefusedAtToothProportions)
                     ElementsAre(std::string("Tooth Proportions: the teeth do not meet at this center distance, ") +
                                 c.shown + " in. The length of action is " + c.length +
                                 " in: the tip circles of the two members do not overlap along the line of action, "
-                                "so no tooth ever touches a tooth of the mate, and nothing can be rated. The largest "
-                                "center distance at which they meet is 3.9909 in: give a smaller one at Center "
-                                "Distance, or lengthen the addenda."));
+                                "so no tooth ever touches a tooth of the mate, and nothing can be rated. " +
+                                RatedRange + "the middle of that range is 3.7752 in."));
         EXPECT_FALSE(rated());
     }
-    // The largest offered meets, barely: a contact ratio of 0.00005, and a
-    // gear's J loaded at its tip, told as on any such pair.
-    ASSERT_NO_FATAL_FAILURE(openAt("meets.cnd", "3.9909"));
-    walkTo("Agma on Main");
-    EXPECT_EQ(current(), "Agma on Main") << messagesShown();
-    EXPECT_THAT(told(), ElementsAre(::testing::StartsWith("The contact ratio is 0.0000, less than 1"),
-                                    ::testing::StartsWith("Gear - Invalid J geometry factor")));
+}
+
+// A ring of 40 teeth: base radii 2.349232 - 1.174616 = 1.174616 in apart,
+// so 1.1 in is refused. The ring's least tip 2.378 in rolls 0.368772 in from
+// its tangent point; a contact ratio of 1 at L = 0.369016 - 0.708986 +
+// 0.368772 = 0.028802 in, C = 1.174969 in; the ring's innermost tip, 2.375
+// in, rolls 0.348905 in, short of the pinion's base tangent point up to L =
+// 0.348905 in, C = 1.225340 in. Offered: the middle, 1.200155 in, as 1.2002
+// (tangent points 0.246491 in apart, contact ratio (0.708986 - 0.368772 +
+// 0.246491) / 0.369016 = 1.590).
+TEST_F(MeshingPairWalk, ARingPairIsOfferedADistanceThatIsRated)
+{
+    const std::map<std::string, std::string> ring = {
+        {"frmMain_lblMeshOption", "-1"}, {"frmMain_lblOCDHowInput", "1"}, {"frmMain_txtOCD", "1.1"}};
+    ASSERT_NO_FATAL_FAILURE(open("ring.cnd", ring));
+    walkTo(AnalysesStep);
+    EXPECT_EQ(current(), "Center Distance");
+    ASSERT_EQ(told().size(), 1u) << messagesShown();
+    EXPECT_THAT(told()[0], HasSubstr("The pair meshes with a contact ratio from 1 to 2, no tip reaching below the "
+                                     "mate's base circle or into its root, at center distances from 1.1750 in to "
+                                     "1.2253 in; the middle of that range is 1.2002 in."));
+    std::map<std::string, std::string> offered = ring;
+    offered["frmMain_txtOCD"] = "1.2002";
+    ASSERT_NO_FATAL_FAILURE(open("ring at 1.2002.cnd", offered));
+    walkTo(AnalysesStep);
+    ASSERT_EQ(current(), AnalysesStep) << messagesShown();
+    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.590");
+    expectNoBareError();
+}
+
+// Helical at 15 degrees (Pd 8 normal): Pd_t = 7.727407, phi_t = 20.646896
+// degrees, standard distance 3.882286 in, base radii 1.210977 and 2.421954
+// in; the least tips 1.416095 and 2.710190 in roll 0.734071 and 1.216253 in,
+// the base pitch 0.380440 in: a contact ratio of 1 at L = 1.569884 in, C =
+// 3.957616 in; the pinion's largest tip, 1.419095 in, reaches the gear's
+// root, 2.588190 - 0.156250 in, below C = 3.851036 in. 4.3 in is refused at
+// Tooth Proportions and the middle, 3.904326 in, offered as 3.9044 (tangent
+// points 1.430437 in apart, contact ratio (1.950324 - 1.430437) / 0.380440 =
+// 1.367).
+TEST_F(MeshingPairWalk, AHelicalPairIsOfferedADistanceThatIsRated)
+{
+    const std::map<std::string, std::string> helical = {{"frmMain_lblToothOrient", "1"},
+                                                        {"frmMain_txtHelixAngleDEG", "15"},
+                                                        {"frmMain_txtHelixAngleRAD", "0.2617994"},
+                                                        {"frmMain_lblOCDHowInput", "1"},
+                                                        {"frmMain_txtOCD", "4.3"}};
+    ASSERT_NO_FATAL_FAILURE(open("helical.cnd", helical));
+    walkTo(AnalysesStep);
+    EXPECT_EQ(current(), "Tooth Proportions");
+    ASSERT_EQ(told().size(), 1u) << messagesShown();
+    EXPECT_THAT(told()[0], HasSubstr("at center distances from 3.8511 in to 3.9576 in; the middle of that range is "
+                                     "3.9044 in."));
+    std::map<std::string, std::string> offered = helical;
+    offered["frmMain_txtOCD"] = "3.9044";
+    ASSERT_NO_FATAL_FAILURE(open("helical at 3.9044.cnd", offered));
+    walkTo(AnalysesStep);
+    ASSERT_EQ(current(), AnalysesStep) << messagesShown();
+    EXPECT_EQ(cell("Tooth Proportions", "Mp", 1).substr(0, 5), "1.367");
+    expectNoBareError();
 }
 
 // At 3.70 in: length of action 1.873458 - sqrt(13.69 - 12.417505) = 0.745407

@@ -107,13 +107,14 @@ protected:
         "pinion's tips.";
     // So short a hob also leaves the gear's involute ending above where the
     // pinion's tips reach on it (the warning's radii are worked by hand in
-    // the sequence's tests).
+    // the sequence's tests). No shorter pinion cures it: its tips would have
+    // to stop 4 sin 20 - sqrt(2.6765^2 - 2.525408^2) = 0.4814 in from its
+    // tangent point, a tip of 1.3240 in, and the contact ratio would fall to 0.92.
     static constexpr const char* GearRunsOnItsFillet =
         "Gear Hob: contact on the fillet. The gear's hob cuts its involute only down to a radius of 2.6765 in (its "
         "thicker tooth), but the pinion's tips reach down to a radius of 2.6027 in on it (at their largest "
         "addendum): the teeth would run on the fillet. Any one of these cures it: a Hob Addendum of at least "
-        "0.8031; a Hob Tooth Thickness of at most 1.0589 (the hob is then fed deeper for the same tooth); or a "
-        "shorter addendum on the pinion.";
+        "0.8031; a Hob Tooth Thickness of at most 1.0589 (the hob is then fed deeper for the same tooth).";
     void acknowledgeMessages() { acknowledged = dialogs.requestsOf<dialogs::MessageBoxRequest>().size(); }
     std::size_t acknowledged = 0;
 
@@ -672,12 +673,18 @@ TEST_F(StepsWalk, TheCentreDistanceBoxOffersTheStandardOfThePairShown)
     dialogs.answerMessageBox(dialogs::ButtonOK);
     next();
     // Inside the base circles: 4.1411 cos 20.6469 (the transverse angle of
-    // 20 degrees normal at a 15 degree helix) = 3.8751 in.
+    // 20 degrees normal at a 15 degree helix) = 3.8751 in. With the default
+    // proportions the pair is rated from 4.109855 in (the pinion's largest
+    // tip reaches the gear's root, 0.03125 in short of standard) to 4.217860
+    // in (a contact ratio of 1), the middle 4.163857 in (worked apart from
+    // the program, as in MeshingPairWalkTest).
     EXPECT_THAT(messages(), ElementsAre("The center distance you have input is too small: 1.5000 in, at or inside "
                                         "the sum of the base radii, 3.8751 in (pinion 1.2715 in + gear 2.6036 in). "
                                         "There the line of action has no length, the pair has no operating pressure "
-                                        "angle and its teeth cannot mesh. The center distance must exceed it; the "
-                                        "smallest accepted, to four decimals, is 3.8752 in."));
+                                        "angle and its teeth cannot mesh. The center distance must exceed it. The "
+                                        "pair meshes with a contact ratio from 1 to 2, no tip reaching below the "
+                                        "mate's base circle or into its root, at center distances from 4.1099 in to "
+                                        "4.2178 in; the middle of that range is 4.1639 in."));
     acknowledgeMessages();
     expectOn("Center Distance", 2);
 
