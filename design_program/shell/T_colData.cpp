@@ -1,5 +1,6 @@
 #include "shell/T_colData.h"
 
+#include "shell/ModeLabels.h"
 #include "shell/OpenDesign.h"
 #include "shell/RunNotes.h"
 #include "shell/Startup.h"
@@ -220,9 +221,12 @@ public:
         startup_.agmaWindow().lblRecordKey_Change(0);
         startup_.agmaWindow().lblRecordKey_Change(1);
     }
+    void placingDesign(bool placing) override { startup_.setPlacingDesign(placing); }
     void designValuesPlaced() override { startup_.centreDistanceOffers().designRead(); }
     void designValuesRead(bool centreDistanceTyped) override
     {
+        // Only the whole design tells which methods its pair offers each member.
+        settleToothThicknessMethods(startup_);
         if (!centreDistanceTyped && centreDistanceShowsItsOwnOffer(startup_))
             startup_.centreDistanceOffers().offerRead();
         followDesignFormAllowance(startup_);
@@ -815,7 +819,10 @@ bool T_colData::ReadFile(std::string& FileName)
         defaults = defaultRecords(absent);
         defaultsRead = !defaults.empty();
     }
+    host_.placingDesign(true);
+    auto placed = runtime::onScopeExit([this] { host_.placingDesign(false); });
     const ReadRecords read = placeRecords(text, defaults);
+    placed.runNow();
     // In the order a design file holds them.
     std::vector<QString> lacking;
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)

@@ -43,6 +43,9 @@ public:
     virtual void setAgmaEventsStopped(bool stopped) = 0;
     // Lets the AGMA factors window load the materials of the record keys just read.
     virtual void agmaRecordKeysRead() = 0;
+    // True while a design's values are put in the windows one by one, false
+    // once the last is placed (also when placing fails).
+    virtual void placingDesign(bool placing) { (void)placing; }
     // A design's values are about to be put in the windows: the centre
     // distance box's standing offer ends, so the design's distance stands.
     virtual void designValuesPlaced() = 0;
