@@ -221,6 +221,10 @@ private:
     // a .cnd name, else a plain file.
     std::string fileProblem(const std::string& path, int systemError) const;
     forms::Control* controlOf(const Entry& entry) const;
+    // A saved control as the user finds it: its caption, or the caption
+    // beside or over it, with its member and its step or window; the key
+    // when the window is not loaded.
+    QString shownName(const Entry& entry) const;
     // The steps of ReadFile. The file's bytes, or nothing when it cannot be
     // opened or read (the user has been told).
     std::optional<std::string> readDesignBytes(const std::string& FileName);

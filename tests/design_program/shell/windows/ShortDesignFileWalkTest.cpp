@@ -69,7 +69,8 @@ protected:
 // Open a 30/60 design at Pd 12, then a 22/44 file cut at a line end after
 // its first 18 records: the pinion's teeth (record 17) were read, the
 // diametral pitch (19) and the gear's teeth (20) were not. Told once, with
-// the mismatch report off or on, and rated as 22 teeth on the default
+// the mismatch report off or on, naming the boxes as the windows caption
+// them, and rated as 22 teeth on the default
 // design's 40-tooth gear at its Pd 8, never as 22/60 at Pd 12. An older
 // build's whole file (no mark of a typed centre distance) tells nothing.
 TEST_F(ShortDesignFile, ValuesAFileLacksComeFromTheDefaultDesignAndTheUserIsTold)
@@ -102,7 +103,9 @@ TEST_F(ShortDesignFile, ValuesAFileLacksComeFromTheDefaultDesignAndTheUserIsTold
         EXPECT_EQ(told.back().title, QStringLiteral("Design file incomplete"));
         EXPECT_THAT(told.back().text.toStdString(),
                     HasSubstr(cutShort.string() + " lacks 157 of the 175 values every Cindrel design file holds "
-                                                  "(frmMain_txtDP, frmMain_txtNumTeeth#1, "));
+                                                  "(Diametral Pitch (Main Inputs), Number of Teeth of the "
+                                                  "gear (Main Inputs), Face Width of the gear (Main Inputs), "
+                                                  "Helix Angle: DMS (Main Inputs), "));
         EXPECT_THAT(told.back().text.toStdString(), HasSubstr("taken from the default design (Cindrel.def)"));
         EXPECT_EQ(pairRated(), std::make_tuple(22.0, 40.0, 8.0));
     }
