@@ -1085,11 +1085,14 @@ void T_colData::tellLackingRecords(const std::string& FileName, const ReadRecord
     // does not was cut short (a full disk, a broken copy), and the design
     // read from it lacks whatever came after the cut.
     if (read.cut) {
-        const std::string cutRecord =
-            read.cutKey.isEmpty() ? std::string("The cut record") : "The cut record, " + read.cutKey.toStdString() + ",";
-        note(FileName + " ends inside a record: the file was cut short; " + cutRecord + " was left out");
+        const auto cutRecord = [&read](const QString& named) {
+            return named.isEmpty() ? std::string("The cut record") : "The cut record, " + named.toStdString() + ",";
+        };
+        const auto entry = byKey_.find(read.cutKey);
+        const QString shown = entry != byKey_.end() ? shownName(entries_[entry->second]) : read.cutKey;
+        note(FileName + " ends inside a record: the file was cut short; " + cutRecord(read.cutKey) + " was left out");
         message(FileName + " ends inside a record: the file was cut short, and the values after the cut are " +
-                    "missing. " + cutRecord + " was left out. What the file holds before the cut was read; the " +
+                    "missing. " + cutRecord(shown) + " was left out. What the file holds before the cut was read; the " +
                     std::to_string(lacking.size()) + " values it lacks " + whence + ".",
                 dialogs::OKOnly, "Design file cut short");
         return;

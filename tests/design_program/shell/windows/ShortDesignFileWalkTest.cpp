@@ -118,4 +118,18 @@ TEST_F(ShortDesignFile, ValuesAFileLacksComeFromTheDefaultDesignAndTheUserIsTold
     EXPECT_EQ(pairRated(), std::make_tuple(22.0, 44.0, 10.0));
 }
 
+// A file cut inside the diametral pitch's record ("1" of "10") leaves that
+// record out and says so by the box's caption.
+TEST_F(ShortDesignFile, ARecordCutInsideIsNamedByItsBox)
+{
+    const std::string whole = designWith({{"frmMain_txtDP", "10"}});
+    const std::string record = "\"frmMain_txtDP\",\"10\"";
+    const std::size_t at = whole.find(record);
+    ASSERT_NE(at, std::string::npos);
+    open(write("cut inside.cnd", whole.substr(0, at + record.size() - 2)), true);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_THAT(messages().back(), HasSubstr("The cut record, Diametral Pitch (Main Inputs), was left out."));
+    EXPECT_EQ(std::get<2>(pairRated()), 8.0) << "the default design's pitch";
+}
+
 } // namespace
