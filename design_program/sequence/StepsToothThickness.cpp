@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace cindrel::sequence {
 
@@ -296,6 +297,39 @@ bool edgeBreaksLeaveAFace(T_StateNavigator& navigator)
     return false;
 }
 
+std::string thicknessMember(int i) { return i == 0 ? "pinion" : "gear"; }
+
+// What a member measured over pins or across a span still lacks, named by
+// its boxes; empty when its thickness can be worked from what was typed.
+std::string lackingMeasurement(const StepInputs& in, const T_Gear& member, int i)
+{
+    const auto lacks = [&](std::string_view box) { return in.boxValue(box, i) == 0; };
+    std::vector<std::string> lacking;
+    std::string measured;
+    const double mode = in.modeValue("lblTThkHowInput", i);
+    if (mode == 2) {
+        const std::string over = member.IntExt == 1 ? "over" : "between";
+        measured = "measured " + over + " pins";
+        if (lacks("txtMinPinMeas") && lacks("txtMaxPinMeas"))
+            lacking.push_back("a measurement " + over + " pins (Min or Max*)");
+        if (lacks("txtPinDia"))
+            lacking.push_back("the Pin Diameter");
+    } else if (mode == 3) {
+        measured = "measured across a span";
+        if (lacks("txtMinBlockMeas") && lacks("txtMaxBlockMeas"))
+            lacking.push_back("a span measurement (Min or Max)");
+        if (lacks("txtNumTeethMeas"))
+            lacking.push_back("the number of teeth spanned (# Teeth In Meas.)");
+    }
+    if (lacking.empty())
+        return {};
+    std::string named = lacking[0];
+    if (lacking.size() > 1)
+        named += " and " + lacking[1];
+    return "The " + thicknessMember(i) + " is " + measured + ", and its boxes lack " + named + ": enter " +
+           (lacking.size() > 1 ? "them" : "it") + " to give its tooth thickness.";
+}
+
 bool checkToothThickness(T_StateNavigator& navigator, T_State&)
 {
     T_Set& Oset = navigator.Oset();
@@ -305,8 +339,24 @@ bool checkToothThickness(T_StateNavigator& navigator, T_State&)
         navigator.showResourceMessage(message);
         return false;
     };
+    const auto stopWith = [&navigator](int message, const std::string& values) {
+        navigator.ports().messages.show(message, tables::text(message) + "\r\n" + values);
+        return false;
+    };
     const double PCo = Oset.PC_o();
+    const Units& units = navigator.ports().units;
+    const std::string unit = " " + tables::unitName(units.LengthUnits());
+    const auto shown = [&](double inches) {
+        return runtime::formatNumber(inches * units.LengthFactor(), "0.0000") + unit;
+    };
 
+    const StepInputs in(navigator.ports().controls, navigator.ports().units);
+    for (const int i : {0, 1}) {
+        if (const std::string lacking = lackingMeasurement(in, Oset.member(i), i); !lacking.empty()) {
+            navigator.ports().messages.show(i == 0 ? 4230 : 4200, lacking);
+            return false;
+        }
+    }
     if (maximumOf(pinion) == 0 && minimumOf(pinion) == 0)
         return stop(4230);
     if (maximumOf(gear) == 0 && minimumOf(gear) == 0)
@@ -319,19 +369,39 @@ bool checkToothThickness(T_StateNavigator& navigator, T_State&)
             storeLimit(*member, Maximum, minimumOf(*member));
     }
 
+    // The limits are compared as the model keeps them: transverse circular
+    // thicknesses at the operating circle, against its circular pitch.
     const double tenth = PCo / 10;
+    const auto thinLimits = [&](const T_Gear& member) {
+        return "Transverse tooth thickness at the operating circle (min / max): " + shown(minimumOf(member)) +
+               " / " + shown(maximumOf(member)) + "; 10% of the operating circular pitch " + shown(PCo) + " is " +
+               shown(tenth) + ".";
+    };
     if (tenth > minimumOf(pinion) || tenth > maximumOf(pinion))
-        return stop(4201);
+        return stopWith(4201, thinLimits(pinion));
     if (tenth > minimumOf(gear) || tenth > maximumOf(gear))
-        return stop(4202);
+        return stopWith(4202, thinLimits(gear));
     if (maximumOf(pinion) < minimumOf(pinion))
         return stop(4203);
     if (maximumOf(gear) < minimumOf(gear))
         return stop(4204);
-    if (maximumOf(pinion) > PCo || maximumOf(gear) > PCo)
-        return stop(4207);
-    if (minimumOf(pinion) > PCo || minimumOf(gear) > PCo)
-        return stop(4208);
+    // Each member whose limit passes the pitch, named with its value.
+    const auto thickerThanThePitch = [&](std::int32_t limit) {
+        std::string told;
+        for (const int i : {0, 1}) {
+            const double thickness = Oset.member(i).TTK_o(1, limit);
+            if (!(thickness > PCo))
+                continue;
+            told += std::string(told.empty() ? "" : "\r\n") + "The " + thicknessMember(i) + "'s " +
+                    (limit == Maximum ? "maximum" : "minimum") + ", " + shown(thickness) +
+                    ", is more than the operating circular pitch, " + shown(PCo) + ".";
+        }
+        return told;
+    };
+    if (const std::string told = thickerThanThePitch(Maximum); !told.empty())
+        return stopWith(4207, told);
+    if (const std::string told = thickerThanThePitch(Minimum); !told.empty())
+        return stopWith(4208, told);
     if (Oset.BackLash(0, 1, 0) < runtime::divide(-0.001, Oset.Pd_n()))
         navigator.ports().messages.show(0, "Your gears are interfering, backlash < 0, --continuing--");
     if (pinion.EGB(1) < pinion.EGB(0))

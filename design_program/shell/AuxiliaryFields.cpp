@@ -12,6 +12,7 @@
 #include "runtime/ResumeNext.h"
 #include "runtime/RuntimeError.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -136,6 +137,74 @@ std::array<QString, 3> unpackAngle(const QString& packed)
         // A number beyond the double range: nothing to unpack.
     }
     return {digits.mid(0, 2), digits.mid(2, 2), digits.mid(4, 2)};
+}
+
+const AngleBoxes HelixAngleBoxes{"txtHelixAngleDEG", "txtHelixAngleRAD", "txtHelixAngleDMS", "lblHelixAngleDMS",
+                                  packHelixAngle};
+const AngleBoxes PressureAngleBoxes{"txtPADeg", "txtPARad", "txtPADMS", "lblPADMS", packPressureAngle};
+
+namespace {
+
+// The angle in degrees the boxes of one way hold; none when they hold none.
+std::optional<double> angleShown(forms::Form& main, const AngleBoxes& angle, int way)
+{
+    if (way == 0)
+        return runtime::typedNumber(box(main, angle.degrees).text().toStdString());
+    if (way == 1) {
+        const std::optional<double> radians = runtime::typedNumber(box(main, angle.radians).text().toStdString());
+        return radians ? std::optional<double>(model::MMath::Rad2Deg(*radians)) : std::nullopt;
+    }
+    if (way != 2)
+        return std::nullopt;
+    const QString parts[3] = {box(main, angle.parts, 0).text(), box(main, angle.parts, 1).text(),
+                              box(main, angle.parts, 2).text()};
+    if (parts[0].trimmed().isEmpty() && parts[1].trimmed().isEmpty() && parts[2].trimmed().isEmpty())
+        return std::nullopt;
+    // Packed as leaving a box packs it, and read back as the step reads the label.
+    const std::optional<QString> packed = angle.pack(parts[0], parts[1], parts[2]);
+    if (!packed)
+        return std::nullopt;
+    std::optional<double> degrees;
+    runtime::ignoringAnyException(
+        [&] { degrees = model::MMath::DMSToDegrees(runtime::leadingNumber(packed->toStdString())); });
+    return degrees;
+}
+
+void showAngle(forms::Form& main, const AngleBoxes& angle, int way, double degrees)
+{
+    if (way == 0) {
+        box(main, angle.degrees).setText(QString::fromStdString(runtime::numberText(degrees)));
+        return;
+    }
+    if (way == 1) {
+        box(main, angle.radians).setText(QString::fromStdString(runtime::numberText(model::MMath::Deg2Rad(degrees))));
+        return;
+    }
+    const double seconds = std::round(degrees * 3600);
+    // Two digits of degrees are all the boxes show.
+    if (way != 2 || !(seconds >= 0) || seconds >= 100 * 3600)
+        return;
+    const double whole = std::floor(seconds / 3600);
+    const double minutes = std::floor((seconds - 3600 * whole) / 60);
+    const double rest = seconds - 3600 * whole - 60 * minutes;
+    const auto text = [](double value) { return QString::fromStdString(runtime::numberText(value)); };
+    const std::optional<QString> packed = angle.pack(text(whole), text(minutes), text(rest));
+    if (!packed)
+        return;
+    label(main, angle.packed).setCaption(*packed);
+    const std::array<QString, 3> parts = unpackAngle(*packed);
+    for (int part = 0; part < 3; ++part)
+        box(main, angle.parts, part).setText(parts[static_cast<std::size_t>(part)]);
+}
+
+} // namespace
+
+void carryAngleOver(forms::Form& main, const AngleBoxes& angle, int from, int to)
+{
+    if (from == to)
+        return;
+    if (const std::optional<double> degrees = angleShown(main, angle, from); degrees && *degrees >= 0)
+        showAngle(main, angle, to, *degrees);
 }
 
 std::optional<QString> complementPercentage(const QString& text)

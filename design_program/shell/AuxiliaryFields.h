@@ -29,6 +29,25 @@ std::optional<QString> packPressureAngle(const QString& degrees, const QString& 
 // rounded and zero-padded to six digits, cut into pairs.
 std::array<QString, 3> unpackAngle(const QString& packed);
 
+// The boxes one angle is typed in, one way each: degrees, radians, and
+// degrees-minutes-seconds in three boxes packed into a hidden label.
+struct AngleBoxes {
+    const char* degrees;
+    const char* radians;
+    const char* parts;
+    const char* packed;
+    std::optional<QString> (*pack)(const QString&, const QString&, const QString&);
+};
+extern const AngleBoxes HelixAngleBoxes;
+extern const AngleBoxes PressureAngleBoxes;
+
+// When the user switches the way an angle is given (0 degrees, 1 radians,
+// 2 degrees-minutes-seconds), the angle the boxes of `from` hold is written
+// into the boxes of `to`, so that the angle just typed stays the angle; in
+// whole seconds, as the packed label is read. Boxes holding no angle (empty,
+// not a number, negative) leave the others as they were.
+void carryAngleOver(forms::Form& main, const AngleBoxes& boxes, int from, int to);
+
 // The other member's share when one leaves its box with `text`; none when the
 // text is not a number.
 std::optional<QString> complementPercentage(const QString& text);

@@ -6,6 +6,7 @@
 
 #include "sequence/StepsMainInputs.h"
 
+#include "dialogs/MessageBox.h"
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/Frame.h"
@@ -19,6 +20,8 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/ScopeExit.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +59,21 @@ forms::Control& control(forms::Form& main, const char* name, int index = -1)
 
 int modeOf(const forms::Label& modeLabel) { return modeNumber(modeLabel.caption()); }
 
+// Selecting an item or an option from code raises its click as a user's
+// choice does. While a rule selects what a mode label already holds (a design
+// being read, a list refilled), this counts, and such a click chooses nothing.
+int programSelections = 0;
+
+template <typename Select>
+void selectAsProgram(Select&& select)
+{
+    ++programSelections;
+    const auto done = runtime::onScopeExit([] { --programSelections; });
+    select();
+}
+
+bool userChoosing() { return programSelections == 0; }
+
 // A mode that only an edited design file can bring falls back to 0: the label
 // is set to "0", and that change rebuilds the panel as for 0.
 void fallBackToZero(forms::Label& modeLabel) { modeLabel.setCaption(QStringLiteral("0")); }
@@ -75,18 +93,23 @@ bool selectItem(forms::ComboBox& box, forms::Label& modeLabel, int v)
         fallBackToZero(modeLabel);
         return false;
     }
-    box.setListIndex(v);
+    selectAsProgram([&] { box.setListIndex(v); });
     return true;
 }
 
 // Connects a combo box and its mode label both ways; `rebuild` runs after
-// the item was selected.
+// the item was selected, `choosing(from, to)` before the user's own choice
+// is written.
 void bindCombo(forms::Form& main, const char* comboName, const char* labelName, int index,
-               std::function<void(int)> rebuild = {})
+               std::function<void(int)> rebuild = {}, std::function<void(int, int)> choosing = {})
 {
     forms::ComboBox& box = combo(main, comboName, index);
     forms::Label& modeLabel = label(main, labelName, index);
-    box.onClick.connect([&box, &modeLabel] { writeChoice(box, modeLabel); });
+    box.onClick.connect([&box, &modeLabel, choosing] {
+        if (choosing && userChoosing() && box.listIndex() >= 0 && box.listIndex() != modeOf(modeLabel))
+            choosing(modeOf(modeLabel), box.listIndex());
+        writeChoice(box, modeLabel);
+    });
     modeLabel.onChange.connect([&box, &modeLabel, rebuild] {
         if (selectItem(box, modeLabel, modeOf(modeLabel)) && rebuild)
             rebuild(box.listIndex());
@@ -123,29 +146,49 @@ void setBacklashVisible(forms::Form& main, bool visible)
         runtime::ignoringAnyException([&] { control(main, "lblLengthUnits", unit).setVisible(visible); });
 }
 
-void toothThicknessChanged(forms::Form& main, int i)
+// The methods member i's box offers: all five, or the first three for the
+// gear of an internal pair. A box not yet filled is taken as offering all.
+int methodsOffered(const forms::ComboBox& box)
+{
+    const int count = static_cast<int>(TThkMethods.size());
+    return box.listCount() > 0 ? std::min(box.listCount(), count) : count;
+}
+
+void toothThicknessChanged(Startup& startup, forms::Form& main, int i)
 {
     forms::Label& own = label(main, "lblTThkHowInput", i);
     forms::ComboBox& box = combo(main, "cmbTThkHowInput", i);
     const int m = modeOf(own);
-    // Beyond the methods, or beyond the three an internal gear offers: back to percentage split.
-    if (m < 0 || m >= TThkMethods.size() || (box.listCount() > 0 && m >= box.listCount())) {
-        fallBackToZero(own);
-        return;
+    const bool known = m >= 0 && m < TThkMethods.size();
+    if (!known || m >= methodsOffered(box)) {
+        // A design being read may yet change the pair's kind, and with it the
+        // gear's list: what it leaves is settled once it is whole.
+        if (!startup.placingDesign()) {
+            settleToothThicknessMethods(startup);
+            return;
+        }
+        if (!known)
+            return;
     }
-    const int o = 1 - i;
-    runtime::ignoringAnyException([&] { box.setListIndex(m); });
+    selectAsProgram([&] { runtime::ignoringAnyException([&] { box.setListIndex(m); }); });
     const char* frames = i == 0 ? "fraTThkPinion" : "fraTThkGear";
     for (int method = 0; method < TThkMethods.size(); ++method)
         runtime::ignoringAnyException([&] { control(main, frames, method).setVisible(false); });
     runtime::ignoringAnyException([&] { control(main, frames, m).setVisible(true); });
-    const int n = modeOf(label(main, "lblTThkHowInput", o));
-    if ((n == 0 && m != 0) || (n == 4 && m != 4))
-        setBacklashVisible(main, false);
-    if (m == 0) {
-        runtime::ignoringAnyException([&] { label(main, "lblTThkHowInput", o).setCaption(QStringLiteral("0")); });
-        setBacklashVisible(main, true);
-    }
+    // The backlash boxes serve percentage split, which shares one pitch
+    // between both members: shown only while both are given so.
+    const int n = modeOf(label(main, "lblTThkHowInput", 1 - i));
+    setBacklashVisible(main, m == 0 && n == 0);
+}
+
+// The user's own choice of a method in member i's box. Percentage split
+// shares one pitch between both members, so choosing it for one chooses it
+// for the other; a selection the program makes from the label chooses nothing.
+void toothThicknessChosen(forms::Form& main, forms::ComboBox& box, forms::Label& methodLabel, int i)
+{
+    writeChoice(box, methodLabel);
+    if (userChoosing() && box.listIndex() == 0)
+        runtime::ignoringAnyException([&] { label(main, "lblTThkHowInput", 1 - i).setCaption(QStringLiteral("0")); });
 }
 
 void meshChanged(Startup& startup, forms::Form& main)
@@ -321,11 +364,13 @@ int modeNumber(const QString& caption)
 
 void FillTThkMethodCombos(forms::Form& main, bool FullList)
 {
+    // The labels keep the methods: a gear's method the shorter list lacks is
+    // settled by the caller, which knows whether a design is being read.
     const auto selectByLabel = [&main](int i) {
         runtime::ignoringAnyException([&] {
             const QString caption = label(main, "lblTThkHowInput", i).caption();
             if (runtime::isNumeric(caption.toStdString()))
-                combo(main, "cmbTThkHowInput", i).setListIndex(modeNumber(caption));
+                selectAsProgram([&] { combo(main, "cmbTThkHowInput", i).setListIndex(modeNumber(caption)); });
         });
     };
     runtime::ignoringAnyException([&] {
@@ -335,24 +380,56 @@ void FillTThkMethodCombos(forms::Form& main, bool FullList)
             pinion.addItem(method);
     });
     selectByLabel(0);
-    runtime::ignoringAnyException([&] { combo(main, "cmbTThkHowInput", 1).clear(); });
-    if (FullList) {
-        runtime::ignoringAnyException([&] {
-            for (const QString& method : TThkMethods)
-                combo(main, "cmbTThkHowInput", 1).addItem(method);
-        });
-    } else {
-        runtime::ignoringAnyException([&] {
-            forms::Label& gearMode = label(main, "lblTThkHowInput", 1);
-            if (modeOf(gearMode) >= 3)
-                gearMode.setCaption(QStringLiteral("0"));
-        });
-        runtime::ignoringAnyException([&] {
-            for (int method = 0; method < 3; ++method)
-                combo(main, "cmbTThkHowInput", 1).addItem(TThkMethods[method]);
-        });
-    }
+    runtime::ignoringAnyException([&] {
+        forms::ComboBox& gear = combo(main, "cmbTThkHowInput", 1);
+        gear.clear();
+        for (int method = 0; method < (FullList ? TThkMethods.size() : 3); ++method)
+            gear.addItem(TThkMethods[method]);
+    });
     selectByLabel(1);
+}
+
+void settleToothThicknessMethods(Startup& startup)
+{
+    forms::Form* main = startup.windows().find(QStringLiteral("frmMain"));
+    if (main == nullptr || !main->isLoaded())
+        return;
+    std::array<QString, 2> was;
+    for (int i : {0, 1}) {
+        forms::Label& methodLabel = label(*main, "lblTThkHowInput", i);
+        const int m = modeOf(methodLabel);
+        if (m >= 0 && m < methodsOffered(combo(*main, "cmbTThkHowInput", i)))
+            continue;
+        was[static_cast<std::size_t>(i)] = methodLabel.caption();
+        fallBackToZero(methodLabel);
+    }
+    if (was[0].isNull() && was[1].isNull())
+        return;
+    const auto quoted = [](const QString& text) { return QStringLiteral("\"") + text + QStringLiteral("\""); };
+    QString told;
+    for (int i : {0, 1}) {
+        const QString& caption = was[static_cast<std::size_t>(i)];
+        if (caption.isNull())
+            continue;
+        const QString member = i == 0 ? QStringLiteral("pinion") : QStringLiteral("gear");
+        const int m = modeNumber(caption);
+        const QString what = m >= 0 && m < TThkMethods.size()
+                                 ? quoted(TThkMethods[m]) + QStringLiteral(" is not offered for the gear of an internal pair")
+                                 : QStringLiteral("The ") + member + QStringLiteral("'s tooth thickness method ") +
+                                       quoted(caption) + QStringLiteral(" is none of the methods offered");
+        told += (told.isEmpty() ? QString() : QStringLiteral("\r\n")) + what + QStringLiteral(": the ") + member +
+                QStringLiteral("'s method (its box in the ") + member.toUpper() +
+                QStringLiteral(" column of the Tooth Thickness step) is now ") + quoted(TThkMethods[0]) +
+                QStringLiteral("; enter its percentage there.");
+        const int other = 1 - i;
+        if (was[static_cast<std::size_t>(other)].isNull()) {
+            const int kept = modeOf(label(*main, "lblTThkHowInput", other));
+            told += QStringLiteral(" The ") + (other == 0 ? QStringLiteral("pinion") : QStringLiteral("gear")) +
+                    QStringLiteral(" keeps ") + quoted(TThkMethods[kept]) + QStringLiteral(".");
+        }
+    }
+    startup.WriteRunNote(told.toStdString());
+    dialogs::messageBox(told, dialogs::OKOnly, QStringLiteral("Tooth thickness method"));
 }
 
 void EnableHelixHandCombos(Startup& startup, bool Enable)
@@ -404,15 +481,21 @@ void connectModeLabels(Startup& startup, forms::Form& main)
         // Herringbone teeth have no item of their own: the box then shows none.
         orientation.setListIndex(v < orientation.listCount() ? v : -1);
     });
-    bindCombo(main, "cmbHAHowMeasured", "lblHAHowMeasured", -1, [&main](int v) {
-        for (int frame : main.arrayIndexes(QStringLiteral("fraHelixAngle")))
-            control(main, "fraHelixAngle", frame).setVisible(frame == v);
-    });
-    bindCombo(main, "cmbPAHowMeasured", "lblPAHowMeasured", -1, [&main](int v) {
-        for (int frame : main.arrayIndexes(QStringLiteral("fraPA")))
-            control(main, "fraPA", frame).setVisible(false);
-        control(main, "fraPA", v).setVisible(true);
-    });
+    bindCombo(
+        main, "cmbHAHowMeasured", "lblHAHowMeasured", -1,
+        [&main](int v) {
+            for (int frame : main.arrayIndexes(QStringLiteral("fraHelixAngle")))
+                control(main, "fraHelixAngle", frame).setVisible(frame == v);
+        },
+        [&main](int from, int to) { carryAngleOver(main, HelixAngleBoxes, from, to); });
+    bindCombo(
+        main, "cmbPAHowMeasured", "lblPAHowMeasured", -1,
+        [&main](int v) {
+            for (int frame : main.arrayIndexes(QStringLiteral("fraPA")))
+                control(main, "fraPA", frame).setVisible(false);
+            control(main, "fraPA", v).setVisible(true);
+        },
+        [&main](int from, int to) { carryAngleOver(main, PressureAngleBoxes, from, to); });
     bindCombo(main, "cmbPAPlane", "lblPAPlane", -1);
     bindCombo(main, "cmbDPPlane", "lblDPPlane", -1);
 
@@ -422,9 +505,13 @@ void connectModeLabels(Startup& startup, forms::Form& main)
         mesh.setCaption(QStringLiteral("1"));
         FillTThkMethodCombos(main, true);
     });
-    option(main, "optMesh", 1).onClick.connect([&main, &mesh] {
+    option(main, "optMesh", 1).onClick.connect([&startup, &main, &mesh] {
         mesh.setCaption(QStringLiteral("-1"));
         FillTThkMethodCombos(main, false);
+        // A gear's method the ring's list lacks is settled now; in a design
+        // being read, once the design is whole.
+        if (!startup.placingDesign())
+            settleToothThicknessMethods(startup);
     });
     mesh.onChange.connect([&startup, &main] { meshChanged(startup, main); });
     forms::Label& centreMode = label(main, "lblOCDHowInput");
@@ -435,8 +522,8 @@ void connectModeLabels(Startup& startup, forms::Form& main)
     for (int i : {0, 1}) {
         forms::ComboBox& method = combo(main, "cmbTThkHowInput", i);
         forms::Label& methodLabel = label(main, "lblTThkHowInput", i);
-        method.onClick.connect([&method, &methodLabel] { writeChoice(method, methodLabel); });
-        methodLabel.onChange.connect([&main, i] { toothThicknessChanged(main, i); });
+        method.onClick.connect([&main, &method, &methodLabel, i] { toothThicknessChosen(main, method, methodLabel, i); });
+        methodLabel.onChange.connect([&startup, &main, i] { toothThicknessChanged(startup, main, i); });
         bindCombo(main, "cmbODHowInput", "lblODHowInput", i, [&startup, &main, i](int v) { outsideSizeChanged(startup, main, i, v); });
         bindCombo(main, "cmbWholeDepth", "lblWholeDepthHowInput", i,
                   [&main, i](int v) { control(main, "lblLengthUnits", 27 + i).setVisible(v >= 2); });

@@ -19,8 +19,14 @@ class Startup;
 void connectModeLabels(Startup& startup, forms::Form& main);
 
 // Refills the two tooth-thickness method boxes: five methods, or for the
-// gear of an internal pair (FullList false) only the first three.
+// gear of an internal pair (FullList false) only the first three. The mode
+// labels keep their methods.
 void FillTThkMethodCombos(forms::Form& main, bool FullList);
+
+// Puts each member whose method its box does not offer (the ring gear's span
+// or addendum modification, a number no method has) on percentage split, and
+// tells the user once; the other member keeps its method.
+void settleToothThicknessMethods(Startup& startup);
 
 // Enables both helix-hand boxes of the manufacturing outputs window, or
 // clears and disables them.

@@ -104,6 +104,11 @@ public:
     int KeyState() const { return KeyState_; }
     void setKeyState(int keyCode) { KeyState_ = keyCode; }
 
+    // True while a design file's values are put in the windows: rules that
+    // weigh one saved value against another wait until the design is whole.
+    bool placingDesign() const { return placingDesign_; }
+    void setPlacingDesign(bool placing) { placingDesign_ = placing; }
+
     // Saves and restores a window's place through the settings object.
     void SaveWindowPosition(forms::Form& form);
     // A place taken earlier (WindowPlace), stored under the window's name.
@@ -132,6 +137,7 @@ private:
     std::unique_ptr<T_colData> gobjColData_;
     std::unique_ptr<outputs::T_MFGOutputs> gobjMFGOutputs_;
     int KeyState_ = 0;
+    bool placingDesign_ = false;
     // Said in the run log at start when the notes could not go to the program folder.
     std::string runNotesMoved_;
 

@@ -1,5 +1,6 @@
 #include "shell/T_colData.h"
 
+#include "shell/ModeLabels.h"
 #include "shell/OpenDesign.h"
 #include "shell/RunNotes.h"
 #include "shell/Startup.h"
@@ -9,6 +10,9 @@
 #include "dialogs/MessageBox.h"
 #include "forms/CheckBox.h"
 #include "forms/Forms.h"
+#include "forms/Frame.h"
+#include "forms/Label.h"
+#include "forms/OptionButton.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/RegularFile.h"
 #include "runtime/RuntimeError.h"
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -216,9 +221,12 @@ public:
     // read; its materials are then loaded from the two record keys read.
     void setAgmaEventsStopped(bool stopped) override { startup_.agmaWindow().StopTheEvents(stopped); }
     void agmaRecordKeysRead() override { startup_.agmaWindow().DesignRead(); }
+    void placingDesign(bool placing) override { startup_.setPlacingDesign(placing); }
     void designValuesPlaced() override { startup_.centreDistanceOffers().designRead(); }
     void designValuesRead(bool centreDistanceTyped) override
     {
+        // Only the whole design tells which methods its pair offers each member.
+        settleToothThicknessMethods(startup_);
         if (!centreDistanceTyped && centreDistanceShowsItsOwnOffer(startup_))
             startup_.centreDistanceOffers().offerRead();
         followDesignFormAllowance(startup_);
@@ -551,6 +559,156 @@ forms::Control* T_colData::controlOf(const Entry& entry) const
     return windows_.findControl(entry.window, entry.name, entry.index);
 }
 
+namespace {
+
+QString captionOf(const forms::Control& control)
+{
+    if (const auto* label = dynamic_cast<const forms::Label*>(&control))
+        return label->caption();
+    if (const auto* check = dynamic_cast<const forms::CheckBox*>(&control))
+        return check->caption();
+    if (const auto* option = dynamic_cast<const forms::OptionButton*>(&control))
+        return option->caption();
+    if (const auto* frame = dynamic_cast<const forms::Frame*>(&control))
+        return frame->caption();
+    return {};
+}
+
+// A label that names the controls beside it: not a saved value, a unit or a
+// limit in brackets, nor a sign.
+bool isTitle(const forms::Control& control)
+{
+    if (control.kind() != forms::ControlKind::Label || control.isSaved())
+        return false;
+    const QString caption = captionOf(control).trimmed();
+    return caption.size() > 1 && !caption.startsWith(u'(');
+}
+
+// The title on the control's row to its left, the nearest; else, unless
+// only the row counts, the one just over it.
+QString titleOf(forms::Control& control, bool rowOnly = false)
+{
+    constexpr double Slack = 60;   // twips
+    constexpr double Reach = 600;  // how far over a control its title may stand
+    const double top = control.top();
+    const double bottom = top + control.height();
+    const double left = control.left();
+    const double right = left + control.width();
+    const forms::Control* beside = nullptr;
+    const forms::Control* over = nullptr;
+    for (const forms::Control* other : control.form().controls()) {
+        if (other == &control || other->container() != control.container() ||
+            other->containerTab() != control.containerTab() || !isTitle(*other))
+            continue;
+        const double otherTop = other->top();
+        const double otherBottom = otherTop + other->height();
+        const double otherLeft = other->left();
+        const double otherRight = otherLeft + other->width();
+        if (otherTop < bottom && otherBottom > top && otherRight <= left + Slack) {
+            if (beside == nullptr || otherRight > beside->left() + beside->width())
+                beside = other;
+        } else if (!rowOnly && otherBottom <= top + Slack && otherBottom >= top - Reach && otherLeft < right &&
+                   otherRight > left) {
+            if (over == nullptr || otherBottom > over->top() + over->height())
+                over = other;
+        }
+    }
+    const forms::Control* title = beside != nullptr ? beside : over;
+    return title != nullptr ? captionOf(*title).trimmed() : QString();
+}
+
+// The hidden labels that keep a choice or a packed value: no caption of the
+// window names them.
+QString hiddenLabelName(const QString& name)
+{
+    static const std::map<QString, QString> names = {
+        {QStringLiteral("lblToothOrient"), QStringLiteral("Spur or Helical")},
+        {QStringLiteral("lblHAHowMeasured"), QStringLiteral("Helix Angle, how it is given")},
+        {QStringLiteral("lblHelixAngleDMS"), QStringLiteral("Helix Angle: DMS")},
+        {QStringLiteral("lblPAHowMeasured"), QStringLiteral("Pressure Angle, how it is given")},
+        {QStringLiteral("lblPAPlane"), QStringLiteral("Pressure Angle, plane")},
+        {QStringLiteral("lblPADMS"), QStringLiteral("Pressure Angle: DMS")},
+        {QStringLiteral("lblDPPlane"), QStringLiteral("Diametral Pitch, plane")},
+        {QStringLiteral("lblMeshOption"), QStringLiteral("External or internal pair")},
+        {QStringLiteral("lblOCDHowInput"), QStringLiteral("Center distance, how it is given")},
+        {QStringLiteral("lblTThkHowInput"), QStringLiteral("Tooth thickness method")},
+        {QStringLiteral("lblODHowInput"), QStringLiteral("Addendum, how it is given")},
+        {QStringLiteral("lblWholeDepthHowInput"), QStringLiteral("Whole depth, how it is given")},
+        {QStringLiteral("lblFilletType"), QStringLiteral("Fillet type")},
+        {QStringLiteral("lblHobNormalVsActual"), QStringLiteral("Hob dimensions, normalized or actual")},
+        {QStringLiteral("lblPowerHowInput"), QStringLiteral("Load, how it is given")},
+        {QStringLiteral("lblPinionDriving"), QStringLiteral("Pinion or gear driving")},
+        {QStringLiteral("lblModifiedProfiles"), QStringLiteral("Profiles modified for tooth flex")},
+        {QStringLiteral("lblSubShear"), QStringLiteral("Friction for the subsurface shear")},
+        {QStringLiteral("lblRunNotes"), QStringLiteral("Notes For This Gear Set")},
+        {QStringLiteral("lblRecordKey"), QStringLiteral("Material")},
+        {QStringLiteral("lblComboQuality"), QStringLiteral("Quality")},
+        {QStringLiteral("lbloptGearStyle"), QStringLiteral("Gearing style")},
+        {QStringLiteral("lblKoSelection"), QStringLiteral("Overload factor choice")},
+        {QStringLiteral("lblKrSelection"), QStringLiteral("Reliability")},
+        {QStringLiteral("lblDecimalPlacesMFG"), QStringLiteral("Decimal places")},
+        {QStringLiteral("lblHelixHandPinion"), QStringLiteral("Helix hand of the pinion")},
+    };
+    const auto found = names.find(name);
+    return found != names.end() ? found->second : QString();
+}
+
+// A control's name from its own caption or title and those of the frames
+// round it, outermost first: "Helix Angle: Degrees", "Tooth Thickness: Min.".
+QString nameInItsFrames(forms::Control& control)
+{
+    QStringList parts;
+    const auto add = [&parts](const QString& part) {
+        if (!part.isEmpty() && (parts.isEmpty() || parts.front() != part))
+            parts.prepend(part);
+    };
+    if (control.kind() == forms::ControlKind::CheckBox || control.kind() == forms::ControlKind::OptionButton)
+        add(captionOf(control).trimmed());
+    else
+        add(titleOf(control));
+    for (forms::Control* frame = control.container(); frame != nullptr && frame->kind() == forms::ControlKind::Frame;
+         frame = frame->container()) {
+        add(captionOf(*frame).trimmed());
+        add(titleOf(*frame, true));
+    }
+    return parts.join(QStringLiteral(": "));
+}
+
+// The step panel (picStates(k)) holding a main-window control, named as the
+// step list names it; the window's caption for the other windows.
+QString placeOf(forms::Control& control)
+{
+    forms::Form& form = control.form();
+    for (const forms::Control* at = control.container(); at != nullptr; at = at->container()) {
+        if (at->name() != QLatin1String("picStates"))
+            continue;
+        if (const forms::Control* step = form.find(QStringLiteral("lblStateName"), at->index()))
+            return captionOf(*step).trimmed();
+    }
+    // A window that was given no caption of its own shows no name worth telling.
+    const QString caption = form.caption().trimmed();
+    return caption == form.name() ? QString() : caption;
+}
+
+} // namespace
+
+QString T_colData::shownName(const Entry& entry) const
+{
+    forms::Control* control = controlOf(entry);
+    if (control == nullptr)
+        return entry.key;
+    QString name = control->kind() == forms::ControlKind::Label ? hiddenLabelName(entry.name) : QString();
+    if (name.isEmpty())
+        name = nameInItsFrames(*control);
+    if (name.isEmpty())
+        return entry.key;
+    // Members of a pinion-and-gear pair of boxes.
+    if (entry.index >= 0 && control->form().arrayIndexes(entry.name) == std::vector<int>{0, 1})
+        name += entry.index == 0 ? QStringLiteral(" of the pinion") : QStringLiteral(" of the gear");
+    const QString place = placeOf(*control);
+    return place.isEmpty() ? name : name + " (" + place + ")";
+}
+
 bool T_colData::DataChanged() const
 {
     for (const Entry& entry : entries_)
@@ -811,7 +969,10 @@ bool T_colData::ReadFile(std::string& FileName)
         defaults = defaultRecords(absent);
         defaultsRead = !defaults.empty();
     }
+    host_.placingDesign(true);
+    auto placed = runtime::onScopeExit([this] { host_.placingDesign(false); });
     const ReadRecords read = placeRecords(text, defaults);
+    placed.runNow();
     // In the order a design file holds them.
     std::vector<QString> lacking;
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
@@ -920,11 +1081,14 @@ void T_colData::tellLackingRecords(const std::string& FileName, const ReadRecord
     // does not was cut short (a full disk, a broken copy), and the design
     // read from it lacks whatever came after the cut.
     if (read.cut) {
-        const std::string cutRecord =
-            read.cutKey.isEmpty() ? std::string("The cut record") : "The cut record, " + read.cutKey.toStdString() + ",";
-        note(FileName + " ends inside a record: the file was cut short; " + cutRecord + " was left out");
+        const auto cutRecord = [&read](const QString& named) {
+            return named.isEmpty() ? std::string("The cut record") : "The cut record, " + named.toStdString() + ",";
+        };
+        const auto entry = byKey_.find(read.cutKey);
+        const QString shown = entry != byKey_.end() ? shownName(entries_[entry->second]) : read.cutKey;
+        note(FileName + " ends inside a record: the file was cut short; " + cutRecord(read.cutKey) + " was left out");
         message(FileName + " ends inside a record: the file was cut short, and the values after the cut are " +
-                    "missing. " + cutRecord + " was left out. What the file holds before the cut was read; the " +
+                    "missing. " + cutRecord(shown) + " was left out. What the file holds before the cut was read; the " +
                     std::to_string(lacking.size()) + " values it lacks " + whence + ".",
                 dialogs::OKOnly, "Design file cut short");
         return;
@@ -935,11 +1099,16 @@ void T_colData::tellLackingRecords(const std::string& FileName, const ReadRecord
     // end or damaged, which the user must hear of whatever the options say.
     constexpr std::size_t Named = 5;
     std::string named;
-    for (std::size_t i = 0; i < std::min(lacking.size(), Named); ++i)
-        named += (i == 0 ? "" : ", ") + lacking[i].toStdString();
-    if (lacking.size() > Named)
+    std::string keys;
+    for (std::size_t i = 0; i < std::min(lacking.size(), Named); ++i) {
+        keys += (i == 0 ? "" : ", ") + lacking[i].toStdString();
+        named += (i == 0 ? "" : ", ") + shownName(entries_[byKey_.at(lacking[i])]).toStdString();
+    }
+    if (lacking.size() > Named) {
+        keys += ", \u2026";
         named += ", \u2026";
-    note(FileName + " lacks " + std::to_string(lacking.size()) + " records of a design file: " + named);
+    }
+    note(FileName + " lacks " + std::to_string(lacking.size()) + " records of a design file: " + keys);
     message(FileName + " lacks " + std::to_string(lacking.size()) + " of the " + std::to_string(entries_.size()) +
                 " values every Cindrel design file holds (" + named + "): it was cut short or damaged. What the " +
                 "file holds was read; the values it lacks " + whence + ". Check the design before you rate it.",

@@ -43,6 +43,9 @@ public:
     virtual void setAgmaEventsStopped(bool stopped) = 0;
     // Lets the AGMA factors window load the materials of the record keys just read.
     virtual void agmaRecordKeysRead() = 0;
+    // True while a design's values are put in the windows one by one, false
+    // once the last is placed (also when placing fails).
+    virtual void placingDesign(bool placing) { (void)placing; }
     // A design's values are about to be put in the windows: the centre
     // distance box's standing offer ends, so the design's distance stands.
     virtual void designValuesPlaced() = 0;
@@ -218,6 +221,10 @@ private:
     // a .cnd name, else a plain file.
     std::string fileProblem(const std::string& path, int systemError) const;
     forms::Control* controlOf(const Entry& entry) const;
+    // A saved control as the user finds it: its caption, or the caption
+    // beside or over it, with its member and its step or window; the key
+    // when the window is not loaded.
+    QString shownName(const Entry& entry) const;
     // The steps of ReadFile. The file's bytes, or nothing when it cannot be
     // opened or read (the user has been told).
     std::optional<std::string> readDesignBytes(const std::string& FileName);

@@ -34,7 +34,7 @@ TEST(EdgeBreakFaceCheck, ABreakThatLeavesNoFaceIsRefusedAtToothThicknessNamingIt
     const std::string why = "\r\nThe tooth deflection is worked on the face width less the larger maximum edge break "
                             "at each end, and the narrower face is ";
     const EdgeBreakCase cases[] = {
-        // The pair: 0.1 in faces, breaks 0.04 / 0.05 in; 2 x 0.05 is not below 0.1.
+        // Faces of 0.1 in, breaks 0.04 / 0.05 in; 2 x 0.05 is not below 0.1.
         {"the gear's break, half the face", {"0.1", "0.1"}, {"0.04", "0.05"}, false,
          "Edge Break, Max of the gear: 0.05 in leaves no face to carry the load." + why +
              "0.1 in: make each maximum edge break less than 0.05 in, or widen the faces at Main Inputs.",

@@ -192,11 +192,81 @@ TEST(FirstStepsChecksTest, MessagesInOrderAndTheStepReached)
         EXPECT_EQ(f.shownNumbers(), c.shown);
         EXPECT_EQ(f.current(), c.reached);
         for (const auto& [number, text] : f.messages.shown) {
-            // 3004 and 3005 name the distances: their texts are checked below.
-            if (number != 3004 && number != 3005) {
+            // 3004 and 3005 name the distances, the thickness refusals their
+            // values after their text: checked below.
+            if (number == 4201 || number == 4202 || number == 4207) {
+                EXPECT_EQ(text.rfind(resources::ResourceStrings(number) + "\r\n", 0), 0u) << text;
+            } else if (number != 3004 && number != 3005) {
                 EXPECT_EQ(text, number == 0 ? std::string(InterferenceWarning) : resources::ResourceStrings(number));
             }
         }
+    }
+}
+
+// A thickness refusal names the member and the values it compares, and a
+// member measured over pins or across a span is asked for the boxes it lacks.
+// 20/40 at Pd 10 on the standard distance: PC_o = pi / 10 = 0.3141593 in.
+TEST(FirstStepsChecksTest, AThicknessRefusalNamesTheMemberAndItsValues)
+{
+    using Setup = std::function<void(FirstStepsFixture&)>;
+    const auto typed = [](const char* pinionMin, const char* pinionMax, const char* gearMin,
+                          const char* gearMax) -> Setup {
+        return [=](FirstStepsFixture& f) { thicknesses(f, pinionMin, pinionMax, gearMin, gearMax); };
+    };
+    const auto method = [](int member, const char* mode, std::vector<std::pair<const char*, const char*>> boxes) {
+        return Setup([=](FirstStepsFixture& f) {
+            f.set("lblTThkHowInput", mode, member);
+            for (const auto& [name, text] : boxes)
+                f.set(name, text, member);
+        });
+    };
+    const std::string pitch = "10% of the operating circular pitch 0.3142 in is 0.0314 in.";
+    const struct {
+        const char* name;
+        Setup setup;
+        bool internal;
+        int number;
+        std::string told;
+    } cases[] = {
+        {"thin pinion", typed("0.02", "0.03", "0.15", "0.155"), false, 4201,
+         "The pinion tooth thickness is less than 10% of the operating circular pitch\r\nTransverse tooth "
+         "thickness at the operating circle (min / max): 0.0200 in / 0.0300 in; " + pitch},
+        {"thin gear", typed("0.15", "0.155", "0.031", "0.155"), false, 4202,
+         "The gear tooth thickness is less than 10% of the operating circular pitch\r\nTransverse tooth "
+         "thickness at the operating circle (min / max): 0.0310 in / 0.1550 in; " + pitch},
+        {"thick gear", typed("0.15", "0.155", "0.15", "0.4"), false, 4207,
+         "A maximum tooth thickness is greater than the operating circular pitch\r\nThe gear's maximum, 0.4000 "
+         "in, is more than the operating circular pitch, 0.3142 in."},
+        {"both thick", typed("0.15", "0.32", "0.15", "0.5"), false, 4207,
+         "A maximum tooth thickness is greater than the operating circular pitch\r\nThe pinion's maximum, 0.3200 "
+         "in, is more than the operating circular pitch, 0.3142 in.\r\nThe gear's maximum, 0.5000 in, is more "
+         "than the operating circular pitch, 0.3142 in."},
+        {"gear on pins, empty boxes", method(1, "2", {}), false, 4200,
+         "The gear is measured over pins, and its boxes lack a measurement over pins (Min or Max*) and the Pin "
+         "Diameter: enter them to give its tooth thickness."},
+        {"ring gear on pins, no pin", method(1, "2", {{"txtMinPinMeas", "3.9"}}), true, 4200,
+         "The gear is measured between pins, and its boxes lack the Pin Diameter: enter it to give its tooth "
+         "thickness."},
+        {"pinion span, no teeth spanned", method(0, "3", {{"txtMaxBlockMeas", "1.2"}}), false, 4230,
+         "The pinion is measured across a span, and its boxes lack the number of teeth spanned (# Teeth In "
+         "Meas.): enter it to give its tooth thickness."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstStepsFixture f;
+        if (c.internal) {
+            f.set("txtNumTeeth", "80", 1);
+            f.set("lblMeshOption", "-1");
+            f.Oset.aaInternal_External(-1);
+        }
+        f.startSteps();
+        f.nextUntil("Tooth Thickness");
+        ASSERT_EQ(f.current(), "Tooth Thickness");
+        c.setup(f);
+        f.next();
+        EXPECT_EQ(f.current(), "Tooth Thickness");
+        ASSERT_EQ(f.shownNumbers(), std::vector<int>{c.number});
+        EXPECT_EQ(f.messages.shown.back().second, c.told);
     }
 }
 

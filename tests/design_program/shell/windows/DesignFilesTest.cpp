@@ -400,7 +400,7 @@ TEST_F(DesignFiles, RecordsAShortFileLacksTakeTheDefaultDesignsValuesAndAreTold)
         EXPECT_EQ(messages().back().title, "Design file incomplete");
         EXPECT_EQ(messages().back().text.toStdString(),
                   path + " lacks 10 of the 14 values every Cindrel design file holds (frmMain_txtNumTeeth#1, "
-                         "frmMain_lblPADMS, frmMain_chkMetricUnits, frmMain_txtPADeg, frmAGMA_txtInps, \u2026): it "
+                         "Pressure Angle: DMS, frmMain_chkMetricUnits, frmMain_txtPADeg, frmAGMA_txtInps, \u2026): it "
                          "was cut short or damaged. What the file holds was read; the values it lacks were taken "
                          "from the default design (Cindrel.def). Check the design before you rate it.");
         EXPECT_EQ(text("frmMain", "txtNumTeeth", 0).text(), "22");

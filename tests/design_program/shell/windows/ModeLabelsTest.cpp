@@ -155,6 +155,8 @@ TEST_F(ModeLabels, ValuesOnlyAnEditedFileBringsFallBackToZero)
     const std::pair<const char*, int> labels[] = {{"lblPAHowMeasured", -1}, {"lblToothOrient", -1}, {"lblTThkHowInput", 1},
                                                   {"lblODHowInput", 0},     {"lblPowerHowInput", -1}, {"lblPinionDriving", -1},
                                                   {"lblOCDHowInput", -1}};
+    // The thickness method is told: no box offers a method 7.
+    dialogs.answerMessageBox(dialogs::ButtonOK);
     for (const auto& [name, index] : labels) {
         setMode(name, "7", index);
         EXPECT_EQ(caption(name, index), "0") << name;
@@ -255,22 +257,49 @@ TEST_F(ModeLabels, PercentageSplitIsChosenForBothMembersTogether)
     EXPECT_TRUE(backlashShown(main()));
 }
 
+// Switching to an internal pair puts a gear on a method its list lacks on
+// percentage split, told once naming its box; the pinion keeps its method,
+// and the backlash stays hidden, as for any pair of mixed methods.
 TEST_F(ModeLabels, AnInternalPairOffersItsGearOnlyThreeMethods)
 {
     setMode("lblTThkHowInput", "1", 0);
     setMode("lblTThkHowInput", "4", 1);
     EXPECT_FALSE(backlashShown(main()));
+    dialogs.answerEveryMessageBox(dialogs::ButtonOK);
+    const auto toldOfMethods = [this] {
+        std::vector<std::string> texts;
+        for (const auto& request : dialogs.requestsOf<dialogs::MessageBoxRequest>())
+            if (request.title == QStringLiteral("Tooth thickness method"))
+                texts.push_back(request.text.toStdString());
+        return texts;
+    };
     on<forms::OptionButton>("optMesh", 1).setSelected(true);
     EXPECT_EQ(caption("lblTThkHowInput", 1), "0");
-    EXPECT_EQ(caption("lblTThkHowInput", 0), "0");
-    EXPECT_TRUE(backlashShown(main()));
+    EXPECT_EQ(caption("lblTThkHowInput", 0), "1");
+    EXPECT_EQ(combo("cmbTThkHowInput", 0).listIndex(), 1);
+    EXPECT_THAT(frameVisibility(main(), "fraTThkGear", 5), ElementsAre(true, false, false, false, false));
+    EXPECT_FALSE(backlashShown(main()));
     EXPECT_EQ(combo("cmbTThkHowInput", 1).listCount(), 3);
     EXPECT_EQ(combo("cmbTThkHowInput", 1).listIndex(), 0);
     EXPECT_EQ(combo("cmbTThkHowInput", 0).listCount(), 5);
+    const auto told = toldOfMethods();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              "\"Addendum Modification\" is not offered for the gear of an internal pair: the gear's method (its box "
+              "in the GEAR column of the Tooth Thickness step) is now \"Percentage Split\"; enter its percentage "
+              "there. The pinion keeps \"Actual Thickness\".");
 
-    // A file that asks the internal gear for a span measurement gets percentage split.
+    // The user's choice of percentage split for the pinion is the gear's too:
+    // the backlash boxes come back.
+    combo("cmbTThkHowInput", 1).setListIndex(2);
+    combo("cmbTThkHowInput", 0).setListIndex(0);
+    EXPECT_EQ(caption("lblTThkHowInput", 1), "0");
+    EXPECT_TRUE(backlashShown(main()));
+
+    // A value no method has, set outside a design read, falls back and is told.
     setMode("lblTThkHowInput", "3", 1);
     EXPECT_EQ(caption("lblTThkHowInput", 1), "0");
+    EXPECT_EQ(toldOfMethods().size(), 2u);
 
     on<forms::OptionButton>("optMesh", 0).setSelected(true);
     EXPECT_EQ(combo("cmbTThkHowInput", 1).listCount(), 5);
@@ -447,3 +476,48 @@ TEST_F(ModeLabels, ADesignFileRebuildsThePanelsFromItsLabels)
 }
 
 } // namespace
+
+// Switching how an angle is given shows the angle just typed in the boxes of
+// the way chosen (in whole seconds, as the packed label is read); a mode
+// label set as a design file sets it converts nothing.
+TEST_F(ModeLabels, SwitchingHowAnAngleIsGivenKeepsTheAngleTyped)
+{
+    combo("cmbToothOrient").setListIndex(1);
+    combo("cmbHAHowMeasured").setListIndex(2);
+    box("txtHelixAngleDMS", 0).setText(QStringLiteral("20"));
+    box("txtHelixAngleDMS", 1).setText(QStringLiteral("15"));
+    box("txtHelixAngleDMS", 2).setText(QStringLiteral("30"));
+    combo("cmbHAHowMeasured").setListIndex(0);
+    // 20 + 15/60 + 30/3600
+    EXPECT_NEAR(box("txtHelixAngleDEG").text().toDouble(), 20.258333333333333, 1e-12);
+
+    box("txtHelixAngleDEG").setText(QStringLiteral("22.5"));
+    combo("cmbHAHowMeasured").setListIndex(1);
+    EXPECT_NEAR(box("txtHelixAngleRAD").text().toDouble(), 0.39269908169872414, 1e-14) << "pi / 8";
+    combo("cmbHAHowMeasured").setListIndex(2);
+    EXPECT_EQ(box("txtHelixAngleDMS", 0).text() + box("txtHelixAngleDMS", 1).text() + box("txtHelixAngleDMS", 2).text(),
+              "223000");
+    EXPECT_EQ(caption("lblHelixAngleDMS"), "223000");
+
+    // 14.2 degrees is 14 degrees 12 minutes; the pressure angle packs two digits a part.
+    combo("cmbPAHowMeasured").setListIndex(0);
+    box("txtPADeg").setText(QStringLiteral("14.2"));
+    combo("cmbPAHowMeasured").setListIndex(2);
+    EXPECT_EQ(caption("lblPADMS"), "141200");
+    EXPECT_EQ(box("txtPADMS", 0).text() + box("txtPADMS", 1).text() + box("txtPADMS", 2).text(), "141200");
+
+    combo("cmbPAHowMeasured").setListIndex(0);
+    EXPECT_NEAR(box("txtPADeg").text().toDouble(), 14.2, 1e-12);
+
+    // Boxes holding no angle leave the other way's boxes as they were.
+    box("txtPARad").setText(QStringLiteral("0.25"));
+    box("txtPADeg").setText(QStringLiteral("14,5"));
+    combo("cmbPAHowMeasured").setListIndex(1);
+    EXPECT_EQ(box("txtPARad").text(), "0.25");
+
+    // As a design file sets it: the boxes keep what the file holds.
+    box("txtHelixAngleDEG").setText(QStringLiteral("30"));
+    setMode("lblHAHowMeasured", "0");
+    EXPECT_EQ(box("txtHelixAngleDEG").text(), "30");
+    EXPECT_EQ(caption("lblHelixAngleDMS"), "223000");
+}

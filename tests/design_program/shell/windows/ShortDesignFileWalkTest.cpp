@@ -69,7 +69,8 @@ protected:
 // Open a 30/60 design at Pd 12, then a 22/44 file cut at a line end after
 // its first 18 records: the pinion's teeth (record 17) were read, the
 // diametral pitch (19) and the gear's teeth (20) were not. Told once, with
-// the mismatch report off or on, and rated as 22 teeth on the default
+// the mismatch report off or on, naming the boxes as the windows caption
+// them, and rated as 22 teeth on the default
 // design's 40-tooth gear at its Pd 8, never as 22/60 at Pd 12. An older
 // build's whole file (no mark of a typed centre distance) tells nothing.
 TEST_F(ShortDesignFile, ValuesAFileLacksComeFromTheDefaultDesignAndTheUserIsTold)
@@ -102,7 +103,9 @@ TEST_F(ShortDesignFile, ValuesAFileLacksComeFromTheDefaultDesignAndTheUserIsTold
         EXPECT_EQ(told.back().title, QStringLiteral("Design file incomplete"));
         EXPECT_THAT(told.back().text.toStdString(),
                     HasSubstr(cutShort.string() + " lacks 157 of the 175 values every Cindrel design file holds "
-                                                  "(frmMain_txtDP, frmMain_txtNumTeeth#1, "));
+                                                  "(Diametral Pitch (Main Inputs), Number of Teeth of the "
+                                                  "gear (Main Inputs), Face Width of the gear (Main Inputs), "
+                                                  "Helix Angle: DMS (Main Inputs), "));
         EXPECT_THAT(told.back().text.toStdString(), HasSubstr("taken from the default design (Cindrel.def)"));
         EXPECT_EQ(pairRated(), std::make_tuple(22.0, 40.0, 8.0));
     }
@@ -113,6 +116,20 @@ TEST_F(ShortDesignFile, ValuesAFileLacksComeFromTheDefaultDesignAndTheUserIsTold
     for (std::size_t i = shown; i < told.size(); ++i)
         EXPECT_EQ(told[i].title, QStringLiteral("Cindrel, Save?")) << "asked about the walked design only";
     EXPECT_EQ(pairRated(), std::make_tuple(22.0, 44.0, 10.0));
+}
+
+// A file cut inside the diametral pitch's record ("1" of "10") leaves that
+// record out and says so by the box's caption.
+TEST_F(ShortDesignFile, ARecordCutInsideIsNamedByItsBox)
+{
+    const std::string whole = designWith({{"frmMain_txtDP", "10"}});
+    const std::string record = "\"frmMain_txtDP\",\"10\"";
+    const std::size_t at = whole.find(record);
+    ASSERT_NE(at, std::string::npos);
+    open(write("cut inside.cnd", whole.substr(0, at + record.size() - 2)), true);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_THAT(messages().back(), HasSubstr("The cut record, Diametral Pitch (Main Inputs), was left out."));
+    EXPECT_EQ(std::get<2>(pairRated()), 8.0) << "the default design's pitch";
 }
 
 } // namespace
