@@ -74,7 +74,7 @@ void defineRunNotes(Startup& startup)
             label.setCaption(notesForStorage(shown->text()));
     };
     auto labelHandler = std::make_shared<int>(0);
-    forms::Form& notes = startup.windows().define(QStringLiteral("frmRunNotes"), [&startup, show, store, labelHandler](forms::Form& form) {
+    const auto load = [&startup, show, store, labelHandler](forms::Form& form) {
         form.setCaption(QStringLiteral("Notes For This Gear Set"));
         // Opened over the main window, by any path, and kept over it when the main window is shown again.
         form.keepInFrontOf(startup.windows().find(QStringLiteral("frmMain")));
@@ -87,7 +87,8 @@ void defineRunNotes(Startup& startup)
         *labelHandler = notesLabel(startup).onChange.connect(show);
         showNotes(text, notesLabel(startup).caption());
         startup.GetWindowPosition(form);
-    });
+    };
+    forms::Form& notes = startup.windows().define(QStringLiteral("frmRunNotes"), load);
     notes.onResize.connect([&notes] {
         auto& box = notes.get<forms::TextBox>(QStringLiteral("txtRunNotes"));
         box.setWidth(std::max(0.0, notes.width() - 120));

@@ -23,7 +23,8 @@ protected:
     }
     bool offersUpdate()
     {
-        return outputs().get<forms::Toolbar>(QStringLiteral("tbrOutputs")).buttonVisible(QStringLiteral("btnUpdateOutputs")) ||
+        const auto& toolbar = outputs().get<forms::Toolbar>(QStringLiteral("tbrOutputs"));
+        return toolbar.buttonVisible(QStringLiteral("btnUpdateOutputs")) ||
                outputs().get<forms::MenuItem>(QStringLiteral("mnuUpdateOutputs")).enabled();
     }
     const grid::Grid& grid() { return outputs().get<grid::Grid>(QStringLiteral("grdOutputs")); }

@@ -176,7 +176,9 @@ TEST_F(RatingStepsWalk, HelicalMetricDesignWithBothHobsThroughTheFactorsWindow)
     // grid and the report, is left off the clipboard too.
     expectClipboardHolds({"Main Inputs", "Center Distance", "Tooth Thickness", "Tooth Proportions", "Gear Hob"});
     const auto copied = clipboardLines();
-    EXPECT_EQ(std::count_if(copied.begin(), copied.end(), [](const std::string& line) { return line.find(",FRR,") != line.npos; }), 0);
+    EXPECT_EQ(std::count_if(copied.begin(), copied.end(),
+                            [](const std::string& line) { return line.find(",FRR,") != line.npos; }),
+              0);
     EXPECT_FALSE(main().visible());
     ASSERT_TRUE(agma().visible());
 
