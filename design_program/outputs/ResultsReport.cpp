@@ -167,8 +167,20 @@ void clsQXOutputs::printSection(sequence::T_State& step)
     if (step.StateString) {
         const results::ResultTable& table = *step.StateString;
         const results::CaptionReader caption = [this](const results::LabelRef& label) { return host_.labelCaption(label); };
-        // The header line stands once, above the first row printed.
+        // The header line stands once, above the first row printed, and
+        // again under the heading on each page the section runs onto.
         bool headed = false;
+        const std::string* pageFormat = &PairFormat;
+        const std::string* pageHeader = &PairHeader;
+        printer.setTableContinuation([&] {
+            const QColor colour = printer.style().color;
+            printer.setTextColor(Black);
+            auto recoloured = runtime::onScopeExit([&] { printer.setTextColor(colour); });
+            AddReportTable(SectionHeadingFormat, SectionHeadingHeader,
+                           "{\\b\\fs24 " + cellPlain(step.PrintHeading) + " (continued)}", White, White, true);
+            AddReportTable(*pageFormat, *pageHeader, "", White, White, false);
+        });
+        auto noContinuation = runtime::onScopeExit([&printer] { printer.setTableContinuation(nullptr); });
         bool ended = false;
         for (int row = 0; row <= table.lastRow() && !ended; ++row) {
             reportStep("row", [&] {
@@ -188,6 +200,8 @@ void clsQXOutputs::printSection(sequence::T_State& step)
                 const std::string& format =
                     kind == results::RowKindSetValue ? SetValueFormat : kind == results::RowKindText ? TextFormat : PairFormat;
                 const std::string& header = kind == results::RowKindSetValue ? SetValueHeader : PairHeader;
+                pageFormat = kind == results::RowKindSetValue ? &SetValueFormat : &PairFormat;
+                pageHeader = &header;
                 printer.setTextColor(red != 0 ? Red : Black);
                 // A text row has two columns: the header naming both members' columns stands in its own table.
                 if (!headed && kind == results::RowKindText) {

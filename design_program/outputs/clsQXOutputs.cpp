@@ -486,6 +486,18 @@ void clsQXOutputs::mnuOptionsToolBar_Click()
     ResizeGrid();
 }
 
+void clsQXOutputs::setAutoUpdate(bool on)
+{
+    const bool switchedOn = on && !autoUpdate_;
+    autoUpdate_ = on;
+    if (!switchedOn || !hasScreenControls())
+        return;
+    if (const sequence::StateCollection* states = host_.doneSteps())
+        FillGridFromStates(*states, false);
+    else
+        ResetToolBarButtons();
+}
+
 void clsQXOutputs::mnuOptionsAutoUpdate_Click()
 {
     if (!hasScreenControls())

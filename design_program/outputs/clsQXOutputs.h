@@ -56,7 +56,9 @@ public:
     void SetUpOutputGrid();
     void ResizeGrid();
     bool AutoUpdate() const override { return autoUpdate_; }
-    void setAutoUpdate(bool on) override { autoUpdate_ = on; }
+    // Switched back on (as after a design is opened), the grid and its
+    // Update command are brought up to date at once.
+    void setAutoUpdate(bool on) override;
     void FillGridFromStates(const sequence::StateCollection& states, bool ManualOveride) override;
     void ResetToolBarButtons();
     // Offers the section of every done step of the navigator.

@@ -34,9 +34,13 @@ std::string clipboardText(const T_State* first, const results::CaptionReader& ca
         if (std::find(passed.begin(), passed.end(), step) != passed.end())
             break;
         passed.push_back(step);
-        if (!step->StateString)
+        // A table left out of the grid and the report (a pinion's hob shown
+        // in the gear's hob table) is left out here too.
+        if (!step->StateString || !step->PrintVariables)
             continue;
         const results::ResultTable& table = *step->StateString;
+        // The title alone in its row, as on the grid: a pasted block says which table it is.
+        text += clipboardField(step->PrintHeading) + "\r\n";
         for (int row = 0; row < table.rowCount(); ++row) {
             text += clipboardField(results::cellText(table.at(row, Key), caption));
             for (const int column : {PinionValue, GearValue, Description}) {

@@ -15,9 +15,11 @@ class T_State;
 std::string clipboardField(std::string_view text);
 
 // The results tables of the path from first on, following the NextState
-// links: one line per table row (key, pinion value, gear value and
-// description joined by commas, ended by CR LF), tables one after another.
-// A step without a table adds nothing; the walk ends at a step already passed.
+// links: each table's title on a line of its own, then one line per table
+// row (key, pinion value, gear value and description joined by commas,
+// ended by CR LF), tables one after another. A step without a table, or
+// whose table is not printed, adds nothing; the walk ends at a step already
+// passed.
 std::string clipboardText(const T_State* first, const results::CaptionReader& caption);
 
 } // namespace cindrel::sequence

@@ -261,9 +261,10 @@ bool clsMesh::cutElementsDrawable()
         std::int32_t element;
         const char* name;
         const char* mesh;
+        const char* button; // where the inputs window offers the mesh
     };
-    static const Cut cuts[] = {{element::Pinion, "pinion", "Pinion Tool and Pinion"},
-                               {element::Gear, "gear", "Gear and Gear Tool"}};
+    static const Cut cuts[] = {{element::Pinion, "pinion", "Pinion Tool and Pinion", "left"},
+                               {element::Gear, "gear", "Gear and Gear Tool", "right"}};
     std::vector<const Cut*> undrawn;
     for (const Cut& cut : cuts) {
         const auto e = static_cast<std::size_t>(cut.element);
@@ -273,16 +274,27 @@ bool clsMesh::cutElementsDrawable()
     }
     if (undrawn.empty())
         return true;
+    // Started by a user the meshes are chosen with the inputs window's
+    // "Mesh" buttons; driven by the design program, from the Mesh menu.
+    const bool buttons = services_.sources.currentIsInputsDialog();
+    const auto where = [buttons](const std::vector<const Cut*>& cuts) {
+        if (!buttons)
+            return std::string(" from the Mesh menu");
+        std::string which = cuts[0]->button;
+        if (cuts.size() > 1)
+            which += std::string(" and the ") + cuts[1]->button;
+        return " with the " + which + " \"Mesh\" button" + (cuts.size() > 1 ? "s" : "") + " of the inputs window";
+    };
     std::string why;
     if (undrawn.size() == 1)
         why = std::string("The ") + undrawn[0]->name + "'s root is cut by its tool (\"FRR\" not ticked), and the " +
               undrawn[0]->name + " has not been drawn with its tool for these inputs: draw \"" + undrawn[0]->mesh +
-              "\" from the Mesh menu first, or tick \"FRR\" for the " + undrawn[0]->name + ".";
+              "\"" + where(undrawn) + " first, or tick \"FRR\" for the " + undrawn[0]->name + ".";
     else
         why = std::string("The pinion's and the gear's roots are cut by their tools (\"FRR\" not ticked), and they "
                           "have not been drawn with their tools for these inputs: draw \"") +
-              undrawn[0]->mesh + "\" and \"" + undrawn[1]->mesh +
-              "\" from the Mesh menu first, or tick \"FRR\" for them.";
+              undrawn[0]->mesh + "\" and \"" + undrawn[1]->mesh + "\"" + where(undrawn) +
+              " first, or tick \"FRR\" for them.";
     refuse(why);
     return false;
 }

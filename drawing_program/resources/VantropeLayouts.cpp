@@ -110,9 +110,13 @@ std::vector<ControlSpec> inputsLayout()
     label("lblBL", BklTop + 30, "Backlash", false);
 
     rows.push_back({.kind = ControlKind::Frame, .name = "Frame1", .left = 540, .top = 4560, .width = 1035, .height = 375, .border = false});
+    // Each button is only as wide as its circle: its tip says what it draws.
+    const char* meshTip[] = {"Draw the pinion tool and the pinion", "Draw the pinion and the gear",
+                             "Draw the gear and the gear tool"};
     for (int m = 0; m <= 2; ++m)
         rows.push_back({.kind = ControlKind::OptionButton, .name = "optMesh", .index = m, .container = "Frame1",
-                        .left = 60.0 + m * 330.0, .top = 60, .width = 195, .height = 255, .caption = "Tool", .helpContextId = 212});
+                        .left = 60.0 + m * 330.0, .top = 60, .width = 195, .height = 255, .caption = "Tool",
+                        .toolTip = meshTip[m], .helpContextId = 212});
     label("lblMesh", 4620, "Mesh");
     rows.push_back({.kind = ControlKind::Label, .name = "lblControl", .left = 180, .top = 5040, .width = 2880, .height = 255,
                     .caption = "ctrl", .border = false});

@@ -25,6 +25,9 @@ constexpr char DocumentName[] = "Zezev";
 
 QSizeF paperOf(const PrintSetup& setup)
 {
+    // The paper the user chose in the printer dialog comes first.
+    if (setup.printer.paper.isValid())
+        return printing::paperTwips(setup.printer.paper);
     if (setup.paper)
         return *setup.paper;
     dialogs::PrinterChoice portrait = setup.printer;

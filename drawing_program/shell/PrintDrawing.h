@@ -21,7 +21,8 @@ class TraceLog;
 // `dotsPerInch`, inside a margin that every printer can reach.
 struct PrintSetup {
     dialogs::PrinterChoice printer; // empty name: the default printer
-    // The paper in twips, portrait; empty: the printer's own paper.
+    // The paper in twips, portrait, unless the printer's choice names one;
+    // empty: the printer's own paper.
     std::optional<QSizeF> paper;
     double dotsPerInch = 600;
     double marginTwips = 360;

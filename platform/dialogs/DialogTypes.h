@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -181,6 +182,8 @@ struct PrinterChoice {
     QString printerName; // empty: the system's default printer
     int copies = 1;
     PageOrientation orientation = PageOrientation::Portrait;
+    // The paper chosen in the dialog; invalid: the printer's own paper.
+    QPageSize paper{};
     QString pdfFile{}; // the file the PDF printer writes; empty for other printers
     // What a print may replace at pdfFile: what the print dialog found there
     // when the user agreed (nothing, or the file asked about), then the file

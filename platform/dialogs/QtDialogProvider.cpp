@@ -472,6 +472,8 @@ PrinterDialogAnswer QtDialogProvider::printerDialog(const PrinterDialogRequest& 
     else if (!request.initial.printerName.isEmpty())
         printer.setPrinterName(request.initial.printerName);
     printer.setCopyCount(std::max(request.initial.copies, 1));
+    if (request.initial.paper.isValid())
+        printer.setPageSize(request.initial.paper);
     printer.setPageOrientation(request.initial.orientation == PageOrientation::Landscape
                                    ? QPageLayout::Landscape
                                    : QPageLayout::Portrait);
@@ -499,6 +501,8 @@ PrinterDialogAnswer QtDialogProvider::printerDialog(const PrinterDialogRequest& 
     answer.printer.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
                                      ? PageOrientation::Landscape
                                      : PageOrientation::Portrait;
+    // The paper the dialog shows is the one printed on, chosen or not.
+    answer.printer.paper = printer.pageLayout().pageSize();
     return answer;
 }
 

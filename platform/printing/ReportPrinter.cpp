@@ -51,16 +51,32 @@ void checkFinite(double value, const char* what)
 
 } // namespace
 
+QSizeF paperTwips(const QPageSize& paper)
+{
+    // From the paper's own definition: its size in other units is rounded
+    // (A4 in inches to 8.27 x 11.69).
+    const QSizeF size = paper.definitionSize();
+    switch (paper.definitionUnits()) {
+    case QPageSize::Millimeter: return size * (1440 / 25.4);
+    case QPageSize::Inch: return size * 1440;
+    case QPageSize::Point: return size * 20;
+    default: return paper.size(QPageSize::Millimeter) * (1440 / 25.4);
+    }
+}
+
 QSizeF printerPageSize(const dialogs::PrinterChoice& printer)
 {
-    // The PDF printer takes the default printer's paper, as a PDF printer of the system would.
-    const QPrinterInfo info = printer.printerName.isEmpty() || printer.isPdf()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(printer.printerName);
-    QPageSize paper = info.isNull() ? QPageSize() : info.defaultPageSize();
+    QPageSize paper = printer.paper;
+    if (!paper.isValid()) {
+        // The PDF printer takes the default printer's paper, as a PDF printer of the system would.
+        const QPrinterInfo info = printer.printerName.isEmpty() || printer.isPdf()
+                                      ? QPrinterInfo::defaultPrinter()
+                                      : QPrinterInfo::printerInfo(printer.printerName);
+        paper = info.isNull() ? QPageSize() : info.defaultPageSize();
+    }
     if (!paper.isValid())
         paper = QPageSize(QPageSize::Letter);
-    QSizeF size = paper.size(QPageSize::Inch) * 1440;
+    QSizeF size = paperTwips(paper);
     if (printer.orientation == dialogs::PageOrientation::Landscape)
         size.transpose();
     return size;
@@ -100,6 +116,7 @@ void ReportPrinter::setMargins(double left, double top, double right, double bot
 void ReportPrinter::startDoc()
 {
     const QMarginsF margins = document_.margins;
+    continuation_ = nullptr;
     document_ = ReportDocument{};
     document_.pageSize = pageSize_;
     document_.margins = margins;
@@ -421,10 +438,19 @@ void ReportPrinter::addTable(const QString& format, const QString& header, const
     const bool repeatable = headerHeight <= (pageHeight() - marginTop() - marginBottom()) / 2;
     double segmentTop = y_;
     std::vector<double> rowBottoms;
+    // Whether the page just begun opened with the caller's continuation.
+    bool continued = false;
     const auto pageBreak = [&] {
         frameSegment(left, columns, segmentTop, y_, rowBottoms);
         rowBottoms.clear();
         breakPage();
+        continued = false;
+        if (continuation_ && !continuing_) {
+            continuing_ = true;
+            auto done = runtime::onScopeExit([this] { continuing_ = false; });
+            continuation_();
+            continued = true;
+        }
         segmentTop = y_;
     };
     // Places the lines of a row from `from` on, as many as fit; returns true once all are placed.
@@ -488,8 +514,8 @@ void ReportPrinter::addTable(const QString& format, const QString& header, const
                 return;
             pageBreak();
             fresh = true;
-            // The header heads the rest of the table on the new page.
-            if (repeatHeader)
+            // The header heads the rest of the table on the new page, unless the continuation did.
+            if (repeatHeader && !continued)
                 for (const Row& head : headerRows) {
                     std::vector<std::size_t> all(head.cells.size(), 0);
                     while (!place(head, all, true)) {

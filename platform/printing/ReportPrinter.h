@@ -103,6 +103,11 @@ public:
     void addTable(const QString& format, const QString& header, const QString& body, const QColor& headerFill,
                   const QColor& bodyFill, bool headerOmitted);
     void newPage();
+    // Runs at the top of each page a table breaks onto, before the rest of
+    // the table (a report repeats its section's heading and column header
+    // there), in place of the table's own repeated header. Not run for a
+    // break made by newPage, nor for one inside itself. Empty: none.
+    void setTableContinuation(std::function<void()> continuation) { continuation_ = std::move(continuation); }
     // Records what `paint` draws into the rectangle (in twips) of the
     // current page. The painter's target is the rectangle in pixels of the
     // page surface (TwipsPerPixel), from (0, 0).
@@ -159,10 +164,14 @@ private:
     Alignment align_ = Alignment::Left;
     TableBorder border_ = TableBorder::None;
     std::function<void()> changed_;
+    std::function<void()> continuation_;
+    bool continuing_ = false;
 };
 
-// The paper size of a printer in twips, in its orientation; US Letter when
-// the printer is not known.
+// The paper size of a printer in twips, in its orientation: the paper
+// chosen, else the printer's own; US Letter when the printer is not known.
 QSizeF printerPageSize(const dialogs::PrinterChoice& printer);
+// A paper's size in twips, portrait.
+QSizeF paperTwips(const QPageSize& paper);
 
 } // namespace printing

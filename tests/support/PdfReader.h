@@ -1,19 +1,22 @@
 #pragma once
 
 #include <QProcess>
+#include <QList>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 namespace testsupport {
 
 // A PDF file read back by an outside reader (poppler's pdfinfo and
-// pdftotext): its page count, its creator and the text of each page. Pages 0 with the
+// pdftotext): its page count, its creator, the size and the text of each page. Pages 0 with the
 // reader's complaint in `error` when the file is not a PDF it can read.
 struct PdfContents {
     int pages = 0;
     QString creator;
     QStringList pageTexts;
+    QList<QSizeF> pageSizes; // in points, as the reader gives them
     QString error;
 
     QString allText() const { return pageTexts.join(QLatin1Char('\f')); }
@@ -46,6 +49,15 @@ inline PdfContents readPdf(const QString& path)
                       .match(info)
                       .captured(1)
                       .trimmed();
+    const QString sizes = runReader(QStringLiteral("pdfinfo"),
+                                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                     QString::number(pdf.pages), path},
+                                    &pdf.error);
+    for (const QRegularExpressionMatch& size :
+         QRegularExpression(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                            QRegularExpression::MultilineOption)
+             .globalMatch(sizes))
+        pdf.pageSizes << QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
     for (int page = 1; page <= pdf.pages; ++page)
         pdf.pageTexts << runReader(QStringLiteral("pdftotext"),
                                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),

@@ -85,8 +85,8 @@ protected:
     int gridEnd(const char* step) { return navigator().state(step).GridEndRow; }
     int gridStart(const char* step) { return navigator().state(step).GridStartRow; }
 
-    // The clipboard holds the tables of these steps, a CR LF line per row,
-    // each table beginning with its first key.
+    // The clipboard holds the tables of these steps, each under its title
+    // on a line of its own, then a CR LF line per row beginning with its first key.
     void expectClipboardHolds(const std::vector<std::string>& stepNames)
     {
         const std::string text = clipboard();
@@ -102,9 +102,10 @@ protected:
             const auto& table = navigator().state(name).StateString;
             ASSERT_TRUE(table.has_value()) << name;
             const auto& firstKey = std::get<std::string>(table->at(0, cindrel::results::ResultRow::Key));
-            ASSERT_LT(line, lines.size());
-            EXPECT_TRUE(lines[line].starts_with(firstKey + ",")) << name << ": " << lines[line];
-            line += static_cast<std::size_t>(table->rowCount());
+            ASSERT_LT(line + 1, lines.size());
+            EXPECT_EQ(lines[line], navigator().state(name).PrintHeading) << name;
+            EXPECT_TRUE(lines[line + 1].starts_with(firstKey + ",")) << name << ": " << lines[line + 1];
+            line += 1 + static_cast<std::size_t>(table->rowCount());
         }
         EXPECT_EQ(line, lines.size());
     }

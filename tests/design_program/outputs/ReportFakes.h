@@ -35,7 +35,7 @@ public:
         ++printerDialogs;
         return !cancelPrinter;
     }
-    dialogs::PrinterChoice chosenPrinter() override { return {.printerName = QStringLiteral("Office")}; }
+    dialogs::PrinterChoice chosenPrinter() override { return printer; }
     std::string UserInfo(std::string_view name) override { return info[std::string(name)]; }
     std::int32_t ShowNoShowMessage(std::string_view message, std::string_view valueName, std::int32_t buttons) override
     {
@@ -73,6 +73,7 @@ public:
         {"City", "Dayton"}, {"State", "OH"}, {"ZipCode", "45402"}, {"PhoneNumber", "555 0100"}};
     bool cancelPrinter = false;
     int printerDialogs = 0;
+    dialogs::PrinterChoice printer{.printerName = QStringLiteral("Office")};
     std::int32_t answer = 4;
     std::vector<std::string> questions;
     std::vector<std::int32_t> optionTabs;

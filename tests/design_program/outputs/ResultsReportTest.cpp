@@ -197,9 +197,59 @@ TEST_F(ResultsReport, EveryPageCarriesTheTitleTheFooterAndItsNumberOfTheCount)
         EXPECT_NEAR(number->baseline.y(), maker->baseline.y(), 60);
         EXPECT_LT(maker->baseline.y(), 15840);
     }
-    // The section's header line stands once, above its first row only.
-    EXPECT_EQ(count("Variable"), 1);
+    // The section's header line stands above its first row and at the top of each page it runs onto.
+    EXPECT_EQ(count("Variable"), pages);
     EXPECT_EQ(count("k149"), 1);
+}
+
+// A section that runs onto a new page names itself and its columns there
+// again, in black whatever its rows' colour, and loses or repeats no row.
+TEST_F(ResultsReport, ASectionRunningOntoANewPageRepeatsItsHeadingAndColumnHeaderThere)
+{
+    std::vector<std::vector<Cell>> pairs;
+    for (int row = 0; row < 90; ++row)
+        pairs.push_back(pairRow("p" + std::to_string(row), "1", "2", "(in) pair value", 0, 1));
+    std::vector<std::vector<Cell>> sets;
+    for (int row = 0; row < 90; ++row)
+        sets.push_back(pairRow("s" + std::to_string(row), "3", "", "(in) gear set value", 1));
+    done.add("Main Inputs", "Main Inputs", "MainInputs", tableOf(pairs));
+    done.add("Center Distance", "Center Distance", "CenterDistance", tableOf(sets));
+    outputs.PrintDocument(true);
+
+    const int pages = document().pageCount();
+    ASSERT_GE(pages, 4);
+    std::map<std::string, int> headed;
+    for (int page = 1; page < pages; ++page) {
+        SCOPED_TRACE(page + 1);
+        std::vector<TextItem> body;
+        for (const TextItem& item : items(page))
+            if (item.baseline.y() > 1440 && item.baseline.y() < 15840 - 1440)
+                body.push_back(item);
+        ASSERT_GE(body.size(), 5u);
+        const std::string first = body[0].text.toStdString();
+        if (first == "Center Distance")
+            continue; // the second section starts here
+        ASSERT_TRUE(first == "Main Inputs (continued)" || first == "Center Distance (continued)") << first;
+        ++headed[first];
+        EXPECT_TRUE(body[0].style.bold);
+        EXPECT_EQ(body[0].style.points, 12);
+        EXPECT_EQ(body[0].style.color, QColor(0, 0, 0)) << "the rows' red does not colour the heading";
+        EXPECT_EQ(body[1].text, "Variable");
+        if (first == "Main Inputs (continued)") {
+            EXPECT_EQ(body[2].text, "Pinion");
+            EXPECT_EQ(body[3].text, "Gear");
+            EXPECT_EQ(body[5].style.color, QColor(255, 0, 0)) << "the rows stay red";
+        } else {
+            EXPECT_EQ(body[2].text.trimmed(), "gear set");
+            EXPECT_EQ(body[3].text, "Description");
+        }
+    }
+    EXPECT_GE(headed["Main Inputs (continued)"], 1);
+    EXPECT_GE(headed["Center Distance (continued)"], 1);
+    for (int row = 0; row < 90; ++row) {
+        EXPECT_EQ(count("p" + std::to_string(row)), 1) << row;
+        EXPECT_EQ(count("s" + std::to_string(row)), 1) << row;
+    }
 }
 
 // A first section of every length up to a page and a half: one of them leaves
@@ -313,6 +363,36 @@ TEST_F(ResultsReport, TheScoringStepIsFollowedByTheGraphsPageWithinTheCount)
     EXPECT_TRUE(find(0, "Page 1 of 2"));
     EXPECT_TRUE(find(1, "Page 2 of 2"));
     EXPECT_TRUE(find(1, "Cindrel results: Bevel pair"));
+}
+
+// The paper chosen in the printer dialog makes every page, the graphs page
+// and its six cells too. A4 in twips: 11905.5 x 16837.8; inside inch
+// margins 9025.5 x 13957.8, so cells of 4512.8 x 4652.6.
+TEST_F(ResultsReport, ThePaperChosenSizesEveryPageAndTheGraphCells)
+{
+    done.add("Main Inputs", "Main Inputs", "MainInputs", plainTable("k", 3));
+    done.add("Scoring and SubShear Inputs", "Scoring and SubShear Inputs", "Scoring", plainTable("s", 3));
+    AnalysedChart analysed;
+    analysed.attachTo(report);
+    report.printer.paper = QPageSize(QPageSize::A4);
+    outputs.PrintDocument(false);
+    ASSERT_EQ(document().pageCount(), 2);
+    EXPECT_NEAR(document().pageSize.width(), 11905.5, 0.1);
+    EXPECT_NEAR(document().pageSize.height(), 16837.8, 0.1);
+    const std::vector<printing::PictureItem> graphs = itemsOf<printing::PictureItem>(1);
+    ASSERT_EQ(graphs.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_NEAR(graphs[i].rect.left(), 1440 + (i / 3) * 4512.8, 1);
+        EXPECT_NEAR(graphs[i].rect.top(), 1440 + (i % 3) * 4652.6, 1.5);
+        EXPECT_NEAR(graphs[i].rect.width(), 4512.8, 1);
+        EXPECT_NEAR(graphs[i].rect.height(), 4652.6, 1);
+    }
+    // The page number sits on the A4 page's foot, not a letter page's.
+    const auto number = find(1, "Page 2 of 2");
+    ASSERT_TRUE(number);
+    EXPECT_GT(number->baseline.y(), 16837.8 - 1440 + 900);
+    EXPECT_LT(number->baseline.y(), 16837.8);
 }
 
 TEST_F(ResultsReport, PrintingAsksForThePrinterAndACancelChangesNothing)

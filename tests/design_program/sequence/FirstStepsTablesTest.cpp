@@ -94,7 +94,7 @@ TEST_F(FirstStepsTablesTest, SpurEnglish)
     // (Pd t - pi/2) / (2 tan 20) = (1.5 - 1.570796) / 0.727940 = -0.0973.
     EXPECT_EQ(cell("Tooth Thickness", "Coefficient", PinionValue), "-0.097");
     EXPECT_EQ(cell("Tooth Thickness", "EGB", PinionValue), "0.010");
-    EXPECT_EQ(lineCount(afterCentreDistance), 15u);
+    EXPECT_EQ(lineCount(afterCentreDistance), 15u + 2u) << "two tables under their titles";
     expectGoldenTables("spur_english");
 }
 

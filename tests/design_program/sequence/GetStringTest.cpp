@@ -171,7 +171,7 @@ TEST_F(GetStringTest, ErrorEscapingTheBranchIsReportedOnceAndTheTableStored)
     ASSERT_EQ(runLog.errors.size(), 1u);
     EXPECT_EQ(runLog.errors[0].routine, "GetString");
     EXPECT_EQ(runLog.errors[0].errorNumber, "91");
-    EXPECT_EQ(clipboard.text, "N,,,\r\n,,,\r\n,,,\r\n");
+    EXPECT_EQ(clipboard.text, "Main Inputs\r\nN,,,\r\n,,,\r\nCenter Distance\r\n,,,\r\n");
 }
 
 // A hob table rebuilds "Tooth Proportions" with a complete run of its own,
@@ -209,7 +209,7 @@ TEST_F(GetStringTest, NestedRunRebuildsAndWritesTheClipboardTwice)
     EXPECT_EQ(clipboard.sets, sets + 2);
     EXPECT_EQ(cell("Tooth Proportions", 0, PinionValue), "2.50");
     EXPECT_EQ(cell("Pinion Hob", 0, PinionValue), "1.25");
-    EXPECT_EQ(clipboard.text, "RO,2.50,,\r\nHobAdd,1.25,,\r\n");
+    EXPECT_EQ(clipboard.text, "Tooth Proportions\r\nRO,2.50,,\r\nHob Information\r\nHobAdd,1.25,,\r\n");
     EXPECT_EQ(settings.formatReads, 7);
 }
 

@@ -49,8 +49,10 @@ TEST_F(ClipboardTest, EmptyUntilTwoStepsAreDoneThenThePathsTables)
     EXPECT_EQ(clipboard.sets, 0);
 
     next();
-    EXPECT_EQ(clipboard.text, "MI,1.000,2.000,(in) MI\r\n"
+    EXPECT_EQ(clipboard.text, "Main Inputs\r\n"
+                              "MI,1.000,2.000,(in) MI\r\n"
                               ",,,\r\n"
+                              "Center Distance\r\n"
                               "CD,1.000,2.000,(in) CD\r\n"
                               ",,,\r\n");
     EXPECT_TRUE(runLog.errors.empty());
@@ -66,7 +68,8 @@ TEST_F(ClipboardTest, OnlyThePathAfterGoingBackTwoAndForwardOne)
     previous();
     next();
     EXPECT_EQ(current(), "Tooth Thickness");
-    EXPECT_EQ(clipboard.text, "MI,1.000,2.000,(in) MI\r\n,,,\r\nCD,1.000,2.000,(in) CD\r\n,,,\r\n");
+    EXPECT_EQ(clipboard.text,
+              "Main Inputs\r\nMI,1.000,2.000,(in) MI\r\n,,,\r\nCenter Distance\r\nCD,1.000,2.000,(in) CD\r\n,,,\r\n");
 }
 
 TEST_F(ClipboardTest, StepWithoutATableAddsNothing)
@@ -76,7 +79,8 @@ TEST_F(ClipboardTest, StepWithoutATableAddsNothing)
     start(std::move(handlers));
     for (int i = 0; i < 4; ++i)
         next();
-    EXPECT_EQ(clipboard.text, "MI,1.000,2.000,(in) MI\r\n,,,\r\nTT,1.000,2.000,(in) TT\r\n,,,\r\n");
+    EXPECT_EQ(clipboard.text,
+              "Main Inputs\r\nMI,1.000,2.000,(in) MI\r\n,,,\r\nTooth Thickness\r\nTT,1.000,2.000,(in) TT\r\n,,,\r\n");
     EXPECT_TRUE(runLog.errors.empty());
 }
 
@@ -125,16 +129,16 @@ TEST_F(ClipboardTest, LabelCellsShowTheCaptionWhenRead)
     next();
     next();
     next();
-    EXPECT_EQ(clipboard.text, "Pinion,\"Steel, through hardened\",\"Steel, through hardened\","
+    EXPECT_EQ(clipboard.text, "Main Inputs\r\nPinion,\"Steel, through hardened\",\"Steel, through hardened\","
                               "\"Steel, through hardened\"\r\n");
 
     controls.setValue(material, "AISI 4340");
     next();
-    EXPECT_EQ(clipboard.text, "Pinion,AISI 4340,AISI 4340,AISI 4340\r\n");
+    EXPECT_EQ(clipboard.text, "Main Inputs\r\nPinion,AISI 4340,AISI 4340,AISI 4340\r\n");
 
     controls.remove(material);
     next();
-    EXPECT_EQ(clipboard.text, "Pinion,,,\r\n");
+    EXPECT_EQ(clipboard.text, "Main Inputs\r\nPinion,,,\r\n");
 }
 
 TEST(ClipboardField, QuotedOnlyWhereASpreadsheetWouldSplitIt)
@@ -151,14 +155,43 @@ TEST(ClipboardText, WalkEndsAtAStepAlreadyPassed)
 {
     T_State first;
     T_State second;
+    first.PrintHeading = "First";
+    second.PrintHeading = "Second";
     results::ResultTable table(1);
     table.set(0, Key, std::string("Z"));
     first.StateString = table;
     second.StateString = table;
     first.NextState = &second;
     second.NextState = &first;
-    EXPECT_EQ(clipboardText(&first, nullptr), "Z,,,\r\nZ,,,\r\n");
+    EXPECT_EQ(clipboardText(&first, nullptr), "First\r\nZ,,,\r\nSecond\r\nZ,,,\r\n");
     EXPECT_EQ(clipboardText(nullptr, nullptr), "");
+}
+
+// Two tables of one title, or one the report leaves out, must not be pasted
+// as if they were one table: each block is titled, and a table not printed
+// (a pinion's hob, shown in the gear's hob table) is not copied either.
+TEST(ClipboardText, EachTableUnderItsTitleAndATableNotPrintedLeftOut)
+{
+    T_State proportions, pinionHob, gearHob;
+    proportions.PrintHeading = "Tooth Proportions";
+    pinionHob.PrintHeading = gearHob.PrintHeading = "Hob Information, both members";
+    pinionHob.PrintVariables = false;
+    const auto oneRow = [](const char* key, const char* gear) {
+        results::ResultTable table(1);
+        table.set(0, Key, std::string(key));
+        table.set(0, PinionValue, std::string("0.157"));
+        table.set(0, GearValue, std::string(gear));
+        return table;
+    };
+    proportions.StateString = oneRow("Add", "0.100");
+    pinionHob.StateString = oneRow("HobTTK", "FRR");
+    gearHob.StateString = oneRow("HobTTK", "0.160");
+    proportions.NextState = &pinionHob;
+    pinionHob.NextState = &gearHob;
+    EXPECT_EQ(clipboardText(&proportions, nullptr), "Tooth Proportions\r\n"
+                                                    "Add,0.157,0.100,\r\n"
+                                                    "\"Hob Information, both members\"\r\n"
+                                                    "HobTTK,0.157,0.160,\r\n");
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST(RatingTables, TheFirstStepsReadingTheSamePairLeaveTheLaterTablesAlone)
     EXPECT_TRUE(typed.messages.shown.empty());
     for (std::string_view step : {steps::AgmaOnMain, steps::HorsepowerAndCP, steps::ScoringInputs})
         EXPECT_EQ(describe(typed.table(step)), describe(reference.table(step))) << step;
-    EXPECT_EQ(typed.clipboard.text->rfind("N,20,40,", 0), 0u);
+    EXPECT_EQ(typed.clipboard.text->rfind("Main Inputs\r\nN,20,40,", 0), 0u);
 }
 
 TEST(RatingTables, HelicalMetricFactorsOnTheMainWindow)

@@ -223,6 +223,33 @@ TEST_F(Meshes, AGeneratedGearIsCutByTheToolOfTheSameRead)
     EXPECT_TRUE(log.reports.empty());
 }
 
+// Started by a user, the meshes are chosen with the inputs window's three
+// "Mesh" buttons (the Mesh menu shows only when the design program drives
+// this one): the cure names the buttons, tool mesh left, gear tool mesh right.
+TEST_F(Meshes, ForTheInputsWindowTheCureNamesItsMeshButtons)
+{
+    holder.dialog = &source;
+    struct Case {
+        bool pinionCut, gearCut;
+        const char* cure;
+    };
+    for (const Case& c :
+         {Case{true, false, "draw \"Pinion Tool and Pinion\" with the left \"Mesh\" button of the inputs window first"},
+          Case{false, true, "draw \"Gear and Gear Tool\" with the right \"Mesh\" button of the inputs window first"},
+          Case{true, true, "draw \"Pinion Tool and Pinion\" and \"Gear and Gear Tool\" with the left and the right "
+                           "\"Mesh\" buttons of the inputs window first"}}) {
+        SCOPED_TRACE(c.cure);
+        source.element[2].FRR = !c.pinionCut;
+        source.element[3].FRR = !c.gearCut;
+        source.element[1].EdgeBreak = source.element[4].EdgeBreak = 0.3;
+        make();
+        master->LoadAndDraw(1);
+        const std::string refusal = master->ActiveMesh().refusal();
+        EXPECT_NE(refusal.find(c.cure), std::string::npos) << refusal;
+        EXPECT_EQ(refusal.find("Mesh menu"), std::string::npos) << refusal;
+    }
+}
+
 // The pinion and gear mesh draws a hob-cut element with the tooth its tool
 // cut in that tool's mesh: until then it draws nothing and says which mesh
 // to draw first, for each element that needs it.

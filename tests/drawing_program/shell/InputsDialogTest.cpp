@@ -271,6 +271,29 @@ TEST_F(InputsDialog, FullRootRadiusBoxesGovernTheMeshesAndTheBacklash)
     EXPECT_TRUE(box("txtTTK", 2).enabled());
 }
 
+// A pinion cut by its tool is drawn in the pinion and gear mesh once its
+// tool's mesh is: the refusal names the button that draws it, the button
+// tells what it draws, and pressing it cures the refusal.
+TEST_F(InputsDialog, TheCureOfAnUndrawnCutPinionNamesTheButtonThatDrawsItsToolMesh)
+{
+    const QString tips[] = {QStringLiteral("Draw the pinion tool and the pinion"), QStringLiteral("Draw the pinion and the gear"),
+                            QStringLiteral("Draw the gear and the gear tool")};
+    for (int mesh = 0; mesh <= 2; ++mesh)
+        EXPECT_EQ(meshButton(mesh).widget()->toolTip(), tips[mesh]) << mesh;
+    check("chkFRR", 2).setCheckValue(0);
+    startup->OmeshMaster->ActiveMesh().ReadInputs(false);
+    const std::string refusal = startup->OmeshMaster->ActiveMesh().refusal();
+    EXPECT_NE(refusal.find("draw \"Pinion Tool and Pinion\" with the left \"Mesh\" button of the inputs window first"),
+              std::string::npos)
+        << refusal;
+    meshButton(0).setSelected(true);
+    settle();
+    meshButton(1).setSelected(true);
+    settle();
+    EXPECT_EQ(&startup->OmeshMaster->ActiveMesh(), startup->OmeshMaster->OmeshPiniGear.get());
+    EXPECT_EQ(startup->OmeshMaster->ActiveMesh().refusal(), "");
+}
+
 TEST_F(InputsDialog, ThicknessesOfAPairAreComplementary)
 {
     box("txtTTK", 2).setText(".6");

@@ -302,3 +302,22 @@ TEST_F(PrintingToPdf, WritesTheDrawingOrSaysWhyNot)
     EXPECT_TRUE(boxes[0].text.contains(unwritable)) << boxes[0].text.toStdString();
     EXPECT_EQ(startup->messages().text(), "");
 }
+
+// The paper chosen in the printer dialog is the page, turned as the window
+// is: A4, 210 x 297 mm, is 595.3 x 841.9 points, though the program's own
+// paper is Letter.
+TEST_F(PrintingToPdf, ThePaperChosenInTheDialogIsThePage)
+{
+    const QString pdf = QString::fromLatin1(dialogs::PdfPrinterName);
+    dialogProvider.answerPrinter({.printerName = pdf, .paper = QPageSize(QPageSize::A4)});
+    dialogProvider.answerFile(QString::fromStdString(folder.file("a4").string()));
+    menu("mnuPrint").click();
+    const testsupport::PdfContents read = testsupport::readPdf(QString::fromStdString(folder.file("a4.pdf").string()));
+    ASSERT_EQ(read.pageSizes.size(), 1) << read.error.toStdString();
+    const bool landscape = gears().clientWidth() > gears().clientHeight();
+    EXPECT_NEAR(read.pageSizes[0].width(), landscape ? 841.9 : 595.3, 1);
+    EXPECT_NEAR(read.pageSizes[0].height(), landscape ? 595.3 : 841.9, 1);
+    EXPECT_TRUE(dialogProvider.requestsOf<dialogs::MessageBoxRequest>().empty());
+    // Offered again next time.
+    EXPECT_EQ(startup->printSetup.printer.paper, QPageSize(QPageSize::A4));
+}

@@ -14,12 +14,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -163,6 +165,62 @@ TEST_F(PdfPrinter, TheWindowAlwaysOffersPrintingToAFile)
     ASSERT_FALSE(answer.cancelled);
     EXPECT_EQ(answer.printer.printerName, Pdf);
     EXPECT_EQ(answer.printer.pdfFile, file("last.pdf"));
+}
+
+// The paper chosen in the dialog's properties comes back with the choice,
+// and the next dialog opens on it. Legal is neither locale's default paper.
+TEST_F(PdfPrinter, ThePaperChosenInThePropertiesComesBackAndIsOfferedAgain)
+{
+    QtDialogProvider windows;
+    const ScopedDialogProvider shown(windows);
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        QPrintDialog* dialog = shownPrinterDialog();
+        if (dialog == nullptr)
+            return;
+        offered = dialog->printer()->pageLayout().pageSize().name();
+        auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+        if (properties == nullptr) {
+            ADD_FAILURE() << "no Properties button";
+            dialog->reject();
+            return;
+        }
+        // The properties window is modal: chosen in once it shows.
+        QTimer::singleShot(0, [] {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* paper = window != nullptr ? window->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")) : nullptr;
+            if (paper == nullptr) {
+                ADD_FAILURE() << "no paper list in the properties";
+                if (window != nullptr)
+                    window->close();
+                return;
+            }
+            paper->setCurrentIndex(paper->findText(QStringLiteral("Legal")));
+            for (auto* box : window->findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* button : box->buttons())
+                    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                        return button->click();
+        });
+        properties->click();
+        dialog->accept();
+    });
+    PrinterDialogRequest request;
+    request.initial = {.printerName = Pdf, .pdfFile = file("legal.pdf")};
+    const PrinterDialogAnswer answer = showPrinterDialog(request);
+    ASSERT_FALSE(answer.cancelled);
+    EXPECT_NE(offered, QStringLiteral("Legal"));
+    EXPECT_EQ(answer.printer.paper.id(), QPageSize::Legal);
+    EXPECT_EQ(currentPrinter().paper.id(), QPageSize::Legal);
+
+    QTimer::singleShot(0, [&offered] {
+        if (QPrintDialog* dialog = shownPrinterDialog()) {
+            offered = dialog->printer()->pageLayout().pageSize().name();
+            dialog->reject();
+        }
+    });
+    request.initial = currentPrinter();
+    EXPECT_TRUE(showPrinterDialog(request).cancelled);
+    EXPECT_EQ(offered, QStringLiteral("Legal"));
 }
 
 // What the user agreed to when Print was pressed goes with the choice: the

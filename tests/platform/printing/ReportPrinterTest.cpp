@@ -124,6 +124,42 @@ TEST_F(Printer, ALongTableBreaksAcrossPagesWithItsHeaderOnEachAndNoRowLost)
     EXPECT_EQ(next, 200);
 }
 
+// A continuation heads every page a table runs onto, in place of the
+// table's repeated header; a page begun by the caller gets none, and a new
+// document starts without it.
+TEST_F(Printer, AContinuationHeadsEachPageATableRunsOntoInPlaceOfItsHeader)
+{
+    int runs = 0;
+    printer.setTableContinuation([&] {
+        ++runs;
+        printer.addTable(QStringLiteral("<+8900"), QString(), QStringLiteral("Rows (continued)"), Qt::white, Qt::white, true);
+    });
+    QStringList rows;
+    for (int row = 0; row < 200; ++row)
+        rows.append(QStringLiteral("K%1|%2|%3|Row %1").arg(row).arg(row * 2).arg(row * 3));
+    printer.addTable(PairFormat, PairHeader, rows.join(QStringLiteral("\r\n")), Qt::white, Qt::white, false);
+    printer.newPage();
+    printer.paragraph(QStringLiteral("After"));
+    printer.endDoc();
+    const ReportDocument& document = printer.document();
+    const int pages = document.pageCount();
+    ASSERT_GE(pages, 4);
+    EXPECT_EQ(runs, pages - 2);
+    EXPECT_EQ(textsOf(document, 0).front().text, QStringLiteral("Variable"));
+    for (int page = 1; page < pages - 1; ++page) {
+        const auto texts = textsOf(document, page);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0].text, QStringLiteral("Rows (continued)")) << "page " << page + 1;
+        EXPECT_TRUE(texts[1].text.startsWith(u'K')) << "page " << page + 1 << ": " << texts[1].text.toStdString();
+    }
+    EXPECT_EQ(textsOf(document, pages - 1).front().text, QStringLiteral("After"));
+
+    printer.startDoc();
+    printer.addTable(PairFormat, PairHeader, rows.join(QStringLiteral("\r\n")), Qt::white, Qt::white, false);
+    EXPECT_EQ(runs, pages - 2) << "a new document starts without the continuation";
+    EXPECT_EQ(textsOf(printer.document(), 1).front().text, QStringLiteral("Variable"));
+}
+
 TEST_F(Printer, ParagraphsWrapBetweenTheMarginsAndFlowOntoNewPages)
 {
     const QString words = QStringLiteral("involute ").repeated(4000);
@@ -393,6 +429,49 @@ TEST_F(Printer, ThePdfPrinterWritesTheFileOrSaysWhyNot)
         EXPECT_EQ(kept.readAll(), before);
     }
     ::chmod(folder.path().c_str(), 0700);
+}
+
+// The paper chosen in the printer dialog sets the page, whatever the
+// printer's own paper; its orientation turns it. A4 is 210 x 297 mm, in
+// twips x 1440 / 25.4: 11905.5 x 16837.8; in points 595.3 x 841.9.
+TEST(ChosenPaper, SetsThePageInItsOrientationAndThePdfPages)
+{
+    const QString pdfName = QString::fromLatin1(dialogs::PdfPrinterName);
+    struct Case {
+        QPageSize paper;
+        dialogs::PageOrientation orientation;
+        QSizeF twips;
+    };
+    using dialogs::PageOrientation;
+    for (const Case& c : {Case{QPageSize(QPageSize::A4), PageOrientation::Portrait, {11905.51, 16837.80}},
+                          Case{QPageSize(QPageSize::A4), PageOrientation::Landscape, {16837.80, 11905.51}},
+                          Case{QPageSize(QPageSize::Letter), PageOrientation::Portrait, {12240, 15840}},
+                          Case{QPageSize(QPageSize::Legal), PageOrientation::Landscape, {20160, 12240}},
+                          Case{QPageSize(QSizeF(100, 150), QPageSize::Millimeter), PageOrientation::Portrait,
+                               {5669.29, 8503.94}}}) {
+        SCOPED_TRACE(c.paper.name().toStdString());
+        const dialogs::PrinterChoice choice{.printerName = pdfName, .orientation = c.orientation, .paper = c.paper};
+        const QSizeF size = printerPageSize(choice);
+        EXPECT_NEAR(size.width(), c.twips.width(), 0.01);
+        EXPECT_NEAR(size.height(), c.twips.height(), 0.01);
+    }
+
+    TemporaryFolder folder;
+    const QString path = QString::fromStdString(folder.file("a4.pdf").string());
+    ReportPrinter printer;
+    printer.setPrinter({.printerName = pdfName, .paper = QPageSize(QPageSize::A4), .pdfFile = path});
+    printer.startDoc();
+    printer.paragraph(QStringLiteral("one"));
+    printer.newPage();
+    printer.paragraph(QStringLiteral("two"));
+    printer.endDoc();
+    printDocument(printer.document(), printer.printer(), QStringLiteral("Report"));
+    const testsupport::PdfContents read = testsupport::readPdf(path);
+    ASSERT_EQ(read.pageSizes.size(), 2) << read.error.toStdString();
+    for (const QSizeF& page : read.pageSizes) {
+        EXPECT_NEAR(page.width(), 595.3, 1);
+        EXPECT_NEAR(page.height(), 841.9, 1);
+    }
 }
 
 // The page bar of a print control that is its window's only preview.

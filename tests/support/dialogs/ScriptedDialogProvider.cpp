@@ -17,12 +17,12 @@ QString describe(const QString& kind, const QString& title, const QString& text 
 
 } // namespace
 
-void ScriptedDialogProvider::answerMessageBox(int button) { answers_.push_back(MessageBoxAnswer{button}); }
+void ScriptedDialogProvider::answerMessageBox(int button) { append(MessageBoxAnswer{button}); }
 
 void ScriptedDialogProvider::answerEveryMessageBox(int button) { everyMessageBox_ = button; }
 
 void ScriptedDialogProvider::answerCheckableMessage(int buttonBit, bool checked) {
-    answers_.push_back(CheckableMessageAnswer{buttonBit, checked});
+    append(CheckableMessageAnswer{buttonBit, checked});
 }
 
 void ScriptedDialogProvider::answerFile(const QString& path, int filterIndex) {
@@ -30,38 +30,38 @@ void ScriptedDialogProvider::answerFile(const QString& path, int filterIndex) {
 }
 
 void ScriptedDialogProvider::answerFiles(const QStringList& paths, int filterIndex) {
-    answers_.push_back(FileDialogAnswer{false, paths, filterIndex});
+    append(FileDialogAnswer{false, paths, filterIndex});
 }
 
-void ScriptedDialogProvider::cancelFile() { answers_.push_back(FileDialogAnswer{}); }
+void ScriptedDialogProvider::cancelFile() { append(FileDialogAnswer{}); }
 
 void ScriptedDialogProvider::answerFont(const FontChoice& font) {
-    answers_.push_back(FontDialogAnswer{false, font});
+    append(FontDialogAnswer{false, font});
 }
 
-void ScriptedDialogProvider::cancelFont() { answers_.push_back(FontDialogAnswer{}); }
+void ScriptedDialogProvider::cancelFont() { append(FontDialogAnswer{}); }
 
 void ScriptedDialogProvider::answerColor(const QColor& color, std::optional<CustomColors> customColors) {
-    answers_.push_back(ScriptedColor{ColorDialogAnswer{false, color, customColors.value_or(CustomColors{})},
+    append(ScriptedColor{ColorDialogAnswer{false, color, customColors.value_or(CustomColors{})},
                                      !customColors.has_value()});
 }
 
 void ScriptedDialogProvider::cancelColor(std::optional<CustomColors> customColors) {
-    answers_.push_back(ScriptedColor{ColorDialogAnswer{true, QColor(), customColors.value_or(CustomColors{})},
+    append(ScriptedColor{ColorDialogAnswer{true, QColor(), customColors.value_or(CustomColors{})},
                                      !customColors.has_value()});
 }
 
 void ScriptedDialogProvider::answerPrinter(const PrinterChoice& printer) {
-    answers_.push_back(PrinterDialogAnswer{false, printer});
+    append(PrinterDialogAnswer{false, printer});
 }
 
-void ScriptedDialogProvider::cancelPrinter() { answers_.push_back(PrinterDialogAnswer{}); }
+void ScriptedDialogProvider::cancelPrinter() { append(PrinterDialogAnswer{}); }
 
 void ScriptedDialogProvider::answerFolder(const QString& folder) {
-    answers_.push_back(FolderDialogAnswer{false, folder});
+    append(FolderDialogAnswer{false, folder});
 }
 
-void ScriptedDialogProvider::cancelFolder() { answers_.push_back(FolderDialogAnswer{}); }
+void ScriptedDialogProvider::cancelFolder() { append(FolderDialogAnswer{}); }
 
 void ScriptedDialogProvider::fail(const QString& message) {
     failures_ << message;

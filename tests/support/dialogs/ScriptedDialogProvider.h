@@ -81,6 +81,13 @@ private:
                                 FontDialogAnswer, ScriptedColor, PrinterDialogAnswer,
                                 FolderDialogAnswer>;
 
+    // Made in its place in the queue: a variant moved in from a temporary
+    // draws a false "may be used uninitialized" from the compiler.
+    template <typename T>
+    void append(T answer)
+    {
+        answers_.emplace_back(std::in_place_type<T>, std::move(answer));
+    }
     template <typename T>
     std::optional<T> take(const QString& description);
     void fail(const QString& message);

@@ -61,8 +61,8 @@ protected:
         return lines;
     }
 
-    // The clipboard holds the tables of these steps, a line per row, each
-    // table beginning with its first key.
+    // The clipboard holds the tables of these steps, each under its title
+    // on a line of its own, then a line per row beginning with its first key.
     void expectClipboardHolds(const std::vector<std::string>& stepNames)
     {
         const auto lines = clipboardLines();
@@ -71,9 +71,10 @@ protected:
             const auto& table = navigator().state(name).StateString;
             ASSERT_TRUE(table.has_value()) << name;
             const auto& firstKey = std::get<std::string>(table->at(0, cindrel::results::ResultRow::Key));
-            ASSERT_LT(line, lines.size()) << name;
-            EXPECT_TRUE(lines[line].starts_with(firstKey + ",")) << name << ": " << lines[line];
-            line += static_cast<std::size_t>(table->rowCount());
+            ASSERT_LT(line + 1, lines.size()) << name;
+            EXPECT_EQ(lines[line], navigator().state(name).PrintHeading) << name;
+            EXPECT_TRUE(lines[line + 1].starts_with(firstKey + ",")) << name << ": " << lines[line + 1];
+            line += 1 + static_cast<std::size_t>(table->rowCount());
         }
         EXPECT_EQ(line, lines.size());
     }
@@ -121,7 +122,7 @@ TEST_F(RatingStepsWalk, SpurEnglishDesignWithFactorsOnTheMainWindowReachesTheGra
 
     expectClipboardHolds({path.begin() + 1, path.end()});
     const auto lines = clipboardLines();
-    EXPECT_EQ(lines.size(), 85u);
+    EXPECT_EQ(lines.size(), 85u + 7u) << "85 rows under 7 titles";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), ",,,"), 1) << "one empty row among the tables";
 }
 
@@ -171,6 +172,13 @@ TEST_F(RatingStepsWalk, HelicalMetricDesignWithBothHobsThroughTheFactorsWindow)
     ASSERT_EQ(current(), "AGMA Factors") << messagesShown();
     EXPECT_TRUE(hasTable("Pinion Hob"));
     EXPECT_TRUE(hasTable("Gear Hob"));
+    // The gear hob's table shows both hobs: the pinion's own, left out of the
+    // grid and the report, is left off the clipboard too.
+    expectClipboardHolds({"Main Inputs", "Center Distance", "Tooth Thickness", "Tooth Proportions", "Gear Hob"});
+    const auto copied = clipboardLines();
+    EXPECT_EQ(std::count_if(copied.begin(), copied.end(),
+                            [](const std::string& line) { return line.find(",FRR,") != line.npos; }),
+              0);
     EXPECT_FALSE(main().visible());
     ASSERT_TRUE(agma().visible());
 
