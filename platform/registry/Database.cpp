@@ -664,7 +664,7 @@ Database::FileRead Database::readOnce(bool locked, bool& moved) const
     return read;
 }
 
-Database::Adopted Database::adopt(std::string bytes, std::string* damage)
+Database::Adopted Database::adopt(std::string bytes, std::string* damage, const std::function<void(sqlite3*)>& prepare)
 {
     sqlite3* db = nullptr;
     bool foreign = false;
@@ -674,6 +674,8 @@ Database::Adopted Database::adopt(std::string bytes, std::string* damage)
             return Adopted::NotASettingsStore;
         return damage->empty() ? Adopted::Failed : Adopted::Damaged;
     }
+    if (prepare)
+        prepare(db);
     swapIn(db);
     return statements_[0] != nullptr ? Adopted::Store : Adopted::Failed;
 }
@@ -857,30 +859,44 @@ void Database::reloadIfChanged()
 
 Database::Adopted Database::adoptRead(FileRead& read, std::string* damage)
 {
+    // Another store than the one held, not this one changed: marked apart,
+    // or emptied (no mark).
     const std::string previous = image_;
     const Stamp previousStamp = held_;
-    const Adopted adopted = adopt(read.bytes, damage);
+    const std::uint32_t before = bigEndian(previous, LineageOffset);
+    const bool another = before != 0 && bigEndian(read.bytes, LineageOffset) != before && previousStamp.known;
+    std::string told;
+    const Adopted adopted = adopt(read.bytes, damage, [&](sqlite3* db) {
+        if (another)
+            told = followAnotherStore(db, previous, previousStamp, read);
+    });
     if (adopted != Adopted::Store)
         return adopted;
     held_ = read.stamp;
     image_ = read.bytes;
     heldPath_ = read.path;
     holdFile(std::move(read.descriptor));
-    const std::uint32_t before = bigEndian(previous, LineageOffset);
-    const std::uint32_t now = bigEndian(image_, LineageOffset);
-    if (before != 0 && now != before && previousStamp.known)
-        followAnotherStore(previous, previousStamp, image_.empty());
+    if (!told.empty()) {
+        log("registry: " + told);
+        // Once a run: a store swapped again and again says the same each time.
+        if (!replacedTold_)
+            notice(told);
+        replacedTold_ = true;
+    }
     return adopted;
 }
 
-void Database::followAnotherStore(const std::string& previous, const Stamp& previousStamp, bool emptied)
+std::string Database::followAnotherStore(sqlite3* db, const std::string& previous, const Stamp& previousStamp,
+                                         const FileRead& read) const
 {
+    const bool emptied = read.bytes.empty();
     // Another store than the one this program held, changed by another
     // program: one made since (or the file emptied) is to hold what this one
     // held as well; an older file put back is taken as it is. Told apart by
     // the new file's birth, which the file system may not keep.
     struct statx born {};
-    const bool known = ::statx(AT_FDCWD, heldPath_.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) == 0 &&
+    const bool known = read.descriptor.valid() &&
+                       ::statx(read.descriptor.get(), "", AT_EMPTY_PATH, STATX_BTIME, &born) == 0 &&
                        (born.stx_mask & STATX_BTIME) != 0;
     const bool madeAfter = known && (born.stx_btime.tv_sec > previousStamp.changed.tv_sec ||
                                      (born.stx_btime.tv_sec == previousStamp.changed.tv_sec &&
@@ -889,20 +905,20 @@ void Database::followAnotherStore(const std::string& previous, const Stamp& prev
     std::string told;
     if (emptied || madeAfter) {
         sqlite3* held = databaseOf(previous);
-        const RescueResult added = held != nullptr ? rescueInto(db_, held, true) : RescueResult{};
+        const RescueResult added = held != nullptr ? rescueInto(db, held, true) : RescueResult{};
         sqlite3_close_v2(held);
-        const std::string settings = std::to_string(added.keptValues + added.lostValues);
         const std::string outcome =
-            !added.readable              ? "the settings the program had read could not be added to it"
-            : added.lostValues == 0      ? "the " + settings + " settings the program had read were added to it"
-                                         : std::to_string(added.keptValues) + " of the " + settings +
-                                               " settings the program had read were added to it, " +
-                                               std::to_string(added.lostValues) + " could not be";
+            !added.readable         ? "the settings the program had read could not be added to it"
+            : added.lostValues == 0 ? "the " + std::to_string(added.keptValues) +
+                                          " settings the program had read that it lacked were added to it"
+                                    : std::to_string(added.keptValues) +
+                                          " settings the program had read that it lacked were added to it, " +
+                                          std::to_string(added.lostValues) + " could not be";
         told = emptied ? store + " was emptied while the program ran, after another program had changed it: " +
                              outcome + ". What the other program had changed could not be read. Changes are kept "
                              "in it from now on."
                        : store + " was deleted or replaced while the program ran, by a store made since: " + outcome +
-                             " where it had none of its own. Changes are kept in it from now on.";
+                             ". Changes are kept in it from now on.";
     } else if (known) {
         told = store + " was replaced while the program ran by an older file: its settings are read from now on, "
                        "and those the program had read were not added to it. Changes are kept in it from now on.";
@@ -911,11 +927,7 @@ void Database::followAnotherStore(const std::string& previous, const Stamp& prev
                        "so whether that file was made since cannot be told: the settings the program had read were "
                        "not added to it. Changes are kept in it from now on.";
     }
-    log("registry: " + told);
-    // Once a run: a store swapped again and again says the same each time.
-    if (!replacedTold_)
-        notice(told);
-    replacedTold_ = true;
+    return told;
 }
 
 std::string Database::resolvedName() const
@@ -1204,7 +1216,7 @@ bool Database::catchUp(FileRead read)
     return true;
 }
 
-RescueResult Database::rescueIntoMemory(const std::string& damaged)
+RescueResult Database::rescueIntoMemory(const std::string& damaged, const std::string& held, RescueResult* added)
 {
     std::string bytes = damaged;
     if (isDatabaseHeader(bytes)) {
@@ -1223,6 +1235,11 @@ RescueResult Database::rescueIntoMemory(const std::string& damaged)
     if (source != nullptr)
         rescued = rescueInto(fresh, source);
     sqlite3_close_v2(source);
+    // Added before the swap, so that the program's open keys are found in it.
+    if (sqlite3* heldDb = held.empty() ? nullptr : databaseOf(held); heldDb != nullptr) {
+        *added = rescueInto(fresh, heldDb, true);
+        sqlite3_close_v2(heldDb);
+    }
     swapIn(fresh);
     return rescued;
 }
@@ -1288,15 +1305,8 @@ std::string Database::replaceDamaged(FileRead& read, const std::string& damage)
     // What the program holds (nothing at its start) and the rescue lacks is
     // added: a store cut just after another program's change keeps the
     // settings this program read.
-    const std::string previous = image_;
-    const RescueResult rescued = rescueIntoMemory(read.bytes);
     RescueResult added;
-    if (!previous.empty()) {
-        sqlite3* held = databaseOf(previous);
-        if (held != nullptr)
-            added = rescueInto(db_, held, true);
-        sqlite3_close_v2(held);
-    }
+    const RescueResult rescued = rescueIntoMemory(read.bytes, image_, &added);
 
     // Moved aside as it was read: a copy made first, and the name replaced
     // by the new store only once the copy is on disk, so that a failure

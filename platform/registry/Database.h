@@ -191,12 +191,16 @@ private:
     // locked too, and read only once it is still the file at the name.
     FileRead readFile(bool locked = false) const;
     FileRead readOnce(bool locked, bool& moved) const;
-    // Makes `bytes` the database answered from; the outcome.
-    Adopted adopt(std::string bytes, std::string* damage);
+    // Makes `bytes` the database answered from, `prepare` run on it first; the outcome.
+    Adopted adopt(std::string bytes, std::string* damage, const std::function<void(sqlite3*)>& prepare = {});
     // The same for a file read, which becomes the file held; when it is
     // another store than the one held, followAnotherStore.
     Adopted adoptRead(FileRead& read, std::string* damage);
-    void followAnotherStore(const std::string& previous, const Stamp& previousStamp, bool emptied);
+    // Another store `read` (or the file emptied) in place of the one held as
+    // `previous`: what the program held added to `db`, made of it, where
+    // that store was made since; what to tell.
+    std::string followAnotherStore(sqlite3* db, const std::string& previous, const Stamp& previousStamp,
+                                   const FileRead& read) const;
     bool openImage(std::string bytes, sqlite3*& db, std::string* damage, bool* foreign);
     bool prepare();
     void swapIn(sqlite3* db);
@@ -209,7 +213,10 @@ private:
     bool catchUp(FileRead read);
     // What can be read from the damaged file's bytes, in a new database
     // answered from.
-    RescueResult rescueIntoMemory(const std::string& damaged);
+    // With `held`, what the program holds: added where the rescue lacks it
+    // (`added` says how much).
+    RescueResult rescueIntoMemory(const std::string& damaged, const std::string& held = {},
+                                  RescueResult* added = nullptr);
     // Under the lock: the damaged file read as `read` is copied aside and a
     // new store holding what could be read from it put in its place; why
     // not, or empty.

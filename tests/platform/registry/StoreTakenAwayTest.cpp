@@ -588,8 +588,8 @@ TEST_F(StoreTakenAway, AStoreMadeAnewWhereNoBirthTimesAreKeptIsToldNotGivenWhatW
             EXPECT_EQ(count, "1");
             EXPECT_EQ(notice, "The settings store " + at.string() +
                                   " was deleted or replaced while the program ran, by a store made since: the 1 "
-                                  "settings the program had read were added to it where it had none of its own. "
-                                  "Changes are kept in it from now on.");
+                                  "settings the program had read that it lacked were added to it. Changes are kept in "
+                                  "it from now on.");
         } else {
             EXPECT_EQ(values, "0 0 0 3 5");
             EXPECT_EQ(count, "1");
