@@ -212,7 +212,7 @@ std::string userName(uid_t user)
     struct passwd* found = nullptr;
     if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name != nullptr)
         return found->pw_name;
-    return "number " + std::to_string(user);
+    return "user number " + std::to_string(user);
 }
 
 // A temporary name for the file at `name`, one the writers' clean-up of
@@ -462,11 +462,13 @@ Database::Database(std::filesystem::path file, Logger logger)
         FileRead again = locked ? readFile(true) : FileRead{};
         if (!locked || again.kind == FileRead::Kind::Locked)
             failed = "another program kept its lock past the wait";
+        Adopted againAdopted = Adopted::Damaged;
         if (again.kind == FileRead::Kind::Read && again.bytes != read.bytes) {
             // Another program replaced it meanwhile.
             std::string damageAgain;
             const std::string againBytes = again.bytes;
-            if (adopt(std::move(again.bytes), &damageAgain) == Adopted::Store) {
+            againAdopted = adopt(std::move(again.bytes), &damageAgain);
+            if (againAdopted == Adopted::Store) {
                 held_ = again.stamp;
                 image_ = againBytes;
                 heldPath_ = again.path;
@@ -478,7 +480,7 @@ Database::Database(std::filesystem::path file, Logger logger)
             if (!damageAgain.empty())
                 damage = damageAgain;
         }
-        if (again.kind == FileRead::Kind::Read) {
+        if (again.kind == FileRead::Kind::Read && againAdopted == Adopted::Damaged) {
             Exchange change;
             change.expected = Descriptor(::dup(again.descriptor.get()));
             exchange_ = &change;
@@ -492,7 +494,9 @@ Database::Database(std::filesystem::path file, Logger logger)
             if (failed.empty())
                 return;
         } else if (failed.empty()) {
-            failed = "it could not be read again";
+            failed = againAdopted == Adopted::NotASettingsStore
+                         ? "another program's database took its place meanwhile, and is left as it is"
+                         : "it could not be read again";
         }
     }
     const RescueResult rescued = rescueIntoMemory(read.bytes);
@@ -589,8 +593,8 @@ Database::FileRead Database::readOnce(bool locked, bool& moved) const
             const std::string folder = std::filesystem::path(read.path).parent_path().string();
             const uid_t owner = place.entry().st_uid;
             read.reason = owner != ::geteuid()
-                              ? "It belongs to another user, " + userName(owner) +
-                                    ", who has not let this user read it, and is not used. Set GEARSUITE_REGISTRY to a "
+                              ? "It belongs to another user (" + userName(owner) +
+                                    "), who has not let this user read it, and is not used. Set GEARSUITE_REGISTRY to a "
                                     "file in a folder of your own, or have the file removed by its owner or by whoever "
                                     "owns " + folder + "."
                               : std::string("This user may not read the file: give it read permission again (chmod "

@@ -87,4 +87,52 @@ TEST(StoreOfAnotherUser, InAFolderAnyoneMayWriteItIsNotUsedAndTold)
     }
 }
 
+// Another user's store this user may not read, in the user's reach or in a
+// folder anyone may write: told with whose it is and the cure, as for one
+// that can be read; nothing written.
+TEST(StoreOfAnotherUser, OneThisUserMayNotReadIsToldWithItsOwnerAndTheCure)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user are made by the super-user";
+    for (const char* place : {"home", "shared"}) {
+        SCOPED_TRACE(place);
+        TemporaryFolder folder;
+        testsupport::plantingGround(folder, "mine");
+        const std::filesystem::path at = folder.file(place) / "registry.sqlite3";
+        {
+            Store planted(at, [](std::string_view) {});
+            ASSERT_EQ(testsupport::setWidth(planted, 1234), status::Success);
+        }
+        std::filesystem::remove(at.string() + ".lock");
+        ASSERT_EQ(::chown(at.c_str(), OwnerOfPlantedStore, OwnerOfPlantedStore), 0);
+        ASSERT_EQ(::chmod(at.c_str(), 0600), 0);
+        const std::string plantedBytes = testsupport::fileText(at);
+
+        const std::optional<std::string> result =
+            testsupport::toldByAnUnprivilegedChild(folder.file("told.txt"), [&](std::ostream& out) {
+                testsupport::WatchedStore watched;
+                auto store = watched.open(at);
+                out << testsupport::width(*store) << ' ' << testsupport::setWidth(*store, 640) << '\n'
+                    << watched.told.size() << '\n'
+                    << (watched.told.empty() ? std::string() : watched.told.front()) << '\n';
+            });
+        if (!result)
+            GTEST_SKIP() << "no user without privileges can be become";
+        std::istringstream lines(*result);
+        std::string statuses, count, notice;
+        std::getline(lines, statuses);
+        std::getline(lines, count);
+        std::getline(lines, notice);
+        EXPECT_EQ(statuses, "0 1016");
+        EXPECT_EQ(count, "1");
+        EXPECT_EQ(notice, "Settings changes cannot be kept in " + at.string() +
+                              ". It belongs to another user (user number 4242), who has not let this user read it, "
+                              "and is not used. Set GEARSUITE_REGISTRY to a file in a folder of your own, or have the "
+                              "file removed by its owner or by whoever owns " +
+                              folder.file(place).string() +
+                              ". The defaults are used, and changes made in this run are not kept.");
+        EXPECT_EQ(testsupport::fileText(at), plantedBytes);
+    }
+}
+
 } // namespace
