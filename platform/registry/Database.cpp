@@ -385,6 +385,20 @@ void Descriptor::reset(int descriptor) noexcept
     descriptor_ = descriptor;
 }
 
+Database::Stamp Database::Stamp::of(const struct ::stat& status, const std::string& bytes)
+{
+    Stamp stamp;
+    stamp.known = true;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::int64_t>(bytes.size());
+    stamp.modified = status.st_mtim;
+    stamp.changed = status.st_ctim;
+    stamp.counter = bigEndian(bytes, CounterOffset);
+    stamp.recent = !timeSettled(status.st_ctim);
+    return stamp;
+}
+
 bool Database::Stamp::sameFile(const Stamp& other) const
 {
     return known && other.known && device == other.device && inode == other.inode && size == other.size &&
@@ -653,14 +667,7 @@ Database::FileRead Database::readOnce(bool locked, bool& moved) const
         return read;
     }
     read.kind = FileRead::Kind::Read;
-    read.stamp.known = true;
-    read.stamp.device = static_cast<std::uint64_t>(status.st_dev);
-    read.stamp.inode = static_cast<std::uint64_t>(status.st_ino);
-    read.stamp.size = static_cast<std::int64_t>(read.bytes.size());
-    read.stamp.modified = status.st_mtim;
-    read.stamp.changed = status.st_ctim;
-    read.stamp.counter = bigEndian(read.bytes, CounterOffset);
-    read.stamp.recent = !timeSettled(status.st_ctim);
+    read.stamp = Stamp::of(status, read.bytes);
     // Grown or cut while it was read: its times moved too, and the next
     // look reads it again.
     if (static_cast<std::int64_t>(status.st_size) != read.stamp.size)
@@ -1416,19 +1423,11 @@ int Database::writeImage()
             // Kept all the same; told by the next change whose flush fails.
         }
     }
+    held_ = Stamp{};
+    if (struct stat written {}; placed.valid() && ::fstat(placed.get(), &written) == 0)
+        held_ = Stamp::of(written, bytes);
     image_ = std::move(bytes);
     heldPath_ = std::move(target);
-    held_ = Stamp{};
-    if (struct stat written {}; placed.valid() && ::fstat(placed.get(), &written) == 0) {
-        held_.known = true;
-        held_.device = static_cast<std::uint64_t>(written.st_dev);
-        held_.inode = static_cast<std::uint64_t>(written.st_ino);
-        held_.size = static_cast<std::int64_t>(written.st_size);
-        held_.modified = written.st_mtim;
-        held_.changed = written.st_ctim;
-        held_.counter = counter;
-        held_.recent = true;
-    }
     holdFile(std::move(placed));
     return 0;
 }
@@ -1546,13 +1545,7 @@ int Database::putInPlace(const std::string& bytes, Descriptor& placed, std::stri
             readWhole(other.descriptor.get(), other.bytes) == 0) {
             other.kind = FileRead::Kind::Read;
             other.path = path;
-            other.stamp.known = true;
-            other.stamp.device = static_cast<std::uint64_t>(opened.st_dev);
-            other.stamp.inode = static_cast<std::uint64_t>(opened.st_ino);
-            other.stamp.size = static_cast<std::int64_t>(other.bytes.size());
-            other.stamp.modified = opened.st_mtim;
-            other.stamp.changed = opened.st_ctim;
-            other.stamp.counter = bigEndian(other.bytes, CounterOffset);
+            other.stamp = Stamp::of(opened, other.bytes);
             change.aside.emplace_back(temporary, Descriptor(::dup(other.descriptor.get())));
             change.cameOutName = temporary;
             change.expected = std::move(file);

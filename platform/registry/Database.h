@@ -19,6 +19,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct stat;
 
 // The SQLite side of the store. Internal to the store.
 //
@@ -182,6 +183,8 @@ private:
         // the clock's step: the counter is looked at as well.
         bool recent = true;
         bool sameFile(const Stamp& other) const;
+        // A file read whole as `bytes`, its status taken as it was read.
+        static Stamp of(const struct ::stat& status, const std::string& bytes);
     };
     struct FileRead;
     struct Exchange;
