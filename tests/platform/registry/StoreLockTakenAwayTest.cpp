@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -52,6 +53,16 @@ public:
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
     ~Running() { wait(); }
+    // Whether it has ended, without waiting.
+    bool ended()
+    {
+        int status = 0;
+        if (child_ > 0 && ::waitpid(child_, &status, WNOHANG) == child_) {
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            child_ = -1;
+        }
+        return child_ <= 0;
+    }
     int wait()
     {
         if (child_ > 0) {
@@ -263,7 +274,11 @@ TEST(StoreLockTakenAway, NoChangeToldKeptIsLostWhateverBefallsTheLockFile)
                     return static_cast<int>(
                         testsupport::setNumber(b, "Software\\Both", name.c_str(), 200u + static_cast<unsigned>(i)));
                 }));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // A goes on once the others are done, or are waiting for it.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (std::chrono::steady_clock::now() < until &&
+                   !std::all_of(programs.begin(), programs.end(), [](const auto& program) { return program->ended(); }))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             EXPECT_EQ(programA.resume(), 0) << "A told kept";
             for (int i = 0; i < others; ++i)
                 EXPECT_EQ(programs[static_cast<std::size_t>(i)]->wait(), 0) << "B" << i << " told kept";
