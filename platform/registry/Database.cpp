@@ -358,16 +358,12 @@ struct Database::FileRead {
 struct Database::Exchange {
     // The file the change was read from, then its own last file put in place.
     Descriptor expected;
-    // Files at the change's temporary names (in the folder of `folder`): what
-    // an exchange took out, and the change's own files taken out again.
-    std::string folder;
+    // Files at the change's temporary names: what an exchange took out.
     std::vector<std::pair<std::string, Descriptor>> aside;
     // What the last exchange took out when it was not `expected`, read; and
     // its temporary name, where it is put back from when no change is kept.
     std::optional<FileRead> cameOut;
     std::string cameOutName;
-    // Something was put at the name; kept or not, as the change ends.
-    bool placed = false;
 };
 
 ExchangeCall& exchangeCall()
@@ -1529,7 +1525,6 @@ int Database::putInPlace(const std::string& bytes, Descriptor& placed, std::stri
         return 0;
     }
     removeTemporary.release();
-    change.placed = true;
     struct stat out {};
     struct stat expected {};
     const bool cameOut = ::fstatat(folder, temporary.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0;
@@ -1561,6 +1556,13 @@ int Database::putInPlace(const std::string& bytes, Descriptor& placed, std::stri
     }
     if (asRead)
         ::unlinkat(folder, temporary.c_str(), 0);
+    else
+        try {
+            log("registry: what the exchange took out of " + path + " was gone before it could be looked at "
+                "(another program removed it); the change is kept");
+        } catch (const std::bad_alloc&) {
+            // Kept all the same: the new file is in place.
+        }
     change.cameOutName.clear();
     if (const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listed >= 0) {
         // A file system that cannot flush folders loses nothing by it.

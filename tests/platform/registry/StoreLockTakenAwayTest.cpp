@@ -475,4 +475,57 @@ TEST(StoreLockTakenAway, WhereTheFileSystemCannotExchangeTheChangeIsRenamedOverT
     }
 }
 
+// A program that takes no lock puts a file of its own (made from the store
+// as it was at the start) at the name just before each exchange: after 8
+// tries the change is not kept, the other program's last file is put back
+// at the name, no temporary is left, and the user is told.
+TEST(StoreLockTakenAway, AChangeMetByAnotherFileAtEveryExchangeIsToldNotKept)
+{
+    static std::function<void()> beforeEach;
+    TemporaryFolder folder;
+    const auto file = folder.file("registry.sqlite3");
+    {
+        Store before(file, [](std::string_view) {});
+        ASSERT_EQ(testsupport::setNumber(before, "Software\\Both", "Before", 1), status::Success);
+    }
+    testsupport::WatchedStore watched;
+    auto store = watched.open(file);
+    ASSERT_EQ(testsupport::number(*store, "Software\\Both", "Before"), 1u);
+    const auto base = folder.file("base.sqlite3");
+    std::filesystem::copy_file(file, base);
+    const auto copy = folder.file("older.sqlite3");
+    unsigned planted = 0;
+    beforeEach = [&] {
+        std::filesystem::copy_file(base, copy, std::filesystem::copy_options::overwrite_existing);
+        {
+            Store older(copy, [](std::string_view) {});
+            testsupport::setNumber(older, "Software\\Both", "Older", ++planted);
+        }
+        std::filesystem::rename(copy, file);
+    };
+    const detail::ExchangeCall system = detail::exchangeCall();
+    static bool planting = false;
+    detail::exchangeCall() = [](int folder, const char* from, const char* to) {
+        // The other program's own change goes through this call too.
+        if (!planting) {
+            planting = true;
+            beforeEach();
+            planting = false;
+        }
+        return ::renameat2(folder, from, folder, to, RENAME_EXCHANGE);
+    };
+    const Status changed = testsupport::setNumber(*store, "Software\\Both", "A", 100);
+    detail::exchangeCall() = system;
+    EXPECT_EQ(changed, status::IoFailed);
+    EXPECT_EQ(planted, 8u);
+    EXPECT_EQ(watched.told, std::vector<std::string>{"A settings change was not kept: another program put its own "
+                                                     "file at " + file.string() +
+                                                     " each time this program put the changed one in place."});
+    EXPECT_FALSE(anyTemporaryIn(folder.path()));
+    Store after(file, [](std::string_view) {});
+    EXPECT_EQ(testsupport::number(after, "Software\\Both", "Older"), 8u) << "the last one put back";
+    EXPECT_EQ(testsupport::number(after, "Software\\Both", "A"), 0u);
+    EXPECT_EQ(testsupport::number(after, "Software\\Both", "Before"), 1u);
+}
+
 } // namespace
