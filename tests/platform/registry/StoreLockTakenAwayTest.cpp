@@ -236,6 +236,27 @@ std::string changeName(int program, int change)
     return name;
 }
 
+// The store made with Before = 1 at `file`, and program A, opened on it as
+// `a`, held at the exchange of its change A = 100; none where no process
+// can be traced.
+std::unique_ptr<testsupport::PausedAtSystemCall> programAHeldAtItsExchange(const std::filesystem::path& file,
+                                                                          std::unique_ptr<Store>& a)
+{
+    {
+        Store before(file, [](std::string_view) {});
+        if (testsupport::setNumber(before, "Software\\Both", "Before", 1) != status::Success) {
+            ADD_FAILURE() << "the store could not be made";
+            return nullptr;
+        }
+    }
+    auto held = std::make_unique<testsupport::PausedAtSystemCall>(
+        isRename, [&] { a = std::make_unique<Store>(file, [](std::string_view) {}); },
+        [&] { return static_cast<int>(testsupport::setNumber(*a, "Software\\Both", "A", 100)); });
+    if (!held->paused())
+        return nullptr;
+    return held;
+}
+
 bool anyTemporaryIn(const std::filesystem::path& folder)
 {
     for (const std::string& name : testsupport::namesIn(folder))
@@ -255,16 +276,11 @@ TEST(StoreLockTakenAway, NoChangeToldKeptIsLostWhateverBefallsTheLockFile)
             SCOPED_TRACE(std::string(fate.name) + ", " + std::to_string(others) + " other programs");
             TemporaryFolder folder;
             const auto file = folder.file("registry.sqlite3");
-            {
-                Store before(file, [](std::string_view) {});
-                ASSERT_EQ(testsupport::setNumber(before, "Software\\Both", "Before", 1), status::Success);
-            }
             std::unique_ptr<Store> a;
-            testsupport::PausedAtSystemCall programA(
-                isRename, [&] { a = std::make_unique<Store>(file, [](std::string_view) {}); },
-                [&] { return static_cast<int>(testsupport::setNumber(*a, "Software\\Both", "A", 100)); });
-            if (!programA.paused())
+            const auto heldA = programAHeldAtItsExchange(file, a);
+            if (!heldA)
                 GTEST_SKIP() << "no process can be traced here";
+            testsupport::PausedAtSystemCall& programA = *heldA;
             fate.befall(testsupport::storeLockFile(file), folder.path());
             std::vector<std::unique_ptr<Running>> programs;
             for (int i = 0; i < others; ++i)
@@ -385,16 +401,11 @@ TEST(StoreLockTakenAway, AFilePutAtTheNameDuringTheExchangeIsBuiltOn)
         SCOPED_TRACE(std::to_string(changes) + " changes of the older build");
         TemporaryFolder folder;
         const auto file = folder.file("registry.sqlite3");
-        {
-            Store before(file, [](std::string_view) {});
-            ASSERT_EQ(testsupport::setNumber(before, "Software\\Both", "Before", 1), status::Success);
-        }
         std::unique_ptr<Store> a;
-        testsupport::PausedAtSystemCall programA(
-            isRename, [&] { a = std::make_unique<Store>(file, [](std::string_view) {}); },
-            [&] { return static_cast<int>(testsupport::setNumber(*a, "Software\\Both", "A", 100)); });
-        if (!programA.paused())
+        const auto heldA = programAHeldAtItsExchange(file, a);
+        if (!heldA)
             GTEST_SKIP() << "no process can be traced here";
+        testsupport::PausedAtSystemCall& programA = *heldA;
         const auto copy = folder.file("older.sqlite3");
         for (int i = 0; i < changes; ++i) {
             std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
