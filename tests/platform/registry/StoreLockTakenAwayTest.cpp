@@ -236,18 +236,22 @@ std::string changeName(int program, int change)
     return name;
 }
 
+// The store made at `file` with Before = 1.
+bool storeWithBefore(const std::filesystem::path& file)
+{
+    Store before(file, [](std::string_view) {});
+    return testsupport::setNumber(before, "Software\\Both", "Before", 1) == status::Success;
+}
+
 // The store made with Before = 1 at `file`, and program A, opened on it as
 // `a`, held at the exchange of its change A = 100; none where no process
 // can be traced.
 std::unique_ptr<testsupport::PausedAtSystemCall> programAHeldAtItsExchange(const std::filesystem::path& file,
                                                                           std::unique_ptr<Store>& a)
 {
-    {
-        Store before(file, [](std::string_view) {});
-        if (testsupport::setNumber(before, "Software\\Both", "Before", 1) != status::Success) {
-            ADD_FAILURE() << "the store could not be made";
-            return nullptr;
-        }
+    if (!storeWithBefore(file)) {
+        ADD_FAILURE() << "the store could not be made";
+        return nullptr;
     }
     auto held = std::make_unique<testsupport::PausedAtSystemCall>(
         isRename, [&] { a = std::make_unique<Store>(file, [](std::string_view) {}); },
@@ -443,10 +447,7 @@ TEST(StoreLockTakenAway, WhereTheFileSystemCannotExchangeTheChangeIsRenamedOverT
         SCOPED_TRACE(error == EINVAL ? "EINVAL" : "ENOSYS");
         TemporaryFolder folder;
         const auto file = folder.file("registry.sqlite3");
-        {
-            Store before(file, [](std::string_view) {});
-            ASSERT_EQ(testsupport::setNumber(before, "Software\\Both", "Before", 1), status::Success);
-        }
+        ASSERT_TRUE(storeWithBefore(file));
         testsupport::WatchedStore watched;
         auto store = watched.open(file);
         ASSERT_EQ(testsupport::number(*store, "Software\\Both", "Before"), 1u);
@@ -495,10 +496,7 @@ TEST(StoreLockTakenAway, AChangeMetByAnotherFileAtEveryExchangeIsToldNotKept)
     static std::function<void()> beforeEach;
     TemporaryFolder folder;
     const auto file = folder.file("registry.sqlite3");
-    {
-        Store before(file, [](std::string_view) {});
-        ASSERT_EQ(testsupport::setNumber(before, "Software\\Both", "Before", 1), status::Success);
-    }
+    ASSERT_TRUE(storeWithBefore(file));
     testsupport::WatchedStore watched;
     auto store = watched.open(file);
     ASSERT_EQ(testsupport::number(*store, "Software\\Both", "Before"), 1u);
