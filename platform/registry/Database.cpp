@@ -7,21 +7,22 @@
 
 #include <sqlite3.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <pwd.h>
 #include <sys/random.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -176,6 +177,65 @@ int readWhole(int descriptor, std::string& bytes)
     }
 }
 
+// Takes the lock of the file open as `descriptor`, waiting for another
+// program's change in short steps; false past the wait.
+bool lockWaiting(int descriptor)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int tries = 0;; ++tries) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() - start >= LockWait)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(tries < 20 ? 50 : 1000));
+    }
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` in `folder` is the file open as `descriptor`.
+bool named(int folder, const std::string& name, int descriptor)
+{
+    struct stat open {};
+    struct stat there {};
+    return ::fstat(descriptor, &open) == 0 && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameInode(open, there);
+}
+
+// A user's name for a message; the number where the system knows no name.
+std::string userName(uid_t user)
+{
+    char buffer[1024];
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name != nullptr)
+        return found->pw_name;
+    return "user number " + std::to_string(user);
+}
+
+// A temporary name for the file at `name`, one the writers' clean-up of
+// killed saves knows (".<name>.~saving~" and twelve letters or digits): a
+// change killed before its exchange leaves it, and a later one removes it.
+std::string temporaryName(const std::string& name)
+{
+    constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t Unique = 12;
+    // A long name is cut as the writers cut it, before a character of several bytes.
+    std::size_t kept = std::min(name.size(), runtime::temporaryNameLength(name.size()) - Unique - 10);
+    for (int back = 0; back < 3 && kept > 0 && kept < name.size() && (name[kept] & 0xC0) == 0x80; ++back)
+        --kept;
+    std::string temporary = "." + name.substr(0, kept) + ".~saving~";
+    std::uint8_t random[Unique];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+        for (std::size_t i = 0; i < Unique; ++i)
+            random[i] = static_cast<std::uint8_t>(std::rand());
+    for (const std::uint8_t byte : random)
+        temporary += Letters[byte % Letters.size()];
+    return temporary;
+}
+
 // The counter in the header of the file open as `descriptor`; none when it
 // cannot be read.
 std::optional<std::uint32_t> counterOf(int descriptor)
@@ -190,7 +250,7 @@ std::optional<std::uint32_t> counterOf(int descriptor)
 std::string rescueText(const RescueResult& rescued)
 {
     if (!rescued.readable)
-        return "no values could be read from it";
+        return "none of its values could be read";
     if (!rescued.writeFailure.empty())
         return "kept no values, lost " + std::to_string(rescued.lostValues) + ": they could not be written (" +
                rescued.writeFailure + ")";
@@ -275,57 +335,15 @@ void wholePages(std::string& bytes)
         putBigEndian(bytes, PageCountOffset, present);
 }
 
-// Whether a process of this user holds a lock on a lock file once at `name`
-// (the file `current` is there now) that was removed or replaced since: it
-// may be in the middle of a change. Seen through /proc: where that cannot
-// be read, or the process is another user's, none is seen.
-bool heldElsewhere(const std::string& name, const struct stat& current)
-{
-    std::ifstream locks("/proc/locks");
-    if (!locks)
-        return false;
-    std::error_code error;
-    const std::filesystem::path shown = std::filesystem::weakly_canonical(name, error);
-    if (error)
-        return false;
-    const std::string removed = shown.string() + " (deleted)";
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's lines start with "->".
-        std::istringstream fields(line);
-        std::string number, kind, mode, access, pid, file;
-        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || number == "->")
-            continue;
-        // Only a lock on a file of the same file system, another than the one there now.
-        char device[32];
-        std::snprintf(device, sizeof device, "%02x:%02x:", major(current.st_dev), minor(current.st_dev));
-        if (!file.starts_with(device))
-            continue;
-        const std::string inodeText = file.substr(std::strlen(device));
-        if (inodeText.empty() || inodeText == std::to_string(current.st_ino))
-            continue;
-        // Stepped with error codes: the process may end meanwhile.
-        std::error_code walking;
-        for (std::filesystem::directory_iterator entry("/proc/" + pid + "/fd", walking), end; !walking && entry != end;
-             entry.increment(walking)) {
-            struct stat held {};
-            if (::stat(entry->path().c_str(), &held) != 0 || held.st_dev != current.st_dev ||
-                std::to_string(held.st_ino) != inodeText || held.st_nlink != 0)
-                continue;
-            std::error_code unreadable;
-            if (std::filesystem::read_symlink(entry->path(), unreadable).string() == removed)
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 struct Database::FileRead {
-    enum class Kind { Read, Missing, Refused, Special, Unreadable } kind = Kind::Missing;
+    // Locked: another program kept the file locked past the wait.
+    enum class Kind { Read, Missing, Refused, Special, Unreadable, Locked } kind = Kind::Missing;
     std::string bytes;
     Stamp stamp;
+    // The file read, open (and locked, for a read that locks).
+    Descriptor descriptor;
     // The file as the guard walked to it.
     std::string path;
     // Why it was not read, for the user; for something other than a file
@@ -334,6 +352,48 @@ struct Database::FileRead {
     std::string what;
     int error = 0;
 };
+
+// One change's files: the one that must come out when its new file goes in,
+// and what its exchanges left at its temporary names.
+struct Database::Exchange {
+    // The file the change was read from, then its own last file put in place.
+    Descriptor expected;
+    // Files at the change's temporary names: what an exchange took out.
+    std::vector<std::pair<std::string, Descriptor>> aside;
+    // What the last exchange took out when it was not `expected`, read; and
+    // its temporary name, where it is put back from when no change is kept.
+    std::optional<FileRead> cameOut;
+    std::string cameOutName;
+};
+
+ExchangeCall& exchangeCall()
+{
+    static ExchangeCall call = [](int folder, const char* from, const char* to) {
+        return ::renameat2(folder, from, folder, to, RENAME_EXCHANGE);
+    };
+    return call;
+}
+
+void Descriptor::reset(int descriptor) noexcept
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    descriptor_ = descriptor;
+}
+
+Database::Stamp Database::Stamp::of(const struct ::stat& status, const std::string& bytes)
+{
+    Stamp stamp;
+    stamp.known = true;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::int64_t>(bytes.size());
+    stamp.modified = status.st_mtim;
+    stamp.changed = status.st_ctim;
+    stamp.counter = bigEndian(bytes, CounterOffset);
+    stamp.recent = !timeSettled(status.st_ctim);
+    return stamp;
+}
 
 bool Database::Stamp::sameFile(const Stamp& other) const
 {
@@ -375,7 +435,7 @@ Database::Database(std::filesystem::path file, Logger logger)
     case Adopted::Store:
         held_ = read.stamp;
         image_ = bytes;
-        holdFile();
+        holdFile(std::move(read.descriptor));
         if (std::string problem = writeProblem(); !problem.empty()) {
             tellUser(problem, SavedSettingsRead);
             log("registry: " + file_.string() + " is read-only; saved settings are read, changes are not kept");
@@ -409,25 +469,44 @@ Database::Database(std::filesystem::path file, Logger logger)
             rescueIntoMemory(read.bytes);
             return;
         }
-        if (!locked)
+        FileRead again = locked ? readFile(true) : FileRead{};
+        if (!locked || again.kind == FileRead::Kind::Locked)
             failed = "another program kept its lock past the wait";
-        FileRead again = locked ? readFile() : FileRead{};
+        Adopted againAdopted = Adopted::Damaged;
         if (again.kind == FileRead::Kind::Read && again.bytes != read.bytes) {
             // Another program replaced it meanwhile.
             std::string damageAgain;
             const std::string againBytes = again.bytes;
-            if (adopt(std::move(again.bytes), &damageAgain) == Adopted::Store) {
+            againAdopted = adopt(std::move(again.bytes), &damageAgain);
+            if (againAdopted == Adopted::Store) {
                 held_ = again.stamp;
                 image_ = againBytes;
                 heldPath_ = again.path;
-                holdFile();
+                holdFile(std::move(again.descriptor));
+                ::flock(heldDescriptor_.get(), LOCK_UN);
                 return;
             }
+            again.bytes = againBytes;
+            if (!damageAgain.empty())
+                damage = damageAgain;
         }
-        if (locked) {
-            failed = replaceDamaged(read, damage);
+        if (again.kind == FileRead::Kind::Read && againAdopted == Adopted::Damaged) {
+            Exchange change;
+            change.expected = Descriptor(::dup(again.descriptor.get()));
+            exchange_ = &change;
+            const auto ended = runtime::onScopeExit([this] {
+                clearAside();
+                if (heldDescriptor_.valid())
+                    ::flock(heldDescriptor_.get(), LOCK_UN);
+                exchange_ = nullptr;
+            });
+            failed = replaceDamaged(again, damage);
             if (failed.empty())
                 return;
+        } else if (failed.empty()) {
+            failed = againAdopted == Adopted::NotASettingsStore
+                         ? "another program's database took its place meanwhile, and is left as it is"
+                         : "it could not be read again";
         }
     }
     const RescueResult rescued = rescueIntoMemory(read.bytes);
@@ -450,33 +529,29 @@ void Database::cannotUse(const std::string& reason, Status refusal)
     refuseWrites(refusal, userNotice_);
 }
 
-Database::~Database()
+Database::~Database() { close(); }
+
+void Database::holdFile(Descriptor descriptor)
 {
-    close();
-    if (heldDescriptor_ >= 0)
-        ::close(heldDescriptor_);
+    heldDescriptor_ = held_.known ? std::move(descriptor) : Descriptor();
 }
 
-void Database::holdFile()
+Database::FileRead Database::readFile(bool locked) const
 {
-    if (heldDescriptor_ >= 0)
-        ::close(heldDescriptor_);
-    heldDescriptor_ = -1;
-    if (!held_.known)
-        return;
-    const int descriptor = ::open(heldPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat opened {};
-    if (descriptor >= 0 && ::fstat(descriptor, &opened) == 0 &&
-        static_cast<std::uint64_t>(opened.st_dev) == held_.device &&
-        static_cast<std::uint64_t>(opened.st_ino) == held_.inode) {
-        heldDescriptor_ = descriptor;
-        return;
+    // A file replaced between its open and its lock is met again at the
+    // name: each time only when another change put one there meanwhile.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool moved = false;
+        FileRead read = readOnce(locked, moved);
+        if (!moved)
+            return read;
     }
-    if (descriptor >= 0)
-        ::close(descriptor);
+    FileRead read;
+    read.kind = FileRead::Kind::Locked;
+    return read;
 }
 
-Database::FileRead Database::readFile() const
+Database::FileRead Database::readOnce(bool locked, bool& moved) const
 {
     FileRead read;
     const runtime::WriteFolder place(file_.string());
@@ -523,11 +598,21 @@ Database::FileRead Database::readFile() const
     if (descriptor < 0) {
         read.error = errno;
         read.kind = read.error == ENOENT ? FileRead::Kind::Missing : FileRead::Kind::Unreadable;
-        read.reason = read.error == EACCES ? std::string("This user may not read the file.")
-                                           : "It cannot be read (" + std::string(std::strerror(read.error)) + ").";
+        read.reason = "It cannot be read (" + std::string(std::strerror(read.error)) + ").";
+        if (read.error == EACCES) {
+            const std::string folder = std::filesystem::path(read.path).parent_path().string();
+            const uid_t owner = place.entry().st_uid;
+            read.reason = owner != ::geteuid()
+                              ? "It belongs to another user (" + userName(owner) +
+                                    "), who has not let this user read it, and is not used. Set GEARSUITE_REGISTRY to a "
+                                    "file in a folder of your own, or have the file removed by its owner or by whoever "
+                                    "owns " + folder + "."
+                              : std::string("This user may not read the file: give it read permission again (chmod "
+                                            "u+r), or set GEARSUITE_REGISTRY to another file.");
+        }
         return read;
     }
-    const auto closeFile = runtime::onScopeExit([descriptor] { ::close(descriptor); });
+    read.descriptor = Descriptor(descriptor);
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         read.kind = FileRead::Kind::Special;
@@ -550,6 +635,18 @@ Database::FileRead Database::readFile() const
             return read;
         }
     }
+    if (locked) {
+        // Another program's change of this file is waited for; a file it put
+        // in place meanwhile is read instead, locked in turn.
+        if (!lockWaiting(descriptor)) {
+            read.kind = FileRead::Kind::Locked;
+            return read;
+        }
+        moved = !named(place.descriptor(), place.name(), descriptor) || ::fstat(descriptor, &status) != 0 ||
+                status.st_nlink == 0;
+        if (moved)
+            return read;
+    }
     // Read whole into memory: a file far larger than any settings store
     // (someone else's file at the name) is not.
     if (status.st_size > MostBytesRead) {
@@ -566,14 +663,7 @@ Database::FileRead Database::readFile() const
         return read;
     }
     read.kind = FileRead::Kind::Read;
-    read.stamp.known = true;
-    read.stamp.device = static_cast<std::uint64_t>(status.st_dev);
-    read.stamp.inode = static_cast<std::uint64_t>(status.st_ino);
-    read.stamp.size = static_cast<std::int64_t>(read.bytes.size());
-    read.stamp.modified = status.st_mtim;
-    read.stamp.changed = status.st_ctim;
-    read.stamp.counter = bigEndian(read.bytes, CounterOffset);
-    read.stamp.recent = !timeSettled(status.st_ctim);
+    read.stamp = Stamp::of(status, read.bytes);
     // Grown or cut while it was read: its times moved too, and the next
     // look reads it again.
     if (static_cast<std::int64_t>(status.st_size) != read.stamp.size)
@@ -581,7 +671,7 @@ Database::FileRead Database::readFile() const
     return read;
 }
 
-Database::Adopted Database::adopt(std::string bytes, std::string* damage)
+Database::Adopted Database::adopt(std::string bytes, std::string* damage, const std::function<void(sqlite3*)>& prepare)
 {
     sqlite3* db = nullptr;
     bool foreign = false;
@@ -591,6 +681,8 @@ Database::Adopted Database::adopt(std::string bytes, std::string* damage)
             return Adopted::NotASettingsStore;
         return damage->empty() ? Adopted::Failed : Adopted::Damaged;
     }
+    if (prepare)
+        prepare(db);
     swapIn(db);
     return statements_[0] != nullptr ? Adopted::Store : Adopted::Failed;
 }
@@ -626,7 +718,9 @@ bool Database::openImage(std::string bytes, sqlite3*& db, std::string* damage, b
     // The full check: indexes against their tables and every record.
     const std::string checked = collectRows(db, "PRAGMA integrity_check", &code);
     if (code != SQLITE_OK || checked != "ok") {
-        *damage = code != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : checked.substr(0, 200);
+        // In words: the check's own text names pages and cells.
+        *damage = code != SQLITE_OK ? std::string("it cannot be opened as a database")
+                                    : std::string("its records and their index do not agree");
         return false;
     }
     const struct {
@@ -745,7 +839,7 @@ void Database::reloadIfChanged()
     // other file: the same number at the name is the same file, and the
     // times and size tell a change made in it. Without it, a file put in
     // place within the clock's step could pass for it: the counter is read.
-    if (same && held_.recent && heldDescriptor_ < 0) {
+    if (same && held_.recent && !heldDescriptor_.valid()) {
         const int descriptor = ::open(heldPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat opened {};
         const std::optional<std::uint32_t> counter =
@@ -770,68 +864,77 @@ void Database::reloadIfChanged()
         passedOver_ = read.stamp;
 }
 
-Database::Adopted Database::adoptRead(const FileRead& read, std::string* damage)
+Database::Adopted Database::adoptRead(FileRead& read, std::string* damage)
 {
+    // Another store than the one held, not this one changed: marked apart,
+    // or emptied (no mark).
     const std::string previous = image_;
     const Stamp previousStamp = held_;
-    const Adopted adopted = adopt(read.bytes, damage);
+    const std::uint32_t before = bigEndian(previous, LineageOffset);
+    const bool another = before != 0 && bigEndian(read.bytes, LineageOffset) != before && previousStamp.known;
+    std::string told;
+    const Adopted adopted = adopt(read.bytes, damage, [&](sqlite3* db) {
+        if (another)
+            told = followAnotherStore(db, previous, previousStamp, read);
+    });
     if (adopted != Adopted::Store)
         return adopted;
     held_ = read.stamp;
     image_ = read.bytes;
     heldPath_ = read.path;
-    holdFile();
-    const std::uint32_t before = bigEndian(previous, LineageOffset);
-    const std::uint32_t now = bigEndian(image_, LineageOffset);
-    if (before != 0 && now != before && previousStamp.known)
-        followAnotherStore(previous, previousStamp);
+    holdFile(std::move(read.descriptor));
+    if (!told.empty()) {
+        log("registry: " + told);
+        // Once a run: a store swapped again and again says the same each time.
+        if (!replacedTold_)
+            notice(told);
+        replacedTold_ = true;
+    }
     return adopted;
 }
 
-void Database::followAnotherStore(const std::string& previous, const Stamp& previousStamp)
+std::string Database::followAnotherStore(sqlite3* db, const std::string& previous, const Stamp& previousStamp,
+                                         const FileRead& read) const
 {
-    // Another store, not the one this program held changed by another
-    // program: made anew at the name after this one was deleted (it is to
-    // hold what this one held as well), or an older file put there. Told
-    // apart by the new file's birth, which the file system may not keep.
+    const bool emptied = read.bytes.empty();
+    // Another store than the one this program held, changed by another
+    // program: one made since (or the file emptied) is to hold what this one
+    // held as well; an older file put back is taken as it is. Told apart by
+    // the new file's birth, which the file system may not keep.
     struct statx born {};
-    const bool known = ::statx(AT_FDCWD, heldPath_.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) == 0 &&
+    const bool known = read.descriptor.valid() &&
+                       ::statx(read.descriptor.get(), "", AT_EMPTY_PATH, STATX_BTIME, &born) == 0 &&
                        (born.stx_mask & STATX_BTIME) != 0;
-    if (!known) {
-        const std::string told = "The settings store " + file_.string() +
-                                 " was deleted while the program ran, and another file is now at its name. This file "
-                                 "system keeps no birth times, so whether that file was made anew since cannot be "
-                                 "told: the settings the program had read were not added to it. Changes are kept in "
-                                 "it from now on.";
-        log("registry: " + told);
-        notice(told);
-        return;
+    const bool madeAfter = known && (born.stx_btime.tv_sec > previousStamp.changed.tv_sec ||
+                                     (born.stx_btime.tv_sec == previousStamp.changed.tv_sec &&
+                                      born.stx_btime.tv_nsec >= static_cast<std::uint32_t>(previousStamp.changed.tv_nsec)));
+    const std::string store = "The settings store " + file_.string();
+    std::string told;
+    if (emptied || madeAfter) {
+        sqlite3* held = databaseOf(previous);
+        const RescueResult added = held != nullptr ? rescueInto(db, held, true) : RescueResult{};
+        sqlite3_close_v2(held);
+        const std::string outcome =
+            !added.readable         ? "the settings the program had read could not be added to it"
+            : added.lostValues == 0 ? "the " + std::to_string(added.keptValues) +
+                                          " settings the program had read that it lacked were added to it"
+                                    : std::to_string(added.keptValues) +
+                                          " settings the program had read that it lacked were added to it, " +
+                                          std::to_string(added.lostValues) + " could not be";
+        told = emptied ? store + " was emptied while the program ran, after another program had changed it: " +
+                             outcome + ". What the other program had changed could not be read. Changes are kept "
+                             "in it from now on."
+                       : store + " was deleted or replaced while the program ran, by a store made since: " + outcome +
+                             ". Changes are kept in it from now on.";
+    } else if (known) {
+        told = store + " was replaced while the program ran by an older file: its settings are read from now on, "
+                       "and those the program had read were not added to it. Changes are kept in it from now on.";
+    } else {
+        told = store + " was replaced while the program ran by another file. This file system keeps no birth times, "
+                       "so whether that file was made since cannot be told: the settings the program had read were "
+                       "not added to it. Changes are kept in it from now on.";
     }
-    const bool madeAfter = born.stx_btime.tv_sec > previousStamp.changed.tv_sec ||
-                           (born.stx_btime.tv_sec == previousStamp.changed.tv_sec &&
-                            born.stx_btime.tv_nsec >= static_cast<std::uint32_t>(previousStamp.changed.tv_nsec));
-    if (!madeAfter) {
-        log("registry: another file took the place of " + file_.string() +
-            " while the program ran; the settings are read from it and changes kept there from now on");
-        return;
-    }
-    sqlite3* held = databaseOf(previous);
-    const RescueResult added = held != nullptr ? rescueInto(db_, held, true) : RescueResult{};
-    sqlite3_close_v2(held);
-    const std::string kept = "the " + std::to_string(added.keptValues) +
-                             " settings the program had read were added to it where it had none of its own";
-    if (added.readable && added.writeFailure.empty() && added.lostValues == 0) {
-        log("registry: " + file_.string() + " was deleted while the program ran; another program started a new one "
-            "meanwhile, and " + kept);
-        return;
-    }
-    const std::string told = "The settings store " + file_.string() +
-                             " was deleted while the program ran, and another program started a new one meanwhile: " +
-                             (added.readable ? kept + ", and " + std::to_string(added.lostValues) + " could not be"
-                                             : std::string("the settings the program had read could not be added")) +
-                             ". Changes are kept in the new one.";
-    log("registry: " + told);
-    notice(told);
+    return told;
 }
 
 std::string Database::resolvedName() const
@@ -887,94 +990,124 @@ Status Database::writeOnce(const std::function<Status()>& work, bool mayRedo, bo
     });
     if (!locked)
         return readOnly_ ? refusal_ : lockedPastTheWait();
-    if (!catchUp())
-        return refusal_ != status::Success ? refusal_ : status::IoFailed;
+    FileRead read = readFile(true);
+    if (read.kind == FileRead::Kind::Locked)
+        return lockedPastTheWait();
+    Exchange change;
+    change.expected = Descriptor(read.descriptor.valid() ? ::dup(read.descriptor.get()) : -1);
+    exchange_ = &change;
+    const auto ended = runtime::onScopeExit([this] {
+        // Whatever the change put in place stands, and the next program's is its to make.
+        withdraw();
+        clearAside();
+        if (heldDescriptor_.valid())
+            ::flock(heldDescriptor_.get(), LOCK_UN);
+        exchange_ = nullptr;
+    });
     settleBeside();
-
-    {
-        Query begin(*this, Sql::Begin);
-        if (const int code = begin.step(); code != SQLITE_DONE)
-            return failure(code, "starting a change");
-    }
-    ++transactionDepth_;
-    const sqlite3_int64 rowsBefore = sqlite3_total_changes64(db_);
-    Status result = status::IoFailed;
-    {
-        // An error raised by the work undoes it before it passes on.
-        auto undo = runtime::onScopeExit([this] {
-            --transactionDepth_;
-            Query rollback(*this, Sql::Rollback);
-            rollback.step();
-        });
-        result = work();
-        undo.release();
-    }
-    --transactionDepth_;
-    // A change that changed nothing writes nothing, unless the file is to be
-    // written again in any case.
-    if (result != status::Success || (sqlite3_total_changes64(db_) == rowsBefore && rewriting_.empty())) {
-        rewriting_.clear();
-        Query rollback(*this, Sql::Rollback);
-        rollback.step();
-        return result;
-    }
-    {
-        Query commit(*this, Sql::Commit);
-        if (const int code = commit.step(); code != SQLITE_DONE) {
-            const Status failed = failure(code, "committing a change");
-            Query rollback(*this, Sql::Rollback);
-            rollback.step();
-            return failed;
+    // Another program that took no lock may put its file at the name while
+    // this change is made: each such file is built on in turn, a few at most.
+    constexpr int MostExchanges = 8;
+    for (int exchanges = 1;; ++exchanges) {
+        if (!catchUp(std::move(read)))
+            return refusal_ != status::Success ? refusal_ : status::IoFailed;
+        {
+            Query begin(*this, Sql::Begin);
+            if (const int code = begin.step(); code != SQLITE_DONE)
+                return failure(code, "starting a change");
         }
-    }
-    Status persisted = status::IoFailed;
-    try {
-        const int error = writeImage();
-        if (error == EEXIST && mayRedo) {
-            // Another program put its change at the name while this one was
-            // written, not waiting for this program's lock (its lock file was
-            // removed or replaced meanwhile, or it takes none): the change is
-            // made again on that one, under the lock at the name.
-            restoreHeld();
-            remaking_ = false;
+        ++transactionDepth_;
+        const sqlite3_int64 rowsBefore = sqlite3_total_changes64(db_);
+        Status result = status::IoFailed;
+        {
+            // An error raised by the work undoes it before it passes on.
+            auto undo = runtime::onScopeExit([this] {
+                --transactionDepth_;
+                Query rollback(*this, Sql::Rollback);
+                rollback.step();
+            });
+            result = work();
+            undo.release();
+        }
+        --transactionDepth_;
+        // A change that changed nothing writes nothing, unless the file is to
+        // be written again in any case. Made again on another program's file
+        // and changing nothing there, it leaves that file at the name (put
+        // back as the change ends).
+        if (result != status::Success || (sqlite3_total_changes64(db_) == rowsBefore && rewriting_.empty())) {
             rewriting_.clear();
+            Query rollback(*this, Sql::Rollback);
+            rollback.step();
+            return result;
+        }
+        {
+            Query commit(*this, Sql::Commit);
+            if (const int code = commit.step(); code != SQLITE_DONE) {
+                const Status failed = failure(code, "committing a change");
+                Query rollback(*this, Sql::Rollback);
+                rollback.step();
+                return failed;
+            }
+        }
+        int error = 0;
+        try {
+            error = writeImage();
+        } catch (...) {
+            // Nothing was put at the name (the write raises nothing once it is
+            // there): the change is not kept, in the file nor in memory.
+            restoreHeld();
+            throw;
+        }
+        if (error == EAGAIN && exchanges < MostExchanges) {
+            read = std::move(*change.cameOut);
+            change.cameOut.reset();
+            continue;
+        }
+        if (error == EAGAIN)
+            break;
+        if (error == EEXIST && mayRedo) {
+            // The file at the name is not the one read (a link or a folder
+            // put there, or the file removed): met again from the start.
+            restoreHeld();
             redo = true;
             return status::IoFailed;
         }
-        persisted = error == 0 ? status::Success : writeFailed(error);
-    } catch (...) {
-        // Nothing was put at the name (the write raises nothing once it is
-        // there): the change is not kept, in the file nor in memory.
-        restoreHeld();
-        remaking_ = false;
+        const Status persisted = error == 0 ? status::Success : writeFailed(error);
+        if (persisted == status::Success && !rewriting_.empty()) {
+            try {
+                log("registry: " + rewriting_);
+                notice(rewriting_);
+            } catch (const std::bad_alloc&) {
+                // Kept all the same.
+            }
+        }
         rewriting_.clear();
-        throw;
-    }
-    if (persisted == status::Success && !rewriting_.empty()) {
-        try {
-            log("registry: " + rewriting_);
-            notice(rewriting_);
-        } catch (const std::bad_alloc&) {
-            // Kept all the same.
+        if (persisted != status::Success)
+            restoreHeld();
+        else if (remaking_ && !remadeTold_) {
+            try {
+                const std::string told = "The settings store " + file_.string() +
+                                         " was deleted while the program ran. It was made again from the settings "
+                                         "the program had read, and changes are kept in it.";
+                log("registry: " + told);
+                notice(told);
+                remadeTold_ = true;
+            } catch (const std::bad_alloc&) {
+                // Kept all the same: told at the next change that can say it.
+            }
         }
+        remaking_ = false;
+        return persisted;
     }
-    rewriting_.clear();
-    if (persisted != status::Success)
-        restoreHeld();
-    else if (remaking_ && !remadeTold_) {
-        try {
-            const std::string told = "The settings store " + file_.string() +
-                                     " was deleted while the program ran. It was made again from the settings the "
-                                     "program had read, and changes are kept in it.";
-            log("registry: " + told);
-            notice(told);
-            remadeTold_ = true;
-        } catch (const std::bad_alloc&) {
-            // Kept all the same: told at the next change that can say it.
-        }
-    }
-    remaking_ = false;
-    return persisted;
+    // Another program put its file at the name each time this one put its
+    // own: what was there last is put back, and this change is not kept.
+    withdraw();
+    restoreHeld();
+    const std::string told = "A settings change was not kept: another program put its own file at " +
+                             file_.string() + " each time this program put the changed one in place.";
+    log("registry: " + told);
+    notice(told);
+    return status::IoFailed;
 }
 
 Status Database::setUp(const std::function<Status()>& work)
@@ -1025,9 +1158,8 @@ void Database::restoreHeld() noexcept
     }
 }
 
-bool Database::catchUp()
+bool Database::catchUp(FileRead read)
 {
-    FileRead read = readFile();
     switch (read.kind) {
     case FileRead::Kind::Refused:
         stopWritingFromNowOn(status::AccessDenied, read.reason);
@@ -1046,6 +1178,9 @@ bool Database::catchUp()
         if (!read.path.empty())
             heldPath_ = read.path;
         return true;
+    case FileRead::Kind::Locked:
+        lockedPastTheWait();
+        return false;
     case FileRead::Kind::Read:
         break;
     }
@@ -1053,7 +1188,7 @@ bool Database::catchUp()
     // Byte for byte: no stamp can pass for a look that could not measure.
     if (held_.known && read.bytes == image_) {
         held_ = read.stamp;
-        holdFile();
+        holdFile(std::move(read.descriptor));
         return true;
     }
     std::string damage;
@@ -1088,7 +1223,7 @@ bool Database::catchUp()
     return true;
 }
 
-RescueResult Database::rescueIntoMemory(const std::string& damaged)
+RescueResult Database::rescueIntoMemory(const std::string& damaged, const std::string& held, RescueResult* added)
 {
     std::string bytes = damaged;
     if (isDatabaseHeader(bytes)) {
@@ -1107,6 +1242,11 @@ RescueResult Database::rescueIntoMemory(const std::string& damaged)
     if (source != nullptr)
         rescued = rescueInto(fresh, source);
     sqlite3_close_v2(source);
+    // Added before the swap, so that the program's open keys are found in it.
+    if (sqlite3* heldDb = held.empty() ? nullptr : databaseOf(held); heldDb != nullptr) {
+        *added = rescueInto(fresh, heldDb, true);
+        sqlite3_close_v2(heldDb);
+    }
     swapIn(fresh);
     return rescued;
 }
@@ -1115,7 +1255,7 @@ bool Database::damagedInPlace(const FileRead& read, std::string* damage)
 {
     // The same file, known by its device and inode: while the program holds
     // it open, its inode number is given to no other file.
-    if (!held_.known || image_.empty() || heldDescriptor_ < 0 || read.stamp.device != held_.device ||
+    if (!held_.known || image_.empty() || !heldDescriptor_.valid() || read.stamp.device != held_.device ||
         read.stamp.inode != held_.inode)
         return false;
     if (read.bytes.empty()) {
@@ -1133,7 +1273,7 @@ bool Database::damagedInPlace(const FileRead& read, std::string* damage)
     sqlite3_close_v2(db);
     if (opened || foreign || found.empty())
         return false;
-    *damage = "it is damaged: " + found;
+    *damage = "it was damaged: " + found;
     return true;
 }
 
@@ -1167,9 +1307,13 @@ bool Database::rewriteDamagedInPlace(const FileRead& read, const std::string& da
     return true;
 }
 
-std::string Database::replaceDamaged(const FileRead& read, const std::string& damage)
+std::string Database::replaceDamaged(FileRead& read, const std::string& damage)
 {
-    const RescueResult rescued = rescueIntoMemory(read.bytes);
+    // What the program holds (nothing at its start) and the rescue lacks is
+    // added: a store cut just after another program's change keeps the
+    // settings this program read.
+    RescueResult added;
+    const RescueResult rescued = rescueIntoMemory(read.bytes, image_, &added);
 
     // Moved aside as it was read: a copy made first, and the name replaced
     // by the new store only once the copy is on disk, so that a failure
@@ -1189,15 +1333,20 @@ std::string Database::replaceDamaged(const FileRead& read, const std::string& da
     }
     held_ = read.stamp;
     image_ = read.bytes;
+    holdFile(std::move(read.descriptor));
     std::string written = persistQuietly();
     if (!written.empty()) {
         // The damaged file stays at the name, for the next start.
         ::unlink(aside.c_str());
         return written;
     }
+    std::string counts = rescueText(rescued);
+    if (added.keptValues > 0)
+        counts += "; " + std::to_string(added.keptValues) + " settings this program had read that it lacked were "
+                  "added" + (added.lostValues > 0 ? ", " + std::to_string(added.lostValues) + " could not be" : "");
     const std::string told = "The settings store " + file_.string() + " was damaged (" + damage +
-                             "). It was moved to " + aside + ", and a new one was started in its place: " +
-                             rescueText(rescued) + ".";
+                             "). It was moved to " + aside + ", and a new one was started in its place: " + counts +
+                             ".";
     log("registry: " + told);
     notice(told);
     return {};
@@ -1253,21 +1402,15 @@ int Database::writeImage()
     if (held_.known && !remaking_ && rewriting_.empty() && sameBesideTheCounter(bytes, image_))
         return 0;
 
-    const runtime::ExpectedTarget expected =
-        held_.known ? runtime::ExpectedTarget::file(held_.device, held_.inode) : runtime::ExpectedTarget::nothing();
-    runtime::AtomicFile out(file_.string(), expected);
-    if (out.isOpen())
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    // Taken before the file is put in place: from there on nothing may raise,
-    // or a change kept would be told as not kept.
-    std::string target = out.target();
-    const int error = out.isOpen() ? out.commit() : out.error();
-    if (error != 0 && out.placed() == runtime::Placed::Nothing)
+    Descriptor placed;
+    std::string target;
+    int unflushed = 0;
+    if (const int error = putInPlace(bytes, placed, target, unflushed); error != 0)
         return error;
-    if (error != 0 && !unflushedTold_) {
+    if (unflushed != 0 && !unflushedTold_) {
         try {
             const std::string told = "A settings change was kept in " + file_.string() +
-                                     ", but its folder could not be flushed to disk (" + std::strerror(error) +
+                                     ", but its folder could not be flushed to disk (" + std::strerror(unflushed) +
                                      "), so a crash soon may lose it.";
             log("registry: " + told);
             notice(told);
@@ -1276,24 +1419,213 @@ int Database::writeImage()
             // Kept all the same; told by the next change whose flush fails.
         }
     }
+    held_ = Stamp{};
+    if (struct stat written {}; placed.valid() && ::fstat(placed.get(), &written) == 0)
+        held_ = Stamp::of(written, bytes);
     image_ = std::move(bytes);
     heldPath_ = std::move(target);
-    held_ = Stamp{};
-    struct stat written {};
-    if (::lstat(heldPath_.c_str(), &written) == 0 && out.committed().kind == runtime::ExpectedTarget::Kind::File &&
-        static_cast<std::uint64_t>(written.st_dev) == out.committed().device &&
-        static_cast<std::uint64_t>(written.st_ino) == out.committed().inode) {
-        held_.known = true;
-        held_.device = out.committed().device;
-        held_.inode = out.committed().inode;
-        held_.size = static_cast<std::int64_t>(written.st_size);
-        held_.modified = written.st_mtim;
-        held_.changed = written.st_ctim;
-        held_.counter = counter;
-        held_.recent = true;
-    }
-    holdFile();
+    holdFile(std::move(placed));
     return 0;
+}
+
+int Database::putInPlace(const std::string& bytes, Descriptor& placed, std::string& path, int& unflushed)
+{
+    Exchange local;
+    Exchange& change = exchange_ != nullptr ? *exchange_ : local;
+    // Under the lock of the file at the name: no change of this library is
+    // between its exchange and its look at what came out.
+    runtime::removeAbandonedTemporaries(file_.string());
+    removeAbandonedCopies();
+    const runtime::WriteFolder place(file_.string());
+    if (place.error() != 0)
+        return place.error();
+    path = place.path();
+    const int folder = place.descriptor();
+    const std::string& name = place.name();
+    // Opens the file a plain write put at the name, to hold it.
+    const auto holdWritten = [&](const runtime::ExpectedTarget& written) {
+        Descriptor opened(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (opened.valid() && ::fstat(opened.get(), &status) == 0 &&
+            static_cast<std::uint64_t>(status.st_dev) == written.device &&
+            static_cast<std::uint64_t>(status.st_ino) == written.inode)
+            placed = std::move(opened);
+    };
+    if (!change.expected.valid() || !place.exists()) {
+        // Nothing was read, or the file read is gone since: made where
+        // nothing is, never over a file another program made meanwhile.
+        remaking_ = remaking_ || change.expected.valid();
+        runtime::ExpectedTarget written;
+        runtime::Placed was = runtime::Placed::Nothing;
+        const int error =
+            runtime::writeFileAtomically(path, bytes, runtime::ExpectedTarget::nothing(), &written, &was);
+        if (was == runtime::Placed::Nothing)
+            return error;
+        holdWritten(written);
+        unflushed = error;
+        return 0;
+    }
+    if (!S_ISREG(place.entry().st_mode))
+        return EEXIST;
+
+    std::string temporary;
+    Descriptor file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        temporary = temporaryName(name);
+        file.reset(::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.valid() && errno != EEXIST)
+            return errno;
+    }
+    if (!file.valid())
+        return EEXIST;
+    auto removeTemporary = runtime::onScopeExit([&] {
+        if (named(folder, temporary, file.get()))
+            ::unlinkat(folder, temporary.c_str(), 0);
+    });
+    // Locked until the change ends: another program that finds it at the
+    // name waits until this one has looked at what came out.
+    ::flock(file.get(), LOCK_EX);
+    if (::fchmod(file.get(), place.entry().st_mode & 07777) != 0)
+        return errno;
+    // Ownership can only be kept by a privileged process.
+    [[maybe_unused]] const int ignored = ::fchown(file.get(), place.entry().st_uid, place.entry().st_gid);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno != EINTR)
+            return errno;
+        done += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+    }
+    if (::fsync(file.get()) != 0)
+        return errno;
+
+    if (exchangeCall()(folder, temporary.c_str(), name.c_str()) != 0) {
+        const int error = errno;
+        // Gone since it was looked at: met again from the start.
+        if (error == ENOENT)
+            return EEXIST;
+        if (error != EINVAL && error != ENOSYS)
+            return error;
+        // A file system that cannot exchange: renamed over the file read,
+        // only while it is still at the name, under both locks.
+        removeTemporary.runNow();
+        struct stat read {};
+        if (::fstat(change.expected.get(), &read) != 0)
+            return errno;
+        runtime::ExpectedTarget written;
+        runtime::Placed was = runtime::Placed::Nothing;
+        const int placedError = runtime::writeFileAtomically(
+            path, bytes,
+            runtime::ExpectedTarget::file(static_cast<std::uint64_t>(read.st_dev), static_cast<std::uint64_t>(read.st_ino)),
+            &written, &was);
+        if (was == runtime::Placed::Nothing)
+            return placedError;
+        holdWritten(written);
+        unflushed = placedError;
+        change.expected = Descriptor(placed.valid() ? ::dup(placed.get()) : -1);
+        return 0;
+    }
+    removeTemporary.release();
+    struct stat out {};
+    struct stat expected {};
+    const bool cameOut = ::fstatat(folder, temporary.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool asRead = cameOut && ::fstat(change.expected.get(), &expected) == 0 && sameInode(out, expected);
+    if (cameOut && !asRead) {
+        // Another program's file, put at the name since this change read
+        // it: read, for the change to be made again on it.
+        FileRead other;
+        if (S_ISREG(out.st_mode))
+            other.descriptor.reset(::openat(folder, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (other.descriptor.valid() && ::fstat(other.descriptor.get(), &opened) == 0 && sameInode(opened, out) &&
+            readWhole(other.descriptor.get(), other.bytes) == 0) {
+            other.kind = FileRead::Kind::Read;
+            other.path = path;
+            other.stamp = Stamp::of(opened, other.bytes);
+            change.aside.emplace_back(temporary, Descriptor(::dup(other.descriptor.get())));
+            change.cameOutName = temporary;
+            change.expected = std::move(file);
+            change.cameOut = std::move(other);
+            return EAGAIN;
+        }
+        // Something that is no file (a link, a folder), or a file that
+        // cannot be read: put back as it stood, the name met again.
+        if (::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0 &&
+            named(folder, temporary, file.get()))
+            ::unlinkat(folder, temporary.c_str(), 0);
+        return EEXIST;
+    }
+    if (asRead)
+        ::unlinkat(folder, temporary.c_str(), 0);
+    else
+        try {
+            log("registry: what the exchange took out of " + path + " was gone before it could be looked at "
+                "(another program removed it); the change is kept");
+        } catch (const std::bad_alloc&) {
+            // Kept all the same: the new file is in place.
+        }
+    change.cameOutName.clear();
+    if (const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listed >= 0) {
+        // A file system that cannot flush folders loses nothing by it.
+        if (runtime::placingCalls().syncFolder(listed) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP && errno != ENOSYS)
+            unflushed = errno;
+        ::close(listed);
+    }
+    change.expected = Descriptor(::dup(file.get()));
+    placed = std::move(file);
+    return 0;
+}
+
+void Database::withdraw() noexcept
+{
+    if (exchange_ == nullptr || exchange_->cameOutName.empty())
+        return;
+    const std::string came = std::exchange(exchange_->cameOutName, std::string());
+    const runtime::WriteFolder place(file_.string());
+    // Only while this change's own file is still at the name.
+    if (place.error() != 0 || !named(place.descriptor(), place.name(), exchange_->expected.get()))
+        return;
+    if (::renameat2(place.descriptor(), came.c_str(), place.descriptor(), place.name().c_str(), RENAME_EXCHANGE) == 0 &&
+        named(place.descriptor(), came, exchange_->expected.get()))
+        ::unlinkat(place.descriptor(), came.c_str(), 0);
+}
+
+void Database::clearAside() noexcept
+{
+    if (exchange_ == nullptr || exchange_->aside.empty())
+        return;
+    const runtime::WriteFolder place(file_.string());
+    for (const auto& [name, descriptor] : exchange_->aside)
+        if (place.error() == 0 && named(place.descriptor(), name, descriptor.get()))
+            ::unlinkat(place.descriptor(), name.c_str(), 0);
+    exchange_->aside.clear();
+}
+
+void Database::removeAbandonedCopies() const
+{
+    // A copy of a damaged store is written through a temporary of its own
+    // name (".<store>.damaged-<time>.~saving~…"), which a kill leaves: the
+    // writers' clean-up removes those no save holds, asked for each.
+    const runtime::WriteFolder place(file_.string());
+    if (place.error() != 0)
+        return;
+    const std::string prefix = "." + place.name() + ".damaged-";
+    constexpr std::string_view Marker = ".~saving~";
+    const int listed = ::openat(place.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    std::vector<std::string> targets;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view found = entry->d_name;
+        if (const std::size_t marker = found.rfind(Marker); found.starts_with(prefix) && marker != std::string_view::npos)
+            targets.emplace_back(found.substr(1, marker - 1));
+    }
+    ::closedir(listing);
+    for (const std::string& target : targets)
+        runtime::removeAbandonedTemporaries(place.pathOf(target));
 }
 
 Status Database::writeFailed(int error)
@@ -1336,121 +1668,66 @@ Status Database::writeFailed(int error)
 bool Database::takeLock(int& descriptor)
 {
     descriptor = -1;
-    // Memory may run out with the lock taken (the look for a holder, a
-    // notice): a descriptor left open would keep its lock, and this program
-    // would then wait on itself at each later change.
+    // Memory may run out with the lock taken (a notice): a descriptor left
+    // open would keep its lock, and this program would then wait on itself
+    // at each later change.
     auto unheld = runtime::onScopeExit([&descriptor] {
         if (descriptor >= 0)
             ::close(descriptor);
         descriptor = -1;
     });
     const std::string name = resolvedName() + ".lock";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Made and opened through the guard: a link another user planted
-        // there is refused.
-        descriptor = runtime::openForWriting(name, O_RDWR | O_CREAT, 0600);
-        if (descriptor < 0 && errno == EACCES && !runtime::unfollowedLink(name).empty()) {
-            stopWritingFromNowOn(status::AccessDenied, runtime::fileProblemReason(name, EACCES));
+    // Made and opened through the guard: a link another user planted
+    // there is refused.
+    descriptor = runtime::openForWriting(name, O_RDWR | O_CREAT, 0600);
+    if (descriptor < 0 && errno == EACCES && !runtime::unfollowedLink(name).empty()) {
+        stopWritingFromNowOn(status::AccessDenied, runtime::fileProblemReason(name, EACCES));
+        return false;
+    }
+    // Another user's lock file, which this user may only read: a read
+    // is all a lock needs.
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        struct stat standing {};
+        if (error == EACCES && ::lstat(name.c_str(), &standing) == 0 && standing.st_uid != ::geteuid()) {
+            stopWritingFromNowOn(status::IoFailed,
+                                 "Beside it, its lock file " + name + " belongs to another user and may not be "
+                                 "opened. Whoever owns the folder " +
+                                     std::filesystem::path(name).parent_path().string() +
+                                     " can remove it once no program uses the store, which then makes a new one; or "
+                                     "set GEARSUITE_REGISTRY to a file in a folder of your own.");
             return false;
         }
-        // Another user's lock file, which this user may only read: a read
-        // is all a lock needs.
-        if (descriptor < 0 && errno == EACCES)
-            descriptor = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) {
-            const int error = errno;
-            struct stat standing {};
-            if (error == EACCES && ::lstat(name.c_str(), &standing) == 0 && standing.st_uid != ::geteuid()) {
-                stopWritingFromNowOn(status::IoFailed,
-                                     "Beside it, its lock file " + name + " belongs to another user and may not be "
-                                     "opened. Whoever owns the folder " +
-                                         std::filesystem::path(name).parent_path().string() +
-                                         " can remove it once no program uses the store, which then makes a new one; or "
-                                         "set GEARSUITE_REGISTRY to a file in a folder of your own.");
-                return false;
-            }
-            const std::string kind = runtime::specialFileKind(name);
-            stopWritingFromNowOn(status::IoFailed, kind.empty() ? "Its lock file " + name + " cannot be opened (" +
-                                                                      std::strerror(error) + ")."
-                                                                : "Beside it, " + name + " is " + kind +
-                                                                      ", where the settings store keeps its lock file.");
-            return false;
-        }
-        struct stat opened {};
-        if (::fstat(descriptor, &opened) == 0 && opened.st_uid != ::geteuid() && besideTold_.insert(name).second) {
-            const std::string folder = std::filesystem::path(name).parent_path().string();
-            const std::string told = "Beside the settings store " + file_.string() + ", its lock file " + name +
-                                     " belongs to another user, who can keep this user's changes from being kept. "
-                                     "Whoever owns the folder " + folder + " can remove it once no program uses the store, "
-                                     "which then makes a new one; or set GEARSUITE_REGISTRY to a file in a folder of "
-                                     "your own.";
-            log("registry: " + told);
-            notice(told);
-        }
-        // Another program's change is waited for in short steps.
-        const auto start = std::chrono::steady_clock::now();
-        bool held = false;
-        for (int tries = 0;; ++tries) {
-            if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-                held = true;
-                break;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                break;
-            if (std::chrono::steady_clock::now() - start >= LockWait)
-                break;
-            std::this_thread::sleep_for(std::chrono::microseconds(tries < 20 ? 50 : 1000));
-        }
-        if (!held) {
-            ::close(descriptor);
-            descriptor = -1;
-            return false;
-        }
-        // The file locked must still be the one at the name (at the end of
-        // the user's own link, which the guard followed): one removed
-        // meanwhile locks no other program out.
-        if (lockAtTheName(name, descriptor)) {
-            // A program may still hold a lock file removed or replaced at
-            // this name, in the middle of its change: it is waited for, as
-            // for the lock itself, so that the two never change at once.
-            // Looked for once per lock file: one held by then was held before
-            // the one there now was put in its place, and is met by the
-            // first look.
-            const auto stale = std::chrono::steady_clock::now();
-            const bool seen = lockSeen_.first == static_cast<std::uint64_t>(opened.st_dev) &&
-                              lockSeen_.second == static_cast<std::uint64_t>(opened.st_ino);
-            if (seen || !heldElsewhere(name, opened)) {
-                lockSeen_ = {static_cast<std::uint64_t>(opened.st_dev), static_cast<std::uint64_t>(opened.st_ino)};
-                unheld.release();
-                return true;
-            }
-            ::close(descriptor);
-            descriptor = -1;
-            while (heldElsewhere(name, opened)) {
-                if (std::chrono::steady_clock::now() - stale >= LockWait)
-                    return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            continue;
-        }
+        const std::string kind = runtime::specialFileKind(name);
+        stopWritingFromNowOn(status::IoFailed, kind.empty() ? "Its lock file " + name + " cannot be opened (" +
+                                                                  std::strerror(error) + ")."
+                                                            : "Beside it, " + name + " is " + kind +
+                                                                  ", where the settings store keeps its lock file.");
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) == 0 && opened.st_uid != ::geteuid() && besideTold_.insert(name).second) {
+        const std::string folder = std::filesystem::path(name).parent_path().string();
+        const std::string told = "Beside the settings store " + file_.string() + ", its lock file " + name +
+                                 " belongs to another user, who can keep this user's changes from being kept. "
+                                 "Whoever owns the folder " + folder + " can remove it once no program uses the store, "
+                                 "which then makes a new one; or set GEARSUITE_REGISTRY to a file in a folder of "
+                                 "your own.";
+        log("registry: " + told);
+        notice(told);
+    }
+    // Another program's change is waited for. Which file this is decides
+    // nothing: removed, moved or replaced, it costs a wait or a redo,
+    // as the file at the name is locked and exchanged on its own.
+    if (!lockWaiting(descriptor)) {
         ::close(descriptor);
         descriptor = -1;
-    }
-    // Not a wait past the limit: the file at the name changed at each try.
-    stopWritingFromNowOn(status::IoFailed, "Its lock file " + name + " was removed or replaced each time this program "
-                                           "took it, so no change could be made safely.");
-    return false;
-}
-
-bool Database::lockAtTheName(const std::string& name, int descriptor)
-{
-    struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || opened.st_nlink == 0)
         return false;
-    const std::string written = runtime::writtenPath(name);
-    struct stat named {};
-    return ::lstat(written.empty() ? name.c_str() : written.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
+    }
+    unheld.release();
+    return true;
 }
 
 void Database::settleBeside()

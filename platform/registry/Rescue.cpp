@@ -247,10 +247,12 @@ RescueResult rescueInto(sqlite3* target, sqlite3* source, bool addOnly)
         }
         const ValueRow value{seq, values.integer(0), values.text(1), values.integer(2), values.text(3)};
         const auto key = placed.find(value.keyId);
-        if (key != placed.end() && addValue(upsert, value, key->second))
-            ++result.keptValues;
-        else
+        if (key == placed.end() || !addValue(upsert, value, key->second))
             ++result.lostValues;
+        else if (addOnly && sqlite3_changes(target) == 0)
+            ++result.presentValues;
+        else
+            ++result.keptValues;
     }
     if (sqlite3_exec(target, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         result.writeFailure = writeFailureOf(target);

@@ -15,6 +15,8 @@ struct RescueResult {
     // False when not even the store's tables could be found in the file.
     bool readable = false;
     int keptValues = 0;
+    // Values the target had already (added only where it had none).
+    int presentValues = 0;
     // Values whose row, or the row of a key above them, could not be read.
     int lostValues = 0;
     // Why none was kept: the transaction adding them could not be begun or

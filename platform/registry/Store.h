@@ -19,9 +19,10 @@ using NoticeHandler = std::function<void(const std::string& notice)>;
 
 // The per-user registry: keys below five predefined roots, typed values, and
 // the status numbers callers test. It lives in one SQLite file per user,
-// read whole into memory and replaced whole at each change, under a lock
-// file beside it: several programs may change it at once, each building on
-// the others' changes, and a crash or kill leaves the old file or the new one.
+// read whole into memory and replaced whole at each change by an exchange
+// that shows which file it replaced: several programs may change it at once,
+// each building on the others' changes, and a crash or kill leaves the old
+// file or the new one.
 //
 // Key paths are separated by "\"; one leading and one trailing "\" are
 // ignored. Key and value names compare without regard to ASCII letter case and

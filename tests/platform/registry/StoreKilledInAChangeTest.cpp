@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <memory>
 #include <set>
@@ -121,4 +124,31 @@ TEST(StoreKilledInAChange, EveryChangeToldKeptIsThereWhereverTheKillFalls)
     }
     EXPECT_EQ(testsupport::namesIn(folder.path()),
               (std::set<std::string>{"registry.sqlite3", "registry.sqlite3.lock"}));
+}
+
+// A kill while a damaged store's bytes are copied aside leaves the copy's
+// temporary (".<store>.damaged-<time>.~saving~" and twelve letters or
+// digits); the next change removes it. One a save still holds, and a file
+// of the user's without the marker, stay.
+TEST(StoreKilledInAChange, ACopyOfADamagedStoreLeftByAKillIsRemovedByTheNextChange)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path at = folder.file("registry.sqlite3");
+    const std::string left = ".registry.sqlite3.damaged-20261214-070000.~saving~AbCdEfGhIjK0";
+    const std::string held = ".registry.sqlite3.damaged-20261214-070001.~saving~AbCdEfGhIjK1";
+    const std::string users = ".registry.sqlite3.damaged-20261214-070002.kept";
+    for (const std::string& name : {left, held, users})
+        std::ofstream(folder.file(name)) << "SQLite format 3";
+    const int holder = ::open(folder.file(held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    {
+        Store store(at, [](std::string_view) {});
+        ASSERT_EQ(testsupport::setNumber(store, "Software\\Killed", "Round", 1), status::Success);
+    }
+    ::close(holder);
+    const std::set<std::string> names = testsupport::namesIn(folder.path());
+    EXPECT_FALSE(names.contains(left));
+    EXPECT_TRUE(names.contains(held));
+    EXPECT_TRUE(names.contains(users));
 }

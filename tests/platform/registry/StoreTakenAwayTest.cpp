@@ -245,6 +245,7 @@ TEST_F(StoreTakenAway, AnotherSettingsFileAtTheNameTakesTheChanges)
     for (const auto& replacement : replacements) {
         SCOPED_TRACE(replacement.name);
         logged.clear();
+        told.clear();
         const fs::path work = folder.file(replacement.name);
         fs::create_directory(work);
         const fs::path at = work / "registry.sqlite3";
@@ -261,10 +262,13 @@ TEST_F(StoreTakenAway, AnotherSettingsFileAtTheNameTakesTheChanges)
             EXPECT_EQ(number(*store, "Software\\Saved", "Width"), 0u) << "read from the file now at the name";
             EXPECT_EQ(setWidth(*store, 700), status::Success);
             EXPECT_EQ(store->userNotice(), "");
-            EXPECT_TRUE(loggedWith("another file took the place")) << (logged.empty() ? "" : logged.back());
             EXPECT_FALSE(loggedWith("were added to it")) << logged.back();
         }
-        EXPECT_TRUE(told.empty()) << told.front();
+        // Told once, as what it is: an older file, not a store made anew.
+        EXPECT_EQ(told, std::vector<std::string>{"The settings store " + at.string() +
+                                                 " was replaced while the program ran by an older file: its settings "
+                                                 "are read from now on, and those the program had read were not added "
+                                                 "to it. Changes are kept in it from now on."});
         Store after(at);
         EXPECT_EQ(number(after, "Software\\Saved", "Width"), 700u);
         EXPECT_EQ(number(after, "Software\\Saved", "Height"), 480u);
@@ -508,10 +512,17 @@ TEST_F(StoreTakenAway, ProgramsHoldingTheStoreKeepWhatTheySayTheyKeptWhenAThirdS
                     if (c.earlierValuesStay || (name != "A0" && name != "B0"))
                         expected[name] = value;
         }
-        EXPECT_EQ(toldA, "");
+        // A store made at the name since is told once to each holder, as
+        // what happened: its settings were added to it.
+        const std::string remade = c.secondKeeps ? "The settings store " + at.string() +
+                                                       " was deleted or replaced while the program ran, by a store made "
+                                                       "since: the "
+                                                 : std::string();
+        EXPECT_EQ(toldA.substr(0, remade.size()), remade) << toldA;
+        EXPECT_EQ(occurrences(toldA, "|"), c.secondKeeps ? 1u : 0u) << toldA;
         EXPECT_EQ(toldC, "");
         if (c.secondKeeps)
-            EXPECT_EQ(toldB, "");
+            EXPECT_EQ(toldB.substr(0, remade.size()) + std::to_string(occurrences(toldB, "|")), remade + "1") << toldB;
         else
             EXPECT_EQ(occurrences(toldB, "Settings changes cannot be kept"), 1u) << toldB;
         Store after(at);
@@ -574,15 +585,18 @@ TEST_F(StoreTakenAway, AStoreMadeAnewWhereNoBirthTimesAreKeptIsToldNotGivenWhatW
         const fs::path at = mount / "registry.sqlite3";
         if (c.birthTimes) {
             EXPECT_EQ(values, "0 0 640 3 5");
-            EXPECT_EQ(count, "0") << notice;
+            EXPECT_EQ(count, "1");
+            EXPECT_EQ(notice, "The settings store " + at.string() +
+                                  " was deleted or replaced while the program ran, by a store made since: the 1 "
+                                  "settings the program had read that it lacked were added to it. Changes are kept in "
+                                  "it from now on.");
         } else {
             EXPECT_EQ(values, "0 0 0 3 5");
             EXPECT_EQ(count, "1");
             EXPECT_EQ(notice, "The settings store " + at.string() +
-                                  " was deleted while the program ran, and another file is now at its name. This "
-                                  "file system keeps no birth times, so whether that file was made anew since cannot "
-                                  "be told: the settings the program had read were not added to it. Changes are kept "
-                                  "in it from now on.");
+                                  " was replaced while the program ran by another file. This file system keeps no "
+                                  "birth times, so whether that file was made since cannot be told: the settings the "
+                                  "program had read were not added to it. Changes are kept in it from now on.");
         }
     }
 }
