@@ -318,8 +318,8 @@ void Startup::SetUnitSystem(bool Metric)
     for (const auto& [name, text] : labels)
         for (int index : main->arrayIndexes(QString::fromLatin1(name)))
             main->get<forms::Label>(QString::fromLatin1(name), index).setCaption(QString::fromStdString(*text));
-    // A design being read holds the factors window's events and brings its values in its own unit.
-    if (agma_ == nullptr || !agma_->state().StopTheEvents)
+    // A design being read brings its values in its own unit.
+    if (!placingDesign_)
         keepQuantitiesInSwitchedUnits(*main, before, units_);
 }
 

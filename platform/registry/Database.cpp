@@ -215,27 +215,6 @@ std::string userName(uid_t user)
     return "user number " + std::to_string(user);
 }
 
-// A temporary name for the file at `name`, one the writers' clean-up of
-// killed saves knows (".<name>.~saving~" and twelve letters or digits): a
-// change killed before its exchange leaves it, and a later one removes it.
-std::string temporaryName(const std::string& name)
-{
-    constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr std::size_t Unique = 12;
-    // A long name is cut as the writers cut it, before a character of several bytes.
-    std::size_t kept = std::min(name.size(), runtime::temporaryNameLength(name.size()) - Unique - 10);
-    for (int back = 0; back < 3 && kept > 0 && kept < name.size() && (name[kept] & 0xC0) == 0x80; ++back)
-        --kept;
-    std::string temporary = "." + name.substr(0, kept) + ".~saving~";
-    std::uint8_t random[Unique];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-        for (std::size_t i = 0; i < Unique; ++i)
-            random[i] = static_cast<std::uint8_t>(std::rand());
-    for (const std::uint8_t byte : random)
-        temporary += Letters[byte % Letters.size()];
-    return temporary;
-}
-
 // The counter in the header of the file open as `descriptor`; none when it
 // cannot be read.
 std::optional<std::uint32_t> counterOf(int descriptor)
@@ -1468,35 +1447,18 @@ int Database::putInPlace(const std::string& bytes, Descriptor& placed, std::stri
     if (!S_ISREG(place.entry().st_mode))
         return EEXIST;
 
+    // Locked until the change ends: another program that finds it at the
+    // name waits until this one has looked at what came out.
     std::string temporary;
-    Descriptor file;
-    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-        temporary = temporaryName(name);
-        file.reset(::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.valid() && errno != EEXIST)
-            return errno;
-    }
+    Descriptor file(runtime::writeTemporaryBeside(folder, name, bytes, place.entry().st_mode, temporary));
     if (!file.valid())
-        return EEXIST;
+        return errno;
     auto removeTemporary = runtime::onScopeExit([&] {
         if (named(folder, temporary, file.get()))
             ::unlinkat(folder, temporary.c_str(), 0);
     });
-    // Locked until the change ends: another program that finds it at the
-    // name waits until this one has looked at what came out.
-    ::flock(file.get(), LOCK_EX);
-    if (::fchmod(file.get(), place.entry().st_mode & 07777) != 0)
-        return errno;
     // Ownership can only be kept by a privileged process.
     [[maybe_unused]] const int ignored = ::fchown(file.get(), place.entry().st_uid, place.entry().st_gid);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno != EINTR)
-            return errno;
-        done += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
-    }
-    if (::fsync(file.get()) != 0)
-        return errno;
 
     if (exchangeCall()(folder, temporary.c_str(), name.c_str()) != 0) {
         const int error = errno;

@@ -95,13 +95,14 @@ bool stillNamed(int folder, const std::string& name, int descriptor)
 
 // Creates and locks a new temporary for the target `targetName` in the held
 // `folder`; its descriptor and `name`, or -1 with errno set.
-int createTemporary(int folder, const std::string& targetName, bool replacing, std::string& name)
+int createTemporary(int folder, const std::string& targetName, bool replacing, std::string& name,
+                    int access = O_WRONLY)
 {
     const std::string prefix = temporaryPrefix(targetName);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = prefix + uniquePart();
         // A new file gets the usual permissions less the umask; a replaced one gets its own later.
-        const int descriptor = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        const int descriptor = ::openat(folder, candidate.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                         replacing ? 0600 : 0666);
         if (descriptor < 0) {
             if (errno == EEXIST)
@@ -468,6 +469,35 @@ void AtomicFile::closeFolder()
     folder_ = -1;
     temporary_.clear();
     temporaryName_.clear();
+}
+
+// --- a temporary put in place by its writer ---------------------------------
+
+int writeTemporaryBeside(int folder, const std::string& targetName, std::string_view content, unsigned mode,
+                         std::string& name)
+{
+    std::string made;
+    const int descriptor = createTemporary(folder, targetName, true, made, O_RDWR);
+    if (descriptor < 0)
+        return -1;
+    int error = ::fchmod(descriptor, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
+    for (std::size_t done = 0; error == 0 && done < content.size();) {
+        const ssize_t wrote = ::write(descriptor, content.data() + done, content.size() - done);
+        if (wrote < 0 && errno != EINTR)
+            error = errno;
+        done += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+    }
+    if (error == 0 && ::fsync(descriptor) != 0)
+        error = errno;
+    if (error != 0) {
+        if (stillNamed(folder, made, descriptor))
+            ::unlinkat(folder, made.c_str(), 0);
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    name = std::move(made);
+    return descriptor;
 }
 
 // --- the guarded open --------------------------------------------------------

@@ -197,6 +197,16 @@ int commitOutput(std::ostream& file);
 // the name up to three bytes shorter than this.
 std::size_t temporaryNameLength(std::size_t targetNameLength);
 
+// Writes `content` whole to a new temporary of `targetName` in the held
+// `folder` (a name the clean-up of killed saves knows), with the permission
+// bits of `mode`, flushed to disk and locked for as long as the descriptor
+// stays open: for a writer that puts it in place itself, by an exchange with
+// the target that shows what it replaced. The descriptor (read and write,
+// close-on-exec) and the temporary's `name`, or -1 with errno set and no
+// temporary left.
+int writeTemporaryBeside(int folder, const std::string& targetName, std::string_view content, unsigned mode,
+                         std::string& name);
+
 // The calls that put a written file in place where nothing may be replaced,
 // and that flush a folder to disk: the system's own, which a test replaces
 // to act out a file system that lacks one (some network and user-space
