@@ -20,14 +20,6 @@ constexpr double A4Long = 297 / 25.4 * 72;
 // chosen in the printer dialog, with no printer on the machine.
 class ChosenPaper : public WalkedManufacturing {
 protected:
-    void finish()
-    {
-        next();
-        ASSERT_EQ(current(), "Main Inputs");
-        main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
-        press(main(), "cmdFinished");
-        ASSERT_EQ(current(), "Scoring and SubShear Graphs");
-    }
     QString pdf(const char* name) const { return QString::fromStdString(folder.file(name).string()); }
     void answerPrinter(const char* file, dialogs::PageOrientation orientation = dialogs::PageOrientation::Portrait)
     {
@@ -53,7 +45,7 @@ protected:
 // sheet each come out on the paper the user chose.
 TEST_F(ChosenPaper, TheReportItsGraphsPageAndTheShopSheetPrintOnIt)
 {
-    finish();
+    finishFromMainInputs();
     answerPrinter("report.pdf");
     dialogs.answerCheckableMessage(4, true); // the user information, not filled in
     main().get<forms::MenuItem>(QStringLiteral("mnuFilePrint")).click();

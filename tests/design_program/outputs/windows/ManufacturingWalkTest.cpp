@@ -59,14 +59,6 @@ protected:
             std::filesystem::copy_file(shipped / list, programFolder() / list);
         WalkedProgram::SetUp();
     }
-    void finish()
-    {
-        next();
-        ASSERT_EQ(current(), "Main Inputs");
-        main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
-        press(main(), "cmdFinished");
-        ASSERT_EQ(current(), "Scoring and SubShear Graphs");
-    }
     void openManufacturing()
     {
         main().get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).click();
@@ -98,7 +90,7 @@ protected:
 
 TEST_F(ManufacturingWalk, TheTestedPinIsTheDefaultAndMeasuresOverPins)
 {
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     for (int member : {0, 1})
         EXPECT_EQ(pins(member).text(), "0.2057") << member;
@@ -166,7 +158,7 @@ double spanContactDiameter(int n, double toothThickness)
 // pins, the controls, touch above both and are measured.
 TEST_F(ManufacturingWalk, ASpanOnTheFilletIsRefused)
 {
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     moveDefaultsAndCalculate();
     // The clearance moves as the frame shows it, 0.0031 in.
@@ -234,7 +226,7 @@ TEST_F(ManufacturingWalk, AHobbedRootIsTheOneItsHobCutsAtEitherThickness)
 
 TEST_F(ManufacturingWalk, MetricPinsComeFromTheMetricListAndTheClearanceStaysInInches)
 {
-    finish();
+    finishFromMainInputs();
     metric();
     openManufacturing();
     EXPECT_EQ(caption("lblDescript", 0), "True Involute Form Clearance (in) ");
@@ -271,7 +263,7 @@ TEST_F(ManufacturingWalk, AMetricDesignFileKeepsItsClearanceInInches)
     // The default design in metric units, its clearance stored as typed: 0.0025 in.
     ASSERT_TRUE(startup->gobjColData()->FileOpen(GEARSUITE_TEST_DATA "/design_program/shell/metric_default.cnd"));
     ASSERT_EQ(main().get<forms::CheckBox>(QStringLiteral("chkMetricUnits")).checkValue(), 1);
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     for (int member : {0, 1})
         EXPECT_EQ(text("txtTIF", member).text(), "0.0025");
@@ -284,7 +276,7 @@ TEST_F(ManufacturingWalk, AMetricDesignFileKeepsItsClearanceInInches)
 
 TEST_F(ManufacturingWalk, InEnglishUnitsTheClearanceIsInInchesAndTheHighestPointsFollowTheirLimits)
 {
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     EXPECT_EQ(caption("lblDescript", 0), "True Involute Form Clearance (in) ");
     forms::ComboBox& decimals = mfg().get<forms::ComboBox>(QStringLiteral("cmbDecimalPlacesMFG"));
@@ -327,7 +319,7 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsASizeThatFitsIsOfferedAndSaidToBeOffT
 {
     // Pins far too small for pitch 8: none reaches past the tip.
     std::ofstream(programFolder() / "PinsE.dat", std::ios::trunc) << "Pins on hand\r\ninch\r\n0.012\r\n0.05\r\n";
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     // The first guess, 0.2004 in, to three decimals falls short of the
     // largest tips; the nearest size to three decimals inside the range is offered.
@@ -378,7 +370,7 @@ TEST_F(ManufacturingWalk, WhenNoListPinFitsASizeThatFitsIsOfferedAndSaidToBeOffT
 // nearest that fits both.
 TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
 {
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
     const std::string tooBig = " is too big to fit in the tooth space and would rest on the tips of the teeth, not on "
@@ -458,7 +450,7 @@ TEST_F(ManufacturingWalk, ARefusedPinIsToldWithAListPinThatFitsBothLimits)
 // after the notes window was closed with its close box.
 TEST_F(ManufacturingWalk, BothMembersRefusedAtOnceAreBothToldAtEveryBuild)
 {
-    finish();
+    finishFromMainInputs();
     openManufacturing();
     mfg().get<forms::CommandButton>(QStringLiteral("cmdMoveDefaults")).click();
     text("txtPinDiam", 0).setText(QStringLiteral("0.5"));
@@ -505,7 +497,7 @@ TEST_F(ManufacturingWalk, TheNotesABuildShowsStandBesideTheSheetUnlessTheUserPla
     };
     const auto frame = [&](const char* name) { return window(name).window()->frameGeometry(); };
     const auto buildWithARefusedPin = [&] {
-        finish();
+        finishFromMainInputs();
         openManufacturing();
         // Narrowed by the user, so that the 800-pixel test screen has room beside it.
         mfg().move(0, 0, 6000, 5900);
@@ -538,7 +530,7 @@ TEST_F(ManufacturingWalk, TheNotesABuildShowsStandBesideTheSheetUnlessTheUserPla
 // measurement empty. The gear's sound 5.25 mm pin keeps its hand-worked value.
 TEST_F(ManufacturingWalk, APinTooSmallIsToldAtEveryBuildAndItsMeasurementLeftEmpty)
 {
-    finish();
+    finishFromMainInputs();
     metric();
     openManufacturing();
     EXPECT_EQ(text("txtPinDiam", 0).text(), "0.216") << "the default design's pin";

@@ -22,14 +22,6 @@ protected:
     chart::Chart& chartControl() { return main().get<chart::Chart>(QStringLiteral("Chart2D1")); }
     std::string header() { return chartControl().model().header.toStdString(); }
 
-    void finishFromMainInputs()
-    {
-        next();
-        ASSERT_EQ(current(), "Main Inputs");
-        main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
-        press(main(), "cmdFinished");
-        ASSERT_EQ(current(), "Scoring and SubShear Graphs");
-    }
 
     // For a look by eye, beside the test run.
     void keep(const QImage& image, const std::string& name)

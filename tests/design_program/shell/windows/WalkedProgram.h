@@ -2,6 +2,7 @@
 
 #include "design_program/shell/windows/StartedProgram.h"
 
+#include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/TabStrip.h"
 #include "forms/TextBox.h"
@@ -56,6 +57,17 @@ protected:
         QCoreApplication::processEvents();
     }
     void next() { press(main(), "cmdNext"); }
+
+    // From the start to the graphs: the default design finished at Main
+    // Inputs, without the AGMA factors window.
+    void finishFromMainInputs()
+    {
+        next();
+        ASSERT_EQ(current(), "Main Inputs");
+        main().get<forms::CheckBox>(QStringLiteral("chkAGMA")).setCheckValue(0);
+        press(main(), "cmdFinished");
+        ASSERT_EQ(current(), "Scoring and SubShear Graphs");
+    }
 
     // From the start to "Tooth Proportions": the default design with spur
     // teeth and no edge breaks, the pair most walks rate.
