@@ -110,6 +110,12 @@ struct Design {
     int centreMode = 0; // 0 standard, 1 actual, 2 deviation
     double centreTyped = 0;
     double minBacklash = 0, maxBacklash = 0;
+    // Factors worked in the AGMA window from both members' materials, each
+    // member's rim thickness typed there; its Kb saved as worked, or saved
+    // as an older "1.0" that no longer fits the rim.
+    bool agmaFactors = false;
+    std::array<double, 2> rim{};
+    bool staleKb = false;
 
     std::string describe() const
     {
@@ -144,6 +150,8 @@ struct Design {
         }
         if (maxBacklash != 0)
             out << "; backlash " << typed(minBacklash) << "/" << typed(maxBacklash);
+        if (agmaFactors)
+            out << "; AGMA factors, rims " << typed(rim[0]) << "/" << typed(rim[1]) << (staleKb ? ", Kb saved 1.0" : "");
         out << ")";
         return out.str();
     }
@@ -476,6 +484,12 @@ inline Design drawDesign(Draw& draw, std::uint32_t seed, int index)
             (m.hobThickness / 2 - m.hobAddendum * std::tan(phi)) * std::cos(phi) / (1 - std::sin(phi));
         m.hobEdgeRadius = asTyped(draw.uniform(0.25, 0.99) * fullRound);
     }
+    d.agmaFactors = draw.chance(0.35);
+    for (int i : {0, 1}) {
+        const Member& m = d.member[static_cast<std::size_t>(i)];
+        d.rim[static_cast<std::size_t>(i)] = asTyped(draw.uniform(0.5, 2.0) * m.wholeDepthFactor / d.normalPitch);
+    }
+    d.staleKb = draw.chance(0.5);
     // Now and then a value past what its box takes: a 3-tooth pinion, 0.0001
     // or 89.9 degrees, a face of 1e308.
     if (draw.chance(0.03)) {
@@ -496,10 +510,34 @@ inline Design drawDesign(Draw& draw, std::uint32_t seed, int index)
     return d;
 }
 
+// The rim thickness factor of a rim t on a whole depth h: the backup ratio
+// mB = t / h to two decimals as the window shows it, and 1.6 ln(2.242 / mB)
+// up to 1.2, 1.0 past it; to two decimals.
+inline double rimThicknessFactor(double wholeDepth, double rim)
+{
+    const double mB = std::round(rim / wholeDepth * 100) / 100;
+    return mB > 1.2 ? 1.0 : std::round(1.6 * std::log(2.242 / mB) * 100) / 100;
+}
+
 // The boxes and mode labels of a design file that hold the design, by record key.
 inline std::map<std::string, std::string> designRecords(const Design& d)
 {
     std::map<std::string, std::string> records;
+    records["frmMain_chkAGMA"] = d.agmaFactors ? "1" : "0";
+    if (d.agmaFactors) {
+        records["frmAGMA_txtKm"] = "1.0";
+        for (int i : {0, 1}) {
+            const auto k = static_cast<std::size_t>(i);
+            const std::string at = "#" + std::to_string(i);
+            const double wholeDepth = d.member[k].wholeDepthFactor / d.normalPitch;
+            records["frmAGMA_lblRecordKey" + at] = "3a";
+            records["frmAGMA_txtKBin#" + std::to_string(2 * i)] = typed(wholeDepth);
+            records["frmAGMA_txtKBin#" + std::to_string(2 * i + 1)] = typed(d.rim[k]);
+            char kb[16];
+            std::snprintf(kb, sizeof kb, "%.2f", rimThicknessFactor(wholeDepth, d.rim[k]));
+            records["frmAGMA_txtKb" + at] = d.staleKb ? "1.0" : kb;
+        }
+    }
     const auto set = [&records](const std::string& key, const std::string& value, int index = -1) {
         records["frmMain_" + key + (index < 0 ? "" : "#" + std::to_string(index))] = value;
     };
