@@ -589,6 +589,8 @@ inline std::map<std::string, std::string> designRecords(const Design& d)
         set("txtHobTThk", typed(m.hobThickness), i);
         set("txtHobPA", typed(d.normalAngleDegrees), i);
         set("txtHobProtuberance", "0", i);
+        // The manufacturing sheet measures over the same pins.
+        records["frmMFGOutputs_txtPinDiam#" + std::to_string(i)] = typed(m.pinDiameter);
     }
     return records;
 }

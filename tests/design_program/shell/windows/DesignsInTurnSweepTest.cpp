@@ -15,6 +15,7 @@
 #include "results/ResultTable.h"
 #include "sequence/T_StateNavigator.h"
 #include "shell/ProgramFolders.h"
+#include "outputs/T_MFGOutputs.h"
 #include "shell/Startup.h"
 #include "shell/T_colData.h"
 #include "support/FileText.h"
@@ -52,10 +53,18 @@ constexpr bool kCheckOrderIndependence = true;
 // the file saved.
 constexpr bool kCheckFactorsWorkedFromTheirInputs = true;
 
+// The manufacturing sheet's pins rest on the involute: above the base
+// circle and above the form the hob cuts, at each thickness.
+constexpr bool kCheckPinsOnTheInvolute = true;
+// A ring's Min pin measurement row holds the smaller measurement (between
+// pins the thickest teeth give it), as an external member's does.
+constexpr bool kCheckRingPinRowsInOrder = true;
+
 constexpr std::uint32_t kSeed = 74;
 constexpr int kDesigns = 60;
 
 constexpr const char* kLastStep = "Scoring and SubShear Graphs";
+constexpr const char* kSheet = "Manufacturing sheet";
 
 // A design file: the default design with the random design's records.
 // Check boxes are written bare, as the program writes them.
@@ -142,6 +151,78 @@ std::optional<std::string> staleRimFactor(const Design& design, const Walked& wa
     return std::nullopt;
 }
 
+// The sheet's pin measurements against the thickness rated by hand: each is
+// the measurement that thickness gives over the pin typed, and the pin rests
+// on the involute, above the base circle and above the hob's form at that
+// thickness (a ring's between-pins rest toward its root, always on it).
+std::vector<std::string> sheetPinFaults(const Design& design, const Walked& walked)
+{
+    std::vector<std::string> faults;
+    const Hand hand(design);
+    for (const auto& [step, rows] : walked.tables) {
+        if (step != kSheet)
+            continue;
+        for (const auto& row : rows) {
+            const bool minimum = row[0].starts_with("Pin measurement (Min)");
+            if (!minimum && !row[0].starts_with("Pin measurement (Max)"))
+                continue;
+            const int limit = minimum ? 0 : 1;
+            for (int i : {0, 1}) {
+                const auto k = static_cast<std::size_t>(i);
+                const Member& m = design.member[k];
+                const std::string& shown = row[k + 1];
+                char* end = nullptr;
+                const double measured = std::strtod(shown.c_str(), &end);
+                // Left empty, told in its notice.
+                if (shown.empty() || end == shown.c_str())
+                    continue;
+                const std::string at = std::string(i == 0 ? "pinion" : "gear") + (minimum ? " Min" : " Max");
+                const bool ring = hand.outward(i) == -1;
+                // Each limit's thickness at the standard circle, and the measurement it gives.
+                std::array<double, 2> standards{}, measurements{};
+                bool worked = true;
+                for (int thickness : {0, 1}) {
+                    const auto operating = operatingThickness(design, hand, i, thickness);
+                    worked = worked && operating.has_value();
+                    if (!operating)
+                        break;
+                    const auto t = static_cast<std::size_t>(thickness);
+                    standards[t] = hand.carried(i, *operating, hand.rpO[k], hand.rp[k]);
+                    measurements[t] = pinsFromThickness(hand, i, m.teeth, standards[t], m.pinDiameter);
+                }
+                if (!worked)
+                    continue;
+                // The row of the smaller measurement: between pins, the thicker tooth's.
+                const auto ofRow = static_cast<std::size_t>(ring && kCheckRingPinRowsInOrder ? 1 - limit : limit);
+                const double standard = standards[ofRow];
+                const double byHand = measurements[ofRow];
+                if (std::abs(measured - byHand) > 2e-4 * (1 + byHand))
+                    faults.push_back(at + " pin measurement " + shown + ", by hand " + typed(byHand) + " over " +
+                                     typed(m.pinDiameter) + " pins (by hand the measurements are " +
+                                     typed(std::min(measurements[0], measurements[1])) + " to " +
+                                     typed(std::max(measurements[0], measurements[1])) + ")");
+                if (!kCheckPinsOnTheInvolute || ring)
+                    continue;
+                const double touches = pinContactRoll(hand, i, m.teeth, measured, m.pinDiameter);
+                double lowest = 0;
+                std::string form = "base circle";
+                if (m.hobbed) {
+                    const double hobForm = hobFormRoll(hand, i, m, design.normalPitch, standard * std::cos(hand.psi));
+                    if (hobForm > lowest) {
+                        lowest = hobForm;
+                        form = "hob's form";
+                    }
+                }
+                if (touches < lowest - 1e-4)
+                    faults.push_back(at + " pin of " + typed(m.pinDiameter) + " over " + shown + " touches at radius " +
+                                     typed(std::hypot(touches, hand.rb[k])) + ", below the " + form + " at " +
+                                     typed(std::hypot(lowest, hand.rb[k])) + " by hand");
+            }
+        }
+    }
+    return faults;
+}
+
 // The design program in this process, started through the disclaimer, with
 // its folders and settings in a temporary folder and its boxes answered OK.
 class Program {
@@ -149,7 +230,10 @@ public:
     Program()
     {
         std::filesystem::create_directories(folder_.file("program"));
-        std::filesystem::copy_file(CINDREL_DEFAULT_DESIGN, folder_.file("program") / "Cindrel.def");
+        // The program folder holds the default design and the inch pin list, as an installed program's does.
+        const std::filesystem::path shipped = std::filesystem::path(CINDREL_DEFAULT_DESIGN).parent_path();
+        for (const char* file : {"Cindrel.def", "PinsE.dat"})
+            std::filesystem::copy_file(shipped / file, folder_.file("program") / file);
         shellservices::setProgramFolderOverride(QString::fromStdString(folder_.file("program").string()));
         shellservices::setUserDataFolderOverride(QString::fromStdString(folder_.file("user").string()));
         store_ = std::make_unique<registry::Store>(folder_.file("registry.sqlite3"));
@@ -183,18 +267,39 @@ public:
         walk();
         Walked walked;
         walked.endedAt = current();
-        const std::vector<std::string> all = messages();
-        // Only the design walked before is asked to be saved.
-        for (std::size_t m = before; m < all.size(); ++m)
-            if (!all[m].starts_with("Save current data?"))
-                walked.told.push_back(all[m]);
         for (const std::string& step : navigator().StateCollection().Keys())
             if (const auto& table = navigator().state(step).StateString)
                 walked.tables.emplace_back(step, rows(*table));
+        if (walked.endedAt == kLastStep)
+            walked.tables.emplace_back(kSheet, manufacturingSheet());
+        walked.told.clear();
+        // Only the design walked before is asked to be saved.
+        const std::vector<std::string> all = messages();
+        for (std::size_t m = before; m < all.size(); ++m)
+            if (!all[m].starts_with("Save current data?"))
+                walked.told.push_back(all[m]);
         return walked;
     }
 
 private:
+    // The sheet of the rated pair, from the Manufacturing outputs menu, as a
+    // user views it and closes it again.
+    std::vector<std::vector<std::string>> manufacturingSheet()
+    {
+        window("frmMain").get<forms::MenuItem>(QStringLiteral("mnuMFGOutputs")).click();
+        QCoreApplication::processEvents();
+        forms::Form& sheet = window("frmMFGOutputs");
+        sheet.get<forms::MenuItem>(QStringLiteral("mnuViewGrid")).click();
+        QCoreApplication::processEvents();
+        std::vector<std::vector<std::string>> shown;
+        if (startup_->gobjMFGOutputs() != nullptr && startup_->gobjMFGOutputs()->MFGArray())
+            for (const auto& row : *startup_->gobjMFGOutputs()->MFGArray())
+                shown.emplace_back(row.begin(), row.end());
+        sheet.window()->close();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
     forms::Form& window(const char* name) { return startup_->windows()[QString::fromLatin1(name)]; }
     cindrel::sequence::T_StateNavigator& navigator() { return *startup_->gobjStateNavigator(); }
     std::string current() { return navigator().CurrentState().Name; }
@@ -301,6 +406,10 @@ TEST(DesignsInTurnSweep, EachDesignOpenedAfterOthersIsRatedAsWhenOpenedAlone)
                 if (const auto stale = staleRimFactor(designs[i], *walked))
                     ADD_FAILURE() << designs[i].describe() << (walked == &alone ? ", alone" : ", in turn") << ": "
                                   << *stale;
+        for (const Walked* walked : std::array<const Walked*, 2>{&alone, &inTurn[i]})
+            for (const std::string& fault : sheetPinFaults(designs[i], *walked))
+                ADD_FAILURE() << designs[i].describe() << (walked == &alone ? ", alone" : ", in turn") << ": "
+                              << fault;
         if (!kCheckOrderIndependence)
             continue;
         if (const auto difference = firstDifference(inTurn[i], alone)) {
