@@ -424,8 +424,10 @@ private:
             return;
         if (!outcome_.rated && stepIndex(outcome_.stoppedAt) <= stepIndex(steps::ToothProportions))
             return;
-        const bool told = std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(),
-                                      [](const auto& shown) { return mentions(shown.second, "involute"); });
+        const bool told = std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(), [](const auto& shown) {
+            return mentions(shown.second, "single") && mentions(shown.second, "contact") &&
+                   (mentions(shown.second, "involute") || mentions(shown.second, "base circle"));
+        });
         if (!told)
             add("single contact inside the pinion's base circle is refused at Tooth Proportions",
                 "lowest point of single contact " + typed(*hand_.lowestSingleContactRoll(d_, 0)) +

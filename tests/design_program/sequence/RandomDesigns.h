@@ -86,6 +86,9 @@ struct Member {
     double addendumModification = 0;
     // kPins: over pins, or between pins on a ring.
     double pinDiameter = 0, minPins = 0, maxPins = 0;
+    // The manufacturing sheet's pin: the same, or now and then a small one
+    // that reaches down toward the root.
+    double sheetPin = 0;
     // kSpan: over this many teeth, in the normal plane.
     int teethSpanned = 2;
     double minSpan = 0, maxSpan = 0;
@@ -145,6 +148,8 @@ struct Design {
                 out << " span " << typed(m.minSpan) << "/" << typed(m.maxSpan) << " over " << m.teethSpanned;
             else
                 out << " x " << m.addendumModification;
+            if (m.sheetPin != m.pinDiameter)
+                out << " sheet pin " << typed(m.sheetPin);
             if (m.hobbed)
                 out << " hob " << m.hobAddendum << "/" << m.hobEdgeRadius << "/" << m.hobThickness;
         }
@@ -402,7 +407,7 @@ inline Design drawDesign(Draw& draw, std::uint32_t seed, int index)
     d.helixDegrees = draw.chance(0.5) ? asTyped(draw.uniform(8, 35)) : 0;
     Member& pinion = d.member[0];
     Member& gear = d.member[1];
-    pinion.teeth = draw.chance(0.1) ? draw.whole(7, 12) : draw.whole(13, 45);
+    pinion.teeth = draw.chance(0.15) ? draw.whole(7, 12) : draw.whole(13, 45);
     gear.teeth = d.internal ? pinion.teeth + draw.whole(8, 100) : pinion.teeth + draw.whole(0, 90);
     const double face = asTyped(draw.uniform(6, 14) / d.normalPitch);
     pinion.face = face;
@@ -490,6 +495,8 @@ inline Design drawDesign(Draw& draw, std::uint32_t seed, int index)
         d.rim[static_cast<std::size_t>(i)] = asTyped(draw.uniform(0.5, 2.0) * m.wholeDepthFactor / d.normalPitch);
     }
     d.staleKb = draw.chance(0.5);
+    for (Member& m : d.member)
+        m.sheetPin = draw.chance(0.3) ? asTyped(draw.uniform(1.1, 1.5) / d.normalPitch) : m.pinDiameter;
     // Now and then a value past what its box takes: a 3-tooth pinion, 0.0001
     // or 89.9 degrees, a face of 1e308.
     if (draw.chance(0.03)) {
@@ -590,7 +597,7 @@ inline std::map<std::string, std::string> designRecords(const Design& d)
         set("txtHobPA", typed(d.normalAngleDegrees), i);
         set("txtHobProtuberance", "0", i);
         // The manufacturing sheet measures over the same pins.
-        records["frmMFGOutputs_txtPinDiam#" + std::to_string(i)] = typed(m.pinDiameter);
+        records["frmMFGOutputs_txtPinDiam#" + std::to_string(i)] = typed(m.sheetPin);
     }
     return records;
 }

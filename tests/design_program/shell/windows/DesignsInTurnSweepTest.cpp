@@ -188,7 +188,7 @@ std::vector<std::string> sheetPinFaults(const Design& design, const Walked& walk
                         break;
                     const auto t = static_cast<std::size_t>(thickness);
                     standards[t] = hand.carried(i, *operating, hand.rpO[k], hand.rp[k]);
-                    measurements[t] = pinsFromThickness(hand, i, m.teeth, standards[t], m.pinDiameter);
+                    measurements[t] = pinsFromThickness(hand, i, m.teeth, standards[t], m.sheetPin);
                 }
                 if (!worked)
                     continue;
@@ -198,12 +198,12 @@ std::vector<std::string> sheetPinFaults(const Design& design, const Walked& walk
                 const double byHand = measurements[ofRow];
                 if (std::abs(measured - byHand) > 2e-4 * (1 + byHand))
                     faults.push_back(at + " pin measurement " + shown + ", by hand " + typed(byHand) + " over " +
-                                     typed(m.pinDiameter) + " pins (by hand the measurements are " +
+                                     typed(m.sheetPin) + " pins (by hand the measurements are " +
                                      typed(std::min(measurements[0], measurements[1])) + " to " +
                                      typed(std::max(measurements[0], measurements[1])) + ")");
                 if (!kCheckPinsOnTheInvolute || ring)
                     continue;
-                const double touches = pinContactRoll(hand, i, m.teeth, measured, m.pinDiameter);
+                const double touches = pinContactRoll(hand, i, m.teeth, measured, m.sheetPin);
                 double lowest = 0;
                 std::string form = "base circle";
                 if (m.hobbed) {
@@ -214,7 +214,7 @@ std::vector<std::string> sheetPinFaults(const Design& design, const Walked& walk
                     }
                 }
                 if (touches < lowest - 1e-4)
-                    faults.push_back(at + " pin of " + typed(m.pinDiameter) + " over " + shown + " touches at radius " +
+                    faults.push_back(at + " pin of " + typed(m.sheetPin) + " over " + shown + " touches at radius " +
                                      typed(std::hypot(touches, hand.rb[k])) + ", below the " + form + " at " +
                                      typed(std::hypot(lowest, hand.rb[k])) + " by hand");
             }
