@@ -62,43 +62,15 @@ struct SweepRun : RatingStepsFixture {
         pair.helixAngleDegrees = d.helixDegrees;
         pair.internalExternal = d.internal ? -1 : 1;
         fillFirstStepPanels(pair);
-        for (int i : {0, 1}) {
-            const Member& m = d.member[static_cast<std::size_t>(i)];
-            set("txtFaceWidth", typed(m.face), i);
-        }
-        set("lblOCDHowInput", std::to_string(d.centreMode));
-        set("txtOCD", d.centreMode == 0 ? "" : typed(d.centreTyped));
-        set("txtMinBL", typed(d.minBacklash));
-        set("txtMaxBL", typed(d.maxBacklash));
-        for (int i : {0, 1}) {
-            const Member& m = d.member[static_cast<std::size_t>(i)];
-            set("lblTThkHowInput", std::to_string(m.thicknessMode), i);
-            set("txtMinTThk", typed(m.minThickness), i);
-            set("txtMaxTThk", typed(m.maxThickness), i);
-            set("chkCircularTThk", "1", i);
-            set("chkTThkTransverse", m.normal ? "0" : "1", i);
-            set("chkTThkOperating", m.operating ? "1" : "0", i);
-            set("txtTThkPercentage", typed(m.percentage), i);
-            set("txtAddendumMod", typed(m.addendumModification), i);
-            set("txtPinDia", typed(m.pinDiameter), i);
-            set("txtMinPinMeas", typed(m.minPins), i);
-            set("txtMaxPinMeas", typed(m.maxPins), i);
-            set("txtNumTeethMeas", std::to_string(m.teethSpanned), i);
-            set("txtMinBlockMeas", typed(m.minSpan), i);
-            set("txtMaxBlockMeas", typed(m.maxSpan), i);
-            set("txtMinEdgeBreak", typed(m.minEdgeBreak), i);
-            set("txtMaxEdgeBreak", typed(m.maxEdgeBreak), i);
-            set("lblODHowInput", "0", i);
-            set("txtODDim", typed(m.addendumFactor), i);
-            set("TxtAddTol", typed(m.tipTolerance), i);
-            set("lblWholeDepthHowInput", "0", i);
-            set("txtWholeDepth", typed(m.wholeDepthFactor), i);
-            set("lblFilletType", m.hobbed ? "1" : "0", i);
-            set("lblHobNormalVsActual", "0", i);
-            set("txtHobAddendum", typed(m.hobAddendum), i);
-            set("txtHobEdgeRad", typed(m.hobEdgeRadius), i);
-            set("txtHobTThk", typed(m.hobThickness), i);
-            set("txtHobProtuberance", "0", i);
+        // The main window's boxes as the design's file holds them; the
+        // factors stay typed on the main window.
+        for (const auto& [key, value] : designRecords(d)) {
+            constexpr std::string_view window = "frmMain_";
+            if (!key.starts_with(window) || key == "frmMain_chkAGMA")
+                continue;
+            const std::size_t mark = key.find('#');
+            const std::string name = key.substr(window.size(), mark == std::string::npos ? mark : mark - window.size());
+            set(name.c_str(), value, mark == std::string::npos ? -1 : std::stoi(key.substr(mark + 1)));
         }
         set("chkAGMA", "0");
         // Where a refusal of a hobbed ring puts the user.
