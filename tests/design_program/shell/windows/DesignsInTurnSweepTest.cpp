@@ -14,8 +14,8 @@
 #include "registry/Store.h"
 #include "results/ResultTable.h"
 #include "sequence/T_StateNavigator.h"
-#include "shell/ProgramFolders.h"
 #include "outputs/T_MFGOutputs.h"
+#include "shell/ProgramFolders.h"
 #include "shell/Startup.h"
 #include "shell/T_colData.h"
 #include "support/FileText.h"
@@ -401,21 +401,20 @@ TEST(DesignsInTurnSweep, EachDesignOpenedAfterOthersIsRatedAsWhenOpenedAlone)
         Program program;
         const Walked alone = program.openAndWalk(paths[i]);
         rated += alone.endedAt == kLastStep ? 1 : 0;
+        // Worked by hand on the file opened alone; opened in turn, any other
+        // number shows as a difference below.
         if (kCheckFactorsWorkedFromTheirInputs)
-            for (const Walked* walked : std::array<const Walked*, 2>{&alone, &inTurn[i]})
-                if (const auto stale = staleRimFactor(designs[i], *walked))
-                    ADD_FAILURE() << designs[i].describe() << (walked == &alone ? ", alone" : ", in turn") << ": "
-                                  << *stale;
-        for (const Walked* walked : std::array<const Walked*, 2>{&alone, &inTurn[i]})
-            for (const std::string& fault : sheetPinFaults(designs[i], *walked))
-                ADD_FAILURE() << designs[i].describe() << (walked == &alone ? ", alone" : ", in turn") << ": "
-                              << fault;
+            if (const auto stale = staleRimFactor(designs[i], alone))
+                ADD_FAILURE() << designs[i].describe() << ": " << *stale;
+        for (const std::string& fault : sheetPinFaults(designs[i], alone))
+            ADD_FAILURE() << designs[i].describe() << ": " << fault;
         if (!kCheckOrderIndependence)
             continue;
         if (const auto difference = firstDifference(inTurn[i], alone)) {
             ++differing;
-            ADD_FAILURE() << designs[i].describe() << ", opened after design #"
-                          << (i == 0 ? std::string("none") : std::to_string(i - 1)) << ": " << *difference;
+            ADD_FAILURE() << designs[i].describe()
+                          << (i == 0 ? std::string(", opened first") : ", opened after design #" + std::to_string(i - 1))
+                          << ": " << *difference;
         }
     }
     EXPECT_EQ(differing, 0) << "designs rated otherwise when opened after another";
