@@ -550,6 +550,16 @@ TEST(RandomDesignSweep, TheHandGeometryGivesThePublishedNumbers)
         const Hand small(spur(teeth, 40, 10, 20));
         EXPECT_LT(hobFormRoll(small, 0, standardHob, 10, kPi / 20), 0) << teeth;
     }
+    EXPECT_FALSE(undercutFormRadius(hobbed, 0, m, 8, thinned)) << "not undercut";
+    // 8/40, Pd 10, 14.5 degrees, the standard hob, the pinion 0.004 in thinner
+    // than half the pitch: the involute begins at radius 0.4004 in (a
+    // separate scan of the round's path), above the base circle's 0.3873 in.
+    const Hand eight(spur(8, 40, 10, 14.5));
+    Member eightTeeth;
+    eightTeeth.teeth = 8;
+    const auto form = undercutFormRadius(eight, 0, eightTeeth, 10, kPi / 20 - 0.004);
+    ASSERT_TRUE(form.has_value());
+    EXPECT_NEAR(*form, 0.4004, 5e-5);
 }
 
 // Pins and spans against a separate calculation (Newton on inv phi_c, and

@@ -385,6 +385,64 @@ inline double hobFormRoll(const Hand& hand, int i, const Member& m, double norma
     return hand.rp[static_cast<std::size_t>(i)] * std::sin(hand.phiT) - belowPitch / std::sin(hand.phiT);
 }
 
+// Where the involute of an undercut spur member begins: the hob's edge round,
+// rolled with the pitch line on the pitch circle, cuts its path into the
+// involute, which stands only above the highest radius where that path
+// crosses it. The round's centre lies rho above the hob's tip line, rho /
+// cos phi in from its flank; the cutting point lies on the round, on the
+// line from the pitch point through the centre, away from the pitch point.
+// None where the path never crosses the involute (a member not undercut).
+inline std::optional<double> undercutFormRadius(const Hand& hand, int i, const Member& m, double pitch,
+                                                double thickness)
+{
+    const auto k = static_cast<std::size_t>(i);
+    const double R = hand.rp[k], Rb = hand.rb[k], phi = hand.phiT;
+    const double shift = (thickness - (kPi / pitch - m.hobThickness / pitch)) / (2 * std::tan(phi));
+    const double rho = m.hobEdgeRadius / pitch;
+    const double centreDepth = m.hobAddendum / pitch - shift - rho;
+    const double halfSpace = (kPi / pitch - thickness) / 2;
+    const double u = halfSpace - centreDepth * std::tan(phi) - rho / std::cos(phi);
+    // The path's point at roll angle t as radius and angle from the space's middle, and how far
+    // past the involute's angle at that radius it lies (positive: into the tooth).
+    const auto past = [&](double t) -> std::optional<std::pair<double, double>> {
+        const double cx = u + R * t, cy = R - centreDepth;
+        const double away = std::hypot(cx, R - cy);
+        const double fx = cx + rho * cx / away, fy = cy - rho * (R - cy) / away;
+        const double X = fx * std::cos(t) - fy * std::sin(t), Y = fx * std::sin(t) + fy * std::cos(t);
+        const double r = std::hypot(X, Y);
+        if (r <= Rb)
+            return std::nullopt;
+        const double involute = kPi / m.teeth - thickness / (2 * R) - inv(phi) + inv(std::acos(Rb / r));
+        return std::pair{r, std::atan2(X, Y) - involute};
+    };
+    std::optional<double> form;
+    // Two pitches either way: the round is out of the space well before.
+    const double span = 4 * kPi / m.teeth;
+    std::optional<std::pair<double, double>> before;
+    double beforeAt = 0;
+    for (int step = 0; step <= 4000; ++step) {
+        const double t = -span + 2 * span * step / 4000;
+        const auto now = past(t);
+        // A true crossing, not the angle wrapping round.
+        if (now && before && (now->second > 0) != (before->second > 0) &&
+            std::abs(now->second - before->second) < 0.1) {
+            double low = beforeAt, high = t;
+            for (int halving = 0; halving < 60; ++halving) {
+                const double mid = (low + high) / 2;
+                const auto at = past(mid);
+                if (!at)
+                    break;
+                ((at->second > 0) == (before->second > 0) ? low : high) = mid;
+            }
+            if (const auto crossing = past((low + high) / 2))
+                form = std::max(form.value_or(0), crossing->first);
+        }
+        before = now;
+        beforeAt = t;
+    }
+    return form;
+}
+
 // Teeth spanned that put the caliper near the pitch circle: the normal
 // pressure angle's share of the virtual count, a half more.
 inline int spannedTeeth(int teeth, double normalAngle, double helix)

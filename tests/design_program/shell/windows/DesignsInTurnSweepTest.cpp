@@ -54,7 +54,7 @@ constexpr bool kCheckOrderIndependence = true;
 constexpr bool kCheckFactorsWorkedFromTheirInputs = true;
 
 // The manufacturing sheet's pins rest on the involute: above the base
-// circle and above the form the hob cuts, at each thickness.
+// circle and above the form the hob cuts, undercut or not, at each thickness.
 constexpr bool kCheckPinsOnTheInvolute = true;
 // A ring's Min pin measurement row holds the smaller measurement (between
 // pins the thickest teeth give it), as an external member's does.
@@ -211,6 +211,12 @@ std::vector<std::string> sheetPinFaults(const Design& design, const Walked& walk
                     if (hobForm > lowest) {
                         lowest = hobForm;
                         form = "hob's form";
+                    } else if (design.helixDegrees == 0) {
+                        // Undercut: where the path of the hob's round leaves the involute.
+                        if (const auto undercut = undercutFormRadius(hand, i, m, design.normalPitch, standard)) {
+                            lowest = Hand::roll(*undercut, hand.rb[k]);
+                            form = "undercut form";
+                        }
                     }
                 }
                 if (touches < lowest - 1e-4)
