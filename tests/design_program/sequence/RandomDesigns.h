@@ -538,7 +538,8 @@ inline Design drawDesign(Draw& draw, std::uint32_t seed, int index)
         m.minSpan = asTyped(spanFromThickness(hand, i, d.normalPitch, hand.phiN, m.teethSpanned, thinnest));
         m.maxSpan = asTyped(spanFromThickness(hand, i, d.normalPitch, hand.phiN, m.teethSpanned, thickest));
 
-        m.hobbed = draw.chance(ring ? 0.05 : 0.4);
+        // Small pinions are the ones a hob undercuts: mostly hobbed.
+        m.hobbed = draw.chance(ring ? 0.05 : i == 0 && m.teeth < 13 ? 0.8 : 0.4);
         m.hobAddendum = asTyped(draw.uniform(1.15, 1.45));
         m.hobThickness = draw.chance(0.6) ? kPi / 2 : asTyped(draw.uniform(1.45, 1.65));
         // Up to the full round the hob's tip leaves room for.
