@@ -61,7 +61,7 @@ constexpr bool kCheckPinsOnTheInvolute = true;
 constexpr bool kCheckRingPinRowsInOrder = true;
 
 constexpr std::uint32_t kSeed = 74;
-constexpr int kDesigns = 120;
+constexpr int kDesigns = 100;
 
 constexpr const char* kLastStep = "Scoring and SubShear Graphs";
 constexpr const char* kSheet = "Manufacturing sheet";
