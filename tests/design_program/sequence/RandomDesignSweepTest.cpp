@@ -4,6 +4,7 @@
 // holds true is worked here by hand from the typed inputs, never by asking
 // the model for the quantity being checked.
 
+#include "RandomDesigns.h"
 #include "RatingStepsFixture.h"
 
 #include "model/T_Gear.h"
@@ -35,280 +36,19 @@ namespace {
 
 using testing::agmaControl;
 using testing::RatingStepsFixture;
+using namespace ::random_designs;
 
+// Faults known at the time of writing, each behind its own switch so that
+// the sweep can land before their cures: set one to false only to see what
+// else the sample shows.
+// Helical pairs whose lowest point of single contact lies inside the
+// pinion's base circle reach the analyses and fail there with an error number.
+constexpr bool kCheckContactInsideTheBaseCircle = true;
+// A distance a refusal offers must be one at which the pair then passes.
+constexpr bool kCheckOfferedCures = true;
 
 constexpr std::uint32_t kSeed = 70;
 constexpr int kDesigns = 300;
-
-constexpr double kPi = 3.14159265358979323846;
-double deg(double radians) { return radians * 180 / kPi; }
-double rad(double degrees) { return degrees * kPi / 180; }
-double inv(double angle) { return std::tan(angle) - angle; }
-
-// A typed number as the box holds it: what the hand checks take too.
-std::string typed(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-double asTyped(double value) { return std::strtod(typed(value).c_str(), nullptr); }
-
-// The mt19937 sequence is fixed by the standard; the distributions are not,
-// so the draws are made here.
-class Draw {
-public:
-    explicit Draw(std::uint32_t seed) : engine_(seed) {}
-    double uniform(double low, double high) { return low + (high - low) * (engine_() / 4294967296.0); }
-    int whole(int low, int high) { return low + static_cast<int>(engine_() % static_cast<std::uint32_t>(high - low + 1)); }
-    bool chance(double p) { return uniform(0, 1) < p; }
-    template <typename T, std::size_t N>
-    T pick(const std::array<T, N>& from)
-    {
-        return from[static_cast<std::size_t>(whole(0, static_cast<int>(N) - 1))];
-    }
-
-private:
-    std::mt19937 engine_;
-};
-
-// Tooth thickness methods, as the panel's mode label holds them.
-constexpr int kPercentage = 0;
-constexpr int kActual = 1;
-constexpr int kAddendumModification = 4;
-
-struct Member {
-    int teeth = 20;
-    double face = 1;
-    int thicknessMode = kActual;
-    // kActual: circular, in the plane and at the circle chosen.
-    bool normal = false;
-    bool operating = true;
-    double minThickness = 0, maxThickness = 0;
-    double percentage = 50;
-    double addendumModification = 0;
-    double addendumFactor = 1;
-    double wholeDepthFactor = 2.25;
-    double edgeBreak = 0;
-    bool hobbed = false;
-    // Per unit of normal diametral pitch.
-    double hobAddendum = 1.25, hobEdgeRadius = 0.3, hobThickness = kPi / 2;
-};
-
-struct Design {
-    int index = 0;
-    std::array<Member, 2> member;
-    bool internal = false;
-    double normalPitch = 10;
-    double normalAngleDegrees = 20;
-    double helixDegrees = 0;
-    int centreMode = 0; // 0 standard, 1 actual, 2 deviation
-    double centreTyped = 0;
-    double minBacklash = 0, maxBacklash = 0;
-
-    std::string describe() const
-    {
-        std::ostringstream out;
-        out << "design #" << index << " (" << member[0].teeth << "/" << member[1].teeth
-            << (internal ? " internal" : " external") << ", Pd_n " << normalPitch << ", phi_n "
-            << normalAngleDegrees << ", psi " << helixDegrees << ", centre "
-            << (centreMode == 0 ? "standard" : centreMode == 1 ? "actual " + typed(centreTyped)
-                                                                : "deviation " + typed(centreTyped));
-        if (member[0].face > 1e6)
-            out << ", face " << typed(member[0].face);
-        for (int i : {0, 1}) {
-            const Member& m = member[static_cast<std::size_t>(i)];
-            out << (i == 0 ? "; pinion " : "; gear ") << "addF " << m.addendumFactor << " WDF " << m.wholeDepthFactor;
-            if (m.edgeBreak != 0)
-                out << " EB " << m.edgeBreak;
-            if (m.thicknessMode == kActual)
-                out << " thickness " << typed(m.minThickness) << "/" << typed(m.maxThickness)
-                    << (m.normal ? " normal" : " transverse") << (m.operating ? " operating" : " standard");
-            else if (m.thicknessMode == kPercentage)
-                out << " " << m.percentage << "%";
-            else
-                out << " x " << m.addendumModification;
-            if (m.hobbed)
-                out << " hob " << m.hobAddendum << "/" << m.hobEdgeRadius;
-        }
-        if (maxBacklash != 0)
-            out << "; backlash " << typed(minBacklash) << "/" << typed(maxBacklash);
-        out << ")";
-        return out.str();
-    }
-};
-
-// The pair's geometry worked by hand from the typed inputs.
-struct Hand {
-    double pd = 0, phiT = 0, phiN = 0, psi = 0;
-    std::array<double, 2> rp{}, rb{}, tip{};
-    double standardCentre = 0, centre = 0;
-    // cos(phi_o) = (Rb2 +- Rb1) / C; none at or inside the base circles.
-    std::optional<double> phiO;
-    std::array<double, 2> rpO{};
-    double psiO = 0;
-    int sign = 1; // +1 external, -1 ring
-
-    explicit Hand(const Design& d)
-    {
-        sign = d.internal ? -1 : 1;
-        psi = rad(d.helixDegrees);
-        phiN = rad(d.normalAngleDegrees);
-        pd = d.normalPitch * std::cos(psi);
-        phiT = std::atan(std::tan(phiN) / std::cos(psi));
-        for (int i : {0, 1}) {
-            const Member& m = d.member[static_cast<std::size_t>(i)];
-            const auto k = static_cast<std::size_t>(i);
-            rp[k] = m.teeth / (2 * pd);
-            rb[k] = rp[k] * std::cos(phiT);
-            // A ring's tips point inward; the edge break takes off the tip.
-            const int outward = i == 1 ? sign : 1;
-            tip[k] = rp[k] + outward * (m.addendumFactor / d.normalPitch - m.edgeBreak);
-        }
-        standardCentre = rp[1] + sign * rp[0];
-        centre = d.centreMode == 0 ? standardCentre
-                 : d.centreMode == 1 ? d.centreTyped
-                                     : standardCentre + d.centreTyped;
-        const double cosPhiO = (rb[1] + sign * rb[0]) / centre;
-        if (cosPhiO > 0 && cosPhiO < 1)
-            phiO = std::acos(cosPhiO);
-        for (int i : {0, 1})
-            rpO[static_cast<std::size_t>(i)] = rp[static_cast<std::size_t>(i)] * centre / standardCentre;
-        psiO = std::atan(std::tan(psi) * centre / standardCentre);
-    }
-    int outward(int i) const { return i == 1 ? sign : 1; }
-    bool tipAboveBase(int i) const
-    {
-        const auto k = static_cast<std::size_t>(i);
-        // A ring's tips too: its involutes start at its base circle.
-        return tip[k] > rb[k];
-    }
-    double tipRoll(int i) const
-    {
-        const auto k = static_cast<std::size_t>(i);
-        return std::sqrt(tip[k] * tip[k] - rb[k] * rb[k]);
-    }
-    double betweenTangentPoints() const { return centre * std::sin(*phiO); }
-    // Along the line of action, from the tip of one to the tip of the other.
-    double lengthOfAction() const
-    {
-        if (sign == 1)
-            return tipRoll(0) + tipRoll(1) - betweenTangentPoints();
-        return tipRoll(0) - tipRoll(1) + betweenTangentPoints();
-    }
-    // The roll length at which the mate's tip first touches member i; zero or
-    // less is contact at or below its base circle. A ring's own lowest
-    // contact lies toward its root, where nothing reaches below its base.
-    std::optional<double> lowestContactRoll(int i) const
-    {
-        if (sign == 1)
-            return betweenTangentPoints() - tipRoll(1 - i);
-        if (i == 0)
-            return tipRoll(1) - betweenTangentPoints();
-        return std::nullopt;
-    }
-    double circularPitch(int teeth, double radius) const { return 2 * kPi * radius / teeth; }
-    // A transverse thickness at radius `from` carried along member i's involute to radius `to`.
-    double carried(int i, double thickness, double from, double to) const
-    {
-        const auto k = static_cast<std::size_t>(i);
-        const double s = outward(i);
-        return 2 * to * (thickness / (2 * from) + s * (inv(std::acos(rb[k] / from)) - inv(std::acos(rb[k] / to))));
-    }
-};
-
-// The hob's straight flank ends at a - rho (1 - sin phi_n) below its
-// reference line, which stands x from the pitch line (x from the member's
-// normal thickness at the standard circle): the form on the line of action
-// lies Rp sin phi - (a - h - x) / sin phi from the base tangent point, in the
-// transverse plane. Zero or less: the member is undercut.
-double hobFormRoll(const Hand& hand, int i, const Member& m, double normalPitch, double normalThickness)
-{
-    const double shift =
-        (normalThickness - (kPi / normalPitch - m.hobThickness / normalPitch)) / (2 * std::tan(hand.phiN));
-    const double edgeTangent = m.hobEdgeRadius / normalPitch * (1 - std::sin(hand.phiN));
-    const double belowPitch = m.hobAddendum / normalPitch - edgeTangent - shift;
-    return hand.rp[static_cast<std::size_t>(i)] * std::sin(hand.phiT) - belowPitch / std::sin(hand.phiT);
-}
-
-Design drawDesign(Draw& draw, int index)
-{
-    Design d;
-    d.index = index;
-    d.internal = draw.chance(0.3);
-    d.normalPitch = draw.pick(std::array<double, 9>{2, 4, 5, 6, 8, 10, 12, 16, 24});
-    d.normalAngleDegrees = draw.pick(std::array<double, 7>{14.5, 16, 17.5, 20, 22.5, 25, 27.5});
-    d.helixDegrees = draw.chance(0.5) ? asTyped(draw.uniform(8, 35)) : 0;
-    Member& pinion = d.member[0];
-    Member& gear = d.member[1];
-    pinion.teeth = draw.chance(0.15) ? draw.whole(7, 12) : draw.whole(13, 45);
-    gear.teeth = d.internal ? pinion.teeth + draw.whole(4, 100) : pinion.teeth + draw.whole(0, 90);
-    const double face = asTyped(draw.uniform(6, 14) / d.normalPitch);
-    pinion.face = face;
-    gear.face = face;
-
-    const Hand standard(d);
-    d.centreMode = draw.whole(0, 4) / 2; // 0, 1 or 2, the last the rarest
-    const double spread = draw.chance(0.85) ? 1 + draw.uniform(-0.06, 0.06) : draw.uniform(0.85, 1.2);
-    if (d.centreMode == 1)
-        d.centreTyped = asTyped(spread * standard.standardCentre);
-    else if (d.centreMode == 2)
-        d.centreTyped = asTyped((spread - 1) * standard.standardCentre);
-
-    const double pitchScale = 10 / d.normalPitch;
-    d.minBacklash = asTyped(draw.uniform(0, 0.003) * pitchScale);
-    d.maxBacklash = asTyped(d.minBacklash + draw.uniform(0, 0.004) * pitchScale);
-    const Hand hand(d);
-    for (Member& m : d.member)
-        m.addendumFactor = asTyped(draw.chance(0.1) ? draw.uniform(1.25, 1.7) : draw.uniform(0.8, 1.25));
-    for (int i : {0, 1}) {
-        Member& m = d.member[static_cast<std::size_t>(i)];
-        // Room below the mate's tip at the standard distance.
-        m.wholeDepthFactor =
-            asTyped(m.addendumFactor + d.member[static_cast<std::size_t>(1 - i)].addendumFactor + draw.uniform(0.15, 0.45));
-        m.edgeBreak = draw.chance(0.5) ? 0 : asTyped(draw.uniform(0, 0.015) * pitchScale);
-        const int mode = draw.whole(0, 5);
-        m.thicknessMode = mode <= 2 ? kActual : mode <= 4 ? kPercentage : kAddendumModification;
-        m.normal = d.helixDegrees != 0 && draw.chance(0.5);
-        m.operating = draw.chance(0.5);
-        // A share of the circular pitch at the circle and in the plane typed,
-        // now and then past half of it.
-        const double radius = m.operating ? hand.rpO[static_cast<std::size_t>(i)] : hand.rp[static_cast<std::size_t>(i)];
-        const double helix = m.operating ? hand.psiO : hand.psi;
-        const double pitch = hand.circularPitch(m.teeth, radius) * (m.normal ? std::cos(helix) : 1);
-        const double share = draw.chance(0.1) ? draw.uniform(0.5, 0.62) : draw.uniform(0.42, 0.5);
-        m.maxThickness = asTyped(share * pitch);
-        m.minThickness = asTyped(m.maxThickness - draw.uniform(0, 0.02) * pitch);
-        // The two shares of the pitch less the backlash make it whole.
-        m.percentage = i == 0 ? asTyped(draw.uniform(40, 60)) : asTyped(100 - d.member[0].percentage);
-        m.addendumModification = asTyped(draw.uniform(-0.4, 0.6));
-        m.hobbed = draw.chance(i == 1 && d.internal ? 0.05 : 0.4);
-        m.hobAddendum = asTyped(draw.uniform(1.15, 1.45));
-        // Up to the full round the hob's tip leaves room for.
-        const double phi = rad(d.normalAngleDegrees);
-        const double fullRound =
-            (m.hobThickness / 2 - m.hobAddendum * std::tan(phi)) * std::cos(phi) / (1 - std::sin(phi));
-        m.hobEdgeRadius = asTyped(draw.uniform(0.25, 0.99) * fullRound);
-    }
-    // Now and then a value past what its box takes: a 3-tooth pinion, 0.0001
-    // or 89.9 degrees, a face of 1e308.
-    if (draw.chance(0.03)) {
-        switch (draw.whole(0, 3)) {
-        case 0:
-            pinion.teeth = 3;
-            break;
-        case 1:
-            d.normalAngleDegrees = 0.0001;
-            break;
-        case 2:
-            d.normalAngleDegrees = 89.9;
-            break;
-        default:
-            pinion.face = 1e308;
-        }
-    }
-    return d;
-}
 
 // The design's panels, typed as a user types them, factors on the main window.
 struct SweepRun : RatingStepsFixture {
@@ -322,37 +62,15 @@ struct SweepRun : RatingStepsFixture {
         pair.helixAngleDegrees = d.helixDegrees;
         pair.internalExternal = d.internal ? -1 : 1;
         fillFirstStepPanels(pair);
-        for (int i : {0, 1}) {
-            const Member& m = d.member[static_cast<std::size_t>(i)];
-            set("txtFaceWidth", typed(m.face), i);
-        }
-        set("lblOCDHowInput", std::to_string(d.centreMode));
-        set("txtOCD", d.centreMode == 0 ? "" : typed(d.centreTyped));
-        set("txtMinBL", typed(d.minBacklash));
-        set("txtMaxBL", typed(d.maxBacklash));
-        for (int i : {0, 1}) {
-            const Member& m = d.member[static_cast<std::size_t>(i)];
-            set("lblTThkHowInput", std::to_string(m.thicknessMode), i);
-            set("txtMinTThk", typed(m.minThickness), i);
-            set("txtMaxTThk", typed(m.maxThickness), i);
-            set("chkCircularTThk", "1", i);
-            set("chkTThkTransverse", m.normal ? "0" : "1", i);
-            set("chkTThkOperating", m.operating ? "1" : "0", i);
-            set("txtTThkPercentage", typed(m.percentage), i);
-            set("txtAddendumMod", typed(m.addendumModification), i);
-            set("txtMinEdgeBreak", typed(m.edgeBreak), i);
-            set("txtMaxEdgeBreak", typed(m.edgeBreak), i);
-            set("lblODHowInput", "0", i);
-            set("txtODDim", typed(m.addendumFactor), i);
-            set("TxtAddTol", "0", i);
-            set("lblWholeDepthHowInput", "0", i);
-            set("txtWholeDepth", typed(m.wholeDepthFactor), i);
-            set("lblFilletType", m.hobbed ? "1" : "0", i);
-            set("lblHobNormalVsActual", "0", i);
-            set("txtHobAddendum", typed(m.hobAddendum), i);
-            set("txtHobEdgeRad", typed(m.hobEdgeRadius), i);
-            set("txtHobTThk", typed(m.hobThickness), i);
-            set("txtHobProtuberance", "0", i);
+        // The main window's boxes as the design's file holds them; the
+        // factors stay typed on the main window.
+        for (const auto& [key, value] : designRecords(d)) {
+            constexpr std::string_view window = "frmMain_";
+            if (!key.starts_with(window) || key == "frmMain_chkAGMA")
+                continue;
+            const std::size_t mark = key.find('#');
+            const std::string name = key.substr(window.size(), mark == std::string::npos ? mark : mark - window.size());
+            set(name.c_str(), value, mark == std::string::npos ? -1 : std::stoi(key.substr(mark + 1)));
         }
         set("chkAGMA", "0");
         // Where a refusal of a hobbed ring puts the user.
@@ -448,6 +166,7 @@ public:
         const bool neverMeet = !insideBase && tipsAboveBase && hand_.lengthOfAction() <= 0;
 
         checkMessages();
+        checkSingleContact();
         if (!outcome_.rated) {
             checkStop(insideBase, neverMeet);
             return violations_;
@@ -465,6 +184,7 @@ public:
         if (!(z > 0))
             add("positive length of action", "rated with Z = " + typed(z) + " by hand");
         checkThicknesses();
+        checkThicknessesFromTheTypedInputs();
         checkTopLands();
         checkHobForms();
         checkFactorsAndStresses();
@@ -504,8 +224,21 @@ private:
         });
     }
 
+    // The pinion's transverse lowest point of single contact at or inside its
+    // base circle: the analyses have no involute to work there.
+    bool contactInsideTheBaseCircle() const
+    {
+        if (!hand_.phiO)
+            return false;
+        const auto roll = hand_.lowestSingleContactRoll(d_, 0);
+        return roll && *roll <= 0;
+    }
+
     void checkMessages()
     {
+        // A known fault, seen apart below while its switch is off.
+        if (!kCheckContactInsideTheBaseCircle && contactInsideTheBaseCircle())
+            return;
         checkRunLog();
         for (const auto& [number, text] : run_.messages.shown)
             if (hasErrorNumber(text))
@@ -630,6 +363,48 @@ private:
                     at + " normal backlash " + typed(*bN) + ", transverse x cos psi_o " +
                         typed(transverse * cosPsiO));
         }
+    }
+
+    // Each limit's thickness at the operating circle, worked from the boxes the
+    // member's method reads: a thickness typed at either circle and in either
+    // plane, a percentage, a rack shift, pins or a span.
+    void checkThicknessesFromTheTypedInputs()
+    {
+        for (int i : {0, 1}) {
+            const auto k = static_cast<std::size_t>(i);
+            const Member& m = d_.member[k];
+            const double pitchO = hand_.circularPitch(m.teeth, hand_.rpO[k]);
+            for (int limit : {0, 1}) {
+                const std::string at = std::string(i == 0 ? "pinion" : "gear") + (limit == 0 ? " Min" : " Max");
+                const auto byHand = operatingThickness(d_, hand_, i, limit);
+                const auto model = read(at + " TTK_o", [&] { return run_.Oset.member(i).TTK_o(1, limit); });
+                if (!byHand || !model)
+                    continue;
+                if (std::abs(*model - *byHand) > 1e-8 * (1 + pitchO))
+                    add("the operating thickness is the one typed, by its method",
+                        at + " " + methodName(m.thicknessMode) + ": TTK_o " + typed(*model) + ", by hand " +
+                            typed(*byHand));
+            }
+        }
+    }
+
+    // Past Tooth Proportions the pinion's lowest point of single contact lies
+    // on its involute, or the user is told where it has none.
+    void checkSingleContact()
+    {
+        if (!kCheckContactInsideTheBaseCircle || !contactInsideTheBaseCircle())
+            return;
+        if (!outcome_.rated && stepIndex(outcome_.stoppedAt) <= stepIndex(steps::ToothProportions))
+            return;
+        const bool told = std::any_of(run_.messages.shown.begin(), run_.messages.shown.end(), [](const auto& shown) {
+            return mentions(shown.second, "single") && mentions(shown.second, "contact") &&
+                   (mentions(shown.second, "involute") || mentions(shown.second, "base circle"));
+        });
+        if (!told)
+            add("single contact inside the pinion's base circle is refused at Tooth Proportions",
+                "lowest point of single contact " + typed(*hand_.lowestSingleContactRoll(d_, 0)) +
+                    " in from the base circle along the line of action, by hand; " +
+                    (outcome_.rated ? "rated" : "stopped at \"" + outcome_.stoppedAt + "\"") + " untold");
     }
 
     // The thinnest tooth carried to its tip: at or below zero the flanks have
@@ -775,6 +550,107 @@ TEST(RandomDesignSweep, TheHandGeometryGivesThePublishedNumbers)
         const Hand small(spur(teeth, 40, 10, 20));
         EXPECT_LT(hobFormRoll(small, 0, standardHob, 10, kPi / 20), 0) << teeth;
     }
+    EXPECT_FALSE(undercutFormRadius(hobbed, 0, m, 8, thinned)) << "not undercut";
+    // 8/40, Pd 10, 14.5 degrees, the standard hob, the pinion 0.004 in thinner
+    // than half the pitch: the involute begins at radius 0.4004 in (a
+    // separate scan of the round's path), above the base circle's 0.3873 in.
+    const Hand eight(spur(8, 40, 10, 14.5));
+    Member eightTeeth;
+    eightTeeth.teeth = 8;
+    const auto form = undercutFormRadius(eight, 0, eightTeeth, 10, kPi / 20 - 0.004);
+    ASSERT_TRUE(form.has_value());
+    EXPECT_NEAR(*form, 0.4004, 5e-5);
+}
+
+// Pins and spans against a separate calculation (Newton on inv phi_c, and
+// the span as m cos phi_n ((k - 1/2) pi + N inv phi_t)), both ways.
+TEST(RandomDesignSweep, PinsAndSpansGiveTheThicknessTheyMeasure)
+{
+    const struct {
+        int pinion, gear;
+        bool internal;
+        int member;
+        double helix, pin, measurement;
+    } pins[] = {
+        {20, 40, false, 0, 0, 0.216, 2.798752},  // 22.3900 over 1.728 pins at 1 DP
+        {21, 40, false, 0, 0, 0.216, 2.916515},  // an odd count: the chord cos(90/21)
+        {20, 60, true, 1, 0, 0.192, 7.285846},   // between the pins of a ring
+    };
+    for (const auto& c : pins) {
+        Design d = spur(c.pinion, c.gear, 8, 20);
+        d.internal = c.internal;
+        d.helixDegrees = c.helix;
+        const Hand hand(d);
+        const int teeth = c.member == 0 ? c.pinion : c.gear;
+        SCOPED_TRACE(teeth);
+        EXPECT_NEAR(pinsFromThickness(hand, c.member, teeth, kPi / 16, c.pin), c.measurement, 1e-6);
+        EXPECT_NEAR(*thicknessFromPins(hand, c.member, teeth, c.measurement, c.pin), kPi / 16, 1e-6);
+    }
+    // 8/40, Pd 10, 14.5 degrees, pin 0.1728 in over 1.0271 in: touching at 0.3985 in.
+    Design eight = spur(8, 40, 10, 14.5);
+    const Hand small(eight);
+    EXPECT_NEAR(std::hypot(pinContactRoll(small, 0, 8, 1.0271, 0.1728), small.rb[0]), 0.3985, 5e-5);
+
+    // Over 3 of 20 teeth at Pd 8, and over 4 of 24 at Pn 8 and a 30 degree
+    // helix, each at the standard thickness.
+    const Hand spurPair(spur(20, 40, 8, 20));
+    EXPECT_NEAR(spanFromThickness(spurPair, 0, 8, rad(20), 3, kPi / 16), 0.957555, 1e-6);
+    Design helical = spur(24, 48, 8, 20);
+    helical.helixDegrees = 30;
+    const Hand helix(helical);
+    const double transverse = kPi / 16 / std::cos(rad(30));
+    EXPECT_NEAR(spanFromThickness(helix, 0, 8, rad(20), 4, transverse), 1.354743, 1e-6);
+    EXPECT_NEAR(thicknessFromSpan(helix, 0, 8, rad(20), 4, 1.354743), transverse, 1e-6);
+}
+
+// The centre distance a refusal offers, in the way the design typed its
+// distance (a deviation where it typed one); none when nothing is offered.
+std::optional<double> offeredDistance(const Outcome& outcome, int centreMode)
+{
+    static const std::regex distance(R"((?:accepted(?:, to four decimals,)? is|at which they meet is) (-?[0-9,]*\.?[0-9]+) in)");
+    static const std::regex deviation(R"(a deviation of (-?[0-9,]*\.?[0-9]+) in)");
+    for (const std::string& words : outcome.stopWords) {
+        std::smatch found;
+        if (!std::regex_search(words, found, centreMode == 2 ? deviation : distance))
+            continue;
+        std::string number = found[1].str();
+        number.erase(std::remove(number.begin(), number.end(), ','), number.end());
+        return std::strtod(number.c_str(), nullptr);
+    }
+    return std::nullopt;
+}
+
+// The offer typed back: the pair then passes every step that judges its
+// distance, with a contact ratio from 1 to 2.
+std::vector<Violation> checkOfferedCure(const Design& design, const Outcome& refused)
+{
+    std::vector<Violation> violations;
+    if (!kCheckOfferedCures || design.centreMode == 0 || refused.rated)
+        return violations;
+    const std::optional<double> offer = offeredDistance(refused, design.centreMode);
+    if (!offer)
+        return violations;
+    Design cured = design;
+    cured.centreTyped = *offer;
+    SweepRun run(cured);
+    const Outcome outcome = runThrough(run);
+    const Hand hand(cured);
+    const std::string typedBack = "typed back " + typed(*offer) + " (refused at \"" + refused.stoppedAt + "\")";
+    const auto stoppedFor = [&](std::string_view word) {
+        return std::any_of(outcome.stopWords.begin(), outcome.stopWords.end(),
+                           [word](const std::string& words) { return mentions(words, word); });
+    };
+    if (!outcome.rated && (outcome.stoppedAt == steps::CenterDistance ||
+                           (outcome.stoppedAt == steps::ToothProportions &&
+                            (stoppedFor("contact ratio") || stoppedFor("do not meet") || stoppedFor("center distance")))))
+        violations.push_back({"an offered distance is then accepted",
+                              typedBack + ", then refused at \"" + outcome.stoppedAt + "\": " +
+                                  (outcome.stopWords.empty() ? "" : outcome.stopWords.front().substr(0, 160))});
+    else if (outcome.rated && hand.phiO && !(hand.contactRatio(cured) >= 1 && hand.contactRatio(cured) <= 2))
+        violations.push_back({"an offered distance is then accepted",
+                              typedBack + ", then rated with a contact ratio of " + typed(hand.contactRatio(cured)) +
+                                  " by hand"});
+    return violations;
 }
 
 TEST(RandomDesignSweep, EveryDesignStopsWithWordsOrMeshesWithWholeTeeth)
@@ -783,11 +659,13 @@ TEST(RandomDesignSweep, EveryDesignStopsWithWordsOrMeshesWithWholeTeeth)
     std::map<std::string, std::pair<int, std::string>> tally; // invariant -> designs, first design
     int rated = 0;
     for (int index = 0; index < kDesigns; ++index) {
-        const Design design = drawDesign(draw, index);
+        const Design design = drawDesign(draw, kSeed, index);
         SweepRun run(design);
         const Outcome outcome = runThrough(run);
         rated += outcome.rated ? 1 : 0;
-        const std::vector<Violation> violations = Checker(design, run, outcome).check();
+        std::vector<Violation> violations = Checker(design, run, outcome).check();
+        for (Violation& v : checkOfferedCure(design, outcome))
+            violations.push_back(std::move(v));
         std::map<std::string, bool> counted;
         for (const Violation& v : violations) {
             ADD_FAILURE() << design.describe() << ": " << v.invariant << ": " << v.detail;
@@ -801,8 +679,8 @@ TEST(RandomDesignSweep, EveryDesignStopsWithWordsOrMeshesWithWholeTeeth)
     }
     for (const auto& [invariant, seen] : tally)
         ADD_FAILURE() << invariant << ": " << seen.first << " designs, the first " << seen.second;
-    // The sample must reach the rating often enough to test what it holds.
-    EXPECT_GT(rated, kDesigns / 4) << "designs rated";
+    // Most of the sample must reach the rating, to test what it holds.
+    EXPECT_GT(rated, kDesigns * 2 / 3) << "designs rated";
 }
 
 } // namespace
