@@ -347,16 +347,19 @@ T_MFGOutputs::Table T_MFGOutputs::NewMFGArray()
 
     // [member][limit]
     std::array<std::array<model::T_Gear::PinChecks, 2>, 2> pinChecks{};
-    for (std::int32_t limit : {1, 0}) {
+    for (std::int32_t rowLimit : {1, 0}) {
         std::array<std::string, 2> cells;
         for (std::size_t i = 0; i < 2; ++i) {
+            // Between a ring's pins the thinner tooth measures the larger:
+            // each row holds the measurement its name says.
+            const std::int32_t limit = i == 1 && pair_.IntExt() != 1 ? 1 - rowLimit : rowLimit;
             std::int32_t fit = 0;
             model::T_Gear::PinChecks& checks = pinChecks[i][static_cast<std::size_t>(limit)];
             const double measured = members[i]->PinMeasure(pins[i] * L, pinText[i], std::string(), limit, fit, checks);
             if (!checks.failed())
                 cells[i] = formatted(measured * L);
         }
-        row(std::string(limit == 1 ? "Pin measurement (Max) " : "Pin measurement (Min) ") + length,
+        row(std::string(rowLimit == 1 ? "Pin measurement (Max) " : "Pin measurement (Min) ") + length,
             std::move(cells[0]), std::move(cells[1]), TwoValues);
     }
     for (std::size_t i = 0; i < 2; ++i) {

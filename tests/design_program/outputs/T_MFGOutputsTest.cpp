@@ -288,8 +288,9 @@ TEST_F(MfgTableTest, HelicalMetricInternalRows)
         {"Root diameter (Max) (mm) ", "57.803", "205.285", "0"},
         {"Root diameter (Min) (mm) ", "57.676", "205.158", "0"},
         {"True involute form diameter (mm) ", "61.690", "203.403", "0"}, // ring: larger radius plus TIF
-        {"Pin measurement (Max) (mm) ", "73.365", "190.915", "0"}, // between pins on the ring
-        {"Pin measurement (Min) (mm) ", "73.140", "191.258", "0"},
+        // Between pins on the ring the thicker tooth gives the smaller measurement.
+        {"Pin measurement (Max) (mm) ", "73.365", "191.258", "0"},
+        {"Pin measurement (Min) (mm) ", "73.140", "190.915", "0"},
         {"Pin diameter (mm) ", "5.486", "5.486", "0"},
         {"Span measurement (Max) (mm) ", "24.422", "73.767", "0"},
         {"Span measurement (Min) (mm) ", "24.330", "73.882", "0"},

@@ -581,7 +581,8 @@ inline Design drawDesign(Draw& draw, std::uint32_t seed, int index)
 // up to 1.2, 1.0 past it; to two decimals.
 inline double rimThicknessFactor(double wholeDepth, double rim)
 {
-    const double mB = std::round(rim / wholeDepth * 100) / 100;
+    // From the ratio itself, not from its two-decimal display.
+    const double mB = rim / wholeDepth;
     return mB > 1.2 ? 1.0 : std::round(1.6 * std::log(2.242 / mB) * 100) / 100;
 }
 
@@ -605,7 +606,14 @@ inline std::map<std::string, std::string> designRecords(const Design& d)
         }
     }
     const auto set = [&records](const std::string& key, const std::string& value, int index = -1) {
-        records["frmMain_" + key + (index < 0 ? "" : "#" + std::to_string(index))] = value;
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained form.
+        std::string name = "frmMain_";
+        name += key;
+        if (index >= 0) {
+            name += '#';
+            name += std::to_string(index);
+        }
+        records[name] = value;
     };
     set("txtDP", typed(d.normalPitch));
     set("lblDPPlane", "0");
