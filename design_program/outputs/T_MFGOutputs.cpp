@@ -236,7 +236,12 @@ std::string T_MFGOutputs::formNotice(const model::T_Gear& member, double formRad
     if (formRadius < cut - 1e-9) {
         // The cure is the step's that warned of it, which tries each change
         // against this very contact: a second cure here could contradict it.
-        const std::string step = hobbed ? std::string(pinion ? "Pinion" : "Gear") + " Hob" : "Tooth Proportions";
+        // A full-radius root is told at the last hob step where the mate is
+        // hobbed: the gear's, when the gear is.
+        const model::T_Gear& mateMember = pinion ? *pair_.oGear : *pair_.oPinion;
+        const std::string step = hobbed                    ? std::string(pinion ? "Pinion" : "Gear") + " Hob"
+                                 : mateMember.HobCutsRoot() ? std::string(pinion ? "Gear" : "Pinion") + " Hob"
+                                                            : "Tooth Proportions";
         tell("The " + name + "'s true involute form diameter, " + diameter(formRadius) + ", lies below the diameter "
              + (hobbed ? "down to which its hob cuts the involute, " : "at which its full-radius root fillet meets "
                                                                        "the involute, ")

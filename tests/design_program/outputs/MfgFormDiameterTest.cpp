@@ -161,6 +161,17 @@ TEST(MfgFormDiameter, AFormBelowWhereAFullRadiusFilletMeetsTheInvoluteIsTold)
     EXPECT_THAT(sheet.told, HasSubstr("The pinion's true involute form diameter, 2.4202 in, lies below the diameter "
                                       "at which its full-radius root fillet meets the involute, 2.4672 in: the gear's "
                                       "tips run on its fillet. The Tooth Proportions step names what cures it."));
+
+    // With the gear hobbed, the full-radius pinion is told at the Gear Hob step, the last one.
+    T_Gear& gear = *sheet.pair.oGear;
+    gear.aaFilletRadius(1);
+    gear.oHob->Addendum(1.85 / 8);
+    gear.oHob->HobTTk(1.5708 / 8);
+    gear.oHob->TipRadius(0.3 / 8);
+    sheet.build();
+    EXPECT_THAT(sheet.told, HasSubstr("The pinion's true involute form diameter, 2.4202 in, lies below the diameter "
+                                      "at which its full-radius root fillet meets the involute, 2.4672 in: the gear's "
+                                      "tips run on its fillet. The Gear Hob step names what cures it."));
 }
 
 // The pin notice names the bound it missed at each thickness.
