@@ -332,6 +332,36 @@ TEST(StoreLockTakenAway, ChangesToldKeptWhileTheLockFileIsSwappedInALoopAreAllTh
             Store before(file, [](std::string_view) {});
             ASSERT_EQ(testsupport::setNumber(before, "Software\\Loop", "Before", 1), status::Success);
         }
+        // The programs are started before the swapping thread and wait for
+        // it: a process forked while another thread runs may inherit a lock
+        // that thread held (the sanitizers' allocator's among them).
+        int go[2];
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        int told[Programs][2];
+        std::vector<std::unique_ptr<Running>> programs;
+        for (int p = 0; p < Programs; ++p) {
+            ASSERT_EQ(::pipe2(told[p], O_CLOEXEC), 0);
+            programs.push_back(std::make_unique<Running>([&file, &told, &go, p] {
+                ::close(told[p][0]);
+                ::close(go[1]);
+                char started = 0;
+                if (::read(go[0], &started, 1) != 0)
+                    return 1;
+                Store store(file, [](std::string_view) {});
+                for (int c = 0; c < Changes; ++c) {
+                    const std::string name = changeName(p, c);
+                    if (testsupport::setNumber(store, "Software\\Loop", name.c_str(), static_cast<unsigned>(c) + 1) ==
+                        status::Success) {
+                        const char kept = static_cast<char>(c);
+                        if (::write(told[p][1], &kept, 1) != 1)
+                            return 1;
+                    }
+                }
+                return 0;
+            }));
+            ::close(told[p][1]);
+        }
+        ::close(go[0]);
         std::atomic<bool> done{false};
         std::atomic<long> swaps{0};
         std::thread swapper([&] {
@@ -353,26 +383,8 @@ TEST(StoreLockTakenAway, ChangesToldKeptWhileTheLockFileIsSwappedInALoopAreAllTh
                 ++swaps;
             }
         });
-        int told[Programs][2];
-        std::vector<std::unique_ptr<Running>> programs;
-        for (int p = 0; p < Programs; ++p) {
-            ASSERT_EQ(::pipe2(told[p], O_CLOEXEC), 0);
-            programs.push_back(std::make_unique<Running>([&file, &told, p] {
-                ::close(told[p][0]);
-                Store store(file, [](std::string_view) {});
-                for (int c = 0; c < Changes; ++c) {
-                    const std::string name = changeName(p, c);
-                    if (testsupport::setNumber(store, "Software\\Loop", name.c_str(), static_cast<unsigned>(c) + 1) ==
-                        status::Success) {
-                        const char kept = static_cast<char>(c);
-                        if (::write(told[p][1], &kept, 1) != 1)
-                            return 1;
-                    }
-                }
-                return 0;
-            }));
-            ::close(told[p][1]);
-        }
+        // Closed, the pipe lets every program go at once.
+        ::close(go[1]);
         std::set<std::string> toldKept;
         for (int p = 0; p < Programs; ++p) {
             char kept = 0;
